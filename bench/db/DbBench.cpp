@@ -1,0 +1,200 @@
+// The data layer against bare SQLite on the same database and the same statements:
+//   ReadNotes:    10 000 notes read through a Recordset / a bare sqlite3_step loop
+//   InsertSeries: a 360-note series inserted in one transaction / bare prepared inserts
+
+#include "platform/db/Connection.h"
+#include "setup/Schema.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+constexpr int NoteCount = 10000;
+constexpr int SeriesLength = 360;
+const char* const Password = "bench";
+
+struct Database {
+    QTemporaryDir dir;
+    QString file;
+    db::Connection conn;
+
+    Database() {
+        file = dir.filePath(QStringLiteral("Tarvolin.mdb"));
+        conn = db::Connection::create(file, QString::fromLatin1(Password));
+        setup::createSchema(conn);
+        db::Transaction tx(conn);
+        auto rs = conn.openForAppend(QStringLiteral("TBLSENETLER"));
+        for (int i = 0; i < NoteCount; ++i) {
+            rs.addNew();
+            fillNote(rs, i % 100, i % 12 + 1, i);
+        }
+        rs.update();
+        tx.commit();
+    }
+
+    static void fillNote(db::Recordset& rs, int debtor, int id, int takip) {
+        const QDate date(2024, 3, 1);
+        rs.setValue(u"GENEL_ID", debtor);
+        rs.setValue(u"ID", id);
+        rs.setValue(u"TAKIP_NO", takip);
+        rs.setValue(u"SENET_THR", date);
+        rs.setValue(u"VEDE_THR", date.addDays(30 * id));
+        rs.setValue(u"DUZENLEME_THR", date);
+        rs.setValue(u"PARA_BIRIMI", QStringLiteral("TL"));
+        rs.setValue(u"TUTAR", db::Money::fromUnits(2500000 + takip));
+        rs.setValue(u"Not", QStringLiteral(""));
+        rs.setValue(u"ODEME_DURUM", QStringLiteral("0"));
+        rs.setValue(u"TUTAR_YAZILI", QStringLiteral("  İkiYüzElli.TL "));
+        rs.setValue(u"IL", QStringLiteral("SAMSUN"));
+        rs.setValue(u"Com1", QStringLiteral("in"));
+        rs.setValue(u"Com2", QStringLiteral("m"));
+        rs.setValue(u"Com3", QStringLiteral("m"));
+        rs.setValue(u"Com4", QStringLiteral("Nakten"));
+        rs.setValue(u"ALACAKLI", QStringLiteral("Örnek Kooperatif"));
+        rs.setValue(u"Senet_No", id);
+    }
+
+    QString connectionText() const {
+        return QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + file +
+               QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") +
+               QString::fromLatin1(Password) + QLatin1Char(' ');
+    }
+};
+
+Database& database() {
+    static Database d;
+    return d;
+}
+
+struct Bare {
+    sqlite3* db = nullptr;
+    explicit Bare(const QString& file) { sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr); }
+    ~Bare() { sqlite3_close_v2(db); }
+};
+
+const char* const ReadSql = "SELECT * FROM TBLSENETLER";
+
+void readLayer(benchmark::State& state) {
+    db::Connection conn = db::Connection::open(database().connectionText());
+    for (auto _ : state) {
+        const db::Recordset rs = conn.query(QString::fromLatin1(ReadSql));
+        long long checksum = 0;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            checksum += rs.valueAt(r, 6).toMoney().units();
+        benchmark::DoNotOptimize(checksum);
+        if (rs.recordCount() != NoteCount)
+            state.SkipWithError("wrong row count");
+    }
+}
+
+using BareValue = std::variant<std::monostate, long long, double, std::string>;
+
+void readBaseline(benchmark::State& state) {
+    Bare bare(database().file);
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(bare.db, ReadSql, -1, &stmt, nullptr);
+        const int n = sqlite3_column_count(stmt);
+        std::vector<BareValue> values;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER: values.emplace_back(sqlite3_column_int64(stmt, i)); break;
+                case SQLITE_FLOAT: values.emplace_back(sqlite3_column_double(stmt, i)); break;
+                case SQLITE_NULL: values.emplace_back(); break;
+                default:
+                    values.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                                    sqlite3_column_bytes(stmt, i)));
+                }
+            }
+        }
+        sqlite3_finalize(stmt);
+        long long checksum = 0;
+        for (size_t k = 6; k < values.size(); k += n)
+            if (const auto* v = std::get_if<long long>(&values[k]))
+                checksum += *v;
+        benchmark::DoNotOptimize(checksum);
+    }
+}
+
+void insertLayer(benchmark::State& state) {
+    db::Connection conn = db::Connection::open(database().connectionText());
+    for (auto _ : state) {
+        {
+            db::Transaction tx(conn);
+            auto rs = conn.openForAppend(QStringLiteral("TBLSENETLER"));
+            for (int i = 1; i <= SeriesLength; ++i) {
+                rs.addNew();
+                Database::fillNote(rs, 7, i, 100000 + i);
+            }
+            rs.update();
+            // Not committed: every iteration starts from the same database.
+        }
+    }
+}
+
+void insertBaseline(benchmark::State& state) {
+    Bare bare(database().file);
+    const char* sql =
+        "INSERT INTO TBLSENETLER (GENEL_ID, ID, TAKIP_NO, SENET_THR, VEDE_THR, DUZENLEME_THR, PARA_BIRIMI, TUTAR, "
+        "\"Not\", ODEME_DURUM, TUTAR_YAZILI, IL, Com1, Com2, Com3, Com4, ALACAKLI, Senet_No) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(bare.db, sql, -1, &stmt, nullptr);
+    for (auto _ : state) {
+        sqlite3_exec(bare.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        const QDate date(2024, 3, 1);
+        for (int i = 1; i <= SeriesLength; ++i) {
+            const std::string d = date.toString(Qt::ISODate).toStdString();
+            const std::string due = date.addDays(30 * i).toString(Qt::ISODate).toStdString();
+            sqlite3_bind_int(stmt, 1, 7);
+            sqlite3_bind_int(stmt, 2, i);
+            sqlite3_bind_int(stmt, 3, 100000 + i);
+            sqlite3_bind_text(stmt, 4, d.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 5, due.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 6, d.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 7, "TL", -1, SQLITE_STATIC);
+            sqlite3_bind_double(stmt, 8, 250.0 + (100000 + i) / 10000.0);
+            sqlite3_bind_text(stmt, 9, "", -1, SQLITE_STATIC);
+            sqlite3_bind_int(stmt, 10, 0);
+            sqlite3_bind_text(stmt, 11, "  İkiYüzElli.TL ", -1, SQLITE_STATIC);
+            sqlite3_bind_text(stmt, 12, "SAMSUN", -1, SQLITE_STATIC);
+            sqlite3_bind_text(stmt, 13, "in", -1, SQLITE_STATIC);
+            sqlite3_bind_text(stmt, 14, "m", -1, SQLITE_STATIC);
+            sqlite3_bind_text(stmt, 15, "m", -1, SQLITE_STATIC);
+            sqlite3_bind_text(stmt, 16, "Nakten", -1, SQLITE_STATIC);
+            sqlite3_bind_text(stmt, 17, "Örnek Kooperatif", -1, SQLITE_STATIC);
+            sqlite3_bind_int(stmt, 18, i);
+            sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+        }
+        sqlite3_exec(bare.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(stmt);
+}
+
+} // namespace
+
+BENCHMARK(readBaseline)->Name("ReadNotes/Baseline")->Unit(benchmark::kMillisecond);
+BENCHMARK(readLayer)->Name("ReadNotes/Layer")->Unit(benchmark::kMillisecond);
+BENCHMARK(insertBaseline)->Name("InsertSeries/Baseline")->Unit(benchmark::kMicrosecond);
+BENCHMARK(insertLayer)->Name("InsertSeries/Layer")->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    database();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "notes/AmountInWords.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr std::array<const char*, 10> Units = {"", "Bir", "İki", "Üç", "Dört", "Beş", "Altı", "Yedi", "Sekiz", "Dokuz"};
+constexpr std::array<const char*, 10> Tens = {"", "On", "Yirmi", "Otuz", "Kırk", "Elli", "Altmış", "Yetmiş", "Seksen", "Doksan"};
+constexpr std::array<const char*, 6> Groups = {"", "Bin", "Milyon", "Milyar", "Trilyon", "Katrilyon"};
+
+double sign(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
+
+// Rounds to the nearest whole number, an exact half to the even neighbour.
+double roundHalfEven(double x) { return std::nearbyint(x); }
+
+QString utf8(const char* s) { return QString::fromUtf8(s); }
+
+} // namespace
+
+QString NumberInWords(double value) {
+    if (!std::isfinite(value) || value >= 1e18)
+        return QString();
+    QString result;
+    size_t group = 0;
+    while (value > 0 && group < Groups.size()) {
+        const int g = static_cast<int>(roundHalfEven(value - std::floor(value / 1000) * 1000));
+        QString words;
+        if (g > 0 && g < 1000) {
+            words = utf8(Units[g % 10]);
+            words.prepend(utf8(Tens[(g / 10) % 10]));
+            if (g >= 100) {
+                const int hundreds = g / 100;
+                words.prepend(hundreds == 1 ? utf8("Yüz") : utf8(Units[hundreds]) + utf8("Yüz"));
+            }
+        } else if (g == 1000) {
+            // Only rounding noise just below a thousand can get here: it reads as one more of the
+            // next group, which the next step adds.
+            value += 1;
+        }
+        if (!words.isEmpty()) {
+            if (words == utf8("Bir") && group == 1)
+                result.prepend(utf8("Bin"));
+            else
+                result.prepend(words + utf8(Groups[group]));
+        }
+        value = std::floor(value / 1000);
+        ++group;
+    }
+    return result;
+}
+
+QString AmountInWords(double amount) {
+    if (!std::isfinite(amount))
+        return QString();
+    if (amount < 0) {
+        const QString magnitude = AmountInWords(-amount);
+        return magnitude.isEmpty() ? QString() : QStringLiteral("Eksi") + magnitude.trimmed();
+    }
+    const double r = DecimalRound(amount, 2, true);
+    if (r >= 1e18)
+        return QString();
+    const double lira = std::floor(r);
+    const double kurus = (r - lira) * 100;
+    QString text;
+    if (lira > 0)
+        text = NumberInWords(lira) + QStringLiteral(".TL");
+    if (kurus > 0)
+        text += QLatin1Char(' ') + NumberInWords(kurus) + QStringLiteral(".Kr");
+    return text;
+}
+
+double DecimalRoundStep(double value, std::int32_t digits, bool bankers) {
+    const double scale = std::pow(10.0, digits);
+    if (bankers)
+        return roundHalfEven(value * scale) / scale;
+    const double product = value * scale;
+    return std::trunc(product + sign(value) * 0.5) / scale;
+}
+
+double DecimalRound(double value, std::int32_t digits, bool bankers) {
+    const double p = DecimalRoundStep(value, 7, false);
+    const double scale = std::pow(10.0, digits);
+    if (bankers)
+        return roundHalfEven(p * scale) / scale;
+    double x = p * scale + sign(p) * 0.5;
+    // Rounded to 12 decimals, halves to even; beyond 2^52 a double has no such decimals to round.
+    const double scaled12 = x * 1e12;
+    if (std::fabs(scaled12) < 4503599627370496.0)
+        x = roundHalfEven(scaled12) / 1e12;
+    return std::trunc(x) / scale;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Money amounts in Turkish words as notes, receipts and contracts print them, and decimal rounding.
+
+#include <QString>
+
+#include <cstdint>
+
+// The amount in words: the lira part run together followed by ".TL", then, when there are kuruş,
+// one blank, the kuruş in words and ".Kr" ("BinİkiYüzElli.TL Elli.Kr", " Elli.Kr", "" for 0). The
+// amount is first rounded to two decimals, halves to even. A negative amount is written as "Eksi"
+// followed by the words of its magnitude; amounts of 10^18 and more, and values that are not
+// finite, give the empty text.
+QString AmountInWords(double amount);
+
+// A whole number from 0 to below 10^18 in Turkish words ("Bin", "BirMilyon", "" for 0). The value
+// may carry rounding noise; each group of three digits is rounded to the nearest whole number.
+QString NumberInWords(double value);
+
+// Rounds to `digits` decimals after pre-rounding to 7 decimals (halves away from zero); then halves
+// go to the even neighbour when `bankers` is true, away from zero otherwise.
+double DecimalRound(double value, std::int32_t digits, bool bankers);
+
+// One rounding step without the pre-rounding.
+double DecimalRoundStep(double value, std::int32_t digits, bool bankers);

@@ -1,0 +1,361 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/ConnectionImpl.h"
+#include "platform/db/ConnectionText.h"
+#include "platform/db/JetSql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUuid>
+#include <sodium.h>
+
+namespace db {
+namespace {
+
+// The table that marks a database of this program and holds the hash of its password.
+constexpr const char* MetaTable = "SysTarvolin";
+constexpr const char* PasswordKey = "VeritabaniSifresi";
+
+void initSodium() {
+    static const bool ok = sodium_init() >= 0;
+    if (!ok)
+        throw ConnectionError(QStringLiteral("The cryptography library could not be initialised"));
+}
+
+// "salt:hash" in hex, the hash a keyed BLAKE2b of the password. The password is a random secret
+// generated at set-up, so a fast keyed hash is the right tool (no stretching needed).
+QByteArray hashPassword(const QString& password, const QByteArray& salt) {
+    const QByteArray utf8 = password.toUtf8();
+    QByteArray out(crypto_generichash_BYTES, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char*>(out.data()), out.size(),
+                       reinterpret_cast<const unsigned char*>(utf8.constData()), utf8.size(),
+                       reinterpret_cast<const unsigned char*>(salt.constData()), salt.size());
+    return out;
+}
+
+QByteArray passwordRecord(const QString& password) {
+    initSodium();
+    QByteArray salt(crypto_generichash_KEYBYTES, Qt::Uninitialized);
+    randombytes_buf(salt.data(), salt.size());
+    return salt.toHex() + ':' + hashPassword(password, salt).toHex();
+}
+
+bool passwordMatches(const QString& password, const QByteArray& record) {
+    initSodium();
+    const qsizetype colon = record.indexOf(':');
+    if (colon < 0)
+        return false;
+    const QByteArray salt = QByteArray::fromHex(record.left(colon));
+    const QByteArray expected = QByteArray::fromHex(record.mid(colon + 1));
+    const QByteArray actual = hashPassword(password, salt);
+    return expected.size() == actual.size() &&
+           sodium_memcmp(expected.constData(), actual.constData(), actual.size()) == 0;
+}
+
+std::shared_ptr<ConnectionImpl> openFile(const QString& file, bool readOnly, bool create) {
+    auto impl = std::make_shared<ConnectionImpl>();
+    impl->file = file;
+    impl->readOnly = readOnly;
+    sqlite3* raw = nullptr;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
+    impl->db.reset(raw);
+    if (rc != SQLITE_OK)
+        throw ConnectionError(
+            QStringLiteral("Could not open the database '%1': %2")
+                .arg(file, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))),
+            {}, rc);
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 5000);
+    // Double-quoted text is always a name here; the dialect's "strings" are translated to '…'.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    registerFunctions(raw);
+    try {
+        if (!readOnly)
+            impl->exec("PRAGMA journal_mode=WAL");
+        impl->exec("PRAGMA synchronous=FULL");
+        impl->exec("PRAGMA foreign_keys=OFF");
+    } catch (const Error& e) {
+        if ((e.sqliteCode() & 0xff) == SQLITE_NOTADB)
+            throw ConnectionError(QStringLiteral("Unrecognized database format '%1'.").arg(file), {},
+                                  e.sqliteCode());
+        throw ConnectionError(QStringLiteral("Could not open the database '%1': %2").arg(file, e.message()),
+                              {}, e.sqliteCode());
+    }
+    return impl;
+}
+
+// A name in the program's dialect, where "…" would be a string.
+QString jetIdentifier(const QString& name) {
+    if (name.contains(QLatin1Char(']')))
+        throw StatementError(QStringLiteral("The name %1 cannot be used").arg(name));
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+} // namespace
+
+ConnectionImpl& Connection::impl() const {
+    if (!impl_)
+        throw ConnectionError(QStringLiteral("The connection is not open"));
+    return *impl_;
+}
+
+Connection Connection::open(const QString& connectionText) {
+    const ConnectionText parsed = ConnectionText::parse(connectionText);
+    const QFileInfo info(parsed.dataSource);
+    if (!info.exists() || !info.isFile())
+        throw ConnectionError(QStringLiteral("Could not find file '%1'.").arg(parsed.dataSource));
+    auto impl = openFile(parsed.dataSource, parsed.readOnly, false);
+    Value stored;
+    try {
+        auto stmt =
+            impl->prepare(QStringLiteral("SELECT Deger FROM %1 WHERE Ad = ?").arg(QLatin1String(MetaTable)));
+        stmt.bind(1, QString::fromLatin1(PasswordKey));
+        if (stmt.step())
+            stored = stmt.column(0, ColumnType::Text);
+    } catch (const Error& e) {
+        throw ConnectionError(QStringLiteral("Unrecognized database format '%1'.").arg(parsed.dataSource), {},
+                              e.sqliteCode());
+    }
+    if (stored.isNull() || !passwordMatches(parsed.password, stored.toString().toLatin1()))
+        throw ConnectionError(QStringLiteral("Not a valid password."));
+    return Connection(std::move(impl));
+}
+
+Connection Connection::create(const QString& file, const QString& password) {
+    if (QFileInfo::exists(file))
+        throw ConnectionError(QStringLiteral("The database '%1' already exists").arg(file));
+    auto impl = openFile(file, false, true);
+    impl->exec("CREATE TABLE SysTarvolin (Ad TEXT PRIMARY KEY, Deger TEXT)");
+    Connection c(std::move(impl));
+    c.setPassword(password);
+    return c;
+}
+
+QString Connection::fileName() const {
+    return impl().file;
+}
+bool Connection::isReadOnly() const {
+    return impl().readOnly;
+}
+
+void Connection::setPassword(const QString& password) {
+    execute(QStringLiteral("INSERT OR REPLACE INTO SysTarvolin (Ad, Deger) VALUES (?, ?)"),
+            {QString::fromLatin1(PasswordKey), QString::fromLatin1(passwordRecord(password))});
+}
+
+int Connection::execute(const QString& sql, const Params& params) {
+    auto stmt = impl().prepareJet(sql);
+    stmt.bindAll(params);
+    while (stmt.step()) {
+    }
+    return sqlite3_changes(impl().db.get());
+}
+
+Recordset Connection::query(const QString& sql, const Params& params) {
+    auto stmt = impl().prepareJet(sql);
+    stmt.bindAll(params);
+    Recordset rs;
+    const int n = sqlite3_column_count(stmt.get());
+    rs.fields_.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        FieldInfo f;
+        f.name = QString::fromUtf8(sqlite3_column_name(stmt.get(), i));
+        f.table = QString::fromUtf8(sqlite3_column_table_name(stmt.get(), i));
+        f.type = columnTypeFromDeclaration(sqlite3_column_decltype(stmt.get(), i));
+        rs.fields_.push_back(std::move(f));
+    }
+    while (stmt.step())
+        for (int i = 0; i < n; ++i)
+            rs.values_.push_back(stmt.column(i, rs.fields_[i].type));
+    return rs;
+}
+
+Value Connection::scalar(const QString& sql, const Params& params) {
+    auto stmt = impl().prepareJet(sql);
+    stmt.bindAll(params);
+    if (!stmt.step() || sqlite3_column_count(stmt.get()) == 0)
+        return Value();
+    return stmt.column(0, columnTypeFromDeclaration(sqlite3_column_decltype(stmt.get(), 0)));
+}
+
+Recordset Connection::openForUpdate(const QString& table, const QString& condition, const Params& params) {
+    ConnectionImpl& c = impl();
+    const TableInfo& info = c.table(table);
+    QString sql = QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(info.name);
+    if (!condition.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + translateJetSql(condition);
+    auto stmt = c.prepare(sql);
+    stmt.bindAll(params);
+    Recordset rs;
+    const int n = static_cast<int>(info.columns.size());
+    for (int i = 0; i < n; ++i)
+        rs.fields_.push_back(FieldInfo{info.columns[i], info.name, info.types[i]});
+    auto edit = std::make_shared<Recordset::EditState>();
+    edit->connection = impl_;
+    edit->table = info.name;
+    while (stmt.step()) {
+        edit->rowids.push_back(sqlite3_column_int64(stmt.get(), 0));
+        for (int i = 0; i < n; ++i)
+            rs.values_.push_back(stmt.column(i + 1, info.types[i]));
+    }
+    edit->dirty.assign(n, false);
+    rs.edit_ = std::move(edit);
+    return rs;
+}
+
+Recordset Connection::openForAppend(const QString& table) {
+    return openForUpdate(table, QStringLiteral("0"));
+}
+
+void Connection::insertRow(const QString& table, const Fields& fields) {
+    ConnectionImpl& c = impl();
+    const TableInfo& info = c.table(table);
+    QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(info.name) + QStringLiteral(" (");
+    QString marks;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (info.indexOf(fields[i].first) < 0)
+            throw FieldNotFound(
+                QStringLiteral("The table %1 has no field %2").arg(info.name, fields[i].first));
+        sql += (i ? QStringLiteral(", ") : QString()) + quoteIdentifier(fields[i].first);
+        marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    }
+    sql += QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
+    auto stmt = c.prepare(sql);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const int col = info.indexOf(fields[i].first);
+        stmt.bind(static_cast<int>(i) + 1, ConnectionImpl::convertForColumn(fields[i].second, info.types[col],
+                                                                            info.name, info.columns[col]));
+    }
+    while (stmt.step()) {
+    }
+}
+
+void Connection::upsertRow(const QString& table, const QString& keyColumn, const Value& key,
+                           const Fields& fields) {
+    Transaction tx(*this);
+    Recordset rs = openForUpdate(table, jetIdentifier(keyColumn) + QStringLiteral(" = ?"), {key});
+    if (rs.eof())
+        rs.addNew();
+    rs.moveFirst();
+    for (const auto& [name, value] : fields)
+        rs.setValue(name, value);
+    rs.update();
+    tx.commit();
+}
+
+std::int64_t Connection::nextKey(const QString& table, const QString& column, std::int64_t start) {
+    const Value max = scalar(QStringLiteral("SELECT Max(%1) AS %2 FROM %3")
+                                 .arg(jetIdentifier(column), jetIdentifier(QStringLiteral("EnÇok") + column),
+                                      jetIdentifier(table)));
+    return (max.isNull() ? start : max.toInt()) + 1;
+}
+
+QStringList Connection::columns(const QString& table) {
+    const TableInfo& info = impl().table(table);
+    return QStringList(info.columns.begin(), info.columns.end());
+}
+
+bool Connection::hasTable(const QString& table) {
+    return !scalar(QStringLiteral(
+                       "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                   {table})
+                .isNull();
+}
+
+void Connection::backupTo(const QString& targetFile) {
+    ConnectionImpl& c = impl();
+    const QFileInfo target(targetFile);
+    const QFileInfo live(c.file);
+    if (target.exists() && target.canonicalFilePath() == live.canonicalFilePath())
+        throw Error(QStringLiteral("The backup cannot overwrite the open database '%1'").arg(c.file));
+    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                         QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(8) +
+                         QStringLiteral(".tmp");
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(
+        QFile::encodeName(temp).constData(), &raw,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    SqliteHandle dest(raw);
+    auto cleanup = [&](const QString& why, int code) {
+        dest.reset();
+        QFile::remove(temp);
+        throw Error(QStringLiteral("The backup to '%1' failed: %2").arg(targetFile, why), {}, code);
+    };
+    if (rc != SQLITE_OK)
+        cleanup(QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)), rc);
+    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", c.db.get(), "main");
+    if (!backup)
+        cleanup(QString::fromUtf8(sqlite3_errmsg(raw)), sqlite3_errcode(raw));
+    rc = sqlite3_backup_step(backup, -1);
+    const int finish = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE || finish != SQLITE_OK)
+        cleanup(QString::fromUtf8(sqlite3_errstr(rc != SQLITE_DONE ? rc : finish)), rc);
+    // The copy keeps no journal of its own beside it: one file, ready to be moved or opened.
+    char* err = nullptr;
+    if (sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(err ? err : "journal mode");
+        sqlite3_free(err);
+        cleanup(why, 0);
+    }
+    if (sqlite3_close(dest.release()) != SQLITE_OK)
+        cleanup(QStringLiteral("the copy could not be closed"), 0);
+    if (QFile::exists(targetFile) && !QFile::remove(targetFile)) {
+        QFile::remove(temp);
+        throw Error(QStringLiteral("The backup to '%1' failed: the existing file could not be replaced")
+                        .arg(targetFile));
+    }
+    if (!QFile::rename(temp, targetFile)) {
+        QFile::remove(temp);
+        throw Error(QStringLiteral("The backup to '%1' failed: the copy could not be moved into place")
+                        .arg(targetFile));
+    }
+}
+
+// ---- Transaction ----
+
+Transaction::Transaction(Connection& connection) : impl_(connection.impl_) {
+    if (!impl_)
+        throw ConnectionError(QStringLiteral("The connection is not open"));
+    depth_ = ++impl_->transactionDepth;
+    try {
+        if (depth_ == 1)
+            impl_->exec("BEGIN IMMEDIATE");
+        else
+            impl_->exec(QStringLiteral("SAVEPOINT tx%1").arg(depth_).toUtf8().constData());
+    } catch (...) {
+        --impl_->transactionDepth;
+        throw;
+    }
+}
+
+void Transaction::commit() {
+    if (done_)
+        throw RecordsetStateError(QStringLiteral("The transaction has already ended"));
+    if (depth_ == 1)
+        impl_->exec("COMMIT");
+    else
+        impl_->exec(QStringLiteral("RELEASE tx%1").arg(depth_).toUtf8().constData());
+    done_ = true;
+    --impl_->transactionDepth;
+}
+
+Transaction::~Transaction() {
+    if (done_)
+        return;
+    --impl_->transactionDepth;
+    // A failed rollback leaves nothing better to do in a destructor; SQLite rolls back an open
+    // transaction itself when the connection closes.
+    if (depth_ == 1) {
+        sqlite3_exec(impl_->db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        const QByteArray sp = QStringLiteral("ROLLBACK TO tx%1; RELEASE tx%1").arg(depth_).toUtf8();
+        sqlite3_exec(impl_->db.get(), sp.constData(), nullptr, nullptr, nullptr);
+    }
+}
+
+} // namespace db

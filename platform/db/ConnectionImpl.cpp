@@ -1,0 +1,382 @@
+#include "platform/db/ConnectionImpl.h"
+
+#include "platform/db/JetSql.h"
+
+namespace db {
+
+namespace {
+constexpr size_t CacheCapacity = 48;
+constexpr int TranslationCacheCapacity = 512;
+
+bool onlyBlanksAndSemicolons(const char* tail) {
+    for (const char* p = tail; p && *p; ++p) {
+        if (*p == '-' && p[1] == '-') { // comment to end of line
+            while (*p && *p != '\n')
+                ++p;
+            if (!*p)
+                break;
+            continue;
+        }
+        if (*p != ';' && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
+            return false;
+    }
+    return true;
+}
+
+// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" into `out` (at least 19 bytes); returns the length.
+int formatDate(char* out, QDate d, const QTime* t) {
+    auto put = [](char* p, int value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(out, d.year(), 4);
+    out[4] = '-';
+    put(out + 5, d.month(), 2);
+    out[7] = '-';
+    put(out + 8, d.day(), 2);
+    if (!t)
+        return 10;
+    out[10] = ' ';
+    put(out + 11, t->hour(), 2);
+    out[13] = ':';
+    put(out + 14, t->minute(), 2);
+    out[16] = ':';
+    put(out + 17, t->second(), 2);
+    return 19;
+}
+
+// Reads the ISO form the layer writes; anything else goes to the general parser.
+bool parseIsoDate(const unsigned char* p, int n, QDate* date, QTime* time) {
+    auto digits = [&](int at, int count, int* value) {
+        int v = 0;
+        for (int i = at; i < at + count; ++i) {
+            if (p[i] < '0' || p[i] > '9')
+                return false;
+            v = v * 10 + (p[i] - '0');
+        }
+        *value = v;
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, s = 0;
+    if ((n != 10 && n != 19) || p[4] != '-' || p[7] != '-' || !digits(0, 4, &y) || !digits(5, 2, &mo) ||
+        !digits(8, 2, &d))
+        return false;
+    if (n == 19 && (p[10] != ' ' || p[13] != ':' || p[16] != ':' || !digits(11, 2, &h) ||
+                    !digits(14, 2, &mi) || !digits(17, 2, &s)))
+        return false;
+    *date = QDate(y, mo, d);
+    *time = QTime(h, mi, s);
+    return date->isValid() && time->isValid();
+}
+
+} // namespace
+
+ColumnType columnTypeFromDeclaration(const char* declared) {
+    if (!declared || !*declared)
+        return ColumnType::Unknown;
+    const QByteArray t = QByteArray(declared).toUpper();
+    if (t.contains("CURRENCY") || t.contains("MONEY"))
+        return ColumnType::Currency;
+    if (t.contains("DATE") || t.contains("TIME"))
+        return ColumnType::DateTime;
+    if (t.contains("YESNO") || t.contains("BOOL") || t == "BIT")
+        return ColumnType::YesNo;
+    if (t.contains("INT") || t == "LONG" || t == "COUNTER")
+        return ColumnType::Integer;
+    if (t.contains("CHAR") || t.contains("TEXT") || t.contains("CLOB") || t.contains("MEMO"))
+        return ColumnType::Text;
+    if (t.contains("REAL") || t.contains("DOUB") || t.contains("FLOA") || t.contains("SINGLE") ||
+        t.contains("NUMERIC"))
+        return ColumnType::Double;
+    if (t.contains("BLOB"))
+        return ColumnType::Blob;
+    return ColumnType::Unknown;
+}
+
+QString quoteIdentifier(const QString& name) {
+    QString out = QStringLiteral("\"");
+    for (QChar c : name) {
+        if (c == QLatin1Char('"'))
+            out += QLatin1Char('"');
+        out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+// ---- StatementLease ----
+
+StatementLease::~StatementLease() {
+    if (stmt_)
+        owner_->releaseStatement(stmt_, cached_);
+}
+
+void StatementLease::bind(int index, const Value& value) {
+    int rc = SQLITE_OK;
+    switch (value.type()) {
+    case Value::Type::Null:
+        rc = sqlite3_bind_null(stmt_, index);
+        break;
+    case Value::Type::Bool:
+        rc = sqlite3_bind_int(stmt_, index, value.toBool() ? 1 : 0);
+        break;
+    case Value::Type::Int:
+        rc = sqlite3_bind_int64(stmt_, index, value.toInt());
+        break;
+    case Value::Type::Double:
+        rc = sqlite3_bind_double(stmt_, index, value.toDouble());
+        break;
+    case Value::Type::Money: {
+        // Stored as the decimal value; whole amounts as whole numbers.
+        const Money m = value.toMoney();
+        if (m.units() % Money::Scale == 0)
+            rc = sqlite3_bind_int64(stmt_, index, m.units() / Money::Scale);
+        else
+            rc = sqlite3_bind_double(stmt_, index, m.toDouble());
+        break;
+    }
+    case Value::Type::Text: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        rc = sqlite3_bind_text64(stmt_, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+    }
+    case Value::Type::Date: {
+        char text[20];
+        const int n = formatDate(text, value.toDate(), nullptr);
+        rc = sqlite3_bind_text64(stmt_, index, text, n, SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+    }
+    case Value::Type::DateTime: {
+        char text[20];
+        const QDateTime dt = value.toDateTime();
+        const QTime t = dt.time();
+        const int n = formatDate(text, dt.date(), &t);
+        rc = sqlite3_bind_text64(stmt_, index, text, n, SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+    }
+    case Value::Type::Blob: {
+        const QByteArray bytes = value.toBlob();
+        rc = sqlite3_bind_blob64(stmt_, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc == SQLITE_RANGE)
+        throw StatementError(QStringLiteral("The statement has fewer parameters (?) than values were given"),
+                             sql_, rc);
+    if (rc != SQLITE_OK)
+        owner_->fail(QStringLiteral("A parameter could not be set"), sql_, rc);
+}
+
+void StatementLease::bindAll(const Params& params) {
+    const int expected = sqlite3_bind_parameter_count(stmt_);
+    if (static_cast<int>(params.size()) != expected)
+        throw StatementError(QStringLiteral("The statement takes %1 parameter(s) but %2 value(s) were given")
+                                 .arg(expected)
+                                 .arg(params.size()),
+                             sql_);
+    for (size_t i = 0; i < params.size(); ++i)
+        bind(static_cast<int>(i) + 1, params[i]);
+}
+
+bool StatementLease::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    owner_->fail(QStringLiteral("The database refused the statement"), sql_, rc);
+}
+
+Value StatementLease::column(int i, ColumnType type) const {
+    const int storage = sqlite3_column_type(stmt_, i);
+    if (storage == SQLITE_NULL)
+        return Value();
+    auto text = [&] {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
+                                 sqlite3_column_bytes(stmt_, i));
+    };
+    switch (type) {
+    case ColumnType::Currency:
+        if (storage == SQLITE_INTEGER)
+            return Money::fromWhole(sqlite3_column_int64(stmt_, i));
+        if (storage == SQLITE_FLOAT)
+            return Money::fromDouble(sqlite3_column_double(stmt_, i));
+        if (auto m = Money::parse(text()))
+            return *m;
+        return text();
+    case ColumnType::DateTime:
+        if (storage == SQLITE_TEXT) {
+            const int bytes = sqlite3_column_bytes(stmt_, i);
+            QDate date;
+            QTime time;
+            if (parseIsoDate(sqlite3_column_text(stmt_, i), bytes, &date, &time))
+                return bytes == 10 ? Value(date) : Value(QDateTime(date, time));
+            const QString t = text();
+            bool hasTime = false;
+            const QDateTime dt = parseDateTimeText(t, &hasTime);
+            if (dt.isValid())
+                return bytes <= 10 ? Value(dt.date()) : Value(dt);
+            return t;
+        }
+        break;
+    case ColumnType::YesNo:
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+            return sqlite3_column_double(stmt_, i) != 0.0;
+        break;
+    default:
+        break;
+    }
+    switch (storage) {
+    case SQLITE_INTEGER:
+        return static_cast<long long>(sqlite3_column_int64(stmt_, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt_, i);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)),
+                          sqlite3_column_bytes(stmt_, i));
+    default:
+        return text();
+    }
+}
+
+// ---- ConnectionImpl ----
+
+void ConnectionImpl::fail(const QString& what, const QString& sql, int code) const {
+    const int rc = code ? code : sqlite3_extended_errcode(db.get());
+    throw StatementError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db.get()))), sql,
+                         rc);
+}
+
+StatementLease ConnectionImpl::prepare(const QString& sql) {
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        if (!it->inUse && it->sql == sql) {
+            it->inUse = true;
+            cache_.splice(cache_.begin(), cache_, it);
+            return StatementLease(this, cache_.front().stmt.get(), true, sql);
+        }
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db.get(), utf8.constData(), static_cast<int>(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &raw, &tail);
+    StatementHandle stmt(raw);
+    if (rc != SQLITE_OK)
+        fail(QStringLiteral("The database refused the statement"), sql, rc);
+    if (!stmt)
+        throw StatementError(QStringLiteral("The statement is empty"), sql);
+    if (!onlyBlanksAndSemicolons(tail))
+        throw StatementError(QStringLiteral("Only one statement can be run at a time"), sql);
+
+    // Evict the least recently used statement that is not lent out.
+    if (cache_.size() >= CacheCapacity) {
+        for (auto it = cache_.end(); it != cache_.begin();) {
+            --it;
+            if (!it->inUse) {
+                cache_.erase(it);
+                break;
+            }
+        }
+    }
+    cache_.push_front(CachedStatement{sql, std::move(stmt), true});
+    return StatementLease(this, cache_.front().stmt.get(), true, sql);
+}
+
+void ConnectionImpl::releaseStatement(sqlite3_stmt* stmt, bool cached) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (!cached)
+        return;
+    for (auto& entry : cache_)
+        if (entry.stmt.get() == stmt) {
+            entry.inUse = false;
+            return;
+        }
+}
+
+StatementLease ConnectionImpl::prepareJet(const QString& sql) {
+    auto it = translations_.constFind(sql);
+    if (it != translations_.constEnd())
+        return prepare(it.value());
+    QString translated = translateJetSql(sql);
+    if (translations_.size() >= TranslationCacheCapacity)
+        translations_.clear();
+    translations_.insert(sql, translated);
+    return prepare(translated);
+}
+
+void ConnectionImpl::exec(const char* sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db.get(), sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+        sqlite3_free(err);
+        throw StatementError(QStringLiteral("The database refused the statement: %1").arg(message),
+                             QString::fromUtf8(sql), sqlite3_extended_errcode(db.get()));
+    }
+}
+
+const TableInfo& ConnectionImpl::table(const QString& name) {
+    const QString key = name.toLower();
+    if (auto it = tables_.find(key); it != tables_.end())
+        return it->second;
+    TableInfo info;
+    {
+        auto stmt = prepare(QStringLiteral(
+            "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+        stmt.bind(1, name);
+        if (!stmt.step())
+            throw StatementError(QStringLiteral("The table %1 does not exist").arg(name));
+        info.name = stmt.column(0, ColumnType::Text).toString();
+    }
+    auto stmt = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+    stmt.bind(1, info.name);
+    while (stmt.step()) {
+        const QString column = stmt.column(0, ColumnType::Text).toString();
+        const QByteArray type = stmt.column(1, ColumnType::Text).toString().toUtf8();
+        info.indexByLowerName.insert(column.toLower(), static_cast<int>(info.columns.size()));
+        info.columns.push_back(column);
+        info.types.push_back(columnTypeFromDeclaration(type.constData()));
+    }
+    return tables_.emplace(key, std::move(info)).first->second;
+}
+
+Value ConnectionImpl::convertForColumn(const Value& value, ColumnType type, const QString& table,
+                                       const QString& column) {
+    if (value.isNull())
+        return value;
+    try {
+        switch (type) {
+        case ColumnType::Integer:
+            return static_cast<long long>(value.toInt());
+        case ColumnType::Double:
+            return value.toDouble();
+        case ColumnType::Currency:
+            return value.toMoney();
+        case ColumnType::YesNo:
+            return value.toBool();
+        case ColumnType::Text:
+            return value.toString();
+        case ColumnType::Blob:
+            return value.toBlob();
+        case ColumnType::DateTime: {
+            if (value.type() == Value::Type::Date || value.type() == Value::Type::DateTime)
+                return value;
+            bool hasTime = false;
+            const QDateTime dt = parseDateTimeText(value.toString(), &hasTime);
+            if (!dt.isValid())
+                break;
+            return hasTime ? Value(dt) : Value(dt.date());
+        }
+        case ColumnType::Unknown:
+            return value;
+        }
+    } catch (const TypeMismatch& e) {
+        throw TypeMismatch(QStringLiteral("%1.%2: %3").arg(table, column, e.message()));
+    }
+    throw TypeMismatch(
+        QStringLiteral("%1.%2: the value \"%3\" is not a date").arg(table, column, value.toString()));
+}
+
+} // namespace db

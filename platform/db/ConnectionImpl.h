@@ -1,0 +1,117 @@
+#pragma once
+// Inside of the data layer: the open SQLite database behind a Connection, its prepared-statement
+// cache and what it knows of the tables. Not for use outside platform/db.
+
+#include "platform/db/Connection.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Recordset.h"
+
+#include <list>
+#include <map>
+#include <memory>
+#include <QHash>
+#include <QString>
+#include <sqlite3.h>
+#include <vector>
+
+namespace db {
+
+struct SqliteCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
+using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+struct TableInfo {
+    QString name; // as the database spells it
+    std::vector<QString> columns;
+    std::vector<ColumnType> types;
+    QHash<QString, int> indexByLowerName;
+    int indexOf(QStringView column) const { return indexByLowerName.value(column.toString().toLower(), -1); }
+};
+
+ColumnType columnTypeFromDeclaration(const char* declaredType);
+QString quoteIdentifier(const QString& name);
+
+struct ConnectionImpl;
+
+// A prepared statement borrowed from the connection's cache; reset and returned when it goes away.
+class StatementLease {
+public:
+    StatementLease(ConnectionImpl* owner, sqlite3_stmt* stmt, bool cached, QString sql)
+        : owner_(owner), stmt_(stmt), cached_(cached), sql_(std::move(sql)) {}
+    StatementLease(StatementLease&& o) noexcept
+        : owner_(o.owner_), stmt_(std::exchange(o.stmt_, nullptr)), cached_(o.cached_),
+          sql_(std::move(o.sql_)) {}
+    StatementLease(const StatementLease&) = delete;
+    StatementLease& operator=(const StatementLease&) = delete;
+    StatementLease& operator=(StatementLease&&) = delete;
+    ~StatementLease();
+
+    sqlite3_stmt* get() const { return stmt_; }
+    const QString& sql() const { return sql_; }
+    void bind(int index, const Value& value);
+    void bindAll(const Params& params);
+    // Steps once: true when a row is ready, false when done. Throws db::StatementError.
+    bool step();
+    // Reads column `i` of the current row, converted by its declared type.
+    Value column(int i, ColumnType type) const;
+
+private:
+    ConnectionImpl* owner_;
+    sqlite3_stmt* stmt_;
+    bool cached_;
+    QString sql_;
+};
+
+struct ConnectionImpl {
+    SqliteHandle db;
+    QString file;
+    bool readOnly = false;
+    int transactionDepth = 0;
+
+    // Prepares `sql` (already in SQLite's dialect), from the cache when it is there.
+    StatementLease prepare(const QString& sql);
+    // Translates the program's SQL and prepares it.
+    StatementLease prepareJet(const QString& sql);
+    void exec(const char* sql);
+    const TableInfo& table(const QString& name);
+    [[noreturn]] void fail(const QString& what, const QString& sql, int code = 0) const;
+
+    // Binds a value for a column of the given type, converting it as the column stores it.
+    static Value convertForColumn(const Value& value, ColumnType type, const QString& table,
+                                  const QString& column);
+
+    void releaseStatement(sqlite3_stmt* stmt, bool cached);
+
+private:
+    struct CachedStatement {
+        QString sql;
+        StatementHandle stmt;
+        bool inUse = false;
+    };
+    std::list<CachedStatement> cache_; // most recently used first
+    QHash<QString, QString> translations_;
+    std::map<QString, TableInfo> tables_; // by lower-case name; node-based so references stay valid
+};
+
+// What an updatable recordset needs to write its rows back.
+struct Recordset::EditState {
+    std::shared_ptr<ConnectionImpl> connection;
+    QString table;
+    std::vector<std::int64_t> rowids; // one per row; 0 for a row not stored yet
+    std::vector<bool> dirty;          // fields of the current row changed since it was stored
+    long dirtyRow = -1;               // the row that the dirty flags belong to
+    // The last INSERT and UPDATE texts with the fields they were made for: a series of rows that
+    // set the same fields reuses them.
+    std::vector<bool> insertFields, updateFields;
+    QString insertSql, updateSql;
+};
+
+// Registers the collation TRNOCASE, the Turkish-aware like() and the exact sum()/total().
+void registerFunctions(sqlite3* db);
+
+} // namespace db

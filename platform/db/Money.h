@@ -1,0 +1,51 @@
+#pragma once
+// Exact money amounts: a 64-bit count of ten-thousandths, as a Currency column holds them.
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <QString>
+
+namespace db {
+
+class Money {
+public:
+    static constexpr std::int64_t Scale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromUnits(std::int64_t tenThousandths) { return Money(tenThousandths); }
+    static constexpr Money fromWhole(std::int64_t lira) { return Money(lira * Scale); }
+    // Rounds to the nearest ten-thousandth (halves away from zero). Throws std::range_error when the
+    // value is not finite or does not fit.
+    static Money fromDouble(double value);
+    // Parses "1234.5", "1234,5", "1.234,56", "-12" and the like. A text with a comma takes the comma
+    // as the decimal sign and dots as thousands separators; otherwise a dot is the decimal sign.
+    // Blanks and a trailing "TL" are ignored. More than four decimals are rounded.
+    static std::optional<Money> parse(QStringView text);
+
+    constexpr std::int64_t units() const { return units_; }
+    double toDouble() const { return static_cast<double>(units_) / Scale; }
+    // Plain form for storage and SQL: "-1234.5", no thousands separators, no trailing zeros.
+    QString toPlainString() const;
+    // Turkish display form with two decimals: "1.234,56" (rounded half away from zero).
+    QString toTurkishString() const;
+
+    constexpr Money operator+(Money o) const { return Money(units_ + o.units_); }
+    constexpr Money operator-(Money o) const { return Money(units_ - o.units_); }
+    constexpr Money operator-() const { return Money(-units_); }
+    Money& operator+=(Money o) {
+        units_ += o.units_;
+        return *this;
+    }
+    Money& operator-=(Money o) {
+        units_ -= o.units_;
+        return *this;
+    }
+    constexpr auto operator<=>(const Money&) const = default;
+
+private:
+    constexpr explicit Money(std::int64_t u) : units_(u) {}
+    std::int64_t units_ = 0;
+};
+
+} // namespace db

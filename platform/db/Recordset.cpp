@@ -1,0 +1,203 @@
+#include "platform/db/Recordset.h"
+
+#include "platform/db/ConnectionImpl.h"
+#include "platform/db/Errors.h"
+
+namespace db {
+
+const FieldInfo& Recordset::field(int index) const {
+    if (index < 0 || index >= fieldCount())
+        throw FieldNotFound(QStringLiteral("There is no field at position %1 (the recordset has %2)")
+                                .arg(index)
+                                .arg(fieldCount()));
+    return fields_[index];
+}
+
+int Recordset::fieldIndex(QStringView name) const {
+    // Names are nearly always written as the table spells them: try that first, it is cheap.
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name == name)
+            return static_cast<int>(i);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        const QStringView table = name.left(dot), column = name.mid(dot + 1);
+        for (size_t i = 0; i < fields_.size(); ++i)
+            if (fields_[i].table.compare(table, Qt::CaseInsensitive) == 0 &&
+                fields_[i].name.compare(column, Qt::CaseInsensitive) == 0)
+                return static_cast<int>(i);
+    }
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+QStringList Recordset::fieldNames() const {
+    QStringList names;
+    for (const auto& f : fields_)
+        names << f.name;
+    return names;
+}
+
+void Recordset::setPosition(int row) {
+    if (row < 0 || static_cast<size_t>(row) > rowCount())
+        throw RecordsetStateError(
+            QStringLiteral("Row %1 is outside the recordset (%2 rows)").arg(row).arg(rowCount()));
+    position_ = row;
+}
+
+void Recordset::moveNext() {
+    if (eof())
+        throw RecordsetStateError(QStringLiteral("Cannot move past the end of the recordset"));
+    ++position_;
+}
+
+void Recordset::movePrevious() {
+    if (position_ < 0)
+        throw RecordsetStateError(QStringLiteral("Cannot move before the start of the recordset"));
+    --position_;
+}
+
+void Recordset::checkCurrent() const {
+    if (position_ < 0 || eof())
+        throw RecordsetStateError(QStringLiteral("Either BOF or EOF is True: there is no current record"));
+}
+
+int Recordset::requireField(QStringView name) const {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw FieldNotFound(QStringLiteral("Item cannot be found in the collection: there is no field %1")
+                                .arg(name.toString()));
+    return i;
+}
+
+const Value& Recordset::value(int index) const {
+    checkCurrent();
+    field(index);
+    return values_[position_ * fields_.size() + index];
+}
+
+const Value& Recordset::value(QStringView name) const {
+    checkCurrent();
+    return values_[position_ * fields_.size() + requireField(name)];
+}
+
+const Value& Recordset::valueAt(int row, int index) const {
+    field(index);
+    if (row < 0 || static_cast<size_t>(row) >= rowCount())
+        throw RecordsetStateError(
+            QStringLiteral("Row %1 is outside the recordset (%2 rows)").arg(row).arg(rowCount()));
+    return values_[row * fields_.size() + index];
+}
+
+void Recordset::addNew() {
+    if (!edit_)
+        throw RecordsetStateError(QStringLiteral("The recordset is read-only"));
+    if (edit_->dirtyRow >= 0)
+        update(); // a pending row is stored first, as moving on from it would
+    values_.resize(values_.size() + fields_.size());
+    edit_->rowids.push_back(0);
+    position_ = static_cast<long>(rowCount()) - 1;
+}
+
+void Recordset::setValue(QStringView name, const Value& value) {
+    if (!edit_)
+        throw RecordsetStateError(QStringLiteral("The recordset is read-only"));
+    checkCurrent();
+    const int i = requireField(name);
+    if (edit_->dirtyRow >= 0 && edit_->dirtyRow != position_)
+        update();
+    values_[position_ * fields_.size() + i] =
+        ConnectionImpl::convertForColumn(value, fields_[i].type, edit_->table, fields_[i].name);
+    edit_->dirty[i] = true;
+    edit_->dirtyRow = position_;
+}
+
+void Recordset::update() {
+    if (!edit_)
+        throw RecordsetStateError(QStringLiteral("The recordset is read-only"));
+    const long row = edit_->dirtyRow >= 0 ? edit_->dirtyRow : position_;
+    if (row < 0 || static_cast<size_t>(row) >= rowCount())
+        throw RecordsetStateError(QStringLiteral("Either BOF or EOF is True: there is no current record"));
+    ConnectionImpl& c = *edit_->connection;
+    const std::int64_t rowid = edit_->rowids[row];
+    std::vector<int> changed;
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (edit_->dirty[i])
+            changed.push_back(static_cast<int>(i));
+
+    if (rowid == 0) {
+        if (edit_->insertSql.isEmpty() || edit_->insertFields != edit_->dirty) {
+            edit_->insertFields = edit_->dirty;
+            edit_->insertSql = insertStatement(edit_->table, changed);
+        }
+        auto stmt = c.prepare(edit_->insertSql);
+        for (size_t k = 0; k < changed.size(); ++k)
+            stmt.bind(static_cast<int>(k) + 1, values_[row * fields_.size() + changed[k]]);
+        while (stmt.step()) {
+        }
+        edit_->rowids[row] = sqlite3_last_insert_rowid(c.db.get());
+    } else if (!changed.empty()) {
+        if (edit_->updateSql.isEmpty() || edit_->updateFields != edit_->dirty) {
+            edit_->updateFields = edit_->dirty;
+            edit_->updateSql = updateStatement(edit_->table, changed);
+        }
+        auto stmt = c.prepare(edit_->updateSql);
+        for (size_t k = 0; k < changed.size(); ++k)
+            stmt.bind(static_cast<int>(k) + 1, values_[row * fields_.size() + changed[k]]);
+        stmt.bind(static_cast<int>(changed.size()) + 1, static_cast<long long>(rowid));
+        while (stmt.step()) {
+        }
+    }
+    edit_->dirty.assign(fields_.size(), false);
+    edit_->dirtyRow = -1;
+}
+
+QString Recordset::insertStatement(const QString& table, const std::vector<int>& changed) const {
+    QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(table);
+    if (changed.empty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QString names, marks;
+        for (size_t k = 0; k < changed.size(); ++k) {
+            names += (k ? QStringLiteral(", ") : QString()) + quoteIdentifier(fields_[changed[k]].name);
+            marks += k ? QStringLiteral(", ?") : QStringLiteral("?");
+        }
+        sql += QStringLiteral(" (") + names + QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
+    }
+    return sql;
+}
+
+QString Recordset::updateStatement(const QString& table, const std::vector<int>& changed) const {
+    QString sql = QStringLiteral("UPDATE ") + quoteIdentifier(table) + QStringLiteral(" SET ");
+    for (size_t k = 0; k < changed.size(); ++k)
+        sql += (k ? QStringLiteral(", ") : QString()) + quoteIdentifier(fields_[changed[k]].name) +
+               QStringLiteral(" = ?");
+    return sql + QStringLiteral(" WHERE rowid = ?");
+}
+
+void Recordset::deleteCurrent() {
+    if (!edit_)
+        throw RecordsetStateError(QStringLiteral("The recordset is read-only"));
+    checkCurrent();
+    const std::int64_t rowid = edit_->rowids[position_];
+    if (rowid != 0) {
+        auto stmt =
+            edit_->connection->prepare(QStringLiteral("DELETE FROM ") + quoteIdentifier(edit_->table) +
+                                       QStringLiteral(" WHERE rowid = ?"));
+        stmt.bind(1, static_cast<long long>(rowid));
+        while (stmt.step()) {
+        }
+    }
+    const auto begin = values_.begin() + position_ * static_cast<long>(fields_.size());
+    values_.erase(begin, begin + static_cast<long>(fields_.size()));
+    edit_->rowids.erase(edit_->rowids.begin() + position_);
+    if (edit_->dirtyRow == position_) {
+        edit_->dirty.assign(fields_.size(), false);
+        edit_->dirtyRow = -1;
+    } else if (edit_->dirtyRow > position_) {
+        --edit_->dirtyRow;
+    }
+}
+
+} // namespace db

@@ -1,0 +1,84 @@
+#pragma once
+// The rows of one query held on the client side, with a current row that moves over them.
+//
+// Fields are found by position or by name. Names compare without regard to case; a name may be
+// qualified with its table ("TBLSENETLER.ID") to pick one of two equally named columns of a join,
+// and an unqualified name finds the first column of that name.
+//
+// A recordset made by Connection::openForUpdate can also change its table: addNew() starts a new
+// row, setValue() changes a field of the current row, update() stores the current row,
+// deleteCurrent() removes it. Values are converted to the column's type when they are set.
+
+#include "platform/db/Value.h"
+
+#include <memory>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace db {
+
+struct ConnectionImpl;
+
+// The declared type of a column, as the layer stores and reads it.
+enum class ColumnType { Unknown, Integer, Double, Currency, DateTime, YesNo, Text, Blob };
+
+struct FieldInfo {
+    QString name;  // as the query names it (the alias, where there is one)
+    QString table; // the table it comes from, empty for an expression
+    ColumnType type = ColumnType::Unknown;
+};
+
+class Recordset {
+public:
+    Recordset() = default;
+
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    const FieldInfo& field(int index) const;
+    // Position of a field, -1 when there is none.
+    int fieldIndex(QStringView name) const;
+    QStringList fieldNames() const;
+
+    int recordCount() const { return static_cast<int>(rowCount()); }
+    bool isEmpty() const { return rowCount() == 0; }
+    bool eof() const { return position_ >= static_cast<long>(rowCount()); }
+    bool bof() const { return position_ < 0 || rowCount() == 0; }
+    int position() const { return static_cast<int>(position_); }
+    void setPosition(int row);
+    void moveFirst() { position_ = 0; }
+    void moveLast() { position_ = rowCount() == 0 ? 0 : static_cast<long>(rowCount()) - 1; }
+    void moveNext();
+    void movePrevious();
+
+    // The current row's value; throws db::RecordsetStateError at EOF/BOF, db::FieldNotFound for an
+    // unknown name or position.
+    const Value& value(int index) const;
+    const Value& value(QStringView name) const;
+    const Value& operator[](QStringView name) const { return value(name); }
+    // A value of any row.
+    const Value& valueAt(int row, int index) const;
+
+    // Editing (recordsets from Connection::openForUpdate only; others throw db::RecordsetStateError).
+    bool isUpdatable() const { return edit_ != nullptr; }
+    void addNew();
+    void setValue(QStringView name, const Value& value);
+    void update();
+    void deleteCurrent();
+
+private:
+    friend class Connection;
+    struct EditState;
+
+    size_t rowCount() const { return fields_.empty() ? 0 : values_.size() / fields_.size(); }
+    void checkCurrent() const;
+    int requireField(QStringView name) const;
+    QString insertStatement(const QString& table, const std::vector<int>& changed) const;
+    QString updateStatement(const QString& table, const std::vector<int>& changed) const;
+
+    std::vector<FieldInfo> fields_;
+    std::vector<Value> values_; // row-major
+    long position_ = 0;
+    std::shared_ptr<EditState> edit_;
+};
+
+} // namespace db

@@ -1,0 +1,172 @@
+#include "platform/db/TurkishText.h"
+
+#include <QChar>
+#include <QList>
+#include <vector>
+
+namespace db::turkish {
+namespace {
+
+// Decodes one code point of UTF-8 at `i` and moves past it. Invalid bytes decode as themselves.
+char32_t next(std::string_view s, size_t& i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    const int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : 0;
+    if (extra == 0 || i + extra >= s.size()) {
+        ++i;
+        return b0;
+    }
+    char32_t c = b0 & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return b0;
+        }
+        c = (c << 6) | (b & 0x3F);
+    }
+    i += extra + 1;
+    return c;
+}
+
+// Position of each small letter in the Turkish alphabet, 1-based; 0 for other code points.
+int alphabetRank(char32_t c) {
+    static constexpr char32_t order[] = {U'a', U'b', U'c', U'ç', U'd', U'e', U'f', U'g', U'ğ', U'h', U'ı',
+                                         U'i', U'j', U'k', U'l', U'm', U'n', U'o', U'ö', U'p', U'q', U'r',
+                                         U's', U'ş', U't', U'u', U'ü', U'v', U'w', U'x', U'y', U'z'};
+    for (size_t k = 0; k < std::size(order); ++k)
+        if (order[k] == c)
+            return static_cast<int>(k) + 1;
+    return 0;
+}
+
+// Sort weight of a folded code point: the letters of the alphabet in their order from 'a' on,
+// code points below 'a' as themselves, everything else after the alphabet.
+std::uint32_t weight(char32_t folded) {
+    if (folded < U'a')
+        return folded;
+    if (const int r = alphabetRank(folded))
+        return U'a' + static_cast<std::uint32_t>(r) - 1;
+    return folded + 0x100;
+}
+
+std::vector<char32_t> foldedCodePoints(std::string_view s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();)
+        out.push_back(fold(next(s, i)));
+    return out;
+}
+
+} // namespace
+
+char32_t fold(char32_t c) {
+    if (c < 0x80)
+        return c == U'I' ? U'ı' : (c >= U'A' && c <= U'Z' ? c + 32 : c);
+    if (c == U'İ')
+        return U'i';
+    return QChar::toLower(c);
+}
+
+QString toLower(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (char32_t c : text.toUcs4()) {
+        const char32_t lower = fold(c);
+        out += QString::fromUcs4(&lower, 1);
+    }
+    return out;
+}
+
+QString toUpper(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (char32_t c : text.toUcs4()) {
+        char32_t u = c == U'i' ? U'İ' : c == U'ı' ? U'I' : QChar::toUpper(c);
+        out += QString::fromUcs4(&u, 1);
+    }
+    return out;
+}
+
+int compare(std::string_view a, std::string_view b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const std::uint32_t wa = weight(fold(next(a, i)));
+        const std::uint32_t wb = weight(fold(next(b, j)));
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+    }
+    if (i < a.size())
+        return 1;
+    if (j < b.size())
+        return -1;
+    return 0;
+}
+
+int compare(QStringView a, QStringView b) {
+    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    return compare(std::string_view(ua.constData(), ua.size()), std::string_view(ub.constData(), ub.size()));
+}
+
+bool like(std::string_view patternText, std::string_view subject, char32_t escape) {
+    // Pattern as tokens: a literal code point, or one of the two wildcards.
+    enum Kind : char { Literal, AnyOne, AnyRun };
+    struct Token {
+        Kind kind;
+        char32_t c;
+    };
+    std::vector<Token> pattern;
+    for (size_t i = 0; i < patternText.size();) {
+        char32_t c = next(patternText, i);
+        if (escape != 0 && c == escape && i < patternText.size()) {
+            pattern.push_back({Literal, fold(next(patternText, i))});
+        } else if (c == U'%') {
+            if (pattern.empty() || pattern.back().kind != AnyRun)
+                pattern.push_back({AnyRun, 0});
+        } else if (c == U'_') {
+            pattern.push_back({AnyOne, 0});
+        } else {
+            pattern.push_back({Literal, fold(c)});
+        }
+    }
+    const std::vector<char32_t> text = foldedCodePoints(subject);
+
+    // Greedy matching with one backtrack point per run wildcard: linear for typical patterns,
+    // O(pattern × text) at worst.
+    size_t p = 0, t = 0;
+    size_t starP = SIZE_MAX, starT = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p].kind == AnyRun) {
+            starP = p++;
+            starT = t;
+        } else if (p < pattern.size() &&
+                   (pattern[p].kind == AnyOne || (pattern[p].kind == Literal && pattern[p].c == text[t]))) {
+            ++p;
+            ++t;
+        } else if (starP != SIZE_MAX) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p].kind == AnyRun)
+        ++p;
+    return p == pattern.size();
+}
+
+QString containsPattern(QStringView text) {
+    QString out = QStringLiteral("%");
+    for (QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    out += QLatin1Char('%');
+    return out;
+}
+
+} // namespace db::turkish

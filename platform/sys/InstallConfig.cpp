@@ -1,0 +1,57 @@
+#include "platform/sys/InstallConfig.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace sys {
+
+QString InstallConfig::path(const QString& folder) { return folder + QLatin1Char('/') + QLatin1String(FileName); }
+
+InstallConfig InstallConfig::load(const QString& folder) {
+    const QString file = path(folder);
+    QFile f(file);
+    if (!f.exists())
+        throw ConfigError(QStringLiteral("The settings file '%1' is missing. Run tarvolin-setup first.").arg(file));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw ConfigError(QStringLiteral("The settings file '%1' cannot be read: %2").arg(file, f.errorString()));
+    InstallConfig config;
+    int lineNo = 0;
+    while (!f.atEnd()) {
+        ++lineNo;
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            throw ConfigError(QStringLiteral("The settings file '%1' has an unreadable line %2").arg(file).arg(lineNo));
+        config.values_.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+    }
+    return config;
+}
+
+QString InstallConfig::value(const QString& key, const QString& fallback) const { return values_.value(key, fallback); }
+
+void InstallConfig::setValue(const QString& key, const QString& value) {
+    if (key.contains(QLatin1Char('=')) || key.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\n')))
+        throw ConfigError(QStringLiteral("The setting '%1' cannot be stored").arg(key));
+    values_.insert(key, value);
+}
+
+void InstallConfig::save(const QString& folder) const {
+    const QString file = path(folder);
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        throw ConfigError(QStringLiteral("The settings file '%1' cannot be written: %2").arg(file, f.errorString()));
+    // The temporary file gets the final permissions before anything secret is written into it.
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QByteArray text = "# Tarvolin Senet Takip installation settings. Keep this file private.\n";
+    for (auto it = values_.cbegin(); it != values_.cend(); ++it)
+        text += it.key().toUtf8() + " = " + it.value().toUtf8() + '\n';
+    f.write(text);
+    if (!f.commit())
+        throw ConfigError(QStringLiteral("The settings file '%1' cannot be written: %2").arg(file, f.errorString()));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace sys

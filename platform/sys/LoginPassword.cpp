@@ -1,0 +1,35 @@
+#include "platform/sys/LoginPassword.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+
+namespace sys {
+namespace {
+void initSodium() {
+    static const bool ok = sodium_init() >= 0;
+    if (!ok)
+        throw std::runtime_error("The cryptography library could not be initialised");
+}
+} // namespace
+
+QString hashLoginPassword(const QString& password) {
+    initSodium();
+    const QByteArray utf8 = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw std::runtime_error("Out of memory while hashing a password");
+    return QString::fromLatin1(out);
+}
+
+bool verifyLoginPassword(const QString& password, const QString& storedHash) {
+    initSodium();
+    const QByteArray hash = storedHash.toLatin1();
+    if (!hash.startsWith("$argon2") || hash.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    const QByteArray utf8 = password.toUtf8();
+    return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size())) == 0;
+}
+
+} // namespace sys

@@ -1,0 +1,14 @@
+#pragma once
+// Login passwords are kept only as salted, deliberately slow hashes (Argon2id).
+
+#include <QString>
+
+namespace sys {
+
+// The hash to store for a password; a different text each call (random salt).
+QString hashLoginPassword(const QString& password);
+// Whether `password` is the one `storedHash` was made from. False for anything that is not a hash
+// of ours, so a password stored in clear never matches.
+bool verifyLoginPassword(const QString& password, const QString& storedHash);
+
+} // namespace sys

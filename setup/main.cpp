@@ -1,0 +1,91 @@
+// tarvolin-setup: creates the note database and the installation settings of a program folder.
+//
+//   tarvolin-setup [PROGRAM_FOLDER]
+//
+// The folder defaults to the one that holds this program. The first login account's name and
+// password are asked on the terminal, or taken from TARVOLIN_ADMIN_USER and TARVOLIN_ADMIN_PASSWORD.
+// An existing database is never touched.
+
+#include "platform/db/Errors.h"
+#include "platform/sys/InstallConfig.h"
+#include "setup/Schema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QString ask(const char* prompt, bool secret) {
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
+    termios old {};
+    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
+    if (secret && tty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (secret && tty) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
+        std::fputs("\n", stderr);
+    }
+    return QString::fromStdString(line);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 2 || (args.size() == 2 && args[1].startsWith(QLatin1Char('-')))) {
+        std::fprintf(stderr, "usage: tarvolin-setup [PROGRAM_FOLDER]\n");
+        return 2;
+    }
+    const QString folder = QDir(args.size() == 2 ? args[1] : QCoreApplication::applicationDirPath()).absolutePath();
+
+    QString user = qEnvironmentVariable("TARVOLIN_ADMIN_USER");
+    QString password = qEnvironmentVariable("TARVOLIN_ADMIN_PASSWORD");
+    try {
+        if (QFileInfo::exists(folder + QStringLiteral("/database/Tarvolin.mdb")))
+            throw setup::SetupError(QStringLiteral("The database '%1/database/Tarvolin.mdb' exists already; nothing was changed.").arg(folder));
+        if (user.isEmpty() || password.isEmpty()) {
+            if (!isatty(STDIN_FILENO))
+                throw setup::SetupError(QStringLiteral(
+                    "No terminal to ask for the first login account: set TARVOLIN_ADMIN_USER and TARVOLIN_ADMIN_PASSWORD."));
+            std::fprintf(stderr, "Creating the Tarvolin Senet Takip database in %s\n", qPrintable(folder));
+            while (user.trimmed().isEmpty())
+                user = ask("First login account, user name: ", false);
+            for (;;) {
+                password = ask("Password: ", true);
+                if (password.isEmpty())
+                    continue;
+                if (ask("Password again: ", true) == password)
+                    break;
+                std::fputs("The two passwords differ; once more.\n", stderr);
+            }
+        }
+        setup::createInstallation(folder, user, password);
+    } catch (const setup::SetupError& e) {
+        std::fprintf(stderr, "tarvolin-setup: %s\n", qPrintable(e.message()));
+        return 1;
+    } catch (const sys::ConfigError& e) {
+        std::fprintf(stderr, "tarvolin-setup: %s\n", qPrintable(e.message()));
+        return 1;
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "tarvolin-setup: %s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr, "tarvolin-setup: created %s/database/Tarvolin.mdb and %s/Tarvolin.conf\n", qPrintable(folder),
+                 qPrintable(folder));
+    return 0;
+}

@@ -1,0 +1,41 @@
+#include "shell/Module1.h"
+
+#include "platform/sys/InstallConfig.h"
+#include "platform/sys/ProgramFolder.h"
+
+namespace {
+
+db::Connection& sharedConnection(int which) {
+    static db::Connection main;
+    static db::Connection login;
+    return which == 0 ? main : login;
+}
+
+void openInto(db::Connection& target) {
+    target = db::Connection();
+    target = db::Connection::open(DbConnectionString());
+}
+
+} // namespace
+
+QString DbConnectionString() {
+    const QString folder = sys::programFolder();
+    const sys::InstallConfig config = sys::InstallConfig::load(folder);
+    return QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + folder +
+           QStringLiteral("/database/Tarvolin.mdb") +
+           QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") +
+           config.value(QLatin1String(sys::InstallConfig::DatabasePassword)) + QLatin1Char(' ');
+}
+
+db::Connection& MainConnection() { return sharedConnection(0); }
+db::Connection& LoginConnection() { return sharedConnection(1); }
+
+void OpenMainConnection() { openInto(MainConnection()); }
+void OpenLoginConnection() { openInto(LoginConnection()); }
+
+QString JetDateLiteral(QDate date) {
+    const QString month = QString::number(date.month()).rightJustified(2, QLatin1Char('0'));
+    const QString day = QString::number(date.day()).rightJustified(2, QLatin1Char('0'));
+    return QStringLiteral("#   ") + month + QLatin1Char('/') + day + QLatin1Char('/') + QString::number(date.year()) +
+           QStringLiteral("  #");
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The note database's connection text and the two connections that every window shares.
+
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QString>
+
+// "Provider = Microsoft.Jet.OLEDB.4.0;Data Source = <program folder>/database/Tarvolin.mdb;Persist
+// Security Info=False;Jet OLEDB:Database Password=<password> ", built anew from the program folder
+// and the installation's settings on every call. Throws sys::ConfigError when the settings file is
+// missing or unreadable.
+QString DbConnectionString();
+
+// Replace the shared connection by a newly opened one. On failure the error propagates and the
+// shared connection is left closed.
+void OpenMainConnection();
+void OpenLoginConnection();
+
+// The shared connections (closed until opened).
+db::Connection& MainConnection();
+db::Connection& LoginConnection();
+
+// The date as a date literal of the program's SQL: "#   MM/DD/YYYY  #" (three blanks after the
+// first "#", two before the last; month and day with two digits, the year unpadded).
+QString JetDateLiteral(QDate date);

@@ -1,0 +1,218 @@
+#include "platform/db/Connection.h"
+#include "platform/db/Errors.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString connectionText(const QString& file, const QString& password) {
+    return QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + file +
+           QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") + password + QLatin1Char(' ');
+}
+
+// A database with a small notes table of the program's shape.
+class ConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath(QStringLiteral("t.mdb"));
+        db::Connection c = db::Connection::create(file, QStringLiteral("pw"));
+        c.execute(QStringLiteral("CREATE TABLE K (ID INTEGER PRIMARY KEY, B_ADI TEXT COLLATE TRNOCASE)"));
+        c.execute(QStringLiteral(
+            "CREATE TABLE N (GENEL_ID INTEGER, ID INTEGER, TAKIP_NO INTEGER, VEDE_THR DATETIME, TUTAR CURRENCY, "
+            "\"Not\" TEXT COLLATE TRNOCASE, ODEME_DURUM YESNO)"));
+        conn = db::Connection::open(connectionText(file, QStringLiteral("pw")));
+    }
+    QTemporaryDir dir;
+    QString file;
+    db::Connection conn;
+};
+
+TEST_F(ConnectionTest, WrongPasswordAndMissingFileAreRefusedClearly) {
+    try {
+        db::Connection::open(connectionText(file, QStringLiteral("wrong")));
+        FAIL() << "opened with a wrong password";
+    } catch (const db::ConnectionError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Not a valid password."));
+    }
+    try {
+        db::Connection::open(connectionText(dir.filePath(QStringLiteral("none.mdb")), QStringLiteral("pw")));
+        FAIL() << "opened a missing file";
+    } catch (const db::ConnectionError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("none.mdb")));
+    }
+    // A file that is not a database of this program.
+    QFile junk(dir.filePath(QStringLiteral("junk.mdb")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(8192, 'x'));
+    junk.close();
+    EXPECT_THROW(db::Connection::open(connectionText(junk.fileName(), QStringLiteral("pw"))), db::ConnectionError);
+}
+
+TEST_F(ConnectionTest, DueDateEqualToALiteralIsIncluded) {
+    conn.insertRow(QStringLiteral("N"), {{"GENEL_ID", 1}, {"VEDE_THR", QDate(2011, 3, 5)}, {"ODEME_DURUM", "0"}});
+    conn.insertRow(QStringLiteral("N"), {{"GENEL_ID", 1}, {"VEDE_THR", QDate(2011, 3, 6)}, {"ODEME_DURUM", "0"}});
+    conn.insertRow(QStringLiteral("N"), {{"GENEL_ID", 1}, {"VEDE_THR", QDate(2011, 3, 4)}, {"ODEME_DURUM", "1"}});
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Count(*) FROM N WHERE VEDE_THR <= #   03/05/2011  #")).toInt(), 2);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Count(*) FROM N WHERE VEDE_THR = #3/5/2011#")).toInt(), 1);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Count(*) FROM N WHERE ODEME_DURUM = 0 AND VEDE_THR <= #03/05/2011#"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Count(*) FROM N WHERE ODEME_DURUM = True")).toInt(), 1);
+    const db::Recordset rs = conn.query(QStringLiteral("SELECT VEDE_THR, ODEME_DURUM FROM N WHERE ODEME_DURUM = 1"));
+    EXPECT_EQ(rs.value(0).toDate(), QDate(2011, 3, 4));
+    EXPECT_EQ(rs.value(1).type(), db::Value::Type::Bool);
+}
+
+TEST_F(ConnectionTest, TurkishNamesCompareAndSearchWithoutCase) {
+    const char* names[] = {"MEHMET ŞAHİN", "ILGAZ TURİZM", "ali veli", "Ilgın Çetin"};
+    int id = 0;
+    for (const char* n : names)
+        conn.insertRow(QStringLiteral("K"), {{"ID", ++id}, {"B_ADI", QString::fromUtf8(n)}});
+    auto count = [&](const char* sql, const char* param) {
+        return conn.scalar(QString::fromUtf8(sql), {QString::fromUtf8(param)}).toInt();
+    };
+    EXPECT_EQ(count("SELECT Count(*) FROM K WHERE B_ADI LIKE ?", "%şahin%"), 1);
+    EXPECT_EQ(count("SELECT Count(*) FROM K WHERE B_ADI LIKE ?", "ılgaz%"), 1);
+    EXPECT_EQ(count("SELECT Count(*) FROM K WHERE B_ADI LIKE ?", "ıl%"), 2);
+    EXPECT_EQ(count("SELECT Count(*) FROM K WHERE B_ADI = ?", "ALİ VELİ"), 1);
+    EXPECT_EQ(count("SELECT Count(*) FROM K WHERE B_ADI LIKE ? ESCAPE '\\'", "%50\\%%"), 0);
+    const db::Recordset rs = conn.query(QStringLiteral("SELECT B_ADI FROM K ORDER BY B_ADI"));
+    QStringList order;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        order << rs.valueAt(r, 0).toString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("ali veli"), QStringLiteral("ILGAZ TURİZM"), QStringLiteral("Ilgın Çetin"),
+                                  QStringLiteral("MEHMET ŞAHİN")}));
+}
+
+TEST_F(ConnectionTest, MoneySumsStayExact) {
+    // 200 000 amounts of 0.05 plus one large one: a naive double sum drifts, an exact sum does not.
+    db::Transaction tx(conn);
+    auto rs = conn.openForAppend(QStringLiteral("N"));
+    for (int i = 0; i < 200000; ++i) {
+        rs.addNew();
+        rs.setValue(u"GENEL_ID", i % 7);
+        rs.setValue(u"TUTAR", db::Money::fromUnits(500));
+    }
+    rs.addNew();
+    rs.setValue(u"GENEL_ID", 99);
+    rs.setValue(u"TUTAR", db::Money::parse(u"99999989999.99").value());
+    rs.update();
+    tx.commit();
+    const db::Value sum = conn.scalar(QStringLiteral("SELECT Sum(TUTAR) FROM N"));
+    EXPECT_EQ(sum.toMoney(), db::Money::parse(u"99999999999.99").value()) << sum.toString().toStdString();
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Total(TUTAR) FROM N WHERE GENEL_ID < 7")).toMoney().units(),
+              200000LL * 500);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Sum(GENEL_ID) FROM N WHERE GENEL_ID = 99")).type(), db::Value::Type::Int);
+    EXPECT_TRUE(conn.scalar(QStringLiteral("SELECT Sum(TUTAR) FROM N WHERE 0")).isNull());
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Total(TUTAR) FROM N WHERE 0")).toDouble(), 0.0);
+    // The stored amount reads back exact, as money.
+    const db::Recordset big = conn.query(QStringLiteral("SELECT TUTAR FROM N WHERE GENEL_ID = 99"));
+    EXPECT_EQ(big.value(0).type(), db::Value::Type::Money);
+    EXPECT_EQ(big.value(0).toMoney().toPlainString(), QStringLiteral("99999989999.99"));
+}
+
+TEST_F(ConnectionTest, ASeriesThatFailsMidwayLeavesNothing) {
+    try {
+        db::Transaction tx(conn);
+        auto rs = conn.openForAppend(QStringLiteral("N"));
+        for (int i = 1; i <= 12; ++i) {
+            rs.addNew();
+            rs.setValue(u"GENEL_ID", 1);
+            rs.setValue(u"ID", i);
+            rs.setValue(u"TUTAR", i == 7 ? db::Value(QStringLiteral("yedi lira")) : db::Value(100));
+            rs.update();
+        }
+        tx.commit();
+        FAIL() << "the bad amount was stored";
+    } catch (const db::TypeMismatch& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("TUTAR"))) << e.what();
+    }
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Count(*) FROM N")).toInt(), 0);
+}
+
+TEST_F(ConnectionTest, RowsWithoutAUniqueKeyAreAddressedOneByOne) {
+    // Two series of the same debtor both number their notes from 1.
+    for (int series = 0; series < 2; ++series)
+        for (int i = 1; i <= 3; ++i)
+            conn.insertRow(QStringLiteral("N"),
+                           {{"GENEL_ID", 5}, {"ID", i}, {"TAKIP_NO", series * 10 + i}, {"ODEME_DURUM", "0"}});
+    auto rs = conn.openForUpdate(QStringLiteral("N"), QStringLiteral("GENEL_ID = ? AND TAKIP_NO = ?"), {5, 12});
+    ASSERT_EQ(rs.recordCount(), 1);
+    rs.setValue(u"ODEME_DURUM", "1");
+    rs.setValue(u"Not", QStringLiteral("Tahsilat:4"));
+    rs.update();
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Count(*) FROM N WHERE ODEME_DURUM = 1")).toInt(), 1);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT [Not] FROM N WHERE TAKIP_NO = 12")).toString(),
+              QStringLiteral("Tahsilat:4"));
+    auto del = conn.openForUpdate(QStringLiteral("N"), QStringLiteral("GENEL_ID = 5 AND ID = 2"));
+    ASSERT_EQ(del.recordCount(), 2);
+    del.deleteCurrent();
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Count(*) FROM N WHERE ID = 2")).toInt(), 1);
+}
+
+TEST_F(ConnectionTest, KeyRuleAndAddOrOverwrite) {
+    EXPECT_EQ(conn.nextKey(QStringLiteral("K"), QStringLiteral("ID"), 0), 1); // empty table: start + 1
+    EXPECT_EQ(conn.nextKey(QStringLiteral("K"), QStringLiteral("ID"), 41), 42);
+    conn.upsertRow(QStringLiteral("K"), QStringLiteral("ID"), QStringLiteral("7"),
+                   {{"ID", QStringLiteral("7")}, {"B_ADI", QStringLiteral("İlk")}});
+    conn.upsertRow(QStringLiteral("K"), QStringLiteral("ID"), 7, {{"ID", 7}, {"B_ADI", QStringLiteral("İkinci")}});
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Count(*) FROM K")).toInt(), 1);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT B_ADI FROM K WHERE ID = 7")).toString(), QStringLiteral("İkinci"));
+    EXPECT_EQ(conn.nextKey(QStringLiteral("K"), QStringLiteral("ID"), 0), 8);
+    // The statement texts of the program work as they stand.
+    const db::Recordset rs = conn.query(QStringLiteral("      SELECT Max(ID) AS EnÇokID") + QStringLiteral("   FROM K;"));
+    EXPECT_EQ(rs.value(u"EnÇokID").toInt(), 7);
+}
+
+TEST_F(ConnectionTest, JoinedColumnsAreFoundByTheirTable) {
+    conn.insertRow(QStringLiteral("K"), {{"ID", 3}, {"B_ADI", QStringLiteral("Ayşe")}});
+    conn.insertRow(QStringLiteral("N"), {{"GENEL_ID", 3}, {"ID", 1}, {"TUTAR", 250}});
+    const db::Recordset rs =
+        conn.query(QStringLiteral("SELECT K.*, N.*, K.ID FROM K INNER JOIN N ON K.ID = N.GENEL_ID WHERE K.ID = ?"), {3});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.value(u"ID").toInt(), 3);
+    EXPECT_EQ(rs.value(u"K.ID").toInt(), 3);
+    EXPECT_EQ(rs.value(u"n.id").toInt(), 1);
+    EXPECT_EQ(rs.value(u"TUTAR").toMoney(), db::Money::fromWhole(250));
+    EXPECT_THROW(rs.value(u"NOPE"), db::FieldNotFound);
+}
+
+TEST_F(ConnectionTest, ErrorsNameTheStatementAndNeverRunTwoStatements) {
+    try {
+        conn.query(QStringLiteral("SELECT * FROM NoSuchTable"));
+        FAIL();
+    } catch (const db::StatementError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NoSuchTable")));
+        EXPECT_EQ(e.statement(), QStringLiteral("SELECT * FROM NoSuchTable"));
+    }
+    EXPECT_THROW(conn.execute(QStringLiteral("DELETE FROM K; DROP TABLE K")), db::StatementError);
+    EXPECT_TRUE(conn.hasTable(QStringLiteral("k")));
+    EXPECT_THROW(conn.query(QStringLiteral("SELECT * FROM K WHERE ID = ?")), db::StatementError); // value missing
+    EXPECT_THROW(conn.insertRow(QStringLiteral("K"), {{"NOPE", 1}}), db::FieldNotFound);
+    db::Recordset empty = conn.query(QStringLiteral("SELECT * FROM K"));
+    EXPECT_TRUE(empty.eof());
+    EXPECT_THROW(empty.value(0), db::RecordsetStateError);
+    EXPECT_THROW(empty.addNew(), db::RecordsetStateError); // a query result is read-only
+}
+
+TEST_F(ConnectionTest, BackupIsAWholeDatabaseWhileTheOriginalIsOpen) {
+    conn.insertRow(QStringLiteral("K"), {{"ID", 1}, {"B_ADI", QStringLiteral("Kopya")}});
+    const QString target = dir.filePath(QStringLiteral("backup.mdb"));
+    conn.backupTo(target);
+    conn.backupTo(target); // replacing an earlier copy
+    db::Connection copy = db::Connection::open(connectionText(target, QStringLiteral("pw")));
+    EXPECT_EQ(copy.scalar(QStringLiteral("SELECT B_ADI FROM K")).toString(), QStringLiteral("Kopya"));
+    EXPECT_THROW(conn.backupTo(file), db::Error);
+    EXPECT_EQ(QDir(dir.path()).entryList(QStringList{QStringLiteral("*.tmp")}, QDir::Hidden | QDir::Files).size(), 0);
+}
+
+TEST_F(ConnectionTest, ReadOnlyConnectionsCannotWrite) {
+    db::Connection ro = db::Connection::open(connectionText(file, QStringLiteral("pw")) + QStringLiteral(";Mode=Read"));
+    EXPECT_TRUE(ro.isReadOnly());
+    EXPECT_THROW(ro.execute(QStringLiteral("DELETE FROM K")), db::StatementError);
+}
+
+} // namespace

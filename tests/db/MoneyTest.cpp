@@ -1,0 +1,64 @@
+#include "platform/db/Errors.h"
+#include "platform/db/Money.h"
+#include "platform/db/Value.h"
+
+#include <gtest/gtest.h>
+
+using db::Money;
+
+TEST(Money, ParseAndFormat) {
+    struct Case {
+        const char* text;
+        long long units;
+        const char* plain;
+        const char* turkish;
+    };
+    const Case cases[] = {
+        {"0", 0, "0", "0,00"},
+        {"1234.5", 12345000, "1234.5", "1.234,50"},
+        {"1.234,56", 12345600, "1234.56", "1.234,56"},
+        {"1234,56 TL", 12345600, "1234.56", "1.234,56"},
+        {"-12", -120000, "-12", "-12,00"},
+        {",5", 5000, "0.5", "0,50"},
+        {"0.00005", 1, "0.0001", "0,00"},
+        {"0.00004", 0, "0", "0,00"},
+        {"1000000000", 10000000000000LL, "1000000000", "1.000.000.000,00"},
+        {"0.005", 50, "0.005", "0,01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto m = Money::parse(QString::fromUtf8(c.text));
+        ASSERT_TRUE(m.has_value());
+        EXPECT_EQ(m->units(), c.units);
+        EXPECT_EQ(m->toPlainString(), QString::fromUtf8(c.plain));
+        EXPECT_EQ(m->toTurkishString(), QString::fromUtf8(c.turkish));
+    }
+    for (const char* bad : {"", "abc", "1,2,3", "12a", "--1", "TL"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(Money::parse(QString::fromUtf8(bad)).has_value());
+    }
+}
+
+TEST(Money, FromDoubleIsTheNearestTenThousandth) {
+    EXPECT_EQ(Money::fromDouble(0.1).units(), 1000);
+    EXPECT_EQ(Money::fromDouble(1234.5678).units(), 12345678);
+    EXPECT_EQ(Money::fromDouble(-0.00005).units(), -1);
+    EXPECT_THROW(Money::fromDouble(1e300), std::range_error);
+}
+
+TEST(Value, ConversionsAsTheDatabaseMakesThem) {
+    EXPECT_EQ(db::Value(QStringLiteral(" 42 ")).toInt(), 42);
+    EXPECT_EQ(db::Value(2.5).toInt(), 2); // halves to even, as the old engine converted
+    EXPECT_EQ(db::Value(3.5).toInt(), 4);
+    EXPECT_EQ(db::Value(Money::fromUnits(25000)).toInt(), 2);
+    EXPECT_EQ(db::Value(QStringLiteral("1.234,5")).toMoney().units(), 12345000);
+    EXPECT_TRUE(db::Value(QStringLiteral("1")).toBool());
+    EXPECT_FALSE(db::Value(QStringLiteral("0")).toBool());
+    EXPECT_TRUE(db::Value(QStringLiteral("True")).toBool());
+    EXPECT_EQ(db::Value(QStringLiteral("31.03.2024")).toDate(), QDate(2024, 3, 31));
+    EXPECT_EQ(db::Value(QStringLiteral("2024-03-31 10:05:00")).toDateTime(), QDateTime(QDate(2024, 3, 31), QTime(10, 5)));
+    EXPECT_THROW(db::Value(QStringLiteral("abc")).toInt(), db::TypeMismatch);
+    EXPECT_THROW(db::Value(QStringLiteral("31.02.2024")).toDate(), db::TypeMismatch);
+    EXPECT_EQ(db::Value().toString(), QString());
+    EXPECT_EQ(db::Value(0.1).toString(), QStringLiteral("0.1"));
+}

@@ -1,0 +1,48 @@
+#include "platform/db/TurkishText.h"
+
+#include <gtest/gtest.h>
+
+namespace tr = db::turkish;
+
+TEST(TurkishText, CaseFoldingPairsTheTurkishLetters) {
+    EXPECT_EQ(tr::toLower(QStringLiteral("ŞAHİN ILGAZ ÇÖĞÜ")), QStringLiteral("şahin ılgaz çöğü"));
+    EXPECT_EQ(tr::toUpper(QStringLiteral("şahin ılgaz çöğü")), QStringLiteral("ŞAHİN ILGAZ ÇÖĞÜ"));
+    EXPECT_TRUE(tr::equal(QStringLiteral("ALİ"), QStringLiteral("ali")));
+    EXPECT_FALSE(tr::equal(QStringLiteral("ALI"), QStringLiteral("ali"))); // I pairs with ı
+    EXPECT_TRUE(tr::equal(QStringLiteral("ILGAZ"), QStringLiteral("ılgaz")));
+}
+
+TEST(TurkishText, OrderFollowsTheAlphabet) {
+    const char* sorted[] = {"Ahmet", "Can", "Çetin", "Derya", "Gül", "Ğ", "Hakan", "Irmak", "İpek", "Oya", "Ömer",
+                            "Sema", "Şule", "Uğur", "Ümit", "Zeki"};
+    for (size_t i = 1; i < std::size(sorted); ++i) {
+        SCOPED_TRACE(sorted[i]);
+        EXPECT_LT(tr::compare(QString::fromUtf8(sorted[i - 1]), QString::fromUtf8(sorted[i])), 0);
+        EXPECT_GT(tr::compare(QString::fromUtf8(sorted[i]), QString::fromUtf8(sorted[i - 1])), 0);
+    }
+    EXPECT_LT(tr::compare(QStringLiteral("ab"), QStringLiteral("abc")), 0);
+    EXPECT_EQ(tr::compare(QStringLiteral("ÇAĞRI"), QStringLiteral("çağrı")), 0);
+}
+
+TEST(TurkishText, Like) {
+    struct Case {
+        const char* pattern;
+        const char* text;
+        bool match;
+    };
+    const Case cases[] = {
+        {"%şahin%", "MEHMET ŞAHİN", true}, {"ılgaz%", "ILGAZ TEPE", true}, {"ilgaz%", "ILGAZ", false},
+        {"a_i", "ALİ", true},              {"%", "", true},                {"_", "", false},
+        {"%x%y%z", "axxbyyz", true},       {"%x%y%z", "axxbyy", false},    {"abc", "ABC", true},
+        {"%%%a", "bba", true},             {"ç_ğ", "ÇAĞ", true},           {"", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.text);
+        const std::string p = c.pattern, t = c.text;
+        EXPECT_EQ(tr::like(p, t), c.match);
+    }
+    // Escaped wildcards are literal characters.
+    const QByteArray pattern = tr::containsPattern(QStringLiteral("50%_a\\b")).toUtf8();
+    EXPECT_TRUE(tr::like(pattern.toStdString(), "x 50%_A\\B y", U'\\'));
+    EXPECT_FALSE(tr::like(pattern.toStdString(), "x 50xxa\\b y", U'\\'));
+}

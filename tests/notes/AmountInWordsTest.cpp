@@ -1,0 +1,92 @@
+#include "notes/AmountInWords.h"
+
+#include <gtest/gtest.h>
+
+TEST(AmountInWords, WorkedTable) {
+    struct Case {
+        double amount;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, ""},
+        {0.5, " Elli.Kr"},
+        {1, "Bir.TL"},
+        {10, "On.TL"},
+        {11, "OnBir.TL"},
+        {21, "YirmiBir.TL"},
+        {100, "Yüz.TL"},
+        {101, "YüzBir.TL"},
+        {110, "YüzOn.TL"},
+        {999, "DokuzYüzDoksanDokuz.TL"},
+        {1000, "Bin.TL"},
+        {1001, "BinBir.TL"},
+        {1100, "BinYüz.TL"},
+        {2000, "İkiBin.TL"},
+        {21000, "YirmiBirBin.TL"},
+        {100000, "YüzBin.TL"},
+        {1000000, "BirMilyon.TL"},
+        {1001000, "BirMilyonBin.TL"},
+        {2001000, "İkiMilyonBin.TL"},
+        {1000000000, "BirMilyar.TL"},
+        {1250.5, "BinİkiYüzElli.TL Elli.Kr"},
+        {1.1, "Bir.TL On.Kr"},
+        {0.29, " YirmiDokuz.Kr"},
+        {123456.78, "YüzYirmiÜçBinDörtYüzElliAltı.TL YetmişSekiz.Kr"},
+        {0.004, ""},
+        {0.005, ""},
+        {0.015, " İki.Kr"},
+        {0.025, " İki.Kr"},
+        {0.125, " Onİki.Kr"},
+        {0.375, " OtuzSekiz.Kr"},
+        {999999.999, "BirMilyon.TL"},
+        // Further halves, the largest groups, and amounts a note series produces.
+        {0.035, " Dört.Kr"},
+        {2.675, "İki.TL AltmışSekiz.Kr"}, // 267.5 after scaling: a half, to even
+        {250, "İkiYüzElli.TL"},
+        {1000000000000000, "BirKatrilyon.TL"},
+        {999999999999999999.0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        EXPECT_EQ(AmountInWords(c.amount), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(AmountInWords, NegativeAmountsReadAsMinusTheMagnitude) {
+    // The program never passes a negative amount; when one comes, the words are not those of
+    // another amount (as they would be by the plain rule: -5.25 would read as 75 kuruş).
+    EXPECT_EQ(AmountInWords(-5.25), QStringLiteral("EksiBeş.TL YirmiBeş.Kr"));
+    EXPECT_EQ(AmountInWords(-0.5), QStringLiteral("EksiElli.Kr"));
+    EXPECT_EQ(AmountInWords(-0.001), QString());
+    EXPECT_EQ(AmountInWords(std::numeric_limits<double>::quiet_NaN()), QString());
+}
+
+TEST(NumberInWords, Groups) {
+    EXPECT_EQ(NumberInWords(1000), QStringLiteral("Bin"));
+    EXPECT_EQ(NumberInWords(1000000), QStringLiteral("BirMilyon"));
+    EXPECT_EQ(NumberInWords(0), QString());
+    EXPECT_EQ(NumberInWords(1001001), QStringLiteral("BirMilyonBinBir"));
+    EXPECT_EQ(NumberInWords(28.999999999999996), QStringLiteral("YirmiDokuz")); // kuruş with rounding noise
+    EXPECT_EQ(NumberInWords(5000000000), QStringLiteral("BeşMilyar"));
+}
+
+TEST(DecimalRound, HalvesBothWays) {
+    struct Case {
+        double value;
+        int digits;
+        bool bankers;
+        double expected;
+    };
+    const Case cases[] = {
+        {2.5, 0, false, 3},    {-2.5, 0, false, -3},  {2.5, 0, true, 2},     {3.5, 0, true, 4},
+        {-2.5, 0, true, -2},   {0.125, 2, true, 0.12}, {0.125, 2, false, 0.13}, {1.005, 2, false, 1.01},
+        {2.675, 2, true, 2.68}, {0.4999999999, 0, false, 1}, {12.3456, 3, false, 12.346}, {0, 2, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " " << c.digits << " " << c.bankers);
+        EXPECT_DOUBLE_EQ(DecimalRound(c.value, c.digits, c.bankers), c.expected);
+    }
+    // Without the pre-rounding, a value just below a half stays below it.
+    EXPECT_DOUBLE_EQ(DecimalRoundStep(0.4999999999, 0, false), 0);
+    EXPECT_DOUBLE_EQ(DecimalRoundStep(2.5, 0, true), 2);
+}

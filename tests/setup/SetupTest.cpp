@@ -1,0 +1,106 @@
+#include "platform/db/Errors.h"
+#include "platform/sys/InstallConfig.h"
+#include "platform/sys/LoginPassword.h"
+#include "setup/Schema.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+int runSetup(const QString& folder, const QString& user, const QString& password, QString* output = nullptr) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TARVOLIN_ADMIN_USER"), user);
+    env.insert(QStringLiteral("TARVOLIN_ADMIN_PASSWORD"), password);
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(qEnvironmentVariable("TARVOLIN_SETUP_PROGRAM"), {folder});
+    p.waitForFinished(60000);
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+} // namespace
+
+TEST(Setup, CreatesEveryTableAndTheSeedRows) {
+    testing_support::TempProgramFolder folder(QStringLiteral("Ali"), QStringLiteral("gizli-parola"));
+    db::Connection c = folder.connect();
+    const struct {
+        const char* table;
+        int columns;
+    } tables[] = {{"TBLSENETKIMLIK", 27}, {"TBLSENETLER", 19}, {"TBLSENET_ODENEN", 8}, {"TBLSENET_AYAR", 3},
+                  {"TBLTUTARYAZILI", 2},  {"Users", 3},         {"TBLKOOPERATIF_TANIMLA", 12}, {"TblHatalar", 5},
+                  {"TblHataTur", 2},      {"TBLFIRMA", 19},     {"TblIl", 2},        {"TblIlce", 3}};
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.table);
+        EXPECT_EQ(c.columns(QString::fromLatin1(t.table)).size(), t.columns);
+    }
+    EXPECT_EQ(c.columns(QStringLiteral("TBLSENETLER")),
+              QString::fromLatin1("GENEL_ID ID TAKIP_NO SENET_THR VEDE_THR PARA_BIRIMI TUTAR Not ODEME_DURUM TAHSILAT_NO "
+                                  "TUTAR_YAZILI IL Com1 Com2 Com3 Com4 DUZENLEME_THR ALACAKLI Senet_No")
+                  .split(QLatin1Char(' ')));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Count(*) FROM TBLSENET_AYAR WHERE ID = 1")).toInt(), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Count(*) FROM TBLTUTARYAZILI WHERE ID = 1")).toInt(), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Count(*) FROM TblIl")).toInt(), 81);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Ad FROM TblIl WHERE Kod = 55")).toString(), QStringLiteral("Samsun"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Ad FROM TblIl WHERE Kod = 34")).toString(), QStringLiteral("İstanbul"));
+    EXPECT_GE(c.scalar(QStringLiteral("SELECT Count(*) FROM TblIlce")).toInt(), 970);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Count(*) FROM TblIlce WHERE SehKod = 55 AND Ad = 'ilkadım'")).toInt(), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Count(*) FROM TblIlce WHERE SehKod NOT IN (SELECT Kod FROM TblIl)")).toInt(), 0);
+    EXPECT_FALSE(c.scalar(QStringLiteral("SELECT ACK FROM TblHataTur WHERE ErrNo = 13")).toString().isEmpty());
+
+    // The first account: its password is stored only as a hash.
+    const db::Recordset user = c.query(QStringLiteral("SELECT * FROM Users"));
+    ASSERT_EQ(user.recordCount(), 1);
+    EXPECT_EQ(user.value(u"UserID").toInt(), 1);
+    EXPECT_EQ(user.value(u"Username").toString(), QStringLiteral("Ali"));
+    EXPECT_NE(user.value(u"Password").toString(), QStringLiteral("gizli-parola"));
+    EXPECT_TRUE(sys::verifyLoginPassword(QStringLiteral("gizli-parola"), user.value(u"Password").toString()));
+    EXPECT_FALSE(sys::verifyLoginPassword(QStringLiteral("Gizli-parola"), user.value(u"Password").toString()));
+
+    // The settings file is private and holds the database password, which nothing else shows.
+    const QFileInfo conf(sys::InstallConfig::path(folder.path()));
+    EXPECT_EQ(conf.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                    QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_GE(sys::InstallConfig::load(folder.path()).value(QStringLiteral("DatabasePassword")).size(), 24);
+}
+
+TEST(Setup, AnExistingDatabaseIsNeverTouched) {
+    testing_support::TempProgramFolder folder;
+    const QByteArray before = fileHash(folder.databaseFile());
+    const QByteArray confBefore = fileHash(sys::InstallConfig::path(folder.path()));
+    EXPECT_THROW(setup::createInstallation(folder.path(), QStringLiteral("x"), QStringLiteral("y")), setup::SetupError);
+    QString output;
+    EXPECT_EQ(runSetup(folder.path(), QStringLiteral("x"), QStringLiteral("y"), &output), 1);
+    EXPECT_TRUE(output.contains(QStringLiteral("exists already"))) << output.toStdString();
+    EXPECT_EQ(fileHash(folder.databaseFile()), before);
+    EXPECT_EQ(fileHash(sys::InstallConfig::path(folder.path())), confBefore);
+    EXPECT_NO_THROW(folder.connect());
+}
+
+TEST(Setup, TheProgramCreatesAnInstallationUnattended) {
+    QTemporaryDir dir;
+    EXPECT_EQ(runSetup(dir.path(), QStringLiteral("yönetici"), QStringLiteral("p")), 0);
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/database/Tarvolin.mdb")));
+    EXPECT_EQ(QDir(dir.path() + QStringLiteral("/database")).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    // Without a terminal and without the account in the environment, it refuses and creates nothing.
+    QTemporaryDir empty;
+    EXPECT_EQ(runSetup(empty.path(), QString(), QString()), 1);
+    EXPECT_FALSE(QFileInfo::exists(empty.path() + QStringLiteral("/database/Tarvolin.mdb")));
+}

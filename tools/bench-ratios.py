@@ -1,0 +1,23 @@
+#!/usr/bin/env python3
+"""Reads Google Benchmark JSON on stdin and prints each measured case against its baseline.
+
+A benchmark named "<Case>/Baseline" is the baseline of every other benchmark "<Case>/<Variant>"
+of the same run; the ratio is the variant's real time over the baseline's.
+"""
+import json
+import sys
+
+data = json.load(sys.stdin)
+runs = [b for b in data.get("benchmarks", []) if b.get("run_type", "iteration") == "iteration"]
+by_case = {}
+for b in runs:
+    case, _, variant = b["name"].partition("/")
+    by_case.setdefault(case, {})[variant or "-"] = b
+
+for case, variants in by_case.items():
+    base = variants.get("Baseline")
+    for variant, b in variants.items():
+        line = f"{case:40s} {variant:12s} {b['real_time']:12.1f} {b['time_unit']}"
+        if base and variant != "Baseline":
+            line += f"   ratio {b['real_time'] / base['real_time']:.2f}x"
+        print(line)
