@@ -1,0 +1,609 @@
+#include "filedownload/FileDownload.h"
+
+#include "filedownload/HostErrors.h"
+#include "filedownload/HttpDate.h"
+#include "filedownload/ProgressBar.h"
+#include "platform/net/HttpTransfer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QStandardPaths>
+#include <QtDebug>
+
+#include <cmath>
+#include <limits>
+
+namespace korvabel {
+
+namespace {
+
+constexpr qint64 kLongMax = std::numeric_limits<qint32>::max();
+
+void requireInteger(int value, const char* property) {
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        throw overflowError();
+    (void)property;
+}
+
+// A length header: its byte count, or no length at all. 13 for a text that is no count, 6 for a count
+// beyond a Long.
+int parseLength(const QString& text, qint32& bytes, bool& known) {
+    known = false;
+    bytes = 0;
+    if (text.trimmed().isEmpty())
+        return 0;
+    bool ok = false;
+    const qlonglong n = text.trimmed().toLongLong(&ok);
+    if (!ok || n < 0)
+        return TypeMismatch;
+    if (n > kLongMax)
+        return Overflow;
+    bytes = static_cast<qint32>(n);
+    known = true;
+    return 0;
+}
+
+// "bytes FIRST-LAST/TOTAL" (TOTAL may be "*", given as -1).
+bool parseContentRange(const QString& text, qint64& first, qint64& total) {
+    static const QRegularExpression form(QStringLiteral(R"(^\s*bytes\s+(\d+)-(\d+)/(\d+|\*)\s*$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = form.match(text);
+    if (!m.hasMatch())
+        return false;
+    bool ok = false;
+    first = m.captured(1).toLongLong(&ok);
+    if (!ok)
+        return false;
+    total = m.captured(3) == QLatin1String("*") ? -1 : m.captured(3).toLongLong(&ok);
+    return ok;
+}
+
+} // namespace
+
+FileDownload::FileDownload(QWidget* parent)
+    : host::Control(parent), Inet1(new net::HttpTransfer(this)), ProgressBar1(new ProgressBar(this)),
+      downloadFolder_(defaultDownloadFolder()) {
+    Inet1->setObjectName(QStringLiteral("Inet1"));
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    connect(Inet1, &net::HttpTransfer::stateChanged, this, &FileDownload::Inet1_StateChanged);
+    connect(Inet1, &net::HttpTransfer::bodyReadable, this, [this] {
+        if (looping_ && !continuationQueued_ && !inStep_)
+            step(serial_);
+    });
+}
+
+FileDownload::~FileDownload() { restoreCursor(); }
+
+// ---- Lifecycle and persistence ------------------------------------------------------------------
+
+void FileDownload::initProperties() {
+    downloadtoFile_.clear();
+    fileDate_ = 0;
+    fileSizeBytes_ = 0;
+    downloadedBytes_ = 0;
+}
+
+void FileDownload::readProperties(const host::PropertyBag& bag) {
+    // A stored value that the progress bar refuses keeps the bar's own default.
+    auto passThrough = [&](const char* key, int defaultValue, void (ProgressBar::*set)(int)) {
+        try {
+            (ProgressBar1->*set)(bag.read(QLatin1String(key), defaultValue).toInt());
+        } catch (const HostError&) {
+            qWarning("FileDownload: the stored %s is not valid; the default is kept", key);
+        }
+    };
+    passThrough("Align", 0, &ProgressBar::setAlign);
+    passThrough("Appearance", 1, &ProgressBar::setAppearance);
+    passThrough("BorderStyle", 0, &ProgressBar::setBorderStyle);
+    passThrough("Orientation", 0, &ProgressBar::setOrientationCode);
+    Inet1->setPassword(bag.read(QStringLiteral("Password"), QString()).toString());
+    const int port = bag.read(QStringLiteral("RemotePort"), net::HttpTransfer::kDefaultPort).toInt();
+    Inet1->setRemotePort(port >= 0 && port <= 65535 ? port : net::HttpTransfer::kDefaultPort);
+    passThrough("Scrolling", 0, &ProgressBar::setScrolling);
+    Inet1->setUrlOnly(bag.read(QStringLiteral("URL"), QString()).toString());
+    const int timeout = bag.read(QStringLiteral("RequestTimeout"), net::HttpTransfer::kDefaultTimeoutSeconds).toInt();
+    Inet1->setRequestTimeout(timeout >= 0 ? timeout : net::HttpTransfer::kDefaultTimeoutSeconds);
+    passThrough("MousePointer", 0, &ProgressBar::setMousePointer);
+    Inet1->setUserName(bag.read(QStringLiteral("UserName"), QString()).toString());
+
+    // A stored form may come from anywhere: its target must lie in the download folder.
+    const QString target = bag.read(QStringLiteral("DownloadtoFile"), QString()).toString();
+    if (!target.isEmpty() && !isInsideFolder(target, downloadFolder_)) {
+        qWarning().noquote() << "FileDownload: the stored target" << target << "lies outside" << downloadFolder_
+                             << "and is not used";
+        downloadtoFile_.clear();
+    } else {
+        downloadtoFile_ = target;
+    }
+    fileDate_ = bag.read(QStringLiteral("FileDate"), 0.0).toDouble();
+    fileSizeBytes_ = static_cast<qint32>(bag.read(QStringLiteral("FileSize"), 0).toLongLong());
+    downloadedBytes_ = static_cast<qint32>(bag.read(QStringLiteral("DownloadedSize"), 0).toLongLong());
+}
+
+void FileDownload::writeProperties(host::PropertyBag& bag) const {
+    bag.write(QStringLiteral("Align"), ProgressBar1->align(), 0);
+    bag.write(QStringLiteral("Appearance"), ProgressBar1->appearance(), 1);
+    bag.write(QStringLiteral("BorderStyle"), ProgressBar1->borderStyle(), 0);
+    bag.write(QStringLiteral("Orientation"), ProgressBar1->orientationCode(), 0);
+    // The password is never written.
+    bag.write(QStringLiteral("RemotePort"), Inet1->remotePort(), net::HttpTransfer::kDefaultPort);
+    bag.write(QStringLiteral("Scrolling"), ProgressBar1->scrolling(), 0);
+    bag.write(QStringLiteral("URL"), Inet1->url(), QString());
+    bag.write(QStringLiteral("RequestTimeout"), Inet1->requestTimeout(), net::HttpTransfer::kDefaultTimeoutSeconds);
+    bag.write(QStringLiteral("MousePointer"), ProgressBar1->mousePointer(), 0);
+    bag.write(QStringLiteral("UserName"), Inet1->userName(), QString());
+    bag.write(QStringLiteral("DownloadtoFile"), downloadtoFile_, QString());
+    bag.write(QStringLiteral("FileDate"), fileDate_, 0.0);
+    bag.write(QStringLiteral("FileSize"), static_cast<int>(fileSizeBytes_), 0);
+    bag.write(QStringLiteral("DownloadedSize"), static_cast<int>(downloadedBytes_), 0);
+}
+
+QString FileDownload::defaultDownloadFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+}
+
+bool FileDownload::isInsideFolder(const QString& path, const QString& folder) {
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    QString base = QFileInfo(folder).canonicalFilePath();
+    if (base.isEmpty())
+        base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    // The file itself need not exist; its folder is resolved through any links in it.
+    const QFileInfo file(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const QString parent = QFileInfo(file.absolutePath()).canonicalFilePath();
+    QString resolved = (parent.isEmpty() ? file.absolutePath() : parent) + QLatin1Char('/') + file.fileName();
+    return !file.fileName().isEmpty() && file.fileName() != QLatin1String("..") && resolved.startsWith(base);
+}
+
+void FileDownload::resizeEvent(QResizeEvent* event) {
+    host::Control::resizeEvent(event);
+    ProgressBar1->setGeometry(1, 1, qMax(0, width() - 2), qMax(0, height() - 2));
+}
+
+// ---- Fields and properties ----------------------------------------------------------------------
+
+void FileDownload::setMode(int value) {
+    if (value < 0 || value > 255)
+        throw overflowError();
+    mode_ = static_cast<quint8>(value);
+}
+
+void FileDownload::setRetryCount(int value) {
+    requireInteger(value, "RetryCount");
+    retryCount_ = static_cast<qint16>(value);
+}
+
+void FileDownload::setChunkSize(int value) {
+    requireInteger(value, "ChunkSize");
+    chunkSize_ = static_cast<qint16>(value);
+}
+
+int FileDownload::Align() const { return ProgressBar1->align(); }
+void FileDownload::setAlign(int value) {
+    ProgressBar1->setAlign(value);
+    notifyChanged(QStringLiteral("Align"));
+}
+
+int FileDownload::Appearance() const { return ProgressBar1->appearance(); }
+void FileDownload::setAppearance(int value) {
+    ProgressBar1->setAppearance(value);
+    notifyChanged(QStringLiteral("Appearance"));
+}
+
+int FileDownload::BorderStyle() const { return ProgressBar1->borderStyle(); }
+void FileDownload::setBorderStyle(int value) {
+    ProgressBar1->setBorderStyle(value);
+    notifyChanged(QStringLiteral("BorderStyle"));
+}
+
+int FileDownload::Orientation() const { return ProgressBar1->orientationCode(); }
+void FileDownload::setOrientation(int value) {
+    ProgressBar1->setOrientationCode(value);
+    notifyChanged(QStringLiteral("Orientation"));
+}
+
+QString FileDownload::Password() const { return Inet1->password(); }
+void FileDownload::setPassword(const QString& value) {
+    Inet1->setPassword(value);
+    notifyChanged(QStringLiteral("Password"));
+}
+
+int FileDownload::RemotePort() const { return Inet1->remotePort(); }
+void FileDownload::setRemotePort(int value) {
+    if (value < 0 || value > 65535)
+        throw invalidPropertyValue(QStringLiteral("RemotePort"));
+    Inet1->setRemotePort(value);
+    notifyChanged(QStringLiteral("RemotePort"));
+}
+
+int FileDownload::Scrolling() const { return ProgressBar1->scrolling(); }
+void FileDownload::setScrolling(int value) {
+    ProgressBar1->setScrolling(value);
+    notifyChanged(QStringLiteral("Scrolling"));
+}
+
+bool FileDownload::StillExecuting() const { return Inet1->stillExecuting(); }
+void FileDownload::setStillExecuting(bool) {
+    throw readOnlyPropertyError(QStringLiteral("StillExecuting"), ambient().userMode);
+}
+
+QString FileDownload::URL() const { return Inet1->url(); }
+void FileDownload::setURL(const QString& value) {
+    Inet1->setUrl(value);
+    notifyChanged(QStringLiteral("URL"));
+}
+
+int FileDownload::RequestTimeout() const { return Inet1->requestTimeout(); }
+void FileDownload::setRequestTimeout(int value) {
+    if (value < 0)
+        throw invalidPropertyValue(QStringLiteral("RequestTimeout"));
+    Inet1->setRequestTimeout(value);
+    notifyChanged(QStringLiteral("RequestTimeout"));
+}
+
+int FileDownload::MousePointer() const { return ProgressBar1->mousePointer(); }
+void FileDownload::setMousePointer(int value) {
+    ProgressBar1->setMousePointer(value);
+    notifyChanged(QStringLiteral("MousePointer"));
+}
+
+QString FileDownload::UserName() const { return Inet1->userName(); }
+void FileDownload::setUserName(const QString& value) {
+    Inet1->setUserName(value);
+    notifyChanged(QStringLiteral("UserName"));
+}
+
+void FileDownload::setDownloadtoFile(const QString& value) {
+    downloadtoFile_ = value;
+    notifyChanged(QStringLiteral("DownloadtoFile"));
+}
+
+void FileDownload::setFileDate(double) {
+    throw readOnlyPropertyError(QStringLiteral("FileDate"), ambient().userMode);
+}
+
+int FileDownload::FileSize() const { return roundHalfEven(fileSizeBytes_ / 1024.0); }
+void FileDownload::setFileSize(int) { throw readOnlyPropertyError(QStringLiteral("FileSize"), ambient().userMode); }
+
+int FileDownload::DownloadedSize() const { return roundHalfEven(downloadedBytes_ / 1024.0); }
+void FileDownload::setDownloadedSize(int) {
+    throw readOnlyPropertyError(QStringLiteral("DownloadedSize"), ambient().userMode);
+}
+
+int FileDownload::progressValue() const { return ProgressBar1->value(); }
+
+int FileDownload::roundHalfEven(double value) {
+    // nearbyint rounds in the current mode, which is to the nearest, halves to the even neighbour.
+    return static_cast<int>(std::nearbyint(value));
+}
+
+// ---- Methods ------------------------------------------------------------------------------------
+
+void FileDownload::Getinfo() {
+    requestVerb_ = QStringLiteral("HEAD");
+    mode_ = Started;
+    startRequest("HEAD");
+    showWaitCursor();
+}
+
+void FileDownload::Download() {
+    requestVerb_ = QStringLiteral("GET");
+    mode_ = Started;
+    startRequest("GET");
+    // A file an earlier download left open (after a break or a cancel) is given up: the new reply
+    // starts an empty one, so its bytes never follow the old ones.
+    file_.close();
+    fileNumber_ = 0;
+    downloadedBytes_ = 0;
+    showWaitCursor();
+}
+
+void FileDownload::ResumeDownload() {
+    if (mode_ == Idle) {
+        emit DownloadComplete();
+        return;
+    }
+    if (requestVerb_ != QLatin1String("GET"))
+        return;
+    if (Inet1->stillExecuting())
+        Inet1->cancel();
+    mode_ = Resumed;
+    QByteArray range;
+    if (file_.isOpen()) {
+        // Ask for what the file lacks: the count is taken from the bytes really in it.
+        syncCountWithFile();
+        range = "Range: bytes=" + QByteArray::number(downloadedBytes_) + "-\r\n";
+    }
+    // Without an open file (the first reply never came, or its file could not be made) the download
+    // starts from the beginning.
+    startRequest("GET", range);
+    showWaitCursor();
+}
+
+void FileDownload::Cancel() {
+    if (mode_ == Idle)
+        return;
+    Inet1->cancel();
+    mode_ = Cancelled;
+    restoreCursor();
+    // A piece loop waiting for data sees the cancel at once.
+    if (looping_ && !continuationQueued_ && !inStep_) {
+        continuationQueued_ = true;
+        const quint64 serial = serial_;
+        QMetaObject::invokeMethod(this, [this, serial] { step(serial); }, Qt::QueuedConnection);
+    }
+}
+
+void FileDownload::startRequest(const QByteArray& verb, const QByteArray& extraHeaders) {
+    Inet1->execute(Inet1->url(), verb, extraHeaders); // throws when the request cannot start
+    endLoop();
+}
+
+// ---- Replies ------------------------------------------------------------------------------------
+
+void FileDownload::Inet1_StateChanged(int state) {
+    if (state == net::HttpTransfer::RequestFailed) {
+        endLoop();
+        if (requestVerb_ == QLatin1String("GET") && file_.isOpen())
+            syncCountWithFile();
+        restoreCursor();
+        // A failed size query is reported the same way, so that the host learns of it.
+        emit DownloadBroken(kBrokenRequestFailed);
+    } else if (state == net::HttpTransfer::ResponseReceived) {
+        ProcessResponse();
+    }
+}
+
+void FileDownload::ProcessResponse() {
+    if (requestVerb_ == QLatin1String("HEAD")) {
+        processSizeReply();
+        return;
+    }
+    if (requestVerb_ != QLatin1String("GET"))
+        return;
+    const bool ready = fileNumber_ == 0 ? beginDownloadReply() : beginResumedReply();
+    if (!ready)
+        return;
+    endLoop();
+    looping_ = true;
+    step(serial_);
+}
+
+void FileDownload::processSizeReply() {
+    qint32 bytes = 0;
+    bool known = false;
+    if (const int error = parseLength(Inet1->header("Content-Length"), bytes, known)) {
+        restoreCursor();
+        emit DownloadBroken(error);
+        return;
+    }
+    fileSizeBytes_ = bytes; // 0 when the server tells no length
+    fileDate_ = fileDateFromHeader(Inet1->header("Last-Modified"));
+    restoreCursor();
+    emit GetinfoCompleted();
+}
+
+int FileDownload::readReplyHeaders() {
+    if (const int error = parseLength(Inet1->header("Content-Length"), fileSizeBytes_, sizeKnown_))
+        return error;
+    fileDate_ = fileDateFromHeader(Inet1->header("Last-Modified"));
+    return 0;
+}
+
+bool FileDownload::beginDownloadReply() {
+    if (const int error = readReplyHeaders()) {
+        stopWithError(error);
+        return false;
+    }
+    if (const int error = file_.open(downloadtoFile_)) {
+        // Nothing was opened: the control stays ready for another try.
+        stopWithError(error);
+        return false;
+    }
+    fileNumber_ = 1;
+    downloadedBytes_ = 0;
+    return true;
+}
+
+bool FileDownload::beginResumedReply() {
+    if (Inet1->statusCode() == 206) {
+        qint64 first = -1;
+        qint64 total = -1;
+        const qint64 length = file_.length();
+        if (!parseContentRange(Inet1->header("Content-Range"), first, total) || first != length) {
+            // Not the rest of this file: appending it would leave a hole or repeat bytes.
+            breakWithMismatch();
+            return false;
+        }
+        if (total >= 0 && sizeKnown_ && total != fileSizeBytes_ && first > 0) {
+            // The file changed on the server since the download began: what is on disk belongs to
+            // the old one. Start again from nothing at the next resume.
+            file_.restart();
+            breakWithMismatch();
+            return false;
+        }
+        if (total > kLongMax) {
+            stopWithError(Overflow);
+            return false;
+        }
+        if (total >= 0) {
+            fileSizeBytes_ = static_cast<qint32>(total);
+            sizeKnown_ = true;
+        }
+        if (const int error = file_.seekToEnd()) {
+            stopWithError(error);
+            return false;
+        }
+        return true;
+    }
+    // The server sent the whole file: the part file starts again from its beginning.
+    if (const int error = file_.restart()) {
+        stopWithError(error);
+        return false;
+    }
+    downloadedBytes_ = 0;
+    ProgressBar1->setValue(0);
+    if (const int error = readReplyHeaders()) {
+        stopWithError(error);
+        return false;
+    }
+    return true;
+}
+
+// One pass of the piece loop. Each written piece is followed, once the next piece has been read (or
+// the body has ended), by ChunkCompleted and a turn of the host's event loop; Mode is tested before
+// each piece is written.
+void FileDownload::step(quint64 serial) {
+    if (serial != serial_ || !looping_)
+        return;
+    QScopedValueRollback<bool> guard(inStep_, true);
+    continuationQueued_ = false;
+    for (;;) {
+        if (!havePiece_) {
+            piece_ = Inet1->readPiece(kPieceBytes);
+            if (piece_.isEmpty() && !Inet1->bodyEnded())
+                return; // more arrives with bodyReadable
+            havePiece_ = true;
+        }
+        if (chunkEventDue_) {
+            chunkEventDue_ = false;
+            emit ChunkCompleted();
+            if (serial != serial_ || !looping_)
+                return; // the host started or broke off a request in its handler
+            continuationQueued_ = true;
+            QMetaObject::invokeMethod(this, [this, serial] { step(serial); }, Qt::QueuedConnection);
+            return;
+        }
+        if (piece_.isEmpty() || mode_ >= Cancelled) {
+            afterLoop();
+            return;
+        }
+        if (!writePiece(piece_))
+            return;
+        havePiece_ = false;
+        piece_.clear();
+        chunkEventDue_ = true;
+    }
+}
+
+bool FileDownload::writePiece(const QByteArray& piece) {
+    chunkSize_ = static_cast<qint16>(piece.size());
+    const qint64 total = qint64(downloadedBytes_) + piece.size();
+    if (total > kLongMax) {
+        stopWithError(Overflow);
+        return false;
+    }
+    downloadedBytes_ = static_cast<qint32>(total);
+    if (sizeKnown_) {
+        if (fileSizeBytes_ == 0) {
+            stopWithError(DivisionByZero);
+            return false;
+        }
+        const int progress = roundHalfEven(double(downloadedBytes_) / fileSizeBytes_ * 100.0);
+        if (progress > std::numeric_limits<qint16>::max()) {
+            stopWithError(Overflow);
+            return false;
+        }
+        ProgressBar1->setValue(qBound(0, progress, 100));
+    }
+    if (const int error = file_.write(piece.constData(), piece.size())) {
+        stopWithError(error);
+        return false;
+    }
+    if (file_.position() != downloadedBytes_ || file_.length() != downloadedBytes_) {
+        breakWithMismatch();
+        return false;
+    }
+    return true;
+}
+
+void FileDownload::afterLoop() {
+    const bool bodyEnded = piece_.isEmpty();
+    endLoop();
+    if (!sizeKnown_ && bodyEnded && Inet1->bodyComplete()) {
+        // A reply without a length is whole when its body ended without a failure.
+        fileSizeBytes_ = downloadedBytes_;
+        sizeKnown_ = true;
+    }
+    if (sizeKnown_ && downloadedBytes_ == fileSizeBytes_) {
+        completeDownload();
+        return;
+    }
+    if (mode_ >= Cancelled) {
+        // Stopped by the host: no event; the file and the counts wait for ResumeDownload.
+        restoreCursor();
+        return;
+    }
+    // The body ended before the file was whole: the connection failed or the reply was short.
+    Inet1->cancel();
+    syncCountWithFile();
+    restoreCursor();
+    emit DownloadBroken(kBrokenRequestFailed);
+}
+
+void FileDownload::completeDownload() {
+    const int error = file_.commit();
+    fileNumber_ = 0;
+    downloadedBytes_ = 0;
+    restoreCursor();
+    if (error) {
+        // The whole file is in "<target>.part" but could not take the target's name.
+        emit DownloadBroken(error);
+        return;
+    }
+    mode_ = Idle;
+    emit DownloadComplete();
+    ProgressBar1->setValue(0);
+}
+
+void FileDownload::stopWithError(int errCode) {
+    Inet1->cancel();
+    endLoop();
+    if (file_.isOpen())
+        syncCountWithFile();
+    restoreCursor();
+    emit DownloadBroken(errCode);
+}
+
+void FileDownload::breakWithMismatch() {
+    Inet1->cancel();
+    endLoop();
+    syncCountWithFile();
+    restoreCursor();
+    emit DownloadBroken(kBrokenFileMismatch);
+}
+
+void FileDownload::endLoop() {
+    ++serial_;
+    looping_ = havePiece_ = chunkEventDue_ = continuationQueued_ = false;
+    piece_.clear();
+}
+
+void FileDownload::syncCountWithFile() {
+    const qint64 length = file_.length();
+    if (length < 0)
+        return;
+    downloadedBytes_ = static_cast<qint32>(qMin(length, kLongMax));
+    file_.seekToEnd();
+}
+
+void FileDownload::showWaitCursor() {
+    if (waitCursor_)
+        return;
+    QApplication::setOverrideCursor(Qt::BusyCursor); // arrow with hourglass
+    waitCursor_ = true;
+}
+
+void FileDownload::restoreCursor() {
+    if (!waitCursor_)
+        return;
+    QApplication::restoreOverrideCursor();
+    waitCursor_ = false;
+}
+
+} // namespace korvabel

@@ -1,0 +1,209 @@
+#pragma once
+// FileDownload: the control that fetches one file over HTTP into a local file, in pieces of at most
+// 1024 bytes, with a progress bar filling its face; it asks for a file's size and date, cancels,
+// resumes by a byte-range request and reports to its host through four events.
+//
+// Hosts reach it by name through its meta-object (properties, invokable methods, signals as events),
+// as a form reaches a control through its dispatch interface; the member order below is the order of
+// that interface.
+//
+// How a download goes:
+//   Download        GET; the first reply's "Content-length" and "Last-modified" fill FileSize and
+//                   FileDate, "<DownloadtoFile>.part" is created, and the body is written piece by
+//                   piece, one ChunkCompleted and one turn of the host's event loop per piece. When
+//                   every byte is in, the part file is renamed over DownloadtoFile, DownloadComplete
+//                   follows and the bar returns to 0. A reply without a length is written to its end.
+//   Cancel          stops the request; the part file stays open and the counts stay, no event.
+//   ResumeDownload  asks for the rest with "Range: bytes=N-", N being the bytes really in the part
+//                   file. A 206 reply whose range starts at N is appended; a 200 reply (the whole file)
+//                   starts the part file again from its beginning; a 206 reply for any other range is
+//                   refused with DownloadBroken(0). With nothing pending it raises DownloadComplete.
+//   failures        every failed request, an error status, a reply that ends before its length, and an
+//                   error while writing raise DownloadBroken (11 for the request, otherwise the forms
+//                   runtime's error number) and restore the screen cursor; a failed size query raises
+//                   DownloadBroken(11) too.
+
+#include "filedownload/PartFile.h"
+#include "platform/host/Control.h"
+
+#include <QString>
+
+namespace net {
+class HttpTransfer;
+}
+
+namespace korvabel {
+
+class ProgressBar;
+
+class FileDownload : public host::Control {
+    Q_OBJECT
+    Q_CLASSINFO("ClassID", "{E63DE344-7B48-4C2D-B665-016FB7D9B10B}")
+    Q_CLASSINFO("InterfaceID", "{1870E3FD-1FBA-474B-9340-466809F34DC6}")
+    Q_CLASSINFO("EventsID", "{AA102E33-A3B9-4ECB-961B-B11B51F74B77}")
+    Q_CLASSINFO("TypeLibID", "{19B0AB15-7AFE-4F5D-9802-A8FBD2DED958}")
+    Q_CLASSINFO("TypeLib", "Korvabel")
+
+    // Public fields.
+    Q_PROPERTY(int Mode READ Mode WRITE setMode)
+    Q_PROPERTY(int RetryCount READ RetryCount WRITE setRetryCount)
+    Q_PROPERTY(int ChunkSize READ ChunkSize WRITE setChunkSize)
+    // Properties.
+    Q_PROPERTY(int Align READ Align WRITE setAlign)
+    Q_PROPERTY(int Appearance READ Appearance WRITE setAppearance)
+    Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
+    Q_PROPERTY(int Orientation READ Orientation WRITE setOrientation)
+    Q_PROPERTY(QString Password READ Password WRITE setPassword)
+    Q_PROPERTY(int RemotePort READ RemotePort WRITE setRemotePort)
+    Q_PROPERTY(int Scrolling READ Scrolling WRITE setScrolling)
+    Q_PROPERTY(bool StillExecuting READ StillExecuting WRITE setStillExecuting)
+    Q_PROPERTY(QString URL READ URL WRITE setURL)
+    Q_PROPERTY(int RequestTimeout READ RequestTimeout WRITE setRequestTimeout)
+    Q_PROPERTY(int MousePointer READ MousePointer WRITE setMousePointer)
+    Q_PROPERTY(QString UserName READ UserName WRITE setUserName)
+    Q_PROPERTY(QString DownloadtoFile READ DownloadtoFile WRITE setDownloadtoFile)
+    Q_PROPERTY(double FileDate READ FileDate WRITE setFileDate)
+    Q_PROPERTY(int FileSize READ FileSize WRITE setFileSize)
+    Q_PROPERTY(int DownloadedSize READ DownloadedSize WRITE setDownloadedSize)
+
+public:
+    // Values of Mode.
+    enum : int { Idle = 0, Started = 1, Resumed = 2, Cancelled = 4 };
+    static constexpr int kPieceBytes = 1024;
+    // Codes of DownloadBroken besides the forms runtime's error numbers.
+    static constexpr int kBrokenRequestFailed = 11; // the request failed or its reply ended early
+    static constexpr int kBrokenFileMismatch = 0;   // the file and the count disagreed; resume from the file
+
+    explicit FileDownload(QWidget* parent = nullptr);
+    ~FileDownload() override;
+
+    // host::Control
+    void initProperties() override;
+    void readProperties(const host::PropertyBag& bag) override;
+    void writeProperties(host::PropertyBag& bag) const override;
+
+    // Public fields. Mode 4 or more stops a running download before its next piece.
+    int Mode() const { return mode_; }
+    void setMode(int value);
+    int RetryCount() const { return retryCount_; }
+    void setRetryCount(int value);
+    int ChunkSize() const { return chunkSize_; }
+    void setChunkSize(int value);
+
+    // Pass-through properties (progress bar, transfer).
+    int Align() const;
+    void setAlign(int value);
+    int Appearance() const;
+    void setAppearance(int value);
+    int BorderStyle() const;
+    void setBorderStyle(int value);
+    int Orientation() const;
+    void setOrientation(int value);
+    QString Password() const;
+    void setPassword(const QString& value);
+    int RemotePort() const;
+    void setRemotePort(int value);
+    int Scrolling() const;
+    void setScrolling(int value);
+    bool StillExecuting() const;
+    void setStillExecuting(bool value); // refused: read-only
+    QString URL() const;
+    void setURL(const QString& value);
+    int RequestTimeout() const;
+    void setRequestTimeout(int value);
+    int MousePointer() const;
+    void setMousePointer(int value);
+    QString UserName() const;
+    void setUserName(const QString& value);
+
+    // The control's own properties.
+    QString DownloadtoFile() const { return downloadtoFile_; }
+    void setDownloadtoFile(const QString& value);
+    double FileDate() const { return fileDate_; } // OLE date, local time; 0 when the server gave none
+    void setFileDate(double value);               // refused: read-only
+    int FileSize() const;                         // kilobytes, rounded half to even
+    void setFileSize(int value);                  // refused: read-only
+    int DownloadedSize() const;                   // kilobytes, rounded half to even
+    void setDownloadedSize(int value);            // refused: read-only
+
+    // Methods; each returns at once and the work goes on as replies arrive. An error starting the
+    // request (an address that is not http or https, credentials over http, a request still running)
+    // is thrown to the caller.
+    Q_INVOKABLE void Getinfo();
+    Q_INVOKABLE void Download();
+    Q_INVOKABLE void ResumeDownload();
+    Q_INVOKABLE void Cancel();
+
+    // A target read from a stored control must lie inside this folder (the user's download folder
+    // unless the host names another); a stored target outside it is refused when the control loads.
+    QString downloadFolder() const { return downloadFolder_; }
+    void setDownloadFolder(const QString& folder) { downloadFolder_ = folder; }
+    static QString defaultDownloadFolder();
+    static bool isInsideFolder(const QString& path, const QString& folder);
+
+    // State the host does not see through the interface.
+    qint32 fileSizeBytes() const { return fileSizeBytes_; }
+    qint32 downloadedBytes() const { return downloadedBytes_; }
+    int fileNumber() const { return fileNumber_; }
+    QString requestVerb() const { return requestVerb_; }
+    int progressValue() const;
+
+signals:
+    void GetinfoCompleted();
+    void DownloadComplete();
+    void DownloadBroken(int ErrCode);
+    void ChunkCompleted();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Inet1_StateChanged(int state);
+    void ProcessResponse();
+    void processSizeReply();
+    bool beginDownloadReply();
+    bool beginResumedReply();
+    int readReplyHeaders();
+    void step(quint64 serial);
+    bool writePiece(const QByteArray& piece);
+    void afterLoop();
+    void completeDownload();
+    void stopWithError(int errCode);
+    void breakWithMismatch();
+    void startRequest(const QByteArray& verb, const QByteArray& extraHeaders = {});
+    void endLoop();
+    void syncCountWithFile();
+    void showWaitCursor();
+    void restoreCursor();
+    static int roundHalfEven(double value);
+
+    net::HttpTransfer* Inet1;
+    ProgressBar* ProgressBar1;
+
+    // Control state.
+    QString downloadtoFile_;
+    double fileDate_ = 0;
+    qint32 fileSizeBytes_ = 0;
+    qint32 downloadedBytes_ = 0;
+    qint16 fileNumber_ = 0;
+    QString requestVerb_;
+    quint8 mode_ = Idle;
+    qint16 retryCount_ = 0;
+    qint16 chunkSize_ = 0;
+
+    PartFile file_;
+    bool sizeKnown_ = false;     // the reply gave a length (else the body is written to its end)
+    QString downloadFolder_;
+
+    // The piece loop: one request's body, one piece per turn of the event loop.
+    quint64 serial_ = 0;          // changes whenever a request starts or is cancelled
+    bool looping_ = false;        // a download reply's body is being written
+    bool havePiece_ = false;      // piece_ was read and not yet written (empty: the body ended)
+    bool chunkEventDue_ = false;  // a piece was written; ChunkCompleted follows once the next is read
+    bool continuationQueued_ = false;
+    bool inStep_ = false;
+    QByteArray piece_;
+    bool waitCursor_ = false;
+};
+
+} // namespace korvabel
