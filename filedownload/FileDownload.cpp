@@ -5,6 +5,8 @@
 #include "filedownload/ProgressBar.h"
 #include "platform/net/HttpTransfer.h"
 
+#include <cmath>
+#include <limits>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -12,9 +14,6 @@
 #include <QScopedValueRollback>
 #include <QStandardPaths>
 #include <QtDebug>
-
-#include <cmath>
-#include <limits>
 
 namespace korvabel {
 
@@ -75,7 +74,9 @@ FileDownload::FileDownload(QWidget* parent)
     });
 }
 
-FileDownload::~FileDownload() { restoreCursor(); }
+FileDownload::~FileDownload() {
+    restoreCursor();
+}
 
 // ---- Lifecycle and persistence ------------------------------------------------------------------
 
@@ -88,9 +89,10 @@ void FileDownload::initProperties() {
 
 void FileDownload::readProperties(const host::PropertyBag& bag) {
     // A stored value that the progress bar refuses keeps the bar's own default.
-    auto passThrough = [&](const char* key, int defaultValue, void (ProgressBar::*set)(int)) {
+    ProgressBar* bar = ProgressBar1;
+    auto passThrough = [&bag, bar](const char* key, int defaultValue, void (ProgressBar::*set)(int)) {
         try {
-            (ProgressBar1->*set)(bag.read(QLatin1String(key), defaultValue).toInt());
+            (bar->*set)(bag.read(QLatin1String(key), defaultValue).toInt());
         } catch (const HostError&) {
             qWarning("FileDownload: the stored %s is not valid; the default is kept", key);
         }
@@ -104,7 +106,8 @@ void FileDownload::readProperties(const host::PropertyBag& bag) {
     Inet1->setRemotePort(port >= 0 && port <= 65535 ? port : net::HttpTransfer::kDefaultPort);
     passThrough("Scrolling", 0, &ProgressBar::setScrolling);
     Inet1->setUrlOnly(bag.read(QStringLiteral("URL"), QString()).toString());
-    const int timeout = bag.read(QStringLiteral("RequestTimeout"), net::HttpTransfer::kDefaultTimeoutSeconds).toInt();
+    const int timeout =
+        bag.read(QStringLiteral("RequestTimeout"), net::HttpTransfer::kDefaultTimeoutSeconds).toInt();
     Inet1->setRequestTimeout(timeout >= 0 ? timeout : net::HttpTransfer::kDefaultTimeoutSeconds);
     passThrough("MousePointer", 0, &ProgressBar::setMousePointer);
     Inet1->setUserName(bag.read(QStringLiteral("UserName"), QString()).toString());
@@ -112,8 +115,8 @@ void FileDownload::readProperties(const host::PropertyBag& bag) {
     // A stored form may come from anywhere: its target must lie in the download folder.
     const QString target = bag.read(QStringLiteral("DownloadtoFile"), QString()).toString();
     if (!target.isEmpty() && !isInsideFolder(target, downloadFolder_)) {
-        qWarning().noquote() << "FileDownload: the stored target" << target << "lies outside" << downloadFolder_
-                             << "and is not used";
+        qWarning().noquote() << "FileDownload: the stored target" << target << "lies outside"
+                             << downloadFolder_ << "and is not used";
         downloadtoFile_.clear();
     } else {
         downloadtoFile_ = target;
@@ -132,7 +135,8 @@ void FileDownload::writeProperties(host::PropertyBag& bag) const {
     bag.write(QStringLiteral("RemotePort"), Inet1->remotePort(), net::HttpTransfer::kDefaultPort);
     bag.write(QStringLiteral("Scrolling"), ProgressBar1->scrolling(), 0);
     bag.write(QStringLiteral("URL"), Inet1->url(), QString());
-    bag.write(QStringLiteral("RequestTimeout"), Inet1->requestTimeout(), net::HttpTransfer::kDefaultTimeoutSeconds);
+    bag.write(QStringLiteral("RequestTimeout"), Inet1->requestTimeout(),
+              net::HttpTransfer::kDefaultTimeoutSeconds);
     bag.write(QStringLiteral("MousePointer"), ProgressBar1->mousePointer(), 0);
     bag.write(QStringLiteral("UserName"), Inet1->userName(), QString());
     bag.write(QStringLiteral("DownloadtoFile"), downloadtoFile_, QString());
@@ -183,37 +187,49 @@ void FileDownload::setChunkSize(int value) {
     chunkSize_ = static_cast<qint16>(value);
 }
 
-int FileDownload::Align() const { return ProgressBar1->align(); }
+int FileDownload::Align() const {
+    return ProgressBar1->align();
+}
 void FileDownload::setAlign(int value) {
     ProgressBar1->setAlign(value);
     notifyChanged(QStringLiteral("Align"));
 }
 
-int FileDownload::Appearance() const { return ProgressBar1->appearance(); }
+int FileDownload::Appearance() const {
+    return ProgressBar1->appearance();
+}
 void FileDownload::setAppearance(int value) {
     ProgressBar1->setAppearance(value);
     notifyChanged(QStringLiteral("Appearance"));
 }
 
-int FileDownload::BorderStyle() const { return ProgressBar1->borderStyle(); }
+int FileDownload::BorderStyle() const {
+    return ProgressBar1->borderStyle();
+}
 void FileDownload::setBorderStyle(int value) {
     ProgressBar1->setBorderStyle(value);
     notifyChanged(QStringLiteral("BorderStyle"));
 }
 
-int FileDownload::Orientation() const { return ProgressBar1->orientationCode(); }
+int FileDownload::Orientation() const {
+    return ProgressBar1->orientationCode();
+}
 void FileDownload::setOrientation(int value) {
     ProgressBar1->setOrientationCode(value);
     notifyChanged(QStringLiteral("Orientation"));
 }
 
-QString FileDownload::Password() const { return Inet1->password(); }
+QString FileDownload::Password() const {
+    return Inet1->password();
+}
 void FileDownload::setPassword(const QString& value) {
     Inet1->setPassword(value);
     notifyChanged(QStringLiteral("Password"));
 }
 
-int FileDownload::RemotePort() const { return Inet1->remotePort(); }
+int FileDownload::RemotePort() const {
+    return Inet1->remotePort();
+}
 void FileDownload::setRemotePort(int value) {
     if (value < 0 || value > 65535)
         throw invalidPropertyValue(QStringLiteral("RemotePort"));
@@ -221,24 +237,32 @@ void FileDownload::setRemotePort(int value) {
     notifyChanged(QStringLiteral("RemotePort"));
 }
 
-int FileDownload::Scrolling() const { return ProgressBar1->scrolling(); }
+int FileDownload::Scrolling() const {
+    return ProgressBar1->scrolling();
+}
 void FileDownload::setScrolling(int value) {
     ProgressBar1->setScrolling(value);
     notifyChanged(QStringLiteral("Scrolling"));
 }
 
-bool FileDownload::StillExecuting() const { return Inet1->stillExecuting(); }
+bool FileDownload::StillExecuting() const {
+    return Inet1->stillExecuting();
+}
 void FileDownload::setStillExecuting(bool) {
     throw readOnlyPropertyError(QStringLiteral("StillExecuting"), ambient().userMode);
 }
 
-QString FileDownload::URL() const { return Inet1->url(); }
+QString FileDownload::URL() const {
+    return Inet1->url();
+}
 void FileDownload::setURL(const QString& value) {
     Inet1->setUrl(value);
     notifyChanged(QStringLiteral("URL"));
 }
 
-int FileDownload::RequestTimeout() const { return Inet1->requestTimeout(); }
+int FileDownload::RequestTimeout() const {
+    return Inet1->requestTimeout();
+}
 void FileDownload::setRequestTimeout(int value) {
     if (value < 0)
         throw invalidPropertyValue(QStringLiteral("RequestTimeout"));
@@ -246,13 +270,17 @@ void FileDownload::setRequestTimeout(int value) {
     notifyChanged(QStringLiteral("RequestTimeout"));
 }
 
-int FileDownload::MousePointer() const { return ProgressBar1->mousePointer(); }
+int FileDownload::MousePointer() const {
+    return ProgressBar1->mousePointer();
+}
 void FileDownload::setMousePointer(int value) {
     ProgressBar1->setMousePointer(value);
     notifyChanged(QStringLiteral("MousePointer"));
 }
 
-QString FileDownload::UserName() const { return Inet1->userName(); }
+QString FileDownload::UserName() const {
+    return Inet1->userName();
+}
 void FileDownload::setUserName(const QString& value) {
     Inet1->setUserName(value);
     notifyChanged(QStringLiteral("UserName"));
@@ -267,15 +295,23 @@ void FileDownload::setFileDate(double) {
     throw readOnlyPropertyError(QStringLiteral("FileDate"), ambient().userMode);
 }
 
-int FileDownload::FileSize() const { return roundHalfEven(fileSizeBytes_ / 1024.0); }
-void FileDownload::setFileSize(int) { throw readOnlyPropertyError(QStringLiteral("FileSize"), ambient().userMode); }
+int FileDownload::FileSize() const {
+    return roundHalfEven(fileSizeBytes_ / 1024.0);
+}
+void FileDownload::setFileSize(int) {
+    throw readOnlyPropertyError(QStringLiteral("FileSize"), ambient().userMode);
+}
 
-int FileDownload::DownloadedSize() const { return roundHalfEven(downloadedBytes_ / 1024.0); }
+int FileDownload::DownloadedSize() const {
+    return roundHalfEven(downloadedBytes_ / 1024.0);
+}
 void FileDownload::setDownloadedSize(int) {
     throw readOnlyPropertyError(QStringLiteral("DownloadedSize"), ambient().userMode);
 }
 
-int FileDownload::progressValue() const { return ProgressBar1->value(); }
+int FileDownload::progressValue() const {
+    return ProgressBar1->value();
+}
 
 int FileDownload::roundHalfEven(double value) {
     // nearbyint rounds in the current mode, which is to the nearest, halves to the even neighbour.
@@ -335,7 +371,8 @@ void FileDownload::Cancel() {
     if (looping_ && !continuationQueued_ && !inStep_) {
         continuationQueued_ = true;
         const quint64 serial = serial_;
-        QMetaObject::invokeMethod(this, [this, serial] { step(serial); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, serial] { step(serial); }, Qt::QueuedConnection);
     }
 }
 
@@ -476,7 +513,8 @@ void FileDownload::step(quint64 serial) {
             if (serial != serial_ || !looping_)
                 return; // the host started or broke off a request in its handler
             continuationQueued_ = true;
-            QMetaObject::invokeMethod(this, [this, serial] { step(serial); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, serial] { step(serial); }, Qt::QueuedConnection);
             return;
         }
         if (piece_.isEmpty() || mode_ >= Cancelled) {
@@ -492,6 +530,11 @@ void FileDownload::step(quint64 serial) {
 }
 
 bool FileDownload::writePiece(const QByteArray& piece) {
+    // The file must still end where the count says, or this piece would leave a hole or repeat bytes.
+    if (file_.position() != downloadedBytes_ || file_.length() != downloadedBytes_) {
+        breakWithMismatch();
+        return false;
+    }
     chunkSize_ = static_cast<qint16>(piece.size());
     const qint64 total = qint64(downloadedBytes_) + piece.size();
     if (total > kLongMax) {

@@ -192,14 +192,14 @@ private:
     qint16 chunkSize_ = 0;
 
     PartFile file_;
-    bool sizeKnown_ = false;     // the reply gave a length (else the body is written to its end)
+    bool sizeKnown_ = false; // the reply gave a length (else the body is written to its end)
     QString downloadFolder_;
 
     // The piece loop: one request's body, one piece per turn of the event loop.
-    quint64 serial_ = 0;          // changes whenever a request starts or is cancelled
-    bool looping_ = false;        // a download reply's body is being written
-    bool havePiece_ = false;      // piece_ was read and not yet written (empty: the body ended)
-    bool chunkEventDue_ = false;  // a piece was written; ChunkCompleted follows once the next is read
+    quint64 serial_ = 0;         // changes whenever a request starts or is cancelled
+    bool looping_ = false;       // a download reply's body is being written
+    bool havePiece_ = false;     // piece_ was read and not yet written (empty: the body ended)
+    bool chunkEventDue_ = false; // a piece was written; ChunkCompleted follows once the next is read
     bool continuationQueued_ = false;
     bool inStep_ = false;
     QByteArray piece_;

@@ -5,7 +5,6 @@
 // catching either sees the same thing; only the numbers the control needs are listed here.
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace korvabel {
@@ -45,7 +44,8 @@ private:
 // The error for assigning a property that may not be set: 387 in a form designer, 382 at run time.
 inline HostError readOnlyPropertyError(const QString& property, bool userMode) {
     if (userMode)
-        return HostError(CannotSetAtRunTime, QStringLiteral("'%1' property cannot be set at run time").arg(property));
+        return HostError(CannotSetAtRunTime,
+                         QStringLiteral("'%1' property cannot be set at run time").arg(property));
     return HostError(CannotSetAtDesignTime, QStringLiteral("'%1' property cannot be set").arg(property));
 }
 
@@ -53,6 +53,8 @@ inline HostError invalidPropertyValue(const QString& property) {
     return HostError(InvalidPropertyValue, QStringLiteral("Invalid property value: %1").arg(property));
 }
 
-inline HostError overflowError() { return HostError(Overflow, QStringLiteral("Overflow")); }
+inline HostError overflowError() {
+    return HostError(Overflow, QStringLiteral("Overflow"));
+}
 
 } // namespace korvabel

@@ -1,10 +1,9 @@
 #include "filedownload/HttpDate.h"
 
-#include <QRegularExpression>
-#include <QTimeZone>
-
 #include <array>
 #include <cmath>
+#include <QRegularExpression>
+#include <QTimeZone>
 
 namespace korvabel {
 
@@ -51,14 +50,16 @@ int fullYear(int twoDigits) {
 } // namespace
 
 std::optional<QDateTime> parseHttpDate(const QString& text) {
-    static const QRegularExpression fixdate(
-        QStringLiteral(R"(^\s*([A-Za-z]{3}), (\d{2}) ([A-Za-z]{3}) (\d{4}) (\d{2}):(\d{2}):(\d{2}) GMT\s*$)"));
+    static const QRegularExpression fixdate(QStringLiteral(
+        R"(^\s*([A-Za-z]{3}), (\d{2}) ([A-Za-z]{3}) (\d{4}) (\d{2}):(\d{2}):(\d{2}) GMT\s*$)"));
     static const QRegularExpression longForm(
         QStringLiteral(R"(^\s*([A-Za-z]+), (\d{2})-([A-Za-z]{3})-(\d{2}) (\d{2}):(\d{2}):(\d{2}) GMT\s*$)"));
     static const QRegularExpression asctime(
         QStringLiteral(R"(^\s*([A-Za-z]{3}) ([A-Za-z]{3}) ( \d|\d{2}) (\d{2}):(\d{2}):(\d{2}) (\d{4})\s*$)"));
 
-    auto number = [](const QRegularExpressionMatch& m, int i) { return m.captured(i).trimmed().toInt(); };
+    auto number = [](const QRegularExpressionMatch& m, int i) {
+        return m.captured(i).trimmed().toInt();
+    };
 
     if (auto m = fixdate.match(text); m.hasMatch()) {
         const int month = monthNumber(m.captured(3));

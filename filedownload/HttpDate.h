@@ -1,10 +1,9 @@
 #pragma once
 // Dates of HTTP headers ("Last-modified") and the OLE dates the control reports them as.
 
+#include <optional>
 #include <QDateTime>
 #include <QString>
-
-#include <optional>
 
 namespace korvabel {
 

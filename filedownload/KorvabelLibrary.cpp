@@ -4,7 +4,9 @@
 
 namespace korvabel {
 
-QStringList KorvabelLibrary::classNames() const { return {QStringLiteral("FileDownload")}; }
+QStringList KorvabelLibrary::classNames() const {
+    return {QStringLiteral("FileDownload")};
+}
 
 QWidget* KorvabelLibrary::createControl(const QString& className, QWidget* parent) {
     if (className != QLatin1String("FileDownload"))

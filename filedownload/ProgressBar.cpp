@@ -16,19 +16,33 @@ void requireRange(int value, int low, int high, const char* property) {
 
 Qt::CursorShape cursorFor(int code) {
     switch (code) {
-    case 2: return Qt::CrossCursor;
-    case 3: return Qt::IBeamCursor;
-    case 5: case 15: return Qt::SizeAllCursor;
-    case 6: return Qt::SizeBDiagCursor;
-    case 7: return Qt::SizeVerCursor;
-    case 8: return Qt::SizeFDiagCursor;
-    case 9: return Qt::SizeHorCursor;
-    case 10: return Qt::UpArrowCursor;
-    case 11: return Qt::WaitCursor;
-    case 12: return Qt::ForbiddenCursor;
-    case 13: return Qt::BusyCursor;
-    case 14: return Qt::WhatsThisCursor;
-    default: return Qt::ArrowCursor; // 1 arrow, 4 icon, 99 custom without a picture
+    case 2:
+        return Qt::CrossCursor;
+    case 3:
+        return Qt::IBeamCursor;
+    case 5:
+    case 15:
+        return Qt::SizeAllCursor;
+    case 6:
+        return Qt::SizeBDiagCursor;
+    case 7:
+        return Qt::SizeVerCursor;
+    case 8:
+        return Qt::SizeFDiagCursor;
+    case 9:
+        return Qt::SizeHorCursor;
+    case 10:
+        return Qt::UpArrowCursor;
+    case 11:
+        return Qt::WaitCursor;
+    case 12:
+        return Qt::ForbiddenCursor;
+    case 13:
+        return Qt::BusyCursor;
+    case 14:
+        return Qt::WhatsThisCursor;
+    default:
+        return Qt::ArrowCursor; // 1 arrow, 4 icon, 99 custom without a picture
     }
 }
 
@@ -85,7 +99,8 @@ void ProgressBar::paintEvent(QPaintEvent* event) {
         // Flat: the groove as a plain field and the filled part as a plain band.
         QPainter p(this);
         p.fillRect(rect(), palette().base());
-        const double share = maximum() > minimum() ? double(value() - minimum()) / (maximum() - minimum()) : 0;
+        const double share =
+            maximum() > minimum() ? double(value() - minimum()) / (maximum() - minimum()) : 0;
         QRect band = rect();
         if (orientation() == Qt::Horizontal)
             band.setWidth(qRound(band.width() * share));
@@ -103,7 +118,8 @@ void ProgressBar::paintEvent(QPaintEvent* event) {
             for (int x = step; x < filled; x += step)
                 p.fillRect(QRect(x - 2, 0, 2, height()), gap);
         } else {
-            const int filled = qRound(height() * double(value() - minimum()) / qMax(1, maximum() - minimum()));
+            const int filled =
+                qRound(height() * double(value() - minimum()) / qMax(1, maximum() - minimum()));
             for (int y = step; y < filled; y += step)
                 p.fillRect(QRect(0, height() - y, width(), 2), gap);
         }

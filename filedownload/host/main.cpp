@@ -12,6 +12,9 @@
 // Exit status: 0 after DownloadComplete; 1 when the download did not complete; 2 for a wrong command
 // line; 3 when the library or the control cannot be had or a method refuses to start.
 
+#include <cmath>
+#include <cstdio>
+#include <exception>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -22,10 +25,6 @@
 #include <QPluginLoader>
 #include <QTimer>
 #include <QWidget>
-
-#include <cmath>
-#include <cstdio>
-#include <exception>
 
 namespace {
 
@@ -81,7 +80,8 @@ public:
             }
             return true;
         } catch (const std::exception& e) {
-            printError(QStringLiteral("%1 refused: %2").arg(QLatin1String(method), QString::fromUtf8(e.what())));
+            printError(
+                QStringLiteral("%1 refused: %2").arg(QLatin1String(method), QString::fromUtf8(e.what())));
             QCoreApplication::exit(3);
             return false;
         }
@@ -174,7 +174,8 @@ int main(int argc, char** argv) {
     parser.addPositionalArgument(QStringLiteral("URL"), QStringLiteral("http or https address of the file"));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("local file that receives it"));
     const QCommandLineOption cancelAfter(QStringLiteral("cancel-after"),
-                                         QStringLiteral("Cancel once BYTES bytes have arrived."), QStringLiteral("BYTES"));
+                                         QStringLiteral("Cancel once BYTES bytes have arrived."),
+                                         QStringLiteral("BYTES"));
     const QCommandLineOption resume(QStringLiteral("resume"),
                                     QStringLiteral("Resume after a cancel or a broken download."));
     parser.addOption(cancelAfter);
@@ -208,13 +209,19 @@ int main(int argc, char** argv) {
         tried += QStringLiteral("\n  %1: %2").arg(path, loader.errorString());
     }
     if (!library) {
-        printError(QStringLiteral("libKorvabel.so cannot be loaded%1").arg(tried.isEmpty() ? QStringLiteral(": not found") : tried));
+        printError(QStringLiteral("libKorvabel.so cannot be loaded%1")
+                       .arg(tried.isEmpty() ? QStringLiteral(": not found") : tried));
         return 3;
     }
-    const QJsonArray classes = loader.metaData().value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Classes")).toArray();
+    const QJsonArray classes = loader.metaData()
+                                   .value(QStringLiteral("MetaData"))
+                                   .toObject()
+                                   .value(QStringLiteral("Classes"))
+                                   .toArray();
     bool listed = false;
     for (const auto& entry : classes)
-        listed = listed || entry.toObject().value(QStringLiteral("Name")).toString() == QLatin1String("FileDownload");
+        listed = listed ||
+                 entry.toObject().value(QStringLiteral("Name")).toString() == QLatin1String("FileDownload");
     if (!listed) {
         printError(QStringLiteral("the library does not hold the class FileDownload"));
         return 3;

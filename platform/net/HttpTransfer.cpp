@@ -13,9 +13,13 @@ namespace {
 // writes one piece per turn of the event loop) holds back a fast server instead of filling memory.
 constexpr qint64 kReadBufferBytes = 256 * 1024;
 
-int defaultPortOf(const QString& scheme) { return scheme == QLatin1String("https") ? 443 : 80; }
+int defaultPortOf(const QString& scheme) {
+    return scheme == QLatin1String("https") ? 443 : 80;
+}
 
-bool isSuccess(int status) { return status >= 200 && status < 300; }
+bool isSuccess(int status) {
+    return status >= 200 && status < 300;
+}
 
 } // namespace
 
@@ -25,7 +29,9 @@ HttpTransfer::HttpTransfer(QObject* parent) : QObject(parent), manager_(new QNet
             &HttpTransfer::onAuthenticationRequired);
 }
 
-HttpTransfer::~HttpTransfer() { dropReply(); }
+HttpTransfer::~HttpTransfer() {
+    dropReply();
+}
 
 void HttpTransfer::setUrl(const QString& url) {
     url_ = url;
@@ -36,11 +42,13 @@ void HttpTransfer::setUrl(const QString& url) {
 QUrl HttpTransfer::requestUrl(const QString& url) const {
     QUrl u(url.trimmed(), QUrl::StrictMode);
     if (!u.isValid() || u.isRelative() || u.host().isEmpty())
-        throw TransferError(TransferError::InvalidAddress, QStringLiteral("The address \"%1\" cannot be read").arg(url));
+        throw TransferError(TransferError::InvalidAddress,
+                            QStringLiteral("The address \"%1\" cannot be read").arg(url));
     const QString scheme = u.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        throw TransferError(TransferError::UnsupportedScheme,
-                            QStringLiteral("Only http and https addresses can be downloaded (\"%1\")").arg(u.scheme()));
+        throw TransferError(
+            TransferError::UnsupportedScheme,
+            QStringLiteral("Only http and https addresses can be downloaded (\"%1\")").arg(u.scheme()));
     u.setScheme(scheme);
     const bool credentials = !userName_.isEmpty() || !u.userInfo().isEmpty();
     if (credentials && scheme != QLatin1String("https"))
@@ -58,11 +66,13 @@ QUrl HttpTransfer::requestUrl(const QString& url) const {
 
 void HttpTransfer::execute(const QString& url, const QByteArray& verb, const QByteArray& extraHeaders) {
     if (stillExecuting())
-        throw TransferError(TransferError::StillExecuting, QStringLiteral("Still executing the last request"));
+        throw TransferError(TransferError::StillExecuting,
+                            QStringLiteral("Still executing the last request"));
     const QByteArray method = verb.toUpper();
     if (method != "HEAD" && method != "GET")
-        throw TransferError(TransferError::UnsupportedVerb,
-                            QStringLiteral("The request verb %1 is not supported").arg(QString::fromLatin1(verb)));
+        throw TransferError(
+            TransferError::UnsupportedVerb,
+            QStringLiteral("The request verb %1 is not supported").arg(QString::fromLatin1(verb)));
     const QUrl target = requestUrl(url);
 
     dropReply();
@@ -91,9 +101,13 @@ void HttpTransfer::execute(const QString& url, const QByteArray& verb, const QBy
     connect(reply, &QNetworkReply::finished, this, &HttpTransfer::onFinished);
 }
 
-void HttpTransfer::cancel() { dropReply(); }
+void HttpTransfer::cancel() {
+    dropReply();
+}
 
-bool HttpTransfer::stillExecuting() const { return reply_ && !finished_; }
+bool HttpTransfer::stillExecuting() const {
+    return reply_ && !finished_;
+}
 
 QString HttpTransfer::header(const QByteArray& name) const {
     if (!reply_ || !reply_->hasRawHeader(name))
@@ -104,6 +118,8 @@ QString HttpTransfer::header(const QByteArray& name) const {
 QByteArray HttpTransfer::readPiece(qint64 maxBytes) {
     if (!reply_ || !reported_ || maxBytes <= 0)
         return {};
+    if (!finished_ && reply_->bytesAvailable() < maxBytes)
+        return {}; // a whole piece has not arrived yet
     return reply_->read(maxBytes);
 }
 
@@ -191,7 +207,8 @@ void HttpTransfer::fail(const QString& why) {
     if (reply_) {
         QNetworkReply* reply = reply_;
         reply->disconnect(this);
-        reply->abort();
+        if (!reply->isFinished())
+            reply->abort();
     }
     emit stateChanged(RequestFailed);
 }

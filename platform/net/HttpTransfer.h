@@ -25,7 +25,6 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-
 #include <stdexcept>
 
 class QNetworkAccessManager;
@@ -93,8 +92,9 @@ public:
     int statusCode() const { return status_; }
     // The text of one reply header, matched without regard to case; empty when the reply has none.
     QString header(const QByteArray& name) const;
-    // Up to maxBytes of the body that have arrived and were not read yet; empty when none are
-    // buffered now (see bodyEnded()).
+    // The next maxBytes of the body, or fewer only where the body ends (or fails); empty while fewer
+    // have arrived (bodyReadable() tells when to ask again) and when the body is exhausted
+    // (bodyEnded()).
     QByteArray readPiece(qint64 maxBytes);
     // Every byte of the body has been handed out: the reply is complete, or it failed.
     bool bodyEnded() const;
@@ -127,7 +127,7 @@ private:
     QString userName_;
     QString password_;
 
-    QUrl target_;          // address of the running request
+    QUrl target_;           // address of the running request
     bool reported_ = false; // ResponseReceived or RequestFailed was sent
     bool finished_ = false;
     bool failed_ = false;

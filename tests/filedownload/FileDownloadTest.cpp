@@ -1,0 +1,573 @@
+// The download control against a scripted HTTP server on 127.0.0.1: pieces and progress, cancel and
+// resume, breaks of every kind, replies without a length, and the local file's safety.
+
+#include "filedownload/HttpDate.h"
+#include "platform/net/HttpTransfer.h"
+#include "tests/filedownload/FileDownloadTestSupport.h"
+#include "tests/filedownload/ScriptedHttpServer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace testing_http;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Chunked transfer coding of `body` in pieces of `size` bytes.
+QByteArray chunked(const QByteArray& body, int size, bool lastChunk = true) {
+    QByteArray out;
+    for (qsizetype at = 0; at < body.size(); at += size) {
+        const QByteArray part = body.mid(at, size);
+        out += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+    }
+    if (lastChunk)
+        out += "0\r\n\r\n";
+    return out;
+}
+
+const QByteArray kLastModified = "Tue, 07 Dec 2010 23:30:00 GMT";
+
+} // namespace
+
+using DownloadTest = DownloadFixture;
+
+TEST_F(DownloadTest, A2500ByteFileComesInThreePiecesWithProgressThenCompletes) {
+    const QByteArray content = randomBytes(2500, 1);
+    ScriptedHttpServer server(fileScript(content, kLastModified));
+    control->setURL(server.url());
+    control->setRetryCount(7); // kept for the host, changes nothing
+
+    control->Getinfo();
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(names(), QStringList{"GetinfoCompleted"});
+    EXPECT_EQ(control->FileSize(), 2);
+    EXPECT_EQ(korvabel::fromOleDate(control->FileDate()), QDateTime(QDate(2010, 12, 8), QTime(1, 30)));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(control->Mode(), 1);
+
+    events.clear();
+    control->Download();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(names(),
+              (QStringList{"ChunkCompleted", "ChunkCompleted", "ChunkCompleted", "DownloadComplete"}));
+    EXPECT_EQ(events[0].chunkSize, 1024);
+    EXPECT_EQ(events[1].chunkSize, 1024);
+    EXPECT_EQ(events[2].chunkSize, 452);
+    EXPECT_EQ(events[0].progress, 41);
+    EXPECT_EQ(events[1].progress, 82);
+    EXPECT_EQ(events[2].progress, 100);
+    EXPECT_EQ(events[2].downloaded, 2500);
+    EXPECT_EQ(control->progressValue(), 0);
+    EXPECT_EQ(control->Mode(), 0);
+    EXPECT_EQ(control->fileNumber(), 0);
+    EXPECT_EQ(control->DownloadedSize(), 0);
+    EXPECT_EQ(control->RetryCount(), 7);
+    EXPECT_EQ(readAll(target), content);
+    EXPECT_FALSE(QFileInfo::exists(target + ".part"));
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "HEAD");
+    EXPECT_EQ(requests[1].method, "GET");
+    EXPECT_EQ(requests[1].header("Range"), "");
+    EXPECT_EQ(requests[1].header("Accept-Encoding"), "identity");
+}
+
+TEST_F(DownloadTest, CancelAt2048ThenResumeAsksForTheRestAndGivesAnExactFile) {
+    const QByteArray content = randomBytes(2500, 2);
+    ScriptedHttpServer server(fileScript(content));
+    control->setURL(server.url());
+    writeFile(target, "an earlier file of that name");
+    onChunk = [&] {
+        if (control->downloadedBytes() == 2048)
+            control->Cancel();
+    };
+
+    control->Download();
+    settle(500);
+    EXPECT_EQ(names(), (QStringList{"ChunkCompleted", "ChunkCompleted"}));
+    EXPECT_EQ(control->Mode(), 4);
+    EXPECT_EQ(control->DownloadedSize(), 2);
+    EXPECT_EQ(QFileInfo(target + ".part").size(), 2048);
+    EXPECT_EQ(readAll(target), "an earlier file of that name")
+        << "the old file stays until the new one is whole";
+
+    onChunk = nullptr;
+    const size_t before = events.size();
+    control->ResumeDownload();
+    EXPECT_EQ(control->Mode(), 2);
+    ASSERT_TRUE(waitForEnd(before));
+    EXPECT_EQ(names(before), (QStringList{"ChunkCompleted", "DownloadComplete"}));
+    EXPECT_EQ(events[before].chunkSize, 452);
+    EXPECT_EQ(events[before].progress, 100);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(requests[1].head.contains("\r\nRange: bytes=2048-\r\n")) << requests[1].head.toStdString();
+    EXPECT_EQ(fileSha256(target), QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
+}
+
+TEST_F(DownloadTest, CancelAndResumeFromInsideTheChunkHandlerNeverRepeatBytes) {
+    const QByteArray content = randomBytes(6000, 14);
+    ScriptedHttpServer server(fileScript(content));
+    control->setURL(server.url());
+    onChunk = [&] {
+        if (control->downloadedBytes() == 2048 && control->Mode() == 1) {
+            control->Cancel();
+            control->ResumeDownload();
+        }
+    };
+    control->Download();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(names().last(), "DownloadComplete");
+    EXPECT_EQ(server.requests().at(1).header("Range"), "bytes=2048-");
+    EXPECT_EQ(readAll(target), content);
+}
+
+TEST_F(DownloadTest, AHostSettingModeTo4StopsTheLoopBeforeTheNextPiece) {
+    const QByteArray content = randomBytes(4000, 15);
+    ScriptedHttpServer server(fileScript(content));
+    control->setURL(server.url());
+    onChunk = [&] {
+        if (control->downloadedBytes() == 1024)
+            control->setMode(4);
+    };
+    control->Download();
+    settle();
+    EXPECT_EQ(names(), QStringList{"ChunkCompleted"});
+    EXPECT_EQ(QFileInfo(target + ".part").size(), 1024);
+
+    onChunk = nullptr;
+    const size_t before = events.size();
+    control->ResumeDownload();
+    ASSERT_TRUE(waitForEnd(before));
+    EXPECT_EQ(names(before).last(), "DownloadComplete");
+    EXPECT_EQ(server.requests().at(1).header("Range"), "bytes=1024-");
+    EXPECT_EQ(readAll(target), content);
+}
+
+TEST_F(DownloadTest, AWholeFileAnswerToAResumeStartsTheFileAgain) {
+    const QByteArray content = randomBytes(2500, 3);
+    ScriptedHttpServer server(fileScript(content, {}, /*honourRanges=*/false));
+    control->setURL(server.url());
+    onChunk = [&] {
+        if (control->downloadedBytes() == 2048)
+            control->Cancel();
+    };
+    control->Download();
+    settle();
+    onChunk = nullptr;
+    const size_t before = events.size();
+    control->ResumeDownload();
+    ASSERT_TRUE(waitForEnd(before));
+    EXPECT_EQ(names(before),
+              (QStringList{"ChunkCompleted", "ChunkCompleted", "ChunkCompleted", "DownloadComplete"}));
+    EXPECT_EQ(events[before].progress, 41);
+    EXPECT_EQ(server.requests().at(1).header("Range"), "bytes=2048-");
+    EXPECT_EQ(readAll(target), content);
+}
+
+TEST_F(DownloadTest, APartialAnswerThatDoesNotContinueTheFileIsRefused) {
+    const QByteArray content = randomBytes(2500, 4);
+    const Script serveFile = fileScript(content);
+    ScriptedHttpServer server([&](const Request& r, Connection& c) {
+        if (r.index == 1) { // the first resume: a range from the wrong place
+            c.send(
+                responseHead(206, {{"Content-Range", "bytes 1024-2499/2500"}, {"Content-Length", "1476"}}) +
+                content.mid(1024));
+            return;
+        }
+        if (r.index == 2) { // the second resume: the file changed size on the server
+            c.send(responseHead(206, {{"Content-Range", "bytes 2048-2999/3000"}, {"Content-Length", "952"}}) +
+                   QByteArray(952, 'x'));
+            return;
+        }
+        serveFile(r, c);
+    });
+    control->setURL(server.url());
+    onChunk = [&] {
+        if (control->downloadedBytes() == 2048)
+            control->Cancel();
+    };
+    control->Download();
+    settle();
+    onChunk = nullptr;
+
+    size_t before = events.size();
+    control->ResumeDownload();
+    ASSERT_TRUE(waitForEnd(before));
+    EXPECT_EQ(names(before), QStringList{"DownloadBroken(0)"});
+    EXPECT_EQ(control->downloadedBytes(), 2048);
+    EXPECT_EQ(QFileInfo(target + ".part").size(), 2048);
+
+    before = events.size();
+    control->ResumeDownload();
+    ASSERT_TRUE(waitForEnd(before));
+    EXPECT_EQ(names(before), QStringList{"DownloadBroken(0)"});
+    EXPECT_EQ(control->downloadedBytes(), 0) << "bytes of the old file are given up";
+    EXPECT_EQ(QFileInfo(target + ".part").size(), 0);
+
+    before = events.size();
+    control->ResumeDownload();
+    ASSERT_TRUE(waitForEnd(before));
+    EXPECT_EQ(names(before).last(), "DownloadComplete");
+    EXPECT_EQ(server.requests().at(3).header("Range"), "bytes=0-");
+    EXPECT_EQ(readAll(target), content);
+}
+
+// A body that stops early: each break raises DownloadBroken(11) with the count of the bytes really in
+// the file, and a resume then gives the exact file.
+struct BreakCase {
+    const char* name;
+    std::function<void(const QByteArray& content, Connection&)> firstReply;
+};
+
+class BreakTest : public DownloadFixture, public ::testing::WithParamInterface<BreakCase> {};
+
+TEST_P(BreakTest, RaisesAnEventKeepsTheBytesAndResumesToAnExactFile) {
+    const QByteArray content = randomBytes(2500, 5);
+    const Script serveFile = fileScript(content);
+    ScriptedHttpServer server([&](const Request& r, Connection& c) {
+        if (r.index == 0)
+            GetParam().firstReply(content, c);
+        else
+            serveFile(r, c);
+    });
+    control->setURL(server.url());
+    control->Download();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(names().last(), "DownloadBroken(11)");
+    EXPECT_EQ(control->Mode(), 1);
+    if (control->fileNumber() != 0)
+        EXPECT_EQ(control->downloadedBytes(), QFileInfo(target + ".part").size());
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    const size_t before = events.size();
+    control->ResumeDownload();
+    ASSERT_TRUE(waitForEnd(before));
+    EXPECT_EQ(names(before).last(), "DownloadComplete");
+    EXPECT_EQ(readAll(target), content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, BreakTest,
+    ::testing::Values(
+        BreakCase{"FinAfter1500OfALongerLength",
+                  [](const QByteArray& content, Connection& c) {
+                      c.send(responseHead(200, {{"Content-Length", "2500"}}) + content.left(1500));
+                      c.fin();
+                  }},
+        BreakCase{"RstAfter1500",
+                  [](const QByteArray& content, Connection& c) {
+                      c.send(responseHead(200, {{"Content-Length", "2500"}}) + content.left(1500));
+                      c.pause(200);
+                      c.rst();
+                  }},
+        BreakCase{"RstAfterTheHeaders",
+                  [](const QByteArray&, Connection& c) {
+                      c.send(responseHead(200, {{"Content-Length", "2500"}}));
+                      c.pause(200);
+                      c.rst();
+                  }},
+        BreakCase{"ChunkedBodyCutBeforeItsLastChunk",
+                  [](const QByteArray& content, Connection& c) {
+                      c.send(responseHead(200, {{"Transfer-Encoding", "chunked"}}) +
+                             chunked(content.left(1800), 600, /*lastChunk=*/false));
+                      c.fin();
+                  }},
+        BreakCase{"ServerErrorStatus",
+                  [](const QByteArray&, Connection& c) {
+                      c.send(responseHead(500, {{"Content-Length", "5"}}) + "oops!");
+                  }}),
+    [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadTest, ErrorStatusesAndRefusedConnectionsBreakWithoutMakingAFile) {
+    const QByteArray content = randomBytes(1500, 6);
+    quint16 closedPort = 0;
+    {
+        ScriptedHttpServer gone(fileScript(content));
+        closedPort = gone.port();
+    }
+    ScriptedHttpServer server([&](const Request& r, Connection& c) {
+        if (r.path == "/missing")
+            c.send(responseHead(404, {{"Content-Length", "9"}}) + "not found");
+        else if (r.path == "/error")
+            c.send(responseHead(500, {{"Content-Length", "0"}}));
+        else if (r.path == "/unsatisfiable")
+            c.send(responseHead(416, {{"Content-Length", "0"}}));
+        else
+            fileScript(content)(r, c);
+    });
+    const QStringList urls = {server.url("/missing"), server.url("/error"), server.url("/unsatisfiable"),
+                              QStringLiteral("http://127.0.0.1:%1/file.bin").arg(closedPort)};
+    for (const QString& url : urls) {
+        SCOPED_TRACE(url.toStdString());
+        for (const bool sizeQuery : {true, false}) {
+            events.clear();
+            control->setURL(url);
+            sizeQuery ? control->Getinfo() : control->Download();
+            ASSERT_TRUE(waitForEnd());
+            EXPECT_EQ(names(), QStringList{"DownloadBroken(11)"});
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(control->fileNumber(), 0);
+            EXPECT_FALSE(QFileInfo::exists(target));
+            EXPECT_FALSE(QFileInfo::exists(target + ".part"));
+        }
+    }
+    // The control is still usable.
+    events.clear();
+    control->setURL(server.url());
+    control->Download();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(names().last(), "DownloadComplete");
+    EXPECT_EQ(readAll(target), content);
+}
+
+TEST_F(DownloadTest, RepliesWithoutALengthDownloadCompletely) {
+    const QByteArray content = randomBytes(5000, 7);
+    ScriptedHttpServer server([&](const Request& r, Connection& c) {
+        if (r.path == "/chunked") {
+            const QByteArray body = chunked(content, 700);
+            c.send(responseHead(200, {{"Transfer-Encoding", "chunked"}}) + body.left(2000));
+            c.pause(100);
+            c.send(body.mid(2000));
+        } else { // ended by closing the connection
+            c.send(responseHead(200) + content);
+            c.fin();
+        }
+    });
+    for (const QString path : {"/chunked", "/closed"}) {
+        SCOPED_TRACE(path.toStdString());
+        events.clear();
+        control->setURL(server.url(path));
+        control->Download();
+        ASSERT_TRUE(waitForEnd());
+        ASSERT_EQ(names().last(), "DownloadComplete");
+        EXPECT_EQ(events.size(), 6u); // five pieces: four of 1024, one of 904
+        EXPECT_EQ(events[3].chunkSize, 1024);
+        EXPECT_EQ(events[4].chunkSize, 904);
+        EXPECT_EQ(control->FileSize(), 5); // 4.88 kB
+        EXPECT_EQ(readAll(target), content);
+    }
+}
+
+TEST_F(DownloadTest, AnEmptyReplyMakesAnEmptyFileAndCompletesAtOnce) {
+    ScriptedHttpServer server([](const Request&, Connection& c) {
+        c.send(responseHead(200, {{"Content-Length", "0"}}));
+    });
+    control->setURL(server.url());
+    control->Download();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(names(), QStringList{"DownloadComplete"});
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(QFileInfo(target).size(), 0);
+}
+
+TEST_F(DownloadTest, DataArrivingInBurstsStillComesInFullPieces) {
+    const QByteArray content = randomBytes(2500, 8);
+    ScriptedHttpServer server([&](const Request&, Connection& c) {
+        c.send(responseHead(200, {{"Content-Length", "2500"}}) + content.left(700));
+        c.pause(150);
+        c.send(content.mid(700, 700));
+        c.pause(150);
+        c.send(content.mid(1400));
+    });
+    control->setURL(server.url());
+    control->Download();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(names(),
+              (QStringList{"ChunkCompleted", "ChunkCompleted", "ChunkCompleted", "DownloadComplete"}));
+    EXPECT_EQ(events[0].chunkSize, 1024);
+    EXPECT_EQ(events[1].chunkSize, 1024);
+    EXPECT_EQ(events[2].chunkSize, 452);
+    EXPECT_EQ(readAll(target), content);
+}
+
+TEST_F(DownloadTest, LengthsBeyondALongOrUnreadableBreakTheDownload) {
+    struct Case {
+        QByteArray length;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"3000000000", "DownloadBroken(6)"}, {"-5", "DownloadBroken(13)"}, {"many", "DownloadBroken(13)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length.toStdString());
+        ScriptedHttpServer server([&](const Request&, Connection& conn) {
+            conn.send(responseHead(200, {{"Content-Length", c.length}}) + "abc");
+            conn.pause(100);
+        });
+        for (const bool sizeQuery : {true, false}) {
+            events.clear();
+            control->setURL(server.url());
+            sizeQuery ? control->Getinfo() : control->Download();
+            ASSERT_TRUE(waitForEnd());
+            EXPECT_EQ(names(), QStringList{c.expected});
+            EXPECT_FALSE(QFileInfo::exists(target));
+        }
+    }
+}
+
+TEST_F(DownloadTest, AFileCutShortBehindTheControlsBackIsCaughtAndResumedFromItsRealLength) {
+    const QByteArray content = randomBytes(2500, 9);
+    ScriptedHttpServer server(fileScript(content));
+    control->setURL(server.url());
+    onChunk = [&] {
+        if (control->downloadedBytes() == 1024) {
+            QFile part(target + ".part");
+            part.resize(0);
+        }
+    };
+    control->Download();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(names(), (QStringList{"ChunkCompleted", "DownloadBroken(0)"}));
+    EXPECT_EQ(control->downloadedBytes(), 0);
+
+    onChunk = nullptr;
+    const size_t before = events.size();
+    control->ResumeDownload();
+    ASSERT_TRUE(waitForEnd(before));
+    EXPECT_EQ(names(before).last(), "DownloadComplete");
+    EXPECT_EQ(server.requests().at(1).header("Range"), "bytes=0-");
+    EXPECT_EQ(readAll(target), content);
+}
+
+TEST_F(DownloadTest, ADownloadAfterACancelStartsAnEmptyFile) {
+    const QByteArray content = randomBytes(3000, 10);
+    ScriptedHttpServer server(fileScript(content));
+    control->setURL(server.url());
+    onChunk = [&] {
+        if (control->downloadedBytes() == 1024)
+            control->Cancel();
+    };
+    control->Download();
+    settle();
+    onChunk = nullptr;
+    const size_t before = events.size();
+    control->Download();
+    ASSERT_TRUE(waitForEnd(before));
+    EXPECT_EQ(names(before).last(), "DownloadComplete");
+    EXPECT_EQ(readAll(target), content);
+}
+
+TEST_F(DownloadTest, ThePartFileIsNeverOpenedThroughALinkAndTheTargetLinkIsReplaced) {
+    const QByteArray content = randomBytes(1200, 11);
+    ScriptedHttpServer server(fileScript(content));
+    const QString victim = folder.filePath(QStringLiteral("victim.txt"));
+    writeFile(victim, "keep me");
+    ASSERT_TRUE(QFile::link(victim, target + ".part"));
+    control->setURL(server.url());
+    control->Download();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(names(), QStringList{"DownloadBroken(75)"});
+    EXPECT_EQ(readAll(victim), "keep me");
+    EXPECT_EQ(control->fileNumber(), 0);
+
+    // The control stays usable; a link standing at the target itself is replaced, not followed.
+    QFile::remove(target + ".part");
+    ASSERT_TRUE(QFile::link(victim, target));
+    events.clear();
+    control->Download();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(names().last(), "DownloadComplete");
+    EXPECT_EQ(readAll(victim), "keep me");
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(readAll(target), content);
+}
+
+TEST_F(DownloadTest, AFailedOpenLeavesTheControlUsable) {
+    const QByteArray content = randomBytes(1200, 12);
+    ScriptedHttpServer server(fileScript(content));
+    control->setURL(server.url());
+    control->setDownloadtoFile(folder.filePath(QStringLiteral("no-such-folder/file.bin")));
+    control->Download();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(names(), QStringList{"DownloadBroken(76)"});
+    EXPECT_EQ(control->fileNumber(), 0);
+
+    events.clear();
+    control->setDownloadtoFile(target);
+    control->ResumeDownload(); // nothing was written: it starts from the beginning
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(names().last(), "DownloadComplete");
+    EXPECT_EQ(server.requests().at(1).header("Range"), "");
+    EXPECT_EQ(readAll(target), content);
+}
+
+TEST_F(DownloadTest, AnIdleControlCompletesAResumeAtOnceAndIgnoresACancel) {
+    control->Cancel();
+    EXPECT_EQ(control->Mode(), 0);
+    EXPECT_TRUE(events.empty());
+    control->ResumeDownload();
+    EXPECT_EQ(names(), QStringList{"DownloadComplete"});
+}
+
+TEST_F(DownloadTest, AddressesThatAreNotHttpOrSendCredentialsInTheClearAreRefusedAtTheCall) {
+    ScriptedHttpServer server(fileScript("x"));
+    struct Case {
+        QString url;
+        QString userName;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("ftp://127.0.0.1/file.bin"), {}},
+        {QStringLiteral("file:///etc/passwd"), {}},
+        {QStringLiteral("not an address"), {}},
+        {server.url(), QStringLiteral("user")},
+        {QStringLiteral("http://user:secret@127.0.0.1:%1/file.bin").arg(server.port()), {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        control->setURL(c.url);
+        control->setUserName(c.userName);
+        control->setPassword(c.userName.isEmpty() ? QString() : QStringLiteral("secret"));
+        EXPECT_THROW(control->Download(), net::TransferError);
+        EXPECT_EQ(control->requestVerb(), "GET");
+        EXPECT_EQ(control->Mode(), 1);
+        EXPECT_THROW(control->Getinfo(), net::TransferError);
+    }
+    settle(100);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(events.empty());
+}
+
+TEST(HttpDateTest, AllThreeFormsAreReadAndTurnedIntoLocalTime) {
+    // The tests run with TZ=Europe/Istanbul: UTC+2 in 2003 and 2010 winters, UTC+3 in 2010 summer.
+    struct Case {
+        const char* header;
+        QDateTime local;
+    };
+    const std::vector<Case> cases = {
+        {"Tue, 07 Dec 2010 23:30:00 GMT", QDateTime(QDate(2010, 12, 8), QTime(1, 30))},
+        {"Tuesday, 07-Dec-10 23:30:00 GMT", QDateTime(QDate(2010, 12, 8), QTime(1, 30))},
+        {"Tue Dec  7 23:30:00 2010", QDateTime(QDate(2010, 12, 8), QTime(1, 30))},
+        {"Mon, 03 Mar 2003 07:45:04 GMT", QDateTime(QDate(2003, 3, 3), QTime(9, 45, 4))},
+        {"Thu, 01 Jul 2010 12:00:00 GMT", QDateTime(QDate(2010, 7, 1), QTime(15, 0))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        EXPECT_EQ(korvabel::fromOleDate(korvabel::fileDateFromHeader(QString::fromLatin1(c.header))),
+                  c.local);
+    }
+    for (const char* unreadable : {"", "yesterday", "Tue, 32 Dec 2010 23:30:00 GMT",
+                                   "Tue, 07 Dec 2010 25:30:00 GMT", "Tue, 07 Foo 2010 23:30:00 GMT"})
+        EXPECT_EQ(korvabel::fileDateFromHeader(QString::fromLatin1(unreadable)), 0.0) << unreadable;
+}
+
+TEST_F(DownloadTest, ASizeQueryWithoutADateGivesFileDateZero) {
+    ScriptedHttpServer server(fileScript(randomBytes(100, 13)));
+    control->setURL(server.url());
+    control->Getinfo();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(names(), QStringList{"GetinfoCompleted"});
+    EXPECT_EQ(control->FileDate(), 0.0);
+    EXPECT_EQ(control->fileSizeBytes(), 100);
+}

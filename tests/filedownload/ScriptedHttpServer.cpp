@@ -1,0 +1,223 @@
+#include "tests/filedownload/ScriptedHttpServer.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace testing_http {
+
+QByteArray Request::header(const QByteArray& name) const {
+    for (const QByteArray& line : head.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
+void Connection::send(const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (fd_ >= 0 && left > 0) {
+        const ssize_t n = ::send(fd_, p, static_cast<size_t>(left), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return; // the client went away
+        p += n;
+        left -= n;
+    }
+}
+
+void Connection::pause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void Connection::fin() {
+    if (fd_ < 0)
+        return;
+    ::shutdown(fd_, SHUT_WR);
+    // Let the client read to the end before the socket goes.
+    char buffer[512];
+    pollfd p{fd_, POLLIN, 0};
+    while (::poll(&p, 1, 2000) > 0 && ::recv(fd_, buffer, sizeof buffer, 0) > 0) {
+    }
+    ::close(fd_);
+    fd_ = -1;
+}
+
+void Connection::rst() {
+    if (fd_ < 0)
+        return;
+    linger lin{1, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &lin, sizeof lin);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+QByteArray responseHead(int status, const QList<QPair<QByteArray, QByteArray>>& headers) {
+    static const QMap<int, QByteArray> reasons = {{200, "OK"},
+                                                  {206, "Partial Content"},
+                                                  {301, "Moved Permanently"},
+                                                  {401, "Unauthorized"},
+                                                  {404, "Not Found"},
+                                                  {416, "Range Not Satisfiable"},
+                                                  {500, "Internal Server Error"}};
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasons.value(status, "Status") + "\r\n";
+    for (const auto& [name, value] : headers)
+        head += name + ": " + value + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    return head;
+}
+
+Script fileScript(const QByteArray& content, const QByteArray& lastModified, bool honourRanges) {
+    return [content, lastModified, honourRanges](const Request& request, Connection& c) {
+        QList<QPair<QByteArray, QByteArray>> headers;
+        auto add = [&](const QByteArray& name, const QByteArray& value) {
+            headers.append(qMakePair(name, value));
+        };
+        if (!lastModified.isEmpty())
+            add("Last-Modified", lastModified);
+        const bool head = request.method == "HEAD";
+        static const QRegularExpression rangeForm(QStringLiteral(R"(^bytes=(\d+)-$)"));
+        const auto range = rangeForm.match(QString::fromLatin1(request.header("Range")));
+        if (honourRanges && range.hasMatch()) {
+            const qint64 first = range.captured(1).toLongLong();
+            if (first >= content.size()) {
+                add("Content-Range", "bytes */" + QByteArray::number(content.size()));
+                add("Content-Length", "0");
+                c.send(responseHead(416, headers));
+                return;
+            }
+            const QByteArray part = content.mid(first);
+            add("Content-Range", "bytes " + QByteArray::number(first) + '-' +
+                                     QByteArray::number(content.size() - 1) + '/' +
+                                     QByteArray::number(content.size()));
+            add("Content-Length", QByteArray::number(part.size()));
+            c.send(responseHead(206, headers) + (head ? QByteArray() : part));
+            return;
+        }
+        add("Accept-Ranges", "bytes");
+        add("Content-Length", QByteArray::number(content.size()));
+        c.send(responseHead(200, headers) + (head ? QByteArray() : content));
+    };
+}
+
+ScriptedHttpServer::ScriptedHttpServer(Script script) : script_(std::move(script)) {
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listenFd_, 16) != 0 || ::pipe(stopPipe_) != 0)
+        throw std::runtime_error("the test server cannot listen on 127.0.0.1");
+    socklen_t length = sizeof address;
+    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    acceptThread_ = std::thread([this] { acceptLoop(); });
+}
+
+ScriptedHttpServer::~ScriptedHttpServer() {
+    const char stop = 1;
+    (void)!::write(stopPipe_[1], &stop, 1);
+    acceptThread_.join();
+    std::vector<std::thread> connections;
+    {
+        std::lock_guard lock(mutex_);
+        connections.swap(connections_);
+    }
+    for (auto& t : connections)
+        t.join();
+    ::close(listenFd_);
+    ::close(stopPipe_[0]);
+    ::close(stopPipe_[1]);
+}
+
+QString ScriptedHttpServer::url(const QString& path) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
+}
+
+std::vector<Request> ScriptedHttpServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+void ScriptedHttpServer::acceptLoop() {
+    for (;;) {
+        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[1].revents)
+            return;
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        std::lock_guard lock(mutex_);
+        connections_.emplace_back([this, fd] { serve(fd); });
+    }
+}
+
+void ScriptedHttpServer::serve(int fd) {
+    Connection connection(fd);
+    QByteArray received;
+    char buffer[4096];
+    while (!received.contains("\r\n\r\n")) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0)
+            break;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        received.append(buffer, n);
+    }
+    const qsizetype end = received.indexOf("\r\n\r\n");
+    if (end < 0) {
+        ::close(fd);
+        return;
+    }
+    Request request;
+    request.head = received.left(end + 2);
+    const QList<QByteArray> words = request.head.left(request.head.indexOf("\r\n")).split(' ');
+    request.method = words.value(0);
+    request.path = words.value(1);
+    {
+        std::lock_guard lock(mutex_);
+        request.index = static_cast<int>(requests_.size());
+        requests_.push_back(request);
+    }
+    script_(request, connection);
+    if (connection.open())
+        connection.fin();
+}
+
+QByteArray fileSha256(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+QByteArray randomBytes(int count, quint32 seed) {
+    QRandomGenerator generator(seed);
+    QByteArray bytes(count, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i)
+        bytes[i] = static_cast<char>(generator.bounded(256));
+    return bytes;
+}
+
+} // namespace testing_http

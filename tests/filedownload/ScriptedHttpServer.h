@@ -1,0 +1,79 @@
+#pragma once
+// A scripted HTTP server on 127.0.0.1 for the download tests: each connection runs a script that
+// sees the request and answers with exact bytes, pauses, an orderly close (FIN) or a reset (RST).
+// Connections are served on threads of their own; every request is recorded.
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <thread>
+#include <vector>
+
+namespace testing_http {
+
+struct Request {
+    QByteArray head;   // request line and header lines, each ended by CR LF, without the empty line
+    QByteArray method; // "GET", "HEAD"
+    QByteArray path;
+    int index = 0;                                   // 0 for the first request the server saw
+    QByteArray header(const QByteArray& name) const; // value of a header, empty when absent
+};
+
+class Connection {
+public:
+    explicit Connection(int fd) : fd_(fd) {}
+    void send(const QByteArray& bytes);
+    void pause(int milliseconds);
+    void fin(); // orderly close
+    void rst(); // close with a reset
+    bool open() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+using Script = std::function<void(const Request&, Connection&)>;
+
+// A response head: status line, the given headers, "Connection: close", the empty line.
+QByteArray responseHead(int status, const QList<QPair<QByteArray, QByteArray>>& headers = {});
+
+// A script that serves `content` at every path as a static file server does: HEAD and GET, byte
+// ranges answered with 206 (unless `honourRanges` is false, then the whole file with 200), and
+// "Last-Modified" when given.
+Script fileScript(const QByteArray& content, const QByteArray& lastModified = {}, bool honourRanges = true);
+
+class ScriptedHttpServer {
+public:
+    explicit ScriptedHttpServer(Script script);
+    ~ScriptedHttpServer();
+    ScriptedHttpServer(const ScriptedHttpServer&) = delete;
+    ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
+
+    quint16 port() const { return port_; }
+    QString url(const QString& path = QStringLiteral("/file.bin")) const;
+    std::vector<Request> requests() const;
+
+private:
+    void acceptLoop();
+    void serve(int fd);
+
+    Script script_;
+    int listenFd_ = -1;
+    int stopPipe_[2] = {-1, -1};
+    quint16 port_ = 0;
+    std::thread acceptThread_;
+    mutable std::mutex mutex_;
+    std::vector<std::thread> connections_;
+    std::vector<Request> requests_;
+};
+
+// SHA-256 of a file's bytes in hex; empty when it cannot be read.
+QByteArray fileSha256(const QString& path);
+QByteArray randomBytes(int count, quint32 seed);
+
+} // namespace testing_http
