@@ -362,6 +362,22 @@ TEST_F(DownloadTest, RepliesWithoutALengthDownloadCompletely) {
     }
 }
 
+TEST_F(DownloadTest, AServerThatFallsSilentBreaksTheDownloadAfterTheRequestTimeout) {
+    const QByteArray content = randomBytes(2500, 16);
+    ScriptedHttpServer server([&](const Request&, Connection& c) {
+        c.send(responseHead(200, {{"Content-Length", "2500"}}) + content.left(1100));
+        c.pause(2500);
+    });
+    control->setURL(server.url());
+    control->setRequestTimeout(1);
+    control->Download();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(names(), (QStringList{"ChunkCompleted", "DownloadBroken(11)"}));
+    // What Qt held unread when it gave up is gone; the count is what the file holds.
+    EXPECT_EQ(control->downloadedBytes(), QFileInfo(target + ".part").size());
+    EXPECT_GE(control->downloadedBytes(), 1024);
+}
+
 TEST_F(DownloadTest, AnEmptyReplyMakesAnEmptyFileAndCompletesAtOnce) {
     ScriptedHttpServer server([](const Request&, Connection& c) {
         c.send(responseHead(200, {{"Content-Length", "0"}}));
