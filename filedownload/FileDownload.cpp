@@ -21,10 +21,10 @@ namespace {
 
 constexpr qint64 kLongMax = std::numeric_limits<qint32>::max();
 
-void requireInteger(int value, const char* property) {
+// An Integer field: 16 bits, or the forms runtime's overflow error.
+void requireInteger(int value) {
     if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
         throw overflowError();
-    (void)property;
 }
 
 // A length header: its byte count, or no length at all. 13 for a text that is no count, 6 for a count
@@ -178,12 +178,12 @@ void FileDownload::setMode(int value) {
 }
 
 void FileDownload::setRetryCount(int value) {
-    requireInteger(value, "RetryCount");
+    requireInteger(value);
     retryCount_ = static_cast<qint16>(value);
 }
 
 void FileDownload::setChunkSize(int value) {
-    requireInteger(value, "ChunkSize");
+    requireInteger(value);
     chunkSize_ = static_cast<qint16>(value);
 }
 
