@@ -3,7 +3,9 @@
 #include "platform/forms/SharedWindow.h"
 #include "shell/FrmMenu1.h"
 
-FrmGiris1::FrmGiris1() : LoginWindow(FailedLoginCount(), 5, 2) { setObjectName(QStringLiteral("FrmGiris1")); }
+FrmGiris1::FrmGiris1() : LoginWindow(FailedLoginCount(), 5, 2) {
+    setObjectName(QStringLiteral("FrmGiris1"));
+}
 
 quint8& FrmGiris1::FailedLoginCount() {
     static quint8 count = 0;

@@ -9,7 +9,8 @@
 
 FrmHata::FrmHata(QWidget* parent)
     : QDialog(parent ? parent : QApplication::activeWindow()), Text1(new QPlainTextEdit(this)),
-      CmdTekrar(new QPushButton(QStringLiteral("Tekrar Dene"), this)), CmdAtla(new QPushButton(QStringLiteral("Atla"), this)),
+      CmdTekrar(new QPushButton(QStringLiteral("Tekrar Dene"), this)),
+      CmdAtla(new QPushButton(QStringLiteral("Atla"), this)),
       CmdCik(new QPushButton(QStringLiteral("Çık"), this)) {
     setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Hata"));
     setModal(true);

@@ -12,10 +12,10 @@ class FrmHata : public QDialog {
 public:
     explicit FrmHata(QWidget* parent = nullptr);
 
-    QPlainTextEdit* Text1;     // the message
-    QPushButton* CmdTekrar;    // "Tekrar Dene": run the failing statement again (0)
-    QPushButton* CmdAtla;      // "Atla": go on after it (1)
-    QPushButton* CmdCik;       // "Çık": leave the failing routine (2)
+    QPlainTextEdit* Text1;  // the message
+    QPushButton* CmdTekrar; // "Tekrar Dene": run the failing statement again (0)
+    QPushButton* CmdAtla;   // "Atla": go on after it (1)
+    QPushButton* CmdCik;    // "Çık": leave the failing routine (2)
     // The choice; closing the dialog otherwise leaves the routine.
     int GeriDonus = 2;
 };

@@ -129,7 +129,7 @@ FrmKoopTanıtım::FrmKoopTanıtım() : QWidget(nullptr, Qt::Dialog | Qt::MSWindo
     QPalette white = TxtID->palette();
     white.setColor(QPalette::Base, Qt::white);
     TxtID->setPalette(white);
-    QWidget* const data[] = {TxtKISA_AD, TxtKOOP_AD, TxtYETKILI_KISI, TxtTEL1, TxtTEL2, TxtFAX,
+    QWidget* const data[] = {TxtKISA_AD, TxtKOOP_AD, TxtYETKILI_KISI, TxtTEL1,  TxtTEL2, TxtFAX,
                              TxtADRES,   TxtWEB,     TxtNOT1,         TxtEMAIL, TxtNOT2};
     for (QWidget* box : data) {
         QPalette pal = box->palette();
@@ -191,8 +191,8 @@ void FrmKoopTanıtım::formLoad() {
 void FrmKoopTanıtım::Kaydet() {
     try {
         db::Connection& connection = MainConnection();
-        db::Recordset row = connection.openForUpdate(QStringLiteral("TBLKOOPERATIF_TANIMLA"), QStringLiteral("ID = ?"),
-                                                     {keyOf(TxtID->text())});
+        db::Recordset row = connection.openForUpdate(QStringLiteral("TBLKOOPERATIF_TANIMLA"),
+                                                     QStringLiteral("ID = ?"), {keyOf(TxtID->text())});
         if (row.isEmpty()) {
             row.addNew();
             row.setValue(u"ID", keyOf(TxtID->text()));
@@ -208,7 +208,9 @@ void FrmKoopTanıtım::Kaydet() {
         row.update();
     } catch (const db::Error& e) {
         const forms::ErrorInfo info = forms::describeError(e);
-        forms::msgBox(QStringLiteral("Kurum kaydı yapılamadı.\n\nHata Numarası : %1\n%2").arg(info.number).arg(info.description),
+        forms::msgBox(QStringLiteral("Kurum kaydı yapılamadı.\n\nHata Numarası : %1\n%2")
+                          .arg(info.number)
+                          .arg(info.description),
                       forms::Buttons::Ok, forms::Icon::Critical);
     }
 }

@@ -9,17 +9,18 @@
 #include "platform/sys/ProgramFolder.h"
 #include "shell/Module1.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
-
-#include <cmath>
 #include <utility>
 
 namespace {
@@ -32,7 +33,9 @@ const QString PasswordLabel = QStringLiteral("Kullanıcı Şifre");
 
 enum IntroPhase { TitleLight, TitleBlue, UserName, PauseAfterUserName, Password, PauseAfterPassword, Done };
 
-long nearest(double x) { return std::lrint(x); }
+long nearest(double x) {
+    return std::lrint(x);
+}
 
 QFont familyFont(const QStringList& families, int pointSize, bool bold = false) {
     QFont f;
@@ -40,6 +43,15 @@ QFont familyFont(const QStringList& families, int pointSize, bool bold = false) 
     f.setPointSize(pointSize);
     f.setBold(bold);
     return f;
+}
+
+// The labels stand left of the input boxes (at x = 108); a font wider than the window's design
+// font is narrowed to keep them clear of the boxes.
+void fitToWidth(QFont& font, const QString& text, int width) {
+    font.setStretch(QFont::AnyStretch);
+    const int natural = QFontMetrics(font).horizontalAdvance(text);
+    if (natural > width)
+        font.setStretch(std::max(50, width * 100 / natural));
 }
 
 QPixmap picture(const QString& relative) {
@@ -61,8 +73,9 @@ LoginWindow::LoginWindow(quint8& failedLoginCount, int introPauseMs, int inputLi
     : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint), cmbUser(new QComboBox(this)),
       txtPass(new QLineEdit(this)), Image4(new QPushButton(QStringLiteral("Giriş"), this)),
       Image10(new QPushButton(QStringLiteral("İptal"), this)), Image1(new QLabel(this)), x(new QLabel(this)),
-      x1(new QLabel(QStringLiteral("Hatalı Şifre"), this)), TT(new QTimer(this)), failedLoginCount_(failedLoginCount),
-      introPauseMs_(introPauseMs), fadeTimer_(new QTimer(this)), introTimer_(new QTimer(this)) {
+      x1(new QLabel(QStringLiteral("Hatalı Şifre"), this)), TT(new QTimer(this)),
+      failedLoginCount_(failedLoginCount), introPauseMs_(introPauseMs), fadeTimer_(new QTimer(this)),
+      introTimer_(new QTimer(this)) {
     setFixedSize(ClientWidth, ClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(QStringLiteral("Tarvolin Senet Takip"));
@@ -81,8 +94,10 @@ LoginWindow::LoginWindow(quint8& failedLoginCount, int introPauseMs, int inputLi
 
     const QString buttonStyle = QStringLiteral(
         "QPushButton { color: #10304a; font-weight: bold; border: 1px solid #5b87a8; border-radius: 4px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:0.5 #dcebf6, stop:1 #a9cbe4); }"
-        "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #f4d9a0); }"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:0.5 #dcebf6, stop:1 "
+        "#a9cbe4); }"
+        "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 "
+        "#f4d9a0); }"
         "QPushButton:pressed { background: #9cc0dc; }"
         "QPushButton:disabled { color: #7a8a96; }");
     Image4->setObjectName(QStringLiteral("Image4"));
@@ -106,9 +121,9 @@ LoginWindow::LoginWindow(quint8& failedLoginCount, int introPauseMs, int inputLi
     x1->setStyleSheet(QStringLiteral("color: white;"));
     x1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    for (QWidget* w : {static_cast<QWidget*>(cmbUser), static_cast<QWidget*>(txtPass), static_cast<QWidget*>(Image4),
-                       static_cast<QWidget*>(Image10), static_cast<QWidget*>(Image1), static_cast<QWidget*>(x),
-                       static_cast<QWidget*>(x1)})
+    for (QWidget* w : {static_cast<QWidget*>(cmbUser), static_cast<QWidget*>(txtPass),
+                       static_cast<QWidget*>(Image4), static_cast<QWidget*>(Image10),
+                       static_cast<QWidget*>(Image1), static_cast<QWidget*>(x), static_cast<QWidget*>(x1)})
         w->hide();
     setTabOrder(cmbUser, txtPass);
     setTabOrder(txtPass, Image4);
@@ -178,13 +193,16 @@ void LoginWindow::login() {
     if (failedLoginCount_ == 3)
         objLock(true);
     if (failedLoginCount_ == 6) {
-        forms::msgBox(QStringLiteral("You hae attempted to login six (6) times. this Program will now close!"),
-                      forms::Buttons::Ok, forms::Icon::Exclamation, QStringLiteral("Close"));
+        forms::msgBox(
+            QStringLiteral("You hae attempted to login six (6) times. this Program will now close!"),
+            forms::Buttons::Ok, forms::Icon::Exclamation, QStringLiteral("Close"));
         forms::endProgram(0);
     }
 }
 
-void LoginWindow::cancel() { forms::endProgram(0); }
+void LoginWindow::cancel() {
+    forms::endProgram(0);
+}
 
 void LoginWindow::closeWithFade() {
     if (closing_)
@@ -215,7 +233,13 @@ void LoginWindow::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, surface_);
 }
 
-void LoginWindow::SetWindowAlpha(quint8 alpha) { setWindowOpacity(alpha / 255.0); }
+void LoginWindow::SetWindowAlpha(quint8 alpha) {
+    // Platforms without window opacity (the offscreen one of the tests) show the window as it is.
+    static const bool supported = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                                  QGuiApplication::platformName() != QLatin1String("minimal");
+    if (supported)
+        setWindowOpacity(alpha / 255.0);
+}
 
 void LoginWindow::SetTopMost(bool on) {
     if (testAttribute(Qt::WA_WState_Created) && bool(windowFlags() & Qt::WindowStaysOnTopHint) == on)
@@ -295,6 +319,7 @@ void LoginWindow::introStep() {
         printFont_.setPointSize(10);
         printColour_ = OleRgb(255, 255, 255);
         printPos_ = QPoint(10, 125);
+        fitToWidth(printFont_, UserLabel.trimmed(), 108 - printPos_.x() - 4);
         cmbUser->show();
         printText(UserLabel);
         introPhase_ = PauseAfterUserName;
@@ -304,6 +329,7 @@ void LoginWindow::introStep() {
         introTimer_->setInterval(IntroStepMs);
         introPhase_ = Password;
         introIndex_ = 0;
+        fitToWidth(printFont_, PasswordLabel, 108 - 12 - 4);
         break;
     case Password:
         printPos_ = QPoint(12, 155);
@@ -343,7 +369,8 @@ void LoginWindow::DrawHaloText(const QString& text, OleColor halo) {
     QPainter p(&surface_);
     p.setFont(printFont_);
     const QFontMetrics fm(printFont_);
-    const QRect box(printPos_.x() - 2, printPos_.y() - 2, fm.horizontalAdvance(TitleText) + 6, fm.height() + 4);
+    const QRect box(printPos_.x() - 2, printPos_.y() - 2, fm.horizontalAdvance(TitleText) + 6,
+                    fm.height() + 4);
     p.drawImage(box.topLeft(), chrome_, box);
     const int baseline = printPos_.y() + fm.ascent();
     p.setPen(ToQColor(halo));
@@ -372,18 +399,19 @@ void LoginWindow::PaintLoginChrome(QImage& surface) {
     QPainter p(&surface);
     const int halfMinus1 = static_cast<int>(nearest(h / 2.0 - 1));
     const int halfMinus3 = static_cast<int>(nearest(h / 2.0 - 3));
-    DrawGradientFourColour(p, 3, 3, w - 7, halfMinus1, OleRgb(0, 0, 0), OleRgb(220, 234, 244), OleRgb(122, 183, 222),
-                           OleRgb(122, 183, 222));
+    DrawGradientFourColour(p, 3, 3, w - 7, halfMinus1, OleRgb(0, 0, 0), OleRgb(220, 234, 244),
+                           OleRgb(122, 183, 222), OleRgb(122, 183, 222));
     DrawGradientFourColour(p, 3, halfMinus1, w - 7, halfMinus3, OleRgb(78, 153, 200), OleRgb(78, 153, 200),
                            OleRgb(0, 0, 0), OleRgb(239, 209, 234));
     roundOutline(p, 0, 0, w - 1, h - 1, QColor(161, 189, 207));
     roundOutline(p, 1, 1, w - 2, h - 2, Qt::white);
     roundOutline(p, 2, 2, w - 3, h - 3, Qt::white);
     p.end();
-    const QPoint dots[] = {{3, 4},         {4, 3},         {3, 6},         {4, 5},         {5, 4},         {7, 3},
-                           {3, h - 6},     {4, h - 5},     {3, h - 8},     {4, h - 7},     {5, h - 6},     {7, h - 5},
-                           {w - 5, 4},     {w - 6, 3},     {w - 5, 6},     {w - 6, 5},     {w - 7, 4},     {w - 9, 3},
-                           {w - 5, h - 6}, {w - 6, h - 5}, {w - 5, h - 8}, {w - 6, h - 7}, {w - 7, h - 6}, {w - 9, h - 5}};
+    const QPoint dots[] = {{3, 4},         {4, 3},         {3, 6},         {4, 5},         {5, 4},
+                           {7, 3},         {3, h - 6},     {4, h - 5},     {3, h - 8},     {4, h - 7},
+                           {5, h - 6},     {7, h - 5},     {w - 5, 4},     {w - 6, 3},     {w - 5, 6},
+                           {w - 6, 5},     {w - 7, 4},     {w - 9, 3},     {w - 5, h - 6}, {w - 6, h - 5},
+                           {w - 5, h - 8}, {w - 6, h - 7}, {w - 7, h - 6}, {w - 9, h - 5}};
     for (const QPoint& d : dots)
         surface.setPixel(d, qRgb(255, 255, 255));
 }

@@ -10,10 +10,9 @@
 
 #include "shell/ProgressBarColours.h"
 
+#include <functional>
 #include <QDialog>
 #include <QImage>
-
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -83,8 +82,8 @@ private:
     quint8& failedLoginCount_;
     const int introPauseMs_;
     QImage surface_;
-    QImage chrome_;     // the background alone, to print the intro's texts over
-    QTimer* fadeTimer_; // the fade steps
+    QImage chrome_;      // the background alone, to print the intro's texts over
+    QTimer* fadeTimer_;  // the fade steps
     QTimer* introTimer_; // the intro steps
     int fadeAlpha_ = 0;
     int fadeEnd_ = 0;

@@ -8,12 +8,14 @@
 #include "platform/sys/SingleInstance.h"
 #include "shell/FrmGiris1.h"
 
-QString LegalTrademarks() { return {}; }
+QString LegalTrademarks() {
+    return {};
+}
 
 StartResult Main(sys::SingleInstance& instance) {
     if (!instance.tryAcquire()) {
-        forms::msgBox(LegalTrademarks() + QStringLiteral(" is Already Runnig on this system!"), forms::Buttons::Ok,
-                      forms::Icon::Information);
+        forms::msgBox(LegalTrademarks() + QStringLiteral(" is Already Runnig on this system!"),
+                      forms::Buttons::Ok, forms::Icon::Information);
         return StartResult::AlreadyRunning;
     }
     const QString cannotStart = QStringLiteral("Tarvolin Senet Takip cannot start.\n\n");
@@ -29,7 +31,8 @@ StartResult Main(sys::SingleInstance& instance) {
                       forms::Buttons::Ok, forms::Icon::Critical);
         return StartResult::Failed;
     } catch (const std::exception& e) {
-        forms::msgBox(cannotStart + QString::fromLocal8Bit(e.what()), forms::Buttons::Ok, forms::Icon::Critical);
+        forms::msgBox(cannotStart + QString::fromLocal8Bit(e.what()), forms::Buttons::Ok,
+                      forms::Icon::Critical);
         return StartResult::Failed;
     }
     return StartResult::Running;

@@ -7,10 +7,9 @@
 #include "shell/FrmHata.h"
 #include "shell/Module1.h"
 
+#include <cmath>
 #include <QDateTime>
 #include <QPlainTextEdit>
-
-#include <cmath>
 #include <vector>
 
 void FillGridFromRecordset(grid::Grid& grid, db::Recordset& records) {
@@ -22,7 +21,9 @@ void FillGridFromRecordset(grid::Grid& grid, db::Recordset& records) {
             const QString& key = grid.column(c).key;
             const int field = records.fieldIndex(key);
             if (field < 0)
-                throw db::FieldNotFound(QStringLiteral("Item cannot be found in the collection: the result has no field '%1'").arg(key));
+                throw db::FieldNotFound(
+                    QStringLiteral("Item cannot be found in the collection: the result has no field '%1'")
+                        .arg(key));
             fieldOf.push_back(field);
         }
         for (; !records.eof(); records.moveNext()) {
@@ -36,7 +37,8 @@ void FillGridFromRecordset(grid::Grid& grid, db::Recordset& records) {
     grid.setRows(std::move(rows));
 }
 
-QString LogErrorMessage(double errorNumber, const std::optional<QString>& catalogueText, const QString& description) {
+QString LogErrorMessage(double errorNumber, const std::optional<QString>& catalogueText,
+                        const QString& description) {
     const QString number = std::floor(errorNumber) == errorNumber && std::abs(errorNumber) < 9.0e15
                                ? QString::number(static_cast<qint64>(errorNumber))
                                : QString::number(errorNumber, 'g', 15);
@@ -62,19 +64,21 @@ int LogError(double errorNumber, qint16 userId, const QString& formName, const Q
         log.setValue(u"Trh", QDateTime::currentDateTime());
         log.update();
     }
-    const db::Recordset catalogue =
-        connection.query(QStringLiteral("SELECT * FROM TblHataTur WHERE ErrNo = ?"), {db::Value(errorNumber)});
+    const db::Recordset catalogue = connection.query(
+        QStringLiteral("SELECT * FROM TblHataTur WHERE ErrNo = ?"), {db::Value(errorNumber)});
     std::optional<QString> known;
     if (!catalogue.isEmpty())
         known = catalogue.value(u"ACK").toString();
 
     FrmHata dialog;
-    dialog.Text1->setPlainText(LogErrorMessage(errorNumber, known, description).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    dialog.Text1->setPlainText(LogErrorMessage(errorNumber, known, description)
+                                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     dialog.exec();
     return dialog.GeriDonus;
 }
 
-int LogError(const std::exception& error, qint16 userId, const QString& formName, const QString& procedureName) {
+int LogError(const std::exception& error, qint16 userId, const QString& formName,
+             const QString& procedureName) {
     const forms::ErrorInfo info = forms::describeError(error);
     return LogError(static_cast<double>(info.number), userId, formName, procedureName, info.description);
 }

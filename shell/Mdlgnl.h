@@ -3,10 +3,9 @@
 
 #include "platform/db/Recordset.h"
 
-#include <QString>
-
 #include <exception>
 #include <optional>
+#include <QString>
 
 namespace grid {
 class Grid;
@@ -30,9 +29,11 @@ enum LogErrorChoice : int { LogErrorRetry = 0, LogErrorSkip = 1, LogErrorLeave =
 int LogError(double errorNumber, qint16 userId, const QString& formName, const QString& procedureName,
              const QString& description);
 // The same for a caught error: its number and description come from forms::describeError.
-int LogError(const std::exception& error, qint16 userId, const QString& formName, const QString& procedureName);
+int LogError(const std::exception& error, qint16 userId, const QString& formName,
+             const QString& procedureName);
 
 // The text of the error dialog: "Hata Numarası   : <number>\r\nHata Açıklaması : <ACK>(<description>)"
 // when the catalogue knows the number (`catalogueText` set), otherwise without the catalogue text
 // and the brackets.
-QString LogErrorMessage(double errorNumber, const std::optional<QString>& catalogueText, const QString& description);
+QString LogErrorMessage(double errorNumber, const std::optional<QString>& catalogueText,
+                        const QString& description);

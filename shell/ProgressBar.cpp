@@ -1,16 +1,17 @@
 #include "shell/ProgressBar.h"
 
+#include <cmath>
 #include <QBitmap>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
 #include <QPalette>
 
-#include <cmath>
-
 namespace {
 
-long nearest(double x) { return std::lrint(x); }
+long nearest(double x) {
+    return std::lrint(x);
+}
 
 // Property names and stored defaults.
 constexpr int DefaultValue = 50;
@@ -140,27 +141,33 @@ void ProgressBar::setPbsCustomeColor2(OleColor newValue) {
     changed("PBSCustomeColor2");
 }
 
-double ProgressBar::percentage() const { return max_ == 0 ? 0.0 : static_cast<double>(value_) * 100.0 / max_; }
+double ProgressBar::percentage() const {
+    return max_ == 0 ? 0.0 : static_cast<double>(value_) * 100.0 / max_;
+}
 
 QString ProgressBar::captionText() const {
     switch (textStyle_) {
-    case 1: return QString::number(value_);
-    case 2: return QLocale().toString(percentage(), 'g', 15) + QLatin1Char('%');
-    case 3: return text_;
-    default: return {};
+    case 1:
+        return QString::number(value_);
+    case 2:
+        return QLocale().toString(percentage(), 'g', 15) + QLatin1Char('%');
+    case 3:
+        return text_;
+    default:
+        return {};
     }
 }
 
-void ProgressBar::GradientTwoColour(QPainter& hdc, int Direction, OleColor StartColor, OleColor EndColor, int Left,
-                                    int top, int Width, int Height) {
+void ProgressBar::GradientTwoColour(QPainter& hdc, int Direction, OleColor StartColor, OleColor EndColor,
+                                    int Left, int top, int Width, int Height) {
     ::GradientTwoColour(hdc, Direction, StartColor, EndColor, Left, top, Width, Height);
 }
 
 void ProgressBar::DrawGradientFourColour(QPainter& ObjectHDC, int Left, int top, int Width, int Height,
-                                         OleColor TopLeftColour, OleColor TopRightColour, OleColor BottomLeftColour,
-                                         OleColor BottomRightColour) {
-    ::DrawGradientFourColour(ObjectHDC, Left, top, Width, Height, TopLeftColour, TopRightColour, BottomLeftColour,
-                             BottomRightColour);
+                                         OleColor TopLeftColour, OleColor TopRightColour,
+                                         OleColor BottomLeftColour, OleColor BottomRightColour) {
+    ::DrawGradientFourColour(ObjectHDC, Left, top, Width, Height, TopLeftColour, TopRightColour,
+                             BottomLeftColour, BottomRightColour);
 }
 
 void ProgressBar::initProperties() {
@@ -225,7 +232,9 @@ void ProgressBar::readProperties(const host::PropertyBag& bag) {
 }
 
 void ProgressBar::writeProperties(host::PropertyBag& bag) const {
-    auto colour = [](OleColor c) { return static_cast<int>(c); };
+    auto colour = [](OleColor c) {
+        return static_cast<int>(c);
+    };
     bag.write(QStringLiteral("Orientations"), orientations_, DefaultOrientations);
     bag.write(QStringLiteral("Max"), max_, DefaultMax);
     bag.write(QStringLiteral("Min"), min_, DefaultMin);
@@ -338,16 +347,44 @@ void ProgressBar::drawCaption(QPainter& painter, const QString& caption) {
     double x = 0;
     double y = 0;
     switch (textAlignment_) {
-    case 1: x = 1; y = 0; break;
-    case 2: x = 1; y = sh / 2 - th / 2 - 1; break;
-    case 3: x = 1; y = sh - th - 1; break;
-    case 4: x = sw / 2 - tw / 2 - 1; y = 0; break;
-    case 5: x = sw / 2 - tw / 2 - 1; y = sh / 2 - th / 2 - 1; break;
-    case 6: x = sw / 2 - tw / 2 - 1; y = sh - th - 1; break;
-    case 7: x = sw - tw - 3; y = 0; break;
-    case 8: x = sw - tw - 3; y = sh / 2 - th / 2 - 1; break;
-    case 9: x = sw - tw - 3; y = sh - th - 1; break;
-    default: break;
+    case 1:
+        x = 1;
+        y = 0;
+        break;
+    case 2:
+        x = 1;
+        y = sh / 2 - th / 2 - 1;
+        break;
+    case 3:
+        x = 1;
+        y = sh - th - 1;
+        break;
+    case 4:
+        x = sw / 2 - tw / 2 - 1;
+        y = 0;
+        break;
+    case 5:
+        x = sw / 2 - tw / 2 - 1;
+        y = sh / 2 - th / 2 - 1;
+        break;
+    case 6:
+        x = sw / 2 - tw / 2 - 1;
+        y = sh - th - 1;
+        break;
+    case 7:
+        x = sw - tw - 3;
+        y = 0;
+        break;
+    case 8:
+        x = sw - tw - 3;
+        y = sh / 2 - th / 2 - 1;
+        break;
+    case 9:
+        x = sw - tw - 3;
+        y = sh - th - 1;
+        break;
+    default:
+        break;
     }
     const int px = static_cast<int>(nearest(x));
     const int py = static_cast<int>(nearest(y)) + fm.ascent();
@@ -356,7 +393,9 @@ void ProgressBar::drawCaption(QPainter& painter, const QString& caption) {
         painter.drawText(QPoint(px + dx, py + dy), caption);
     };
     switch (textEffect_) {
-    case 1: pass(textColour, 0, 0); break;
+    case 1:
+        pass(textColour, 0, 0);
+        break;
     case 2:
         pass(effectColour, -1, -1);
         pass(FixedGrey, 1, 1);
@@ -378,7 +417,8 @@ void ProgressBar::drawCaption(QPainter& painter, const QString& caption) {
         pass(effectColour, 1, 1);
         pass(textColour, 0, 0);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

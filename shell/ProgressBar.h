@@ -84,10 +84,11 @@ public:
     const QImage& surface() const { return surface_; }
 
     // The drawing routines of the control (see ProgressBarColours.h).
-    void GradientTwoColour(QPainter& hdc, int Direction, OleColor StartColor, OleColor EndColor, int Left, int top,
-                           int Width, int Height);
-    void DrawGradientFourColour(QPainter& ObjectHDC, int Left, int top, int Width, int Height, OleColor TopLeftColour,
-                                OleColor TopRightColour, OleColor BottomLeftColour, OleColor BottomRightColour);
+    void GradientTwoColour(QPainter& hdc, int Direction, OleColor StartColor, OleColor EndColor, int Left,
+                           int top, int Width, int Height);
+    void DrawGradientFourColour(QPainter& ObjectHDC, int Left, int top, int Width, int Height,
+                                OleColor TopLeftColour, OleColor TopRightColour, OleColor BottomLeftColour,
+                                OleColor BottomRightColour);
     void About() {}
 
     void initProperties() override;

@@ -6,10 +6,9 @@
 // Colours are 24-bit RGB values with red in the low byte, then green, then blue (OleColor); they are
 // used as they are, without any system-colour translation.
 
+#include <array>
 #include <QColor>
 #include <QtGlobal>
-
-#include <array>
 #include <vector>
 
 class QPainter;
@@ -19,11 +18,21 @@ using OleColor = quint32;
 constexpr OleColor OleRgb(int red, int green, int blue) {
     return static_cast<OleColor>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
 }
-constexpr int OleRed(OleColor c) { return static_cast<int>(c & 0xFF); }
-constexpr int OleGreen(OleColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int OleBlue(OleColor c) { return static_cast<int>((c >> 16) & 0xFF); }
-inline QColor ToQColor(OleColor c) { return QColor(OleRed(c), OleGreen(c), OleBlue(c)); }
-inline OleColor FromQColor(const QColor& c) { return OleRgb(c.red(), c.green(), c.blue()); }
+constexpr int OleRed(OleColor c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int OleGreen(OleColor c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int OleBlue(OleColor c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
+inline QColor ToQColor(OleColor c) {
+    return QColor(OleRed(c), OleGreen(c), OleBlue(c));
+}
+inline OleColor FromQColor(const QColor& c) {
+    return OleRgb(c.red(), c.green(), c.blue());
+}
 
 // Nine colours: A to B the first half of the track, C to D its second half, E to F the first half of
 // the bar, G to H its second half, I the border.
@@ -50,10 +59,11 @@ std::vector<OleColor> ColourRamp(OleColor start, OleColor end, int count);
 // Fills the rectangle from (Left, top) to (Width, Height): the last two are the right and bottom
 // edges, not sizes. Direction 0 makes the colours run from left to right, 1 from top to bottom;
 // other directions draw nothing.
-void GradientTwoColour(QPainter& hdc, int Direction, OleColor StartColor, OleColor EndColor, int Left, int top,
-                       int Width, int Height);
+void GradientTwoColour(QPainter& hdc, int Direction, OleColor StartColor, OleColor EndColor, int Left,
+                       int top, int Width, int Height);
 
 // Fills Width × Height pixels at (Left, top) with a gradient between four corner colours, row by row.
 // The last row and column stop one ramp step short of the bottom and right corner colours.
-void DrawGradientFourColour(QPainter& ObjectHDC, int Left, int top, int Width, int Height, OleColor TopLeftColour,
-                            OleColor TopRightColour, OleColor BottomLeftColour, OleColor BottomRightColour);
+void DrawGradientFourColour(QPainter& ObjectHDC, int Left, int top, int Width, int Height,
+                            OleColor TopLeftColour, OleColor TopRightColour, OleColor BottomLeftColour,
+                            OleColor BottomRightColour);

@@ -1,17 +1,21 @@
 // Tarvolin Senet Takip: runs the start procedure, then the windows' event loop.
 
+#include "shell/Main.h"
+
 #include "platform/forms/Failure.h"
 #include "platform/sys/SingleInstance.h"
-#include "shell/Main.h"
 
 int main(int argc, char** argv) {
     forms::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvolin Senet Takip"));
     sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
     switch (Main(instance)) {
-    case StartResult::AlreadyRunning: return 0;
-    case StartResult::Failed: return 1;
-    case StartResult::Running: break;
+    case StartResult::AlreadyRunning:
+        return 0;
+    case StartResult::Failed:
+        return 1;
+    case StartResult::Running:
+        break;
     }
     return QApplication::exec();
 }

@@ -33,21 +33,31 @@ const HostLookup& lookup() {
 
 } // namespace
 
-QString HostName() { return lookup().name; }
+QString HostName() {
+    return lookup().name;
+}
 
-QString HostIpAddress() { return lookup().address; }
+QString HostIpAddress() {
+    return lookup().address;
+}
 
-int HiByte(qint16 w) { return (w / 256) & 255; }
+int HiByte(qint16 w) {
+    return (w / 256) & 255;
+}
 
-int LoByte(quint16 w) { return w & 255; }
+int LoByte(quint16 w) {
+    return w & 255;
+}
 
 QString HostNameErrorMessage(int errorNumber) {
     // A number that is not negative is written with a leading blank.
-    const QString number = errorNumber >= 0 ? QLatin1Char(' ') + QString::number(errorNumber) : QString::number(errorNumber);
+    const QString number =
+        errorNumber >= 0 ? QLatin1Char(' ') + QString::number(errorNumber) : QString::number(errorNumber);
     return QStringLiteral("Windows Sockets error ") + number +
            QStringLiteral(" has occurred. Unable to successfully get Host Name.");
 }
 
 QString HostNotResolvedMessage() {
-    return QStringLiteral("Windows Sockets are not responding. ") + QStringLiteral("Unable to successfully get Host Name.");
+    return QStringLiteral("Windows Sockets are not responding. ") +
+           QStringLiteral("Unable to successfully get Host Name.");
 }

@@ -43,6 +43,8 @@ private:
 
 } // namespace
 
-void installEnterAsTab(QWidget* window) { new EnterAsTabFilter(window); }
+void installEnterAsTab(QWidget* window) {
+    new EnterAsTabFilter(window);
+}
 
 } // namespace forms

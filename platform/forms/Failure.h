@@ -7,10 +7,9 @@
 //   db::StatementError and db::UnsupportedSql -2147217900, db::ConnectionError -2147467259,
 //   db::ConnectionTextError 3706, sys::ConfigError 75 (path or file access), anything else 5.
 
+#include <exception>
 #include <QApplication>
 #include <QString>
-
-#include <exception>
 
 namespace forms {
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-
 #include <utility>
 #include <vector>
 
@@ -17,11 +16,16 @@ Answerer& currentAnswerer() {
 
 QMessageBox::Icon toQt(Icon icon) {
     switch (icon) {
-    case Icon::Critical: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Exclamation: return QMessageBox::Warning;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::None: break;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -34,9 +38,11 @@ struct ButtonSpec {
 
 std::vector<ButtonSpec> buttonsOf(Buttons buttons) {
     switch (buttons) {
-    case Buttons::Ok: return {{Answer::Ok, "OK", QMessageBox::AcceptRole}};
+    case Buttons::Ok:
+        return {{Answer::Ok, "OK", QMessageBox::AcceptRole}};
     case Buttons::OkCancel:
-        return {{Answer::Ok, "OK", QMessageBox::AcceptRole}, {Answer::Cancel, "Cancel", QMessageBox::RejectRole}};
+        return {{Answer::Ok, "OK", QMessageBox::AcceptRole},
+                {Answer::Cancel, "Cancel", QMessageBox::RejectRole}};
     case Buttons::AbortRetryIgnore:
         return {{Answer::Abort, "&Abort", QMessageBox::RejectRole},
                 {Answer::Retry, "&Retry", QMessageBox::AcceptRole},
@@ -45,9 +51,11 @@ std::vector<ButtonSpec> buttonsOf(Buttons buttons) {
         return {{Answer::Yes, "&Yes", QMessageBox::YesRole},
                 {Answer::No, "&No", QMessageBox::NoRole},
                 {Answer::Cancel, "Cancel", QMessageBox::RejectRole}};
-    case Buttons::YesNo: return {{Answer::Yes, "&Yes", QMessageBox::YesRole}, {Answer::No, "&No", QMessageBox::NoRole}};
+    case Buttons::YesNo:
+        return {{Answer::Yes, "&Yes", QMessageBox::YesRole}, {Answer::No, "&No", QMessageBox::NoRole}};
     case Buttons::RetryCancel:
-        return {{Answer::Retry, "&Retry", QMessageBox::AcceptRole}, {Answer::Cancel, "Cancel", QMessageBox::RejectRole}};
+        return {{Answer::Retry, "&Retry", QMessageBox::AcceptRole},
+                {Answer::Cancel, "Cancel", QMessageBox::RejectRole}};
     }
     return {{Answer::Ok, "OK", QMessageBox::AcceptRole}};
 }
@@ -56,10 +64,14 @@ Answer closedAnswer(Buttons buttons) {
     switch (buttons) {
     case Buttons::OkCancel:
     case Buttons::YesNoCancel:
-    case Buttons::RetryCancel: return Answer::Cancel;
-    case Buttons::YesNo: return Answer::No;
-    case Buttons::AbortRetryIgnore: return Answer::Abort;
-    case Buttons::Ok: break;
+    case Buttons::RetryCancel:
+        return Answer::Cancel;
+    case Buttons::YesNo:
+        return Answer::No;
+    case Buttons::AbortRetryIgnore:
+        return Answer::Abort;
+    case Buttons::Ok:
+        break;
     }
     return Answer::Ok;
 }
@@ -67,7 +79,8 @@ Answer closedAnswer(Buttons buttons) {
 } // namespace
 
 Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title) {
-    MessageRequest request{text, title.isEmpty() ? QCoreApplication::applicationName() : title, icon, buttons};
+    MessageRequest request{text, title.isEmpty() ? QCoreApplication::applicationName() : title, icon,
+                           buttons};
     if (const Answerer& answerer = currentAnswerer())
         return answerer(request);
 
@@ -84,8 +97,11 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
     return closedAnswer(buttons);
 }
 
-ScopedAnswerer::ScopedAnswerer(Answerer answerer) : previous_(std::exchange(currentAnswerer(), std::move(answerer))) {}
+ScopedAnswerer::ScopedAnswerer(Answerer answerer)
+    : previous_(std::exchange(currentAnswerer(), std::move(answerer))) {}
 
-ScopedAnswerer::~ScopedAnswerer() { currentAnswerer() = std::move(previous_); }
+ScopedAnswerer::~ScopedAnswerer() {
+    currentAnswerer() = std::move(previous_);
+}
 
 } // namespace forms

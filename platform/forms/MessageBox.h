@@ -4,9 +4,8 @@
 // A box without a title of its own shows the application's title. Tests replace the user with an
 // answerer (ScopedAnswerer) that sees every box and gives the answer.
 
-#include <QString>
-
 #include <functional>
+#include <QString>
 
 namespace forms {
 

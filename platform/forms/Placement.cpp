@@ -1,10 +1,9 @@
 #include "platform/forms/Placement.h"
 
+#include <cmath>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-
-#include <cmath>
 
 namespace forms {
 namespace {
@@ -22,12 +21,24 @@ double dpiY() {
 
 } // namespace
 
-double twipsPerPixelX() { return TwipsPerInch / dpiX(); }
-double twipsPerPixelY() { return TwipsPerInch / dpiY(); }
-int twipsToPixelsX(double twips) { return static_cast<int>(std::lround(twips / twipsPerPixelX())); }
-int twipsToPixelsY(double twips) { return static_cast<int>(std::lround(twips / twipsPerPixelY())); }
-double pixelsToTwipsX(int pixels) { return pixels * twipsPerPixelX(); }
-double pixelsToTwipsY(int pixels) { return pixels * twipsPerPixelY(); }
+double twipsPerPixelX() {
+    return TwipsPerInch / dpiX();
+}
+double twipsPerPixelY() {
+    return TwipsPerInch / dpiY();
+}
+int twipsToPixelsX(double twips) {
+    return static_cast<int>(std::lround(twips / twipsPerPixelX()));
+}
+int twipsToPixelsY(double twips) {
+    return static_cast<int>(std::lround(twips / twipsPerPixelY()));
+}
+double pixelsToTwipsX(int pixels) {
+    return pixels * twipsPerPixelX();
+}
+double pixelsToTwipsY(int pixels) {
+    return pixels * twipsPerPixelY();
+}
 
 QSize screenSize() {
     const QScreen* s = QGuiApplication::primaryScreen();
@@ -37,8 +48,9 @@ QSize screenSize() {
 void placeOnScreen(QWidget& window, double leftOfScreen, double leftOfWindow, double topOfScreen,
                    double topOfWindow) {
     const QSize screen = screenSize();
-    const QSize own = window.frameGeometry().size().isValid() && window.isVisible() ? window.frameGeometry().size()
-                                                                                     : window.size();
+    const QSize own = window.frameGeometry().size().isValid() && window.isVisible()
+                          ? window.frameGeometry().size()
+                          : window.size();
     const double left = screen.width() * leftOfScreen - own.width() * leftOfWindow;
     const double top = screen.height() * topOfScreen - own.height() * topOfWindow;
     window.move(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMetaObject>
 #include <QWidget>
-
 #include <utility>
 
 namespace forms {
@@ -31,6 +30,8 @@ void endProgram(int exitCode) {
 ScopedProgramEnd::ScopedProgramEnd(std::function<void(int)> handler)
     : previous_(std::exchange(endHandler(), std::move(handler))) {}
 
-ScopedProgramEnd::~ScopedProgramEnd() { endHandler() = std::move(previous_); }
+ScopedProgramEnd::~ScopedProgramEnd() {
+    endHandler() = std::move(previous_);
+}
 
 } // namespace forms

@@ -13,7 +13,9 @@ std::vector<SlotBase*>& registeredSlots() {
 
 } // namespace
 
-void registerSlot(SlotBase* slot) { registeredSlots().push_back(slot); }
+void registerSlot(SlotBase* slot) {
+    registeredSlots().push_back(slot);
+}
 
 } // namespace detail
 

@@ -23,24 +23,21 @@ struct SlotBase {
 };
 void registerSlot(SlotBase* slot);
 
-template <class W>
-struct Slot final : SlotBase {
+template <class W> struct Slot final : SlotBase {
     QPointer<W> instance;
     Slot() { registerSlot(this); }
     QWidget* window() const override { return instance.data(); }
     void forget() override { instance = nullptr; }
 };
 
-template <class W>
-Slot<W>& slot() {
+template <class W> Slot<W>& slot() {
     static Slot<W> s;
     return s;
 }
 
 } // namespace detail
 
-template <class W>
-W& shared() {
+template <class W> W& shared() {
     auto& s = detail::slot<W>();
     if (s.instance)
         return *s.instance;
@@ -58,8 +55,7 @@ W& shared() {
     return *window;
 }
 
-template <class W>
-bool isLoaded() {
+template <class W> bool isLoaded() {
     return !detail::slot<W>().instance.isNull();
 }
 
@@ -67,8 +63,7 @@ bool isLoaded() {
 // to the event loop (so that a window may unload itself from one of its own handlers).
 void unload(QWidget* window);
 
-template <class W>
-void unload() {
+template <class W> void unload() {
     if (W* w = detail::slot<W>().instance.data())
         unload(w);
 }

@@ -1,12 +1,11 @@
 #include "platform/grid/Grid.h"
 
+#include <cmath>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include <cmath>
 #include <stdexcept>
 
 namespace grid {
@@ -21,7 +20,8 @@ Grid::Grid(QWidget* parent)
     caption_->setObjectName(QStringLiteral("caption"));
     caption_->setAutoFillBackground(true);
     caption_->setContentsMargins(4, 2, 4, 2);
-    caption_->setStyleSheet(QStringLiteral("QLabel#caption { background: #3d6f9e; color: white; font-weight: bold; }"));
+    caption_->setStyleSheet(
+        QStringLiteral("QLabel#caption { background: #3d6f9e; color: white; font-weight: bold; }"));
     caption_->hide();
 
     grouping_->setObjectName(QStringLiteral("grouping"));
@@ -38,6 +38,7 @@ Grid::Grid(QWidget* parent)
     view_->verticalHeader()->setSectionsMovable(true);
     view_->verticalHeader()->setDefaultSectionSize(20);
     view_->horizontalHeader()->setSectionsMovable(true);
+    view_->horizontalHeader()->setMinimumSectionSize(8);
     view_->horizontalHeader()->setHighlightSections(false);
     view_->setAlternatingRowColors(true);
 
@@ -45,7 +46,8 @@ Grid::Grid(QWidget* parent)
     layout->addWidget(grouping_);
     layout->addWidget(view_, 1);
 
-    connect(model_, &GridModel::cellEdited, this, [this](int row, int column) { emit cellEdited(row + 1, column); });
+    connect(model_, &GridModel::cellEdited, this,
+            [this](int row, int column) { emit cellEdited(row + 1, column); });
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 const int row = current.isValid() ? current.row() + 1 : 0;
@@ -54,7 +56,8 @@ Grid::Grid(QWidget* parent)
                     emit currentRowChanged(row);
                 }
             });
-    connect(view_, &QTableView::clicked, this, [this](const QModelIndex& i) { emit rowClicked(i.row() + 1); });
+    connect(view_, &QTableView::clicked, this,
+            [this](const QModelIndex& i) { emit rowClicked(i.row() + 1); });
     connect(view_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { emit rowDoubleClicked(i.row() + 1); });
     // The selector column stays at the left.
@@ -80,13 +83,17 @@ void Grid::setColumns(std::vector<ColumnLayout> layout) {
 
 void Grid::applyColumnWidths() {
     const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
-    auto px = [dpi](int twips) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); };
+    auto px = [dpi](int twips) {
+        return static_cast<int>(std::lround(twips * dpi / 1440.0));
+    };
     view_->setColumnWidth(0, px(selectorWidthTwips_));
     for (int c = 1; c <= columnCount(); ++c)
         view_->setColumnWidth(c, px(model_->layout()[static_cast<size_t>(c - 1)].widthTwips));
 }
 
-int Grid::columnCount() const { return model_->dataColumnCount(); }
+int Grid::columnCount() const {
+    return model_->dataColumnCount();
+}
 
 void Grid::checkColumn(int index) const {
     if (index < 1 || index > columnCount())
@@ -111,7 +118,9 @@ void Grid::setColumnCaption(int index, const QString& caption) {
     emit model_->headerDataChanged(Qt::Horizontal, index, index);
 }
 
-bool Grid::isColumnHidden(int index) const { return column(index).hidden; }
+bool Grid::isColumnHidden(int index) const {
+    return column(index).hidden;
+}
 
 void Grid::setColumnHidden(int index, bool hidden) {
     model_->layoutAt(index).hidden = hidden;
@@ -136,9 +145,13 @@ void Grid::setSelectorWidthTwips(int twips) {
     applyColumnWidths();
 }
 
-int Grid::rowCount() const { return model_->dataRowCount(); }
+int Grid::rowCount() const {
+    return model_->dataRowCount();
+}
 
-void Grid::setRowCount(int count) { model_->setDataRowCount(count); }
+void Grid::setRowCount(int count) {
+    model_->setDataRowCount(count);
+}
 
 void Grid::setRows(std::vector<GridModel::Row> rows) {
     QHeaderView* v = view_->verticalHeader();
@@ -195,7 +208,8 @@ db::Value Grid::cell(int row, int column) const {
     if (column < 0 || column > columnCount())
         throw std::out_of_range("grid column out of range");
     if (row == 0)
-        return column == 0 ? db::Value(QString()) : db::Value(model_->layout()[static_cast<size_t>(column - 1)].caption);
+        return column == 0 ? db::Value(QString())
+                           : db::Value(model_->layout()[static_cast<size_t>(column - 1)].caption);
     if (row < 0 || row > rowCount())
         throw std::out_of_range("grid row out of range");
     if (column == 0)
@@ -221,24 +235,34 @@ void Grid::setCaption(const QString& text) {
     caption_->setVisible(!text.isEmpty());
 }
 
-QString Grid::caption() const { return caption_->text(); }
+QString Grid::caption() const {
+    return caption_->text();
+}
 
 void Grid::setGroupingPrompt(const QString& prompt) {
     grouping_->setText(prompt);
     grouping_->setVisible(!prompt.isEmpty());
 }
 
-QString Grid::groupingPrompt() const { return grouping_->text(); }
+QString Grid::groupingPrompt() const {
+    return grouping_->text();
+}
 
-void Grid::setGroupingAreaVisible(bool visible) { grouping_->setVisible(visible); }
+void Grid::setGroupingAreaVisible(bool visible) {
+    grouping_->setVisible(visible);
+}
 
-bool Grid::isGroupingAreaVisible() const { return !grouping_->isHidden(); }
+bool Grid::isGroupingAreaVisible() const {
+    return !grouping_->isHidden();
+}
 
 void Grid::setHeadingStyle(const QFont& font, const QColor& background) {
     QHeaderView* h = view_->horizontalHeader();
     h->setFont(font);
-    h->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; padding: 2px; border: 1px solid #c0c0c0; }")
-                         .arg(background.name()));
+    h->setStyleSheet(
+        QStringLiteral(
+            "QHeaderView::section { background-color: %1; padding: 2px; border: 1px solid #c0c0c0; }")
+            .arg(background.name()));
 }
 
 } // namespace grid

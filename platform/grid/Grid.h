@@ -20,7 +20,6 @@
 #include "platform/grid/GridModel.h"
 
 #include <QWidget>
-
 #include <vector>
 
 class QLabel;

@@ -3,7 +3,6 @@
 #include "platform/db/Errors.h"
 
 #include <QLocale>
-
 #include <stdexcept>
 
 namespace grid {
@@ -16,7 +15,8 @@ const db::Value& nullValue() {
 
 bool truthOf(const db::Value& v) {
     switch (v.type()) {
-    case db::Value::Type::Null: return false;
+    case db::Value::Type::Null:
+        return false;
     case db::Value::Type::Text: {
         const QString t = v.toString().trimmed();
         bool ok = false;
@@ -91,15 +91,21 @@ void GridModel::setValue(int row, int column, const db::Value& value) {
 QString GridModel::displayText(const db::Value& value, DisplayType type) {
     using T = db::Value::Type;
     switch (value.type()) {
-    case T::Null: return {};
-    case T::Date: return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case T::DateTime: return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    case T::Blob: return {};
-    default: break;
+    case T::Null:
+        return {};
+    case T::Date:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case T::DateTime:
+        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    case T::Blob:
+        return {};
+    default:
+        break;
     }
     if (type == DisplayType::Currency) {
         switch (value.type()) {
-        case T::Money: return value.toMoney().toTurkishString();
+        case T::Money:
+            return value.toMoney().toTurkishString();
         case T::Int:
         case T::Double:
             try {
@@ -111,7 +117,8 @@ QString GridModel::displayText(const db::Value& value, DisplayType type) {
             if (const auto m = db::Money::parse(value.toString()))
                 return m->toTurkishString();
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (value.type() == T::Double)
@@ -119,9 +126,13 @@ QString GridModel::displayText(const db::Value& value, DisplayType type) {
     return value.toString();
 }
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : dataRowCount(); }
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : dataRowCount();
+}
 
-int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : dataColumnCount() + 1; }
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : dataColumnCount() + 1;
+}
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() == 0)
@@ -134,13 +145,16 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     switch (role) {
-    case Qt::DisplayRole: return displayText(v, col.type);
-    case Qt::EditRole: return v.isNull() ? QVariant(QString()) : QVariant(v.toString());
+    case Qt::DisplayRole:
+        return displayText(v, col.type);
+    case Qt::EditRole:
+        return v.isNull() ? QVariant(QString()) : QVariant(v.toString());
     case Qt::TextAlignmentRole:
         if (col.type == DisplayType::Currency)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
-    default: return {};
+    default:
+        return {};
     }
 }
 

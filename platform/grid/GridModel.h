@@ -9,7 +9,6 @@
 #include "platform/grid/ColumnLayout.h"
 
 #include <QAbstractTableModel>
-
 #include <vector>
 
 namespace grid {

@@ -18,7 +18,9 @@ QString dotted(const in_addr& address) {
     return QStringLiteral("%1.%2.%3.%4").arg(b[0]).arg(b[1]).arg(b[2]).arg(b[3]);
 }
 
-bool isLoopback(const in_addr& address) { return (ntohl(address.s_addr) >> 24) == 127; }
+bool isLoopback(const in_addr& address) {
+    return (ntohl(address.s_addr) >> 24) == 127;
+}
 
 // The first IPv4 address of an interface that is up and not a loopback, empty when there is none.
 QString firstInterfaceAddress() {
@@ -45,7 +47,8 @@ QString hostName() {
     if (::gethostname(buffer, sizeof buffer - 1) != 0) {
         const int code = errno;
         throw HostLookupError(HostLookupError::Kind::NameUnavailable, code,
-                              QStringLiteral("The host name cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(code))));
+                              QStringLiteral("The host name cannot be read: %1")
+                                  .arg(QString::fromLocal8Bit(std::strerror(code))));
     }
     return QString::fromLocal8Bit(buffer);
 }

@@ -2,7 +2,6 @@
 // The computer's own host name and IPv4 address, as the status bar shows them.
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace sys {

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QLockFile>
-
 #include <unistd.h>
 
 namespace sys {

@@ -6,9 +6,8 @@
 // the file name). A later copy finds the lock held and is told so. A lock left by a copy that died
 // is recognised by its dead process and taken over.
 
-#include <QString>
-
 #include <memory>
+#include <QString>
 
 class QLockFile;
 

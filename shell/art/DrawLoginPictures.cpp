@@ -3,8 +3,8 @@
 //   giris_hata.png    33 × 32  the failure mark
 //
 // Not part of the build; run it again after changing the drawing:
-//   g++ -std=c++20 -fPIC DrawLoginPictures.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw-login-pictures
-//   QT_QPA_PLATFORM=offscreen /tmp/draw-login-pictures ../../programfolder/Resimler
+//   g++ -std=c++20 -fPIC DrawLoginPictures.cpp $(pkg-config --cflags --libs Qt6Gui) -o
+//   /tmp/draw-login-pictures QT_QPA_PLATFORM=offscreen /tmp/draw-login-pictures ../../programfolder/Resimler
 
 #include <QGuiApplication>
 #include <QImage>
