@@ -4,8 +4,9 @@
 #include "platform/sys/InstallConfig.h"
 #include "tests/support/TempProgramFolder.h"
 
-#include <gtest/gtest.h>
 #include <QFile>
+
+#include <gtest/gtest.h>
 
 TEST(JetDateLiteral, MonthFirstWithItsBlanks) {
     EXPECT_EQ(JetDateLiteral(QDate(2011, 3, 5)), QStringLiteral("#   03/05/2011  #"));
@@ -19,9 +20,8 @@ TEST(Connections, ConnectionTextOpensBothSharedConnections) {
     testing_support::TempProgramFolder folder;
     const QString text = DbConnectionString();
     EXPECT_EQ(text, DbConnectionString());
-    EXPECT_TRUE(text.startsWith(
-        QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + folder.path() +
-        QStringLiteral("/database/Tarvolin.mdb;Persist Security Info=False;Jet OLEDB:Database Password=")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + folder.path() +
+                                QStringLiteral("/database/Tarvolin.mdb;Persist Security Info=False;Jet OLEDB:Database Password=")));
     EXPECT_TRUE(text.endsWith(QLatin1Char(' ')));
     EXPECT_FALSE(text.endsWith(QStringLiteral("  ")));
 
