@@ -14,6 +14,9 @@
 // them); the collections keep their order and cells keep their addresses when positions change.
 // Above the columns stand the caption bar (hidden while its text is empty) and the grouping area
 // with its prompt.
+//
+// The grid's exports (spreadsheet, XML, text) will work from model(): the layout gives the captions,
+// types and hidden flags, the view the display order.
 
 #include "platform/db/Value.h"
 #include "platform/grid/ColumnLayout.h"
