@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPushButton>
 #include <utility>
 #include <vector>
 
@@ -32,32 +31,30 @@ QMessageBox::Icon toQt(Icon icon) {
 
 struct ButtonSpec {
     Answer answer;
-    const char* label;
-    QMessageBox::ButtonRole role;
+    QMessageBox::StandardButton button;
 };
 
+// Standard buttons, so that the labels follow the translations the program loads.
 std::vector<ButtonSpec> buttonsOf(Buttons buttons) {
     switch (buttons) {
     case Buttons::Ok:
-        return {{Answer::Ok, "OK", QMessageBox::AcceptRole}};
+        return {{Answer::Ok, QMessageBox::Ok}};
     case Buttons::OkCancel:
-        return {{Answer::Ok, "OK", QMessageBox::AcceptRole},
-                {Answer::Cancel, "Cancel", QMessageBox::RejectRole}};
+        return {{Answer::Ok, QMessageBox::Ok}, {Answer::Cancel, QMessageBox::Cancel}};
     case Buttons::AbortRetryIgnore:
-        return {{Answer::Abort, "&Abort", QMessageBox::RejectRole},
-                {Answer::Retry, "&Retry", QMessageBox::AcceptRole},
-                {Answer::Ignore, "&Ignore", QMessageBox::ActionRole}};
+        return {{Answer::Abort, QMessageBox::Abort},
+                {Answer::Retry, QMessageBox::Retry},
+                {Answer::Ignore, QMessageBox::Ignore}};
     case Buttons::YesNoCancel:
-        return {{Answer::Yes, "&Yes", QMessageBox::YesRole},
-                {Answer::No, "&No", QMessageBox::NoRole},
-                {Answer::Cancel, "Cancel", QMessageBox::RejectRole}};
+        return {{Answer::Yes, QMessageBox::Yes},
+                {Answer::No, QMessageBox::No},
+                {Answer::Cancel, QMessageBox::Cancel}};
     case Buttons::YesNo:
-        return {{Answer::Yes, "&Yes", QMessageBox::YesRole}, {Answer::No, "&No", QMessageBox::NoRole}};
+        return {{Answer::Yes, QMessageBox::Yes}, {Answer::No, QMessageBox::No}};
     case Buttons::RetryCancel:
-        return {{Answer::Retry, "&Retry", QMessageBox::AcceptRole},
-                {Answer::Cancel, "Cancel", QMessageBox::RejectRole}};
+        return {{Answer::Retry, QMessageBox::Retry}, {Answer::Cancel, QMessageBox::Cancel}};
     }
-    return {{Answer::Ok, "OK", QMessageBox::AcceptRole}};
+    return {{Answer::Ok, QMessageBox::Ok}};
 }
 
 Answer closedAnswer(Buttons buttons) {
@@ -85,14 +82,14 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
         return answerer(request);
 
     QMessageBox box(toQt(icon), request.title, text, QMessageBox::NoButton, QApplication::activeWindow());
-    std::vector<std::pair<QAbstractButton*, Answer>> added;
-    for (const ButtonSpec& spec : buttonsOf(buttons))
-        added.emplace_back(box.addButton(QString::fromUtf8(spec.label), spec.role), spec.answer);
-    box.setDefaultButton(qobject_cast<QPushButton*>(added.front().first));
-    box.exec();
-    for (const auto& [button, answer] : added) {
-        if (box.clickedButton() == button)
-            return answer;
+    const std::vector<ButtonSpec> specs = buttonsOf(buttons);
+    for (const ButtonSpec& spec : specs)
+        box.addButton(spec.button);
+    box.setDefaultButton(specs.front().button);
+    const int pressed = box.exec();
+    for (const ButtonSpec& spec : specs) {
+        if (pressed == spec.button && box.clickedButton())
+            return spec.answer;
     }
     return closedAnswer(buttons);
 }

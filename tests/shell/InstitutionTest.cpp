@@ -128,3 +128,19 @@ TEST_F(InstitutionTest, EnterFollowsTheTabIndexesAndNeverReachesTheKey) {
 }
 
 } // namespace
+
+namespace {
+
+// Saves the window's look to TARVOLIN_SCREENSHOT_DIR when it is set.
+TEST_F(InstitutionTest, Screenshot) {
+    Institution& w = forms::shared<Institution>();
+    w.TxtKOOP_AD->setText(QStringLiteral("Tarvolin Kredi Kooperatifi"));
+    w.show();
+    const QImage image = w.grab().toImage();
+    EXPECT_EQ(image.size(), QSize(548, 421)); // 8220 × 6315 twips
+    const QString dir = qEnvironmentVariable("TARVOLIN_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        image.save(dir + QStringLiteral("/FrmKoopTanitim.png"));
+}
+
+} // namespace
