@@ -30,6 +30,11 @@ QString DbConnectionString() {
 db::Connection& MainConnection() { return sharedConnection(0); }
 db::Connection& LoginConnection() { return sharedConnection(1); }
 
+db::Recordset& LoginRecordset() {
+    static db::Recordset records;
+    return records;
+}
+
 void OpenMainConnection() { openInto(MainConnection()); }
 void OpenLoginConnection() { openInto(LoginConnection()); }
 

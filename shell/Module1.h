@@ -21,6 +21,9 @@ void OpenLoginConnection();
 db::Connection& MainConnection();
 db::Connection& LoginConnection();
 
+// The result of the last login check; each attempt replaces it.
+db::Recordset& LoginRecordset();
+
 // The date as a date literal of the program's SQL: "#   MM/DD/YYYY  #" (three blanks after the
 // first "#", two before the last; month and day with two digits, the year unpadded).
 QString JetDateLiteral(QDate date);

@@ -1,32 +1,21 @@
-// Start procedure of Tarvolin Senet Takip.
-//
-// Until the start-up and login windows are in place, the program opens the note database and shows
-// an empty main window.
+// Tarvolin Senet Takip: runs the start procedure, then the windows' event loop.
 
-#include "shell/Module1.h"
+#include "shell/Main.h"
 
-#include "platform/db/Errors.h"
-#include "platform/sys/InstallConfig.h"
-
-#include <QApplication>
-#include <QMainWindow>
-#include <QMessageBox>
+#include "platform/forms/Failure.h"
+#include "platform/sys/SingleInstance.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    forms::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvolin Senet Takip"));
-    try {
-        OpenMainConnection();
-    } catch (const sys::ConfigError& e) {
-        QMessageBox::critical(nullptr, QApplication::applicationName(), e.message());
+    sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
+    switch (Main(instance)) {
+    case StartResult::AlreadyRunning:
+        return 0;
+    case StartResult::Failed:
         return 1;
-    } catch (const db::Error& e) {
-        QMessageBox::critical(nullptr, QApplication::applicationName(), e.text());
-        return 1;
+    case StartResult::Running:
+        break;
     }
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tarvolin Senet Takip"));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    return QApplication::exec();
 }

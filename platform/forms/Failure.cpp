@@ -1,0 +1,48 @@
+#include "platform/forms/Failure.h"
+
+#include "platform/db/Errors.h"
+#include "platform/forms/MessageBox.h"
+#include "platform/forms/ProgramEnd.h"
+#include "platform/sys/InstallConfig.h"
+
+namespace forms {
+
+ErrorInfo describeError(const std::exception& error) {
+    if (const auto* e = dynamic_cast<const db::Error*>(&error)) {
+        qint64 number = -2147467259; // a data-layer failure without a more precise number
+        if (dynamic_cast<const db::TypeMismatch*>(e))
+            number = 13;
+        else if (dynamic_cast<const db::FieldNotFound*>(e))
+            number = 3265;
+        else if (dynamic_cast<const db::RecordsetStateError*>(e))
+            number = 3021;
+        else if (dynamic_cast<const db::StatementError*>(e) || dynamic_cast<const db::UnsupportedSql*>(e))
+            number = -2147217900;
+        else if (dynamic_cast<const db::ConnectionTextError*>(e))
+            number = 3706;
+        return {number, e->text()};
+    }
+    if (const auto* e = dynamic_cast<const sys::ConfigError*>(&error))
+        return {75, e->message()};
+    return {5, QString::fromLocal8Bit(error.what())};
+}
+
+void reportUnhandledFailure(const std::exception& error) {
+    const ErrorInfo info = describeError(error);
+    msgBox(QStringLiteral("Run-time error '%1':\n\n%2").arg(info.number).arg(info.description), Buttons::Ok,
+           Icon::Critical);
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        reportUnhandledFailure(e);
+        endProgram(1);
+    }
+    return false;
+}
+
+} // namespace forms

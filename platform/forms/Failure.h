@@ -1,0 +1,34 @@
+#pragma once
+// Failures that no handler catches, and the error numbers the program's error catalogue (the
+// table TblHataTur) describes.
+//
+// The program's typed errors map to the catalogue's numbers:
+//   db::TypeMismatch 13, db::FieldNotFound 3265, db::RecordsetStateError 3021,
+//   db::StatementError and db::UnsupportedSql -2147217900, db::ConnectionError -2147467259,
+//   db::ConnectionTextError 3706, sys::ConfigError 75 (path or file access), anything else 5.
+
+#include <exception>
+#include <QApplication>
+#include <QString>
+
+namespace forms {
+
+struct ErrorInfo {
+    qint64 number = 0;
+    QString description;
+};
+
+ErrorInfo describeError(const std::exception& error);
+
+// Shows the failure in a message box with its number and description.
+void reportUnhandledFailure(const std::exception& error);
+
+// The program's application object: a failure that escapes an event handler is reported with
+// reportUnhandledFailure, after which the program ends (exit code 1).
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace forms

@@ -1,0 +1,105 @@
+#pragma once
+// The grid control of the program's windows.
+//
+// Addressing, as the windows' handlers use it:
+// - rows: 1 to rowCount() are the data rows; row 0 is the heading row, whose cells are the column
+//   captions. currentRow() is 0 while the grid has no data row, so reading the cells of the current
+//   row of an empty grid gives the captions, and a handler can compare a cell with its caption to
+//   tell that there is no row;
+// - columns: position 0 is the empty row-selector column at the left (caption and cells empty);
+//   1 to columnCount() are the data columns of the layout, in the order of the column collection.
+//   columnCount() does not count the selector column.
+//
+// Columns and rows have display positions of their own (the user or the column chooser may move
+// them); the collections keep their order and cells keep their addresses when positions change.
+// Above the columns stand the caption bar (hidden while its text is empty) and the grouping area
+// with its prompt.
+//
+// The grid's exports (spreadsheet, XML, text) will work from model(): the layout gives the captions,
+// types and hidden flags, the view the display order.
+
+#include "platform/db/Value.h"
+#include "platform/grid/ColumnLayout.h"
+#include "platform/grid/GridModel.h"
+
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+class QTableView;
+
+namespace grid {
+
+class Grid : public QWidget {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+
+    // Column layout and collection (index 1 to columnCount(), in collection order).
+    void setColumns(std::vector<ColumnLayout> layout);
+    int columnCount() const;
+    const ColumnLayout& column(int index) const;
+    int columnIndex(const QString& key) const; // 0 when no column has that key
+    void setColumnCaption(int index, const QString& caption);
+    bool isColumnHidden(int index) const;
+    void setColumnHidden(int index, bool hidden);
+    // 1 to columnCount(): the place the column shows at, left to right after the selector column.
+    int columnDisplayPosition(int index) const;
+    void setColumnDisplayPosition(int index, int position);
+    // Width of the row-selector column (330 twips unless set).
+    void setSelectorWidthTwips(int twips);
+
+    // Rows.
+    int rowCount() const;
+    // Setting 0 removes every row; a larger count appends empty rows at the bottom.
+    void setRowCount(int count);
+    // Replaces every row at once (cells of data columns 1 to n), without showing a half-filled grid;
+    // the first row becomes current.
+    void setRows(std::vector<GridModel::Row> rows);
+    int rowDisplayPosition(int row) const;
+    void setRowDisplayPosition(int row, int position);
+    // 1 to rowCount(); 0 when there is no data row.
+    int currentRow() const;
+    void setCurrentRow(int row);
+
+    // Cells by (row, column position); see the addressing rules above.
+    db::Value cell(int row, int column) const;
+    void setCell(int row, int column, const db::Value& value);
+    QString cellText(int row, int column) const;
+
+    // The caption bar above the columns.
+    void setCaption(const QString& text);
+    QString caption() const;
+
+    // The grouping area above the columns and its prompt.
+    void setGroupingPrompt(const QString& prompt);
+    QString groupingPrompt() const;
+    void setGroupingAreaVisible(bool visible);
+    bool isGroupingAreaVisible() const;
+
+    // The style named "Heading": the heading row's font and background.
+    void setHeadingStyle(const QFont& font, const QColor& background);
+
+    QTableView* view() const { return view_; }
+    GridModel* model() const { return model_; }
+
+signals:
+    void currentRowChanged(int row);
+    // A user's edit changed a cell (row 1-based, column position).
+    void cellEdited(int row, int column);
+    void rowClicked(int row);
+    void rowDoubleClicked(int row);
+
+private:
+    void applyColumnWidths();
+    void checkColumn(int index) const;
+
+    QLabel* caption_;
+    QLabel* grouping_;
+    QTableView* view_;
+    GridModel* model_;
+    int selectorWidthTwips_ = 330;
+    int lastCurrentRow_ = 0;
+};
+
+} // namespace grid

@@ -1,0 +1,57 @@
+#pragma once
+// The rows and columns behind a grid, for Qt's model/view.
+//
+// Model column 0 is the empty row-selector column; model columns 1 to n are the data columns of the
+// layout in their collection order. Model rows are the data rows. Values are kept as the data layer
+// gives them (Null stays Null and shows as an empty cell; money stays exact).
+
+#include "platform/db/Value.h"
+#include "platform/grid/ColumnLayout.h"
+
+#include <QAbstractTableModel>
+#include <vector>
+
+namespace grid {
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using Row = std::vector<db::Value>; // data columns 1 to n, at indexes 0 to n - 1
+
+    explicit GridModel(QObject* parent = nullptr);
+
+    void setLayout(std::vector<ColumnLayout> layout);
+    const std::vector<ColumnLayout>& layout() const { return layout_; }
+    ColumnLayout& layoutAt(int column); // 1-based data column
+
+    int dataRowCount() const { return static_cast<int>(rows_.size()); }
+    int dataColumnCount() const { return static_cast<int>(layout_.size()); }
+    // Removes rows beyond `count` or appends empty ones.
+    void setDataRowCount(int count);
+    // Replaces every row at once; rows shorter than the layout are padded with Null.
+    void replaceRows(std::vector<Row> rows);
+
+    // row 0-based, column 1-based.
+    const db::Value& value(int row, int column) const;
+    void setValue(int row, int column, const db::Value& value);
+
+    // The text a cell shows for its column's display type.
+    static QString displayText(const db::Value& value, DisplayType type);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    // A user's edit changed a cell (row 0-based, column 1-based).
+    void cellEdited(int row, int column);
+
+private:
+    std::vector<ColumnLayout> layout_;
+    std::vector<Row> rows_;
+};
+
+} // namespace grid

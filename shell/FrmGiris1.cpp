@@ -1,0 +1,18 @@
+#include "shell/FrmGiris1.h"
+
+#include "platform/forms/SharedWindow.h"
+#include "shell/FrmMenu1.h"
+
+FrmGiris1::FrmGiris1() : LoginWindow(FailedLoginCount(), 5, 2) {
+    setObjectName(QStringLiteral("FrmGiris1"));
+}
+
+quint8& FrmGiris1::FailedLoginCount() {
+    static quint8 count = 0;
+    return count;
+}
+
+void FrmGiris1::loginSucceeded() {
+    hide();
+    forms::shared<FrmMenu1>().show();
+}

@@ -1,0 +1,146 @@
+#include "shell/FrmKoopTanıtım.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+using Institution = FrmKoopTanıtım;
+
+class InstitutionTest : public shell_test::ShellTest {
+protected:
+    InstitutionTest() { OpenMainConnection(); }
+    static QString name() { return forms::shared<Institution>().TxtKOOP_AD->text(); }
+    qint64 rows() {
+        return MainConnection().scalar(QStringLiteral("SELECT Count(*) FROM TBLKOOPERATIF_TANIMLA")).toInt();
+    }
+};
+
+TEST_F(InstitutionTest, AnEmptyTableGivesAnEmptyNameAndWritesNothing) {
+    EXPECT_EQ(name(), QString());
+    EXPECT_FALSE(forms::shared<Institution>().isVisible()); // loaded hidden by the read
+    EXPECT_EQ(forms::shared<Institution>().TxtID->text(), QStringLiteral("1"));
+    EXPECT_EQ(rows(), 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(InstitutionTest, TheRowIsReadOnceAtTheFirstAccess) {
+    MainConnection().execute(
+        QStringLiteral("INSERT INTO TBLKOOPERATIF_TANIMLA (ID, KISA_AD, KOOP_AD, TEL1, ADRES) "
+                       "VALUES (1, 'TKK', 'Tarvolin Kredi Kooperatifi', '0362 000 00 00', 'Samsun')"));
+    EXPECT_EQ(name(), QStringLiteral("Tarvolin Kredi Kooperatifi"));
+    Institution& w = forms::shared<Institution>();
+    EXPECT_EQ(w.TxtKISA_AD->text(), QStringLiteral("TKK"));
+    EXPECT_EQ(w.TxtADRES->toPlainText(), QStringLiteral("Samsun"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tarvolin Senet Takip - [ Kurum Kayıt ]"));
+    MainConnection().execute(
+        QStringLiteral("UPDATE TBLKOOPERATIF_TANIMLA SET KOOP_AD = 'Başka' WHERE ID = 1"));
+    EXPECT_EQ(name(), QStringLiteral("Tarvolin Kredi Kooperatifi")); // the box, not the table
+
+    // Unloaded ("Kapat"), the next read loads the row afresh.
+    w.show();
+    QTest::mouseClick(w.BackstageButton1, Qt::LeftButton);
+    EXPECT_FALSE(forms::isLoaded<Institution>());
+    shell_test::flushDeletes();
+    EXPECT_EQ(name(), QStringLiteral("Başka"));
+}
+
+TEST_F(InstitutionTest, ANullNameLeavesTheNameEmptyAndFillsTheRest) {
+    MainConnection().execute(QStringLiteral(
+        "INSERT INTO TBLKOOPERATIF_TANIMLA (ID, KOOP_AD, WEB) VALUES (1, NULL, 'www.example.org')"));
+    EXPECT_EQ(name(), QString());
+    EXPECT_EQ(forms::shared<Institution>().TxtWEB->text(), QStringLiteral("www.example.org"));
+}
+
+TEST_F(InstitutionTest, ADatabaseErrorLeavesTheNameEmptyWithoutEndingTheProgram) {
+    MainConnection().execute(QStringLiteral("DROP TABLE TBLKOOPERATIF_TANIMLA"));
+    EXPECT_EQ(name(), QString());
+    EXPECT_TRUE(forms::isLoaded<Institution>());
+    EXPECT_TRUE(endCodes.empty());
+}
+
+TEST_F(InstitutionTest, SaveAddsRowOneThenOverwritesIt) {
+    Institution& w = forms::shared<Institution>();
+    w.show();
+    shell_test::typeText(w.TxtKOOP_AD, QStringLiteral("Örnek Kurum"));
+    QTest::keyClicks(w.TxtTEL2, QStringLiteral("0555"));
+    QTest::mouseClick(w.BackstageButton7, Qt::LeftButton);
+    ASSERT_EQ(rows(), 1);
+    db::Recordset row = MainConnection().query(QStringLiteral("SELECT * FROM TBLKOOPERATIF_TANIMLA"));
+    EXPECT_EQ(row.value(u"ID").toInt(), 1);
+    EXPECT_EQ(row.value(u"KOOP_AD").toString(), QStringLiteral("Örnek Kurum"));
+    EXPECT_EQ(row.value(u"TEL2").toString(), QStringLiteral("0555"));
+    EXPECT_FALSE(row.value(u"FAX").isNull()); // an empty box writes the empty text
+    EXPECT_EQ(row.value(u"FAX").toString(), QString());
+    EXPECT_TRUE(w.isVisible()); // the window stays open, no message
+    EXPECT_TRUE(messages.empty());
+
+    w.TxtKOOP_AD->clear();
+    QTest::keyClicks(w.TxtKOOP_AD, QStringLiteral("Yeni Ad"));
+    QTest::mouseClick(w.BackstageButton7, Qt::LeftButton);
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(MainConnection()
+                  .scalar(QStringLiteral("SELECT KOOP_AD FROM TBLKOOPERATIF_TANIMLA WHERE ID = 1"))
+                  .toString(),
+              QStringLiteral("Yeni Ad"));
+    EXPECT_EQ(name(), QStringLiteral("Yeni Ad")); // readers see the box
+}
+
+TEST_F(InstitutionTest, AFailedSaveIsReportedAndTheProgramGoesOn) {
+    Institution& w = forms::shared<Institution>();
+    w.TxtID->setText(QStringLiteral("bir"));
+    QTest::mouseClick(w.BackstageButton7, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Kurum kaydı yapılamadı."))) << messages[0].text;
+    EXPECT_EQ(rows(), 0);
+    EXPECT_TRUE(endCodes.empty());
+}
+
+TEST_F(InstitutionTest, EnterFollowsTheTabIndexesAndNeverReachesTheKey) {
+    Institution& w = forms::shared<Institution>();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.TxtFAX->setFocus();
+    QTest::keyClick(w.TxtFAX, Qt::Key_Return);
+    EXPECT_TRUE(w.TxtADRES->hasFocus());
+    QTest::keyClick(w.TxtADRES, Qt::Key_Return);
+    EXPECT_TRUE(w.TxtWEB->hasFocus());
+    EXPECT_EQ(w.TxtADRES->toPlainText(), QString()); // no line break
+    QTest::keyClick(w.TxtWEB, Qt::Key_Return);
+    EXPECT_TRUE(w.TxtNOT1->hasFocus());
+    QTest::keyClick(w.TxtNOT1, Qt::Key_Return);
+    EXPECT_TRUE(w.TxtEMAIL->hasFocus());
+    QTest::keyClick(w.TxtEMAIL, Qt::Key_Return);
+    EXPECT_TRUE(w.TxtNOT2->hasFocus());
+    QTest::keyClick(w.TxtNOT2, Qt::Key_Return);
+    EXPECT_TRUE(w.BackstageButton7->hasFocus());
+    QTest::keyClick(w.BackstageButton7, Qt::Key_Tab);
+    EXPECT_TRUE(w.BackstageButton1->hasFocus());
+    // Round the whole chain once: the key box never takes the focus.
+    for (int i = 0; i < 14; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), w.TxtID);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Saves the window's look to TARVOLIN_SCREENSHOT_DIR when it is set.
+TEST_F(InstitutionTest, Screenshot) {
+    Institution& w = forms::shared<Institution>();
+    w.TxtKOOP_AD->setText(QStringLiteral("Tarvolin Kredi Kooperatifi"));
+    w.show();
+    const QImage image = w.grab().toImage();
+    EXPECT_EQ(image.size(), QSize(548, 421)); // 8220 × 6315 twips
+    const QString dir = qEnvironmentVariable("TARVOLIN_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        image.save(dir + QStringLiteral("/FrmKoopTanitim.png"));
+}
+
+} // namespace

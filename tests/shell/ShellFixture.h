@@ -1,0 +1,71 @@
+#pragma once
+// What the shell's window tests share: a program folder of their own, message boxes and the
+// program's end caught instead of shown, and a clean slate of shared windows and connections.
+
+#include "platform/forms/MessageBox.h"
+#include "platform/forms/ProgramEnd.h"
+#include "platform/forms/SharedWindow.h"
+#include "shell/Module1.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <QApplication>
+#include <QTest>
+#include <vector>
+
+// Message texts in assertion messages.
+inline std::ostream& operator<<(std::ostream& os, const QString& s) {
+    return os << s.toStdString();
+}
+
+namespace shell_test {
+
+// Lets the event loop run until `done` holds or `timeoutMs` passes.
+inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
+    return QTest::qWaitFor(done, timeoutMs);
+}
+
+// Types `text` into `widget` key by key; unlike QTest::keyClicks it takes letters beyond ASCII ("İ").
+inline void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Deletes what unloaded windows left for the event loop to delete.
+inline void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest()
+        : answerer_([this](const forms::MessageRequest& r) {
+              messages.push_back(r);
+              return answer;
+          }),
+          end_([this](int code) { endCodes.push_back(code); }) {}
+
+    ~ShellTest() override {
+        forms::unloadAll();
+        flushDeletes();
+        MainConnection() = db::Connection();
+        LoginConnection() = db::Connection();
+        LoginRecordset() = db::Recordset();
+    }
+
+    testing_support::TempProgramFolder folder;
+    std::vector<forms::MessageRequest> messages;
+    forms::Answer answer = forms::Answer::Ok;
+    std::vector<int> endCodes;
+
+private:
+    forms::ScopedAnswerer answerer_;
+    forms::ScopedProgramEnd end_;
+};
+
+} // namespace shell_test

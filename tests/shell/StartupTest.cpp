@@ -1,0 +1,115 @@
+#include "platform/sys/InstallConfig.h"
+#include "platform/sys/SingleInstance.h"
+#include "shell/FrmGiris1.h"
+#include "shell/Main.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+using shell_test::waitFor;
+
+// Each test has a session runtime folder of its own, so that its copies of the program meet only
+// each other.
+class StartupTest : public shell_test::ShellTest {
+protected:
+    StartupTest() : previousRuntime_(qgetenv("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+    }
+    ~StartupTest() override { qputenv("XDG_RUNTIME_DIR", previousRuntime_); }
+
+private:
+    QTemporaryDir runtime_;
+    QByteArray previousRuntime_;
+};
+
+TEST_F(StartupTest, OneInstancePerSession) {
+    sys::SingleInstance first(QStringLiteral("tarvolin-test"));
+    sys::SingleInstance second(QStringLiteral("tarvolin-test"));
+    EXPECT_TRUE(first.tryAcquire());
+    EXPECT_TRUE(first.tryAcquire());
+    EXPECT_FALSE(second.tryAcquire());
+    sys::SingleInstance other(QStringLiteral("another-program"));
+    EXPECT_TRUE(other.tryAcquire());
+}
+
+TEST_F(StartupTest, ASecondCopyShowsTheMessageAndTheFirstKeepsRunning) {
+    const QString program =
+        qEnvironmentVariable("TARVOLIN_STAGE_DIR") + QStringLiteral("/tarvolin-senet-takip");
+    ASSERT_TRUE(QFile::exists(program)) << program;
+    QProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedChannels);
+    first.start(program, {});
+    ASSERT_TRUE(first.waitForStarted());
+    // The first copy holds the session's lock once it runs.
+    const QString lockPath = sys::SingleInstance::lockFilePath(QStringLiteral("tarvolin-senet-takip"));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            qint64 pid = 0;
+            QString host, app;
+            return QLockFile(lockPath).getLockInfo(&pid, &host, &app) && pid == first.processId();
+        },
+        60000));
+
+    sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
+    EXPECT_EQ(Main(instance), StartResult::AlreadyRunning);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral(" is Already Runnig on this system!"));
+    EXPECT_EQ(messages[0].icon, forms::Icon::Information);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Tarvolin Senet Takip"));
+    EXPECT_FALSE(forms::isLoaded<FrmGiris1>()); // no window opened
+    EXPECT_FALSE(LoginConnection().isOpen());
+
+    EXPECT_FALSE(first.waitForFinished(500));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
+}
+
+TEST_F(StartupTest, StartShowsTheStartUpLoginWindow) {
+    sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
+    EXPECT_EQ(Main(instance), StartResult::Running);
+    EXPECT_TRUE(instance.isAcquired());
+    ASSERT_TRUE(forms::isLoaded<FrmGiris1>());
+    EXPECT_TRUE(forms::shared<FrmGiris1>().isVisible());
+    EXPECT_TRUE(LoginConnection().isOpen());
+    EXPECT_FALSE(MainConnection().isOpen());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(StartupTest, AMissingDatabaseEndsWithOneMessageNamingIt) {
+    QFile::remove(folder.databaseFile());
+    sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
+    EXPECT_EQ(Main(instance), StartResult::Failed);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(folder.databaseFile())) << messages[0].text;
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Could not find file"))) << messages[0].text;
+    EXPECT_FALSE(forms::isLoaded<FrmGiris1>());
+}
+
+TEST_F(StartupTest, AWrongDatabasePasswordEndsWithOneMessage) {
+    sys::InstallConfig config = sys::InstallConfig::load(folder.path());
+    config.setValue(QLatin1String(sys::InstallConfig::DatabasePassword), QStringLiteral("not-the-password"));
+    config.save(folder.path());
+    sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
+    EXPECT_EQ(Main(instance), StartResult::Failed);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(folder.databaseFile())) << messages[0].text;
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("password"))) << messages[0].text;
+    EXPECT_FALSE(messages[0].text.contains(QStringLiteral("not-the-password")));
+}
+
+TEST_F(StartupTest, AMissingSettingsFileEndsWithOneMessageNamingIt) {
+    QFile::remove(sys::InstallConfig::path(folder.path()));
+    sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
+    EXPECT_EQ(Main(instance), StartResult::Failed);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(sys::InstallConfig::path(folder.path()))) << messages[0].text;
+    EXPECT_FALSE(forms::isLoaded<FrmGiris1>());
+}
+
+} // namespace
