@@ -38,7 +38,6 @@ ucTransparency::ucTransparency(QWidget* parent) : gdi::SurfaceControl(parent) {
     setWidthTwips(kSizeTwips);
     setHeightTwips(kSizeTwips);
     surface().setBackColor(host::systemColor(host::sys::ButtonFace));
-    surface().drawState(faderPicture(), 0, 0, 48, 48, gdi::DST_ICON);
 }
 
 ucTransparency::~ucTransparency() = default;
@@ -48,7 +47,13 @@ void ucTransparency::resizeEvent(QResizeEvent* event) {
     if (widthTwips() != kSizeTwips || heightTwips() != kSizeTwips) {
         setWidthTwips(kSizeTwips);
         setHeightTwips(kSizeTwips);
+        return;
     }
+    // The designer face: the control's picture scaled into its fixed size.
+    static const host::Picture picture = faderPicture();
+    surface().cls();
+    surface().drawState(picture, 0, 0, width(), height(), gdi::DST_ICON);
+    present();
 }
 
 void ucTransparency::initProperties() {

@@ -10,15 +10,15 @@
 // closes at once.
 
 #include "platform/gdi/SurfaceControl.h"
+#include "platform/host/FormSite.h"
+
+#include <functional>
 
 #include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
 
-namespace host {
-class FormSite;
-}
 
 class ucTransparency : public gdi::SurfaceControl {
     Q_OBJECT
