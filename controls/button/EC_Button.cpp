@@ -23,15 +23,21 @@ constexpr OleColor kStoredMaskColor = 0x00C0C0C0;
 constexpr OleColor kAppWorkspace = host::systemColor(host::sys::AppWorkspace);
 } // namespace
 
-OleColor EC_Button::disabledCaptionColor() { return host::sysColor(host::sys::GrayText); }
+OleColor EC_Button::disabledCaptionColor() {
+    return host::sysColor(host::sys::GrayText);
+}
 
 EC_Button::EC_Button(QWidget* parent) : gdi::SurfaceControl(parent) {
     setMouseTracking(true);
     surface().setFont(font());
 }
 
-int EC_Button::W() const { return nint(scaleWidth()); }
-int EC_Button::H() const { return nint(scaleHeight()); }
+int EC_Button::W() const {
+    return nint(scaleWidth());
+}
+int EC_Button::H() const {
+    return nint(scaleHeight());
+}
 
 void EC_Button::initProperties() {
     captionFormat_ = 17;
@@ -49,7 +55,8 @@ void EC_Button::readProperties(const host::PropertyBag& bag) {
     fontColor_ = static_cast<OleColor>(bag.readLong(QStringLiteral("FontColor"), disabledCaptionColor()));
     surface().setFont(bag.readFont(QStringLiteral("Font"), surface().font()));
     shadowText_ = bag.readBoolean(QStringLiteral("ShadowText"), false);
-    angle_ = bag.readInteger(QStringLiteral("Angle"), static_cast<int>(host::toLongValue(QStringLiteral("125"))));
+    angle_ =
+        bag.readInteger(QStringLiteral("Angle"), static_cast<int>(host::toLongValue(QStringLiteral("125"))));
     gradientColor1_ = static_cast<OleColor>(
         bag.readLong(QStringLiteral("GradientColor1"), host::toLongValue(QStringLiteral("&H00E0E0E0"))));
     gradientColor2_ = static_cast<OleColor>(
@@ -79,8 +86,10 @@ void EC_Button::writeProperties(host::PropertyBag& bag) const {
     bag.writeFont(QStringLiteral("Font"), surface().font());
     bag.writeBoolean(QStringLiteral("ShadowText"), shadowText_);
     bag.writeInteger(QStringLiteral("Angle"), angle_, kStoredAngle);
-    bag.writeLong(QStringLiteral("GradientColor1"), static_cast<std::int32_t>(gradientColor1_), kStoredGradient1);
-    bag.writeLong(QStringLiteral("GradientColor2"), static_cast<std::int32_t>(gradientColor2_), kStoredGradient2);
+    bag.writeLong(QStringLiteral("GradientColor1"), static_cast<std::int32_t>(gradientColor1_),
+                  kStoredGradient1);
+    bag.writeLong(QStringLiteral("GradientColor2"), static_cast<std::int32_t>(gradientColor2_),
+                  kStoredGradient2);
     bag.writePicture(QStringLiteral("Picture"), picture_);
     bag.writeBoolean(QStringLiteral("Enabled"), enabled_, true);
     bag.writeBoolean(QStringLiteral("Stretch"), stretch_, false);
@@ -203,7 +212,8 @@ void EC_Button::mousePressEvent(QMouseEvent* event) {
         pressState_ = 3;
         PaintButton();
     }
-    emit MouseDown(button, shift, static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));
+    emit MouseDown(button, shift, static_cast<float>(event->position().x()),
+                   static_cast<float>(event->position().y()));
 }
 
 void EC_Button::mouseMoveEvent(QMouseEvent* event) {
@@ -362,9 +372,11 @@ void EC_Button::paintClassicFace() {
     }
     for (int i = 0; i <= 3; ++i) {
         const double t = i / 3.0;
-        s.line(0, h1 + i - 4, w1, h1 + i - 4, host::rgb(nint(236 - 22 * t), nint(235 - 27 * t), nint(230 - 33 * t)));
+        s.line(0, h1 + i - 4, w1, h1 + i - 4,
+               host::rgb(nint(236 - 22 * t), nint(235 - 27 * t), nint(230 - 33 * t)));
     }
-    const OleColor light = host::rgb(122, 149, 168), corner = host::rgb(37, 87, 131), edge = host::rgb(0, 60, 116);
+    const OleColor light = host::rgb(122, 149, 168), corner = host::rgb(37, 87, 131),
+                   edge = host::rgb(0, 60, 116);
     s.pset(0, 1, light);
     s.pset(1, 0, light);
     s.line(0, 2, 2, 0, corner);
@@ -393,12 +405,28 @@ void EC_Button::paintPicture() {
     const double w = W(), h = H(), m = margin_;
     int left = 0, top = 0;
     switch (pictureAlign_) {
-    case Centre: left = nint((w - pw) / 2); top = nint((h - ph) / 2); break;
-    case Left: left = nint(m); top = nint((h - ph) / 2); break;
-    case Right: left = nint(w - pw - m); top = nint((h - ph) / 2); break;
-    case Top: left = nint((w - pw) / 2); top = nint(m); break;
-    case Bottom: left = nint((w - pw) / 2); top = nint(h - ph - m); break;
-    default: break;
+    case Centre:
+        left = nint((w - pw) / 2);
+        top = nint((h - ph) / 2);
+        break;
+    case Left:
+        left = nint(m);
+        top = nint((h - ph) / 2);
+        break;
+    case Right:
+        left = nint(w - pw - m);
+        top = nint((h - ph) / 2);
+        break;
+    case Top:
+        left = nint((w - pw) / 2);
+        top = nint(m);
+        break;
+    case Bottom:
+        left = nint((w - pw) / 2);
+        top = nint(h - ph - m);
+        break;
+    default:
+        break;
     }
     if (pressState_ == 3) {
         ++left;
@@ -421,12 +449,28 @@ void EC_Button::DrawIconWCaption() {
     const int w = W(), h = H();
     int left = 0, top = 0;
     switch (pictureAlign_) {
-    case Centre: left = (w - iw) / 2 + 1; top = (h - ih) / 2 + 1; break;
-    case Left: left = 4; top = (h - ih) / 2 + 1; break;
-    case Right: left = w - 4 - iw; top = (h - ih) / 2 + 1; break;
-    case Top: left = (w - iw) / 2 + 1; top = 6; break;
-    case Bottom: left = (w - iw) / 2; top = (h - ih) / 2 + 1; break;
-    default: break;
+    case Centre:
+        left = (w - iw) / 2 + 1;
+        top = (h - ih) / 2 + 1;
+        break;
+    case Left:
+        left = 4;
+        top = (h - ih) / 2 + 1;
+        break;
+    case Right:
+        left = w - 4 - iw;
+        top = (h - ih) / 2 + 1;
+        break;
+    case Top:
+        left = (w - iw) / 2 + 1;
+        top = 6;
+        break;
+    case Bottom:
+        left = (w - iw) / 2;
+        top = (h - ih) / 2 + 1;
+        break;
+    default:
+        break;
     }
     unsigned flags = picture_.type() == host::Picture::Bitmap ? gdi::DST_BITMAP : gdi::DST_ICON;
     if (!enabled_)

@@ -9,9 +9,8 @@
 
 #include "platform/gdi/SurfaceControl.h"
 
-#include <QRect>
-
 #include <cstdint>
+#include <QRect>
 
 class EC_Button : public gdi::SurfaceControl {
     Q_OBJECT

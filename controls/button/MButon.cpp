@@ -10,8 +10,8 @@ using host::units::nint;
 
 namespace mbuton {
 
-std::vector<std::uint32_t> angledGradientPixels(int width, int height, std::int32_t color1, std::int32_t color2,
-                                                float angle) {
+std::vector<std::uint32_t> angledGradientPixels(int width, int height, std::int32_t color1,
+                                                std::int32_t color2, float angle) {
     if (width < 1 || height < 1)
         return {};
 
@@ -21,10 +21,11 @@ std::vector<std::uint32_t> angledGradientPixels(int width, int height, std::int3
     const int q = a / 90;
     const int r = a % 90;
 
-    const double ratio = q % 2 == 0 ? static_cast<double>(width) / height : static_cast<double>(height) / width;
+    const double ratio =
+        q % 2 == 0 ? static_cast<double>(width) / height : static_cast<double>(height) / width;
     const double theta = std::atan(ratio) * 57.2957763671875;
-    const double diagonal = std::sqrt(static_cast<double>(static_cast<long long>(width) * width +
-                                                          static_cast<long long>(height) * height));
+    const double diagonal = std::sqrt(
+        static_cast<double>(static_cast<long long>(width) * width + static_cast<long long>(height) * height));
     int n = nint(diagonal * std::sin((90.0 - std::fabs(r - theta)) * 0.01745329238474369));
     if (n < 1)
         n = 1;
@@ -43,8 +44,9 @@ std::vector<std::uint32_t> angledGradientPixels(int width, int height, std::int3
         table[0] = pack(sr / 2 + er / 2, sg / 2 + eg / 2, sb / 2 + eb / 2);
     } else {
         for (int i = 0; i < n; ++i)
-            table[static_cast<size_t>(i)] = pack(sr + ((er - sr) * i) / (n - 1), sg + ((eg - sg) * i) / (n - 1),
-                                                 sb + ((eb - sb) * i) / (n - 1));
+            table[static_cast<size_t>(i)] =
+                pack(sr + ((er - sr) * i) / (n - 1), sg + ((eg - sg) * i) / (n - 1),
+                     sb + ((eb - sb) * i) / (n - 1));
     }
 
     const float phi = static_cast<float>(r * 0.017453292f);
@@ -79,7 +81,8 @@ std::vector<std::uint32_t> angledGradientPixels(int width, int height, std::int3
 
 void DrawAngledGradient(gdi::Surface& dc, int left, int top, int width, int height, std::int32_t color1,
                         std::int32_t color2, float angle) {
-    const std::vector<std::uint32_t> pixels = mbuton::angledGradientPixels(width, height, color1, color2, angle);
+    const std::vector<std::uint32_t> pixels =
+        mbuton::angledGradientPixels(width, height, color1, color2, angle);
     if (pixels.empty())
         return;
     dc.stretchDIBits(left, top, width, height, 0, 0, width, height, pixels.data(), width, height);

@@ -16,6 +16,6 @@ void DrawAngledGradient(gdi::Surface& dc, int left, int top, int width, int heig
 namespace mbuton {
 // The pixel buffer of the gradient: width × height 0x00RRGGBB values, rows bottom-up (the first row in
 // memory is the bottom line). Empty for a width or height below 1.
-std::vector<std::uint32_t> angledGradientPixels(int width, int height, std::int32_t color1, std::int32_t color2,
-                                                float angle);
+std::vector<std::uint32_t> angledGradientPixels(int width, int height, std::int32_t color1,
+                                                std::int32_t color2, float angle);
 } // namespace mbuton

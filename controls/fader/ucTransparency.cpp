@@ -100,7 +100,9 @@ void ucTransparency::setUnloadOnComplete(bool v) {
 
 // ---- Window functions -------------------------------------------------------------------------
 
-bool ucTransparency::isTransparent(QWidget* hWnd) { return hWnd && host::isWindowLayered(hWnd); }
+bool ucTransparency::isTransparent(QWidget* hWnd) {
+    return hWnd && host::isWindowLayered(hWnd);
+}
 
 std::int32_t ucTransparency::MakeOpaque(QWidget* hWnd) {
     if (!hWnd)
@@ -137,7 +139,9 @@ void ucTransparency::attach() {
         onParentLoad();
 }
 
-int ucTransparency::step() const { return qBound(1, stepSize_, 254); }
+int ucTransparency::step() const {
+    return qBound(1, stepSize_, 254);
+}
 
 void ucTransparency::onParentLoad() {
     if (!parent_)

@@ -12,13 +12,10 @@
 #include "platform/gdi/SurfaceControl.h"
 #include "platform/host/FormSite.h"
 
+#include <cstdint>
 #include <functional>
-
 #include <QPointer>
 #include <QTimer>
-
-#include <cstdint>
-
 
 class ucTransparency : public gdi::SurfaceControl {
     Q_OBJECT

@@ -12,6 +12,9 @@
 #include "platform/host/Dispatch.h"
 #include "platform/host/Errors.h"
 
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -22,10 +25,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <cstdio>
-#include <functional>
-#include <memory>
-
 namespace {
 
 // A stand-in for the sliding menu bar control that the property pages edit: its properties by
@@ -33,29 +32,56 @@ namespace {
 class SampleMenuControl : public host::Dispatch {
 public:
     SampleMenuControl() {
-        values_ = {{"BorderStyle", 1}, {"Appearance", 1}, {"MaxMenus", 3}, {"StartupMenu", 1},
-                   {"Animation", true}, {"SoundMenuOpen", false}, {"SoundItemScroll", true},
-                   {"ButtonBackColor", 0x8C6E5A}, {"ButtonForeColor", 0xFFFFFF}, {"ButtonGradientColor", 0x4F3026},
-                   {"ButtonGradientType", 3}, {"ButtonHeight", 1}, {"ButtonIconAlignment", 0},
-                   {"ButtonCaptionAlignment", 2}, {"FontBoldButtonCaption", true}, {"ButtonHideInSingleMenu", false},
-                   {"ItemBackColor", 0xF0F0F0}, {"ItemForeColor", 0}, {"ItemAlignment", 0},
-                   {"OnlyFullItemsHit", true}, {"OnlyFullItemsShow", false}, {"FontBoldItemCaption", false},
-                   {"ItemIconSize", 1}, {"CurrentMenu", 1}, {"CurrentItem", 1}, {"MaxItems", 4}};
+        values_ = {{"BorderStyle", 1},
+                   {"Appearance", 1},
+                   {"MaxMenus", 3},
+                   {"StartupMenu", 1},
+                   {"Animation", true},
+                   {"SoundMenuOpen", false},
+                   {"SoundItemScroll", true},
+                   {"ButtonBackColor", 0x8C6E5A},
+                   {"ButtonForeColor", 0xFFFFFF},
+                   {"ButtonGradientColor", 0x4F3026},
+                   {"ButtonGradientType", 3},
+                   {"ButtonHeight", 1},
+                   {"ButtonIconAlignment", 0},
+                   {"ButtonCaptionAlignment", 2},
+                   {"FontBoldButtonCaption", true},
+                   {"ButtonHideInSingleMenu", false},
+                   {"ItemBackColor", 0xF0F0F0},
+                   {"ItemForeColor", 0},
+                   {"ItemAlignment", 0},
+                   {"OnlyFullItemsHit", true},
+                   {"OnlyFullItemsShow", false},
+                   {"FontBoldItemCaption", false},
+                   {"ItemIconSize", 1},
+                   {"CurrentMenu", 1},
+                   {"CurrentItem", 1},
+                   {"MaxItems", 4}};
     }
     QVariant getProperty(const QString& name) const override {
         if (values_.contains(name))
             return values_.value(name);
         const QString menu = QString::number(values_.value("CurrentMenu").toInt());
         const QString item = QString::number(values_.value("CurrentItem").toInt());
-        if (name == "ButtonCaption") return QStringLiteral("Senetler %1").arg(menu);
-        if (name == "ButtonTag" || name == "ItemTag") return QString();
-        if (name == "ButtonToolTipText") return QStringLiteral("Menü %1").arg(menu);
-        if (name == "MenuPassword") return false;
-        if (name == "ItemType") return 0;
-        if (name == "ItemCaption") return QStringLiteral("Öğe %1.%2").arg(menu, item);
-        if (name == "ItemKey") return QStringLiteral("K%1_%2").arg(menu, item);
-        if (name == "ItemToolTipText") return QString();
-        if (name == "ButtonIcon" || name == "ItemIcon") return QVariant::fromValue(host::Picture());
+        if (name == "ButtonCaption")
+            return QStringLiteral("Senetler %1").arg(menu);
+        if (name == "ButtonTag" || name == "ItemTag")
+            return QString();
+        if (name == "ButtonToolTipText")
+            return QStringLiteral("Menü %1").arg(menu);
+        if (name == "MenuPassword")
+            return false;
+        if (name == "ItemType")
+            return 0;
+        if (name == "ItemCaption")
+            return QStringLiteral("Öğe %1.%2").arg(menu, item);
+        if (name == "ItemKey")
+            return QStringLiteral("K%1_%2").arg(menu, item);
+        if (name == "ItemToolTipText")
+            return QString();
+        if (name == "ButtonIcon" || name == "ItemIcon")
+            return QVariant::fromValue(host::Picture());
         throw host::notSupportedError(name);
     }
     void setProperty(const QString& name, const QVariant& value) override { values_.insert(name, value); }
@@ -92,6 +118,27 @@ const Entry kEntries[] = {
          bar->setHeightTwips(450); // a host sizes the bar; the new instance is 31 twips high
          bar->show();
          return save(form.get(), dir + "/TitelBar.png");
+     }},
+    {"TitelBar styles",
+     [](const QString& dir) {
+         // The fifteen background styles, the caption panel and the outline, one bar each.
+         std::unique_ptr<QWidget> form(makeForm("TitelBar styles", 400, 16 * 32));
+         for (int style = 0; style <= 15; ++style) {
+             auto* holder = new QWidget(form.get());
+             holder->setGeometry(0, style * 32, 400, 30);
+             auto* bar = new TitelBar(holder);
+             bar->initProperties();
+             bar->setHeightTwips(450);
+             bar->setStyle(style == 15 ? 8 : style);
+             bar->setCaption(style == 15 ? QStringLiteral("DashBack + outline")
+                                         : QStringLiteral("Style %1").arg(style));
+             if (style == 15) {
+                 bar->setDashBack(true);
+                 bar->setCaptionBorder(true);
+                 bar->setShowMaximized(true);
+             }
+         }
+         return save(form.get(), dir + "/TitelBar-styles.png");
      }},
     {"EC_Button",
      [](const QString& dir) {

@@ -3,11 +3,10 @@
 #include "platform/host/FormSite.h"
 #include "platform/host/Units.h"
 
+#include <cmath>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QStyle>
-
-#include <cmath>
 
 using host::OleColor;
 using host::units::nint;
@@ -75,8 +74,12 @@ QMdiArea* CMdiBackground::mdiArea() const {
     return client_->findChild<QMdiArea*>();
 }
 
-int CMdiBackground::formWidthTwips() const { return client_ ? client_->frameGeometry().width() * kTwips : 0; }
-int CMdiBackground::formHeightTwips() const { return client_ ? client_->frameGeometry().height() * kTwips : 0; }
+int CMdiBackground::formWidthTwips() const {
+    return client_ ? client_->frameGeometry().width() * kTwips : 0;
+}
+int CMdiBackground::formHeightTwips() const {
+    return client_ ? client_->frameGeometry().height() * kTwips : 0;
+}
 
 void CMdiBackground::AttachSurface() {
     auto* holder = new QWidget(client_);
@@ -141,7 +144,8 @@ void CMdiBackground::PaintBackground() {
         const int gh = nint(host::units::himetricToTwipsF(graphic_.heightHimetric()));
         const int innerW = surface_.width() * kTwips, innerH = surface_.height() * kTwips;
         auto draw = [&](double xTwips, double yTwips, double wTwips, double hTwips) {
-            surface_.paintPicture(graphic_, xTwips / kTwips, yTwips / kTwips, wTwips / kTwips, hTwips / kTwips);
+            surface_.paintPicture(graphic_, xTwips / kTwips, yTwips / kTwips, wTwips / kTwips,
+                                  hTwips / kTwips);
         };
         switch (graphicPosition_) {
         case 1: {
@@ -203,4 +207,6 @@ OleColor CMdiBackground::ResolveColor(std::int32_t c) {
     return static_cast<OleColor>(c);
 }
 
-QImage CMdiBackground::surfaceImage() const { return surfaceWidget_ ? surface_.image() : QImage(); }
+QImage CMdiBackground::surfaceImage() const {
+    return surfaceWidget_ ? surface_.image() : QImage();
+}

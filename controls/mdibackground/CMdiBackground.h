@@ -13,10 +13,9 @@
 #include "platform/host/OleColor.h"
 #include "platform/host/Picture.h"
 
+#include <cstdint>
 #include <QObject>
 #include <QPointer>
-
-#include <cstdint>
 
 class QMdiArea;
 namespace host {

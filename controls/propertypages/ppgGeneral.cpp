@@ -2,6 +2,7 @@
 
 #include "platform/host/PropertyBag.h"
 
+#include <cstdlib>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -15,8 +16,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <cstdlib>
-
 using host::OleColor;
 
 namespace ppg {
@@ -25,7 +24,9 @@ void setCheckFromValue(QCheckBox* box, const QVariant& value) {
     box->setTristate(v >= 2);
     box->setCheckState(v == 0 ? Qt::Unchecked : (v == 1 ? Qt::Checked : Qt::PartiallyChecked));
 }
-bool checkIsSet(const QCheckBox* box) { return box->checkState() != Qt::Unchecked; }
+bool checkIsSet(const QCheckBox* box) {
+    return box->checkState() != Qt::Unchecked;
+}
 } // namespace ppg
 
 namespace {
@@ -61,10 +62,10 @@ const QStringList kAlignments = {QStringLiteral("0 - vbLeftJustify"), QStringLit
 } // namespace
 
 QList<QColor> ppgGeneral::standardPalette() {
-    return {QColor(0, 0, 0),     QColor(0, 0, 128),     QColor(0, 128, 0),   QColor(0, 128, 128),
-            QColor(128, 0, 0),   QColor(128, 0, 128),   QColor(128, 128, 0), QColor(192, 192, 192),
+    return {QColor(0, 0, 0),       QColor(0, 0, 128),   QColor(0, 128, 0),   QColor(0, 128, 128),
+            QColor(128, 0, 0),     QColor(128, 0, 128), QColor(128, 128, 0), QColor(192, 192, 192),
             QColor(128, 128, 128), QColor(0, 0, 255),   QColor(0, 255, 0),   QColor(0, 255, 255),
-            QColor(255, 0, 0),   QColor(255, 0, 255),   QColor(255, 255, 0), QColor(255, 255, 255)};
+            QColor(255, 0, 0),     QColor(255, 0, 255), QColor(255, 255, 0), QColor(255, 255, 255)};
 }
 
 ppgGeneral::ppgGeneral(QWidget* parent) : host::PropertyPage(parent) {
@@ -79,7 +80,8 @@ ppgGeneral::ppgGeneral(QWidget* parent) : host::PropertyPage(parent) {
     };
 
     cmbAppearance = list({QStringLiteral("0 - Flat"), QStringLiteral("1 - 3D")});
-    cmbBorderStyle = list({QStringLiteral("0 - None"), QStringLiteral("1 - Fixed Single"), QStringLiteral("2 - Edged")});
+    cmbBorderStyle =
+        list({QStringLiteral("0 - None"), QStringLiteral("1 - Fixed Single"), QStringLiteral("2 - Edged")});
     txtMaxMenus = numberBox();
     cmdMenusDown = arrow(QStringLiteral("<"));
     cmdMenusUp = arrow(QStringLiteral(">"));
@@ -107,8 +109,8 @@ ppgGeneral::ppgGeneral(QWidget* parent) : host::PropertyPage(parent) {
     chkItemCaptionBold = new QCheckBox(QStringLiteral("C&aption Bold:"));
     chkOnlyFullItemsHit = new QCheckBox(QStringLiteral("Onl&y full items hit:"));
     chkOnlyFullItemsShow = new QCheckBox(QStringLiteral("Only full items sho&w:"));
-    const QString sizes[4] = {QStringLiteral("1&6 x 16"), QStringLiteral("3&2 x 32"), QStringLiteral("4&8 x 48"),
-                              QStringLiteral("6&4 x 64")};
+    const QString sizes[4] = {QStringLiteral("1&6 x 16"), QStringLiteral("3&2 x 32"),
+                              QStringLiteral("4&8 x 48"), QStringLiteral("6&4 x 64")};
     for (int i = 0; i < 4; ++i) {
         optIconSize[i] = new QRadioButton(sizes[i]);
         connect(optIconSize[i], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -181,8 +183,9 @@ ppgGeneral::ppgGeneral(QWidget* parent) : host::PropertyPage(parent) {
     grid->addWidget(item, 0, 2, 2, 1);
 
     // Events: the developer's edits mark the page changed.
-    for (QCheckBox* c : {chkAnimation, chkSoundMenuOpen, chkSoundItemScroll, chkMenuCaptionBold,
-                         chkButtonHideInSingleMenu, chkOnlyFullItemsHit, chkOnlyFullItemsShow, chkItemCaptionBold})
+    for (QCheckBox* c :
+         {chkAnimation, chkSoundMenuOpen, chkSoundItemScroll, chkMenuCaptionBold, chkButtonHideInSingleMenu,
+          chkOnlyFullItemsHit, chkOnlyFullItemsShow, chkItemCaptionBold})
         connect(c, &QCheckBox::clicked, this, &ppgGeneral::markChanged);
     for (QComboBox* c : {cmbAppearance, cmbBorderStyle, cmbGradientType, cmbHeight, cmbIconAlignment,
                          cmbCaptionAlignment, cmbItemAlignment})
@@ -234,7 +237,9 @@ void ppgGeneral::updateSingleMenuBox() {
 void ppgGeneral::selectionChanged() {
     host::Dispatch& control = firstSelected();
     filled_ = false;
-    auto number = [&](const char* name) { return host::toLongValue(control.getProperty(QLatin1String(name))); };
+    auto number = [&](const char* name) {
+        return host::toLongValue(control.getProperty(QLatin1String(name)));
+    };
     cmbAppearance->setCurrentIndex(static_cast<int>(number("Appearance")));
     cmbBorderStyle->setCurrentIndex(static_cast<int>(number("BorderStyle")));
     menuCount_ = static_cast<std::int16_t>(number("MaxMenus"));
@@ -252,7 +257,8 @@ void ppgGeneral::selectionChanged() {
     cmbIconAlignment->setCurrentIndex(static_cast<int>(number("ButtonIconAlignment")));
     cmbCaptionAlignment->setCurrentIndex(static_cast<int>(number("ButtonCaptionAlignment")));
     ppg::setCheckFromValue(chkMenuCaptionBold, control.getProperty(QStringLiteral("FontBoldButtonCaption")));
-    ppg::setCheckFromValue(chkButtonHideInSingleMenu, control.getProperty(QStringLiteral("ButtonHideInSingleMenu")));
+    ppg::setCheckFromValue(chkButtonHideInSingleMenu,
+                           control.getProperty(QStringLiteral("ButtonHideInSingleMenu")));
     setSwatch(3, static_cast<OleColor>(number("ItemBackColor")));
     setSwatch(4, static_cast<OleColor>(number("ItemForeColor")));
     cmbItemAlignment->setCurrentIndex(static_cast<int>(number("ItemAlignment")));
@@ -270,8 +276,12 @@ void ppgGeneral::applyChanges() {
     if (startupMenu_ > menuCount_)
         startupMenu_ = 1;
     host::Dispatch& control = firstSelected();
-    auto integer = [](int v) { return QVariant::fromValue<qint16>(static_cast<qint16>(v)); };
-    auto colour = [](OleColor v) { return QVariant::fromValue<qint32>(static_cast<qint32>(v)); };
+    auto integer = [](int v) {
+        return QVariant::fromValue<qint16>(static_cast<qint16>(v));
+    };
+    auto colour = [](OleColor v) {
+        return QVariant::fromValue<qint32>(static_cast<qint32>(v));
+    };
     control.setProperty(QStringLiteral("BorderStyle"), integer(cmbBorderStyle->currentIndex()));
     control.setProperty(QStringLiteral("Appearance"), integer(cmbAppearance->currentIndex()));
     control.setProperty(QStringLiteral("MaxMenus"), integer(menuCount_));
@@ -285,7 +295,8 @@ void ppgGeneral::applyChanges() {
     control.setProperty(QStringLiteral("ButtonGradientType"), integer(cmbGradientType->currentIndex()));
     control.setProperty(QStringLiteral("ButtonHeight"), integer(cmbHeight->currentIndex()));
     control.setProperty(QStringLiteral("ButtonIconAlignment"), integer(cmbIconAlignment->currentIndex()));
-    control.setProperty(QStringLiteral("ButtonCaptionAlignment"), integer(cmbCaptionAlignment->currentIndex()));
+    control.setProperty(QStringLiteral("ButtonCaptionAlignment"),
+                        integer(cmbCaptionAlignment->currentIndex()));
     control.setProperty(QStringLiteral("FontBoldButtonCaption"), ppg::checkIsSet(chkMenuCaptionBold));
     control.setProperty(QStringLiteral("ButtonHideInSingleMenu"), ppg::checkIsSet(chkButtonHideInSingleMenu));
     control.setProperty(QStringLiteral("ItemBackColor"), colour(swatch_[3]));

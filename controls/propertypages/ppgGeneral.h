@@ -7,11 +7,10 @@
 #include "platform/host/OleColor.h"
 #include "platform/host/PropertyPage.h"
 
-#include <QList>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <QList>
 
 class QCheckBox;
 class QComboBox;
@@ -30,7 +29,8 @@ public:
     void applyChanges() override;
 
     // The colour dialog: gives the chosen colour, or nothing when cancelled. Tests replace it.
-    using ColorChooser = std::function<std::optional<QColor>(const QColor& start, const QList<QColor>& custom)>;
+    using ColorChooser =
+        std::function<std::optional<QColor>(const QColor& start, const QList<QColor>& custom)>;
     void setColorChooser(ColorChooser chooser) { chooseColor_ = std::move(chooser); }
     // The 16 custom colours the dialog is opened with.
     static QList<QColor> standardPalette();

@@ -84,7 +84,8 @@ ppgMenuObjects::ppgMenuObjects(QWidget* parent) : host::PropertyPage(parent) {
     };
     auto* menu = new QGroupBox(QStringLiteral("Menu Settings"));
     auto* gMenu = new QGridLayout(menu);
-    labelled(gMenu, 0, QStringLiteral("Current &Menu:"), counterRow(txtCurrentMenu, cmdCurrentMenuDown, cmdCurrentMenuUp));
+    labelled(gMenu, 0, QStringLiteral("Current &Menu:"),
+             counterRow(txtCurrentMenu, cmdCurrentMenuDown, cmdCurrentMenuUp));
     labelled(gMenu, 1, QStringLiteral("&Caption:"), txtButtonCaption);
     labelled(gMenu, 2, QStringLiteral("T&ag:"), txtButtonTag);
     labelled(gMenu, 3, QStringLiteral("ToolTipTe&xt:"), txtButtonToolTipText);
@@ -93,8 +94,10 @@ ppgMenuObjects::ppgMenuObjects(QWidget* parent) : host::PropertyPage(parent) {
 
     auto* item = new QGroupBox(QStringLiteral("Item Settings"));
     auto* gItem = new QGridLayout(item);
-    labelled(gItem, 0, QStringLiteral("Maximum MenuItem&s:"), counterRow(txtMaxMenuItems, cmdMaxItemsDown, cmdMaxItemsUp));
-    labelled(gItem, 1, QStringLiteral("Cu&rrent Item:"), counterRow(txtCurrentItem, cmdCurrentItemDown, cmdCurrentItemUp));
+    labelled(gItem, 0, QStringLiteral("Maximum MenuItem&s:"),
+             counterRow(txtMaxMenuItems, cmdMaxItemsDown, cmdMaxItemsUp));
+    labelled(gItem, 1, QStringLiteral("Cu&rrent Item:"),
+             counterRow(txtCurrentItem, cmdCurrentItemDown, cmdCurrentItemUp));
     labelled(gItem, 2, QStringLiteral("Typ&e:"), cmbItemType);
     labelled(gItem, 3, QStringLiteral("Captio&n:"), txtItemCaption);
     labelled(gItem, 4, QStringLiteral("&Key:"), txtItemKey);
@@ -108,8 +111,8 @@ ppgMenuObjects::ppgMenuObjects(QWidget* parent) : host::PropertyPage(parent) {
 
     connect(chkMenuPassword, &QCheckBox::clicked, this, &ppgMenuObjects::markChangedWhenFilled);
     connect(cmbItemType, &QComboBox::activated, this, &ppgMenuObjects::markChangedWhenFilled);
-    for (QLineEdit* e : {txtButtonCaption, txtButtonTag, txtButtonToolTipText, txtItemCaption, txtItemKey, txtItemTag,
-                         txtItemToolTipText})
+    for (QLineEdit* e : {txtButtonCaption, txtButtonTag, txtButtonToolTipText, txtItemCaption, txtItemKey,
+                         txtItemTag, txtItemToolTipText})
         connect(e, &QLineEdit::textChanged, this, &ppgMenuObjects::markChangedWhenFilled);
 
     connect(cmdCurrentMenuDown, &QPushButton::clicked, this, [this] {
@@ -153,8 +156,12 @@ void ppgMenuObjects::showIcon(QLabel* image, const host::Picture& picture) {
 void ppgMenuObjects::selectionChanged() {
     host::Dispatch& control = firstSelected();
     filled_ = false;
-    auto number = [&](const char* name) { return host::toLongValue(control.getProperty(QLatin1String(name))); };
-    auto text = [&](const char* name) { return control.getProperty(QLatin1String(name)).toString(); };
+    auto number = [&](const char* name) {
+        return host::toLongValue(control.getProperty(QLatin1String(name)));
+    };
+    auto text = [&](const char* name) {
+        return control.getProperty(QLatin1String(name)).toString();
+    };
 
     menu_ = static_cast<std::int16_t>(number("CurrentMenu"));
     txtCurrentMenu->setText(QString::number(menu_));
@@ -192,7 +199,9 @@ void ppgMenuObjects::selectionChanged() {
 
 void ppgMenuObjects::applyChanges() {
     host::Dispatch& control = firstSelected();
-    auto integer = [](int v) { return QVariant::fromValue<qint16>(static_cast<qint16>(v)); };
+    auto integer = [](int v) {
+        return QVariant::fromValue<qint16>(static_cast<qint16>(v));
+    };
     // The current item never lies past the item count written with it.
     if (item_ > itemCount_ && itemCount_ >= 1) {
         item_ = itemCount_;
@@ -222,8 +231,10 @@ void ppgMenuObjects::moveMenu(int d) {
     txtCurrentMenu->setText(QString::number(menu_));
     item_ = 1;
     txtCurrentItem->setText(QString::number(item_));
-    control.setProperty(QStringLiteral("CurrentMenu"), QVariant::fromValue<qint16>(txtCurrentMenu->text().toShort()));
-    control.setProperty(QStringLiteral("CurrentItem"), QVariant::fromValue<qint16>(txtCurrentItem->text().toShort()));
+    control.setProperty(QStringLiteral("CurrentMenu"),
+                        QVariant::fromValue<qint16>(txtCurrentMenu->text().toShort()));
+    control.setProperty(QStringLiteral("CurrentItem"),
+                        QVariant::fromValue<qint16>(txtCurrentItem->text().toShort()));
     const bool wasFilled = filled_;
     // The boxes now show the newly selected menu and item, so that the next apply writes them back
     // to where they came from.
@@ -237,7 +248,8 @@ void ppgMenuObjects::moveItem(int d) {
     host::Dispatch& control = firstSelected();
     item_ = static_cast<std::int16_t>(item_ + d);
     txtCurrentItem->setText(QString::number(item_));
-    control.setProperty(QStringLiteral("CurrentItem"), QVariant::fromValue<qint16>(txtCurrentItem->text().toShort()));
+    control.setProperty(QStringLiteral("CurrentItem"),
+                        QVariant::fromValue<qint16>(txtCurrentItem->text().toShort()));
     const bool wasFilled = filled_;
     selectionChanged();
     if (wasFilled)

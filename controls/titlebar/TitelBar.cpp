@@ -4,6 +4,7 @@
 #include "platform/host/Keys.h"
 #include "platform/host/Units.h"
 
+#include <cmath>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -11,8 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QWindow>
-
-#include <cmath>
 
 using host::OleColor;
 using host::units::nint;
@@ -23,8 +22,12 @@ constexpr OleColor kStoredBackColor = 0x8000000F; // button face, for reading an
 constexpr OleColor kStoredForeColor = 0x80000012; // button text
 
 // rnd of the painting: nearest, halves to even, held as a 16-bit integer.
-std::int16_t rnd(double v) { return static_cast<std::int16_t>(nint(v)); }
-int truncToInt(double v) { return static_cast<int>(v); }
+std::int16_t rnd(double v) {
+    return static_cast<std::int16_t>(nint(v));
+}
+int truncToInt(double v) {
+    return static_cast<int>(v);
+}
 
 // One component colour pair, red/green/blue.
 struct Rgb {
@@ -34,7 +37,9 @@ Rgb split(OleColor c) {
     return {static_cast<int>(c % 256), static_cast<int>((c / 256) % 256), static_cast<int>(c / 256 / 256)};
 }
 OleColor compose(int r, int g, int b) {
-    auto clamp = [](int v) { return v > 255 ? 255 : (v < 0 ? 0 : v); };
+    auto clamp = [](int v) {
+        return v > 255 ? 255 : (v < 0 ? 0 : v);
+    };
     return static_cast<OleColor>(clamp(r) + 256 * clamp(g) + 65536 * clamp(b));
 }
 
@@ -75,8 +80,8 @@ host::Picture buttonPicture(Glyph glyph, int style, int state) {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
     const QRectF frame(0.5, 0.5, size.width() - 1, size.height() - 1);
-    QColor face = hover ? (glyph == Glyph::Close ? QColor(200, 60, 50) : QColor(120, 150, 190))
-                        : QColor(90, 110, 140);
+    QColor face =
+        hover ? (glyph == Glyph::Close ? QColor(200, 60, 50) : QColor(120, 150, 190)) : QColor(90, 110, 140);
     if (disabled)
         face = QColor(150, 150, 150);
     p.setPen(QColor(30, 30, 30));
@@ -181,7 +186,8 @@ void TitelBar::initProperties() {
 
 void TitelBar::readProperties(const host::PropertyBag& bag) {
     const QString name = QStringLiteral("TitelBar");
-    surface().setBackColor(static_cast<OleColor>(bag.readLong(QStringLiteral("BackColor"), kStoredBackColor)));
+    surface().setBackColor(
+        static_cast<OleColor>(bag.readLong(QStringLiteral("BackColor"), kStoredBackColor)));
     autoRedraw_ = bag.readBoolean(QStringLiteral("AutoRedraw"), false);
     dashBack_ = bag.readBoolean(QStringLiteral("DashBack"), false);
     style_ = bag.readInteger(QStringLiteral("Style"), 8);
@@ -190,7 +196,8 @@ void TitelBar::readProperties(const host::PropertyBag& bag) {
     v2End_ = static_cast<OleColor>(bag.readLong(QStringLiteral("BackColorV2End"), 0x4F3026));
     v1Begin_ = static_cast<OleColor>(bag.readLong(QStringLiteral("BackColorV1Begin"), 0xE6E6E6));
     v1End_ = static_cast<OleColor>(bag.readLong(QStringLiteral("BackColorV1End"), 0x8C6E5A));
-    surface().setForeColor(static_cast<OleColor>(bag.readLong(QStringLiteral("ForeColor"), kStoredForeColor)));
+    surface().setForeColor(
+        static_cast<OleColor>(bag.readLong(QStringLiteral("ForeColor"), kStoredForeColor)));
     captionColorBack_ = static_cast<OleColor>(bag.readLong(QStringLiteral("CaptionColorBack"), 0x3C3C3C));
     captionColor_ = static_cast<OleColor>(bag.readLong(QStringLiteral("CaptionColor"), 0xFFFFFF));
     showClose_ = bag.readBoolean(QStringLiteral("ShowClose"), true);
@@ -271,16 +278,17 @@ void TitelBar::writeProperties(host::PropertyBag& bag) const {
     bag.writeBoolean(QStringLiteral("Caption3DBottom"), caption3DBottom_, true);
     bag.writeBoolean(QStringLiteral("CaptionBorder"), captionBorder_, false);
     bag.writeLong(QStringLiteral("CaptionBorderColor"), static_cast<std::int32_t>(captionBorderColor_), 0);
-    bag.writeLong(QStringLiteral("CaptionShadowColor"), static_cast<std::int32_t>(captionShadowColor_), 0x3C3C3C);
+    bag.writeLong(QStringLiteral("CaptionShadowColor"), static_cast<std::int32_t>(captionShadowColor_),
+                  0x3C3C3C);
 }
 
 // ---- Property setters -------------------------------------------------------------------------
 
-#define TB_SETTER(Name, field, Type)                                                                           \
-    void TitelBar::set##Name(Type v) {                                                                         \
-        field = v;                                                                                             \
-        notifyChanged(QStringLiteral(#Name));                                                                  \
-        redraw();                                                                                              \
+#define TB_SETTER(Name, field, Type)                                                                         \
+    void TitelBar::set##Name(Type v) {                                                                       \
+        field = v;                                                                                           \
+        notifyChanged(QStringLiteral(#Name));                                                                \
+        redraw();                                                                                            \
     }
 
 void TitelBar::setStyle(qint64 v) {
@@ -384,12 +392,12 @@ void TitelBar::setIconStyle(int v) {
     redraw();
 }
 
-#define TB_BUTTONS_SETTER(Name, field)                                                                         \
-    void TitelBar::set##Name(bool v) {                                                                         \
-        field = v;                                                                                             \
-        notifyChanged(QStringLiteral(#Name));                                                                  \
-        SetTBX_();                                                                                             \
-        present();                                                                                             \
+#define TB_BUTTONS_SETTER(Name, field)                                                                       \
+    void TitelBar::set##Name(bool v) {                                                                       \
+        field = v;                                                                                           \
+        notifyChanged(QStringLiteral(#Name));                                                                \
+        SetTBX_();                                                                                           \
+        present();                                                                                           \
     }
 TB_BUTTONS_SETTER(ShowClose, showClose_)
 TB_BUTTONS_SETTER(ShowMinimized, showMinimized_)
@@ -513,13 +521,17 @@ void TitelBar::SetVerlauf(const OleColor& v1Begin, const OleColor& v1End, const 
         H0 = 25;
     const Gradient G1(GetRealColor(v1Begin), GetRealColor(v1End), H0);
     const Gradient G2(GetRealColor(v2Begin), GetRealColor(v2End), H0);
-    const Gradient G3(GetRealColor(borderHigh_), GetRealColor(borderDark_), static_cast<std::int16_t>(2 * H0));
+    const Gradient G3(GetRealColor(borderHigh_), GetRealColor(borderDark_),
+                      static_cast<std::int16_t>(2 * H0));
     const float cover = backColorCover_ / 10.0f;
     const int c = truncToInt(SW * cover);
 
     std::int16_t H = H0;
     switch (style_) {
-    case 3: case 4: case 7: case 8:
+    case 3:
+    case 4:
+    case 7:
+    case 8:
         H = static_cast<std::int16_t>(H0 - borderNormal_ - 1);
         break;
     case 10:
@@ -535,8 +547,12 @@ void TitelBar::SetVerlauf(const OleColor& v1Begin, const OleColor& v1End, const 
         break;
     }
 
-    auto row = [&](int y, double from, double to, OleColor colour) { s.line(from, y, to, y, colour); };
-    auto wholeRow = [&](int y, OleColor colour) { row(y, 0, SW, colour); };
+    auto row = [&](int y, double from, double to, OleColor colour) {
+        s.line(from, y, to, y, colour);
+    };
+    auto wholeRow = [&](int y, OleColor colour) {
+        row(y, 0, SW, colour);
+    };
     auto stripes = [&](int i, double x) {
         row(i, x + 2, x + 1, G1(i));
         row(i, x + 6, x + 5, G1(i));
@@ -553,7 +569,10 @@ void TitelBar::SetVerlauf(const OleColor& v1Begin, const OleColor& v1End, const 
         for (int i = 0; i <= H; ++i)
             wholeRow(i, G1(i));
         break;
-    case 1: case 2: case 3: case 4:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
         for (int i = 0; i <= H; ++i) {
             const double x = c - i;
             row(i, 0, x, G1(i));
@@ -563,7 +582,10 @@ void TitelBar::SetVerlauf(const OleColor& v1Begin, const OleColor& v1End, const 
         }
         fillRest();
         break;
-    case 5: case 6: case 7: case 8:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
         for (int i = 0; i <= H; ++i) {
             const double x = c + i;
             row(i, 0, x, G1(i));
@@ -574,7 +596,10 @@ void TitelBar::SetVerlauf(const OleColor& v1Begin, const OleColor& v1End, const 
                 stripes(i, c + i);
         fillRest();
         break;
-    case 9: case 10: case 11: case 12: {
+    case 9:
+    case 10:
+    case 11:
+    case 12: {
         const double step = 2.0 / H; // H = 0 gives an infinite step: one curve row
         const int top = rnd((SH - H) / 2.0);
         if (H != SH)
@@ -655,7 +680,8 @@ void TitelBar::SetVerlauf(const OleColor& v1Begin, const OleColor& v1End, const 
     }
 }
 
-gdi::LogFont TitelBar::CreateCaptionFont(const QString& FaceName, int Size, int Width, bool Smoothing, bool Bold) {
+gdi::LogFont TitelBar::CreateCaptionFont(const QString& FaceName, int Size, int Width, bool Smoothing,
+                                         bool Bold) {
     gdi::LogFont lf;
     lf.height = nint(Size * 1.5);
     lf.width = Width;
@@ -681,7 +707,8 @@ void TitelBar::Shadow() {
     s.setPersistent(true);
 
     const QFont& surfaceFont = s.font();
-    const double points = surfaceFont.pointSizeF() > 0 ? surfaceFont.pointSizeF() : surfaceFont.pixelSize() * 0.75;
+    const double points =
+        surfaceFont.pointSizeF() > 0 ? surfaceFont.pointSizeF() : surfaceFont.pixelSize() * 0.75;
     const int size = rnd(points);
     const QString face = surfaceFont.family();
 
@@ -692,22 +719,39 @@ void TitelBar::Shadow() {
 
     int y = 0;
     switch (captionPosY_) {
-    case 0: y = rnd((SH - cy) / 2); break;
-    case 2: y = truncToInt((SH - cy - borderNormal_) / 2); break;
-    case 3: y = rnd(SH - cy - borderNormal_); break;
-    default: y = 0; break;
+    case 0:
+        y = rnd((SH - cy) / 2);
+        break;
+    case 2:
+        y = truncToInt((SH - cy - borderNormal_) / 2);
+        break;
+    case 3:
+        y = rnd(SH - cy - borderNormal_);
+        break;
+    default:
+        y = 0;
+        break;
     }
     switch (captionPosX_) {
-    case 1: x = borderNormal_ + 1; break;
-    case 2: x = rnd((SW - cx) / 2); break;
-    case 3: x = rnd(SW - cx - borderNormal_ - 1 - depth); break;
-    default: break;
+    case 1:
+        x = borderNormal_ + 1;
+        break;
+    case 2:
+        x = rnd((SW - cx) / 2);
+        break;
+    case 3:
+        x = rnd(SW - cx - borderNormal_ - 1 - depth);
+        break;
+    default:
+        break;
     }
     captionPos_ = QPoint(x, y);
 
     for (int k = depth; k >= 1; --k) {
         const int j = depth - k;
-        auto mix = [&](int b, int sh) { return nint(static_cast<double>(b) / depth * k + static_cast<double>(sh) / depth * j); };
+        auto mix = [&](int b, int sh) {
+            return nint(static_cast<double>(b) / depth * k + static_cast<double>(sh) / depth * j);
+        };
         s.setTextColor(compose(mix(B.r, S.r), mix(B.g, S.g), mix(B.b, S.b)));
         if (caption3DTop_ && caption3DBottom_ && caption3DLeft_ && caption3DRight_) {
             for (int m = -k; m <= k; ++m) {
@@ -811,10 +855,17 @@ void TitelBar::buttonMouseMove(Part button) {
         }
     };
     switch (button) {
-    case Part::Close: hover(TBARX, showCloseEnabled_, imgClose); break;
-    case Part::Maximise: hover(TBARMax, showMaximizedEnabled_, imgMax); break;
-    case Part::Minimise: hover(TBAR_, showMinimizedEnabled_, imgMin); break;
-    case Part::Surface: break;
+    case Part::Close:
+        hover(TBARX, showCloseEnabled_, imgClose);
+        break;
+    case Part::Maximise:
+        hover(TBARMax, showMaximizedEnabled_, imgMax);
+        break;
+    case Part::Minimise:
+        hover(TBAR_, showMinimizedEnabled_, imgMin);
+        break;
+    case Part::Surface:
+        break;
     }
 }
 
@@ -878,7 +929,8 @@ void TitelBar::mouseMoveEvent(QMouseEvent* event) {
         buttonMouseMove(part);
         return;
     }
-    surfaceMouseMove(host::keys::buttonMask(event->buttons()), host::keys::shiftMask(event->modifiers()), x, y);
+    surfaceMouseMove(host::keys::buttonMask(event->buttons()), host::keys::shiftMask(event->modifiers()), x,
+                     y);
 }
 
 void TitelBar::mousePressEvent(QMouseEvent* event) {

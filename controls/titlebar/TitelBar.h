@@ -11,10 +11,9 @@
 
 #include "platform/gdi/SurfaceControl.h"
 
+#include <cstdint>
 #include <QMap>
 #include <QTimer>
-
-#include <cstdint>
 
 class TitelBar : public gdi::SurfaceControl {
     Q_OBJECT
@@ -115,7 +114,10 @@ public:
 
     // ---- Methods ----------------------------------------------------------------------------
     static host::OleColor GetRealColor(host::OleColor Color) { return host::realColor(Color); }
-    void Cls() { surface().cls(); present(); }
+    void Cls() {
+        surface().cls();
+        present();
+    }
     void Refresh();
     void SetTBX_();
     void SetImageI();
@@ -125,7 +127,8 @@ public:
     void Shadow();
 
     // The font a caption is drawn with (CreateCaptionFont's LOGFONT).
-    static gdi::LogFont CreateCaptionFont(const QString& FaceName, int Size, int Width, bool Smoothing, bool Bold);
+    static gdi::LogFont CreateCaptionFont(const QString& FaceName, int Size, int Width, bool Smoothing,
+                                          bool Bold);
 
     // ---- Internal state, visible for tests --------------------------------------------------
     int hoverTracking() const { return hoverTracking_; }

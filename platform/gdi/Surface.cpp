@@ -2,12 +2,11 @@
 
 #include "platform/host/Units.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <QFontMetricsF>
+#include <QPainter>
 
 namespace gdi {
 
@@ -128,7 +127,9 @@ void Surface::line(double x1, double y1, double x2, double y2, OleColor c) {
     }
 }
 
-void Surface::pset(double x, double y, OleColor c) { setPixel(nint(x), nint(y), toRgb(c)); }
+void Surface::pset(double x, double y, OleColor c) {
+    setPixel(nint(x), nint(y), toRgb(c));
+}
 
 void Surface::box(double x1, double y1, double x2, double y2, OleColor c, bool filled) {
     const int l = qMin(nint(x1), nint(x2)), r = qMax(nint(x1), nint(x2));
@@ -170,15 +171,32 @@ std::optional<OleColor> Surface::pixel(int x, int y) const {
 namespace {
 // Copies src rectangle (sx, sy, sw, sh) of `from` to (dx, dy, dw, dh) of `to`, extents possibly
 // negative (mirroring), by nearest-pixel replication.
-void stretchCopy(QImage& to, int dx, int dy, int dw, int dh, const QImage& from, int sx, int sy, int sw, int sh) {
+void stretchCopy(QImage& to, int dx, int dy, int dw, int dh, const QImage& from, int sx, int sy, int sw,
+                 int sh) {
     if (dw == 0 || dh == 0 || sw == 0 || sh == 0)
         return;
     // Normalise to positive extents with mirror flags.
     bool flipX = false, flipY = false;
-    if (dw < 0) { dx += dw; dw = -dw; flipX = !flipX; }
-    if (dh < 0) { dy += dh; dh = -dh; flipY = !flipY; }
-    if (sw < 0) { sx += sw; sw = -sw; flipX = !flipX; }
-    if (sh < 0) { sy += sh; sh = -sh; flipY = !flipY; }
+    if (dw < 0) {
+        dx += dw;
+        dw = -dw;
+        flipX = !flipX;
+    }
+    if (dh < 0) {
+        dy += dh;
+        dh = -dh;
+        flipY = !flipY;
+    }
+    if (sw < 0) {
+        sx += sw;
+        sw = -sw;
+        flipX = !flipX;
+    }
+    if (sh < 0) {
+        sy += sh;
+        sh = -sh;
+        flipY = !flipY;
+    }
     for (int j = 0; j < dh; ++j) {
         const int ty = dy + j;
         if (ty < 0 || ty >= to.height())
@@ -252,7 +270,8 @@ void Surface::drawState(const host::Picture& picture, int x, int y, int cx, int 
     if (cy <= 0)
         cy = img.height();
     const bool icon = (flags & 0xF) == DST_ICON;
-    QImage face = icon ? img.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::FastTransformation) : img.copy(0, 0, cx, cy);
+    QImage face =
+        icon ? img.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::FastTransformation) : img.copy(0, 0, cx, cy);
     QPainter p(&image_);
     if (!(flags & DSS_DISABLED)) {
         p.drawImage(x, y, face);
@@ -301,7 +320,8 @@ void Surface::textOut(int x, int y, const QString& text) {
     p.setFont(f);
     QFontMetricsF fm(f, &image_);
     if (!bkTransparent_)
-        p.fillRect(QRectF(x, y, fm.horizontalAdvance(text), fm.ascent() + fm.descent()), QColor(toRgb(bkColor_)));
+        p.fillRect(QRectF(x, y, fm.horizontalAdvance(text), fm.ascent() + fm.descent()),
+                   QColor(toRgb(bkColor_)));
     p.setPen(QColor(toRgb(textColor_)));
     p.drawText(QPointF(x, y + fm.ascent()), text);
 }
@@ -343,9 +363,10 @@ int Surface::drawText(QRect& rect, const QString& text, unsigned format) {
     const QFont f = selectedFont();
     QFontMetricsF fm(f, &image_);
     const bool single = format & DT_SINGLELINE;
-    const QStringList lines =
-        single ? QStringList{QString(text).remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QLatin1Char(' '))}
-               : breakLines(text, fm, rect.width(), format & DT_WORDBREAK);
+    const QStringList lines = single ? QStringList{QString(text)
+                                                       .remove(QLatin1Char('\r'))
+                                                       .replace(QLatin1Char('\n'), QLatin1Char(' '))}
+                                     : breakLines(text, fm, rect.width(), format & DT_WORDBREAK);
     const int lineHeight = nint(fm.ascent() + fm.descent());
     const int total = lineHeight * static_cast<int>(lines.size());
     if (format & DT_CALCRECT) {

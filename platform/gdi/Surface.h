@@ -36,13 +36,12 @@
 #include "platform/host/OleColor.h"
 #include "platform/host/Picture.h"
 
+#include <cstdint>
+#include <optional>
 #include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
-
-#include <cstdint>
-#include <optional>
 
 namespace gdi {
 
@@ -64,7 +63,7 @@ struct LogFont {
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
-    int quality = 0; // 3 not antialiased, 4 antialiased, others the default
+    int quality = 0;  // 3 not antialiased, 4 antialiased, others the default
     QString faceName; // at most 31 characters are used
 };
 QFont fontFromLogFont(const LogFont& lf);
@@ -106,8 +105,8 @@ public:
     // GetPixel: the plain colour of a pixel, nothing outside the surface.
     std::optional<OleColor> pixel(int x, int y) const;
 
-    void stretchDIBits(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh, const std::uint32_t* bits,
-                       int bitsWidth, int bitsHeight);
+    void stretchDIBits(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
+                       const std::uint32_t* bits, int bitsWidth, int bitsHeight);
     void bitBlt(int dx, int dy, int w, int h, const Surface& src, int sx, int sy);
     void stretchBlt(int dx, int dy, int dw, int dh, const Surface& src, int sx, int sy, int sw, int sh);
     // Copies an image (already in pixels) to a position, unscaled; used for pixel buffers of a control.

@@ -7,15 +7,31 @@
 
 namespace host {
 
-int Control::leftTwips() const { return x() * units::kTwipsPerPixel; }
-int Control::topTwips() const { return y() * units::kTwipsPerPixel; }
-int Control::widthTwips() const { return width() * units::kTwipsPerPixel; }
-int Control::heightTwips() const { return height() * units::kTwipsPerPixel; }
+int Control::leftTwips() const {
+    return x() * units::kTwipsPerPixel;
+}
+int Control::topTwips() const {
+    return y() * units::kTwipsPerPixel;
+}
+int Control::widthTwips() const {
+    return width() * units::kTwipsPerPixel;
+}
+int Control::heightTwips() const {
+    return height() * units::kTwipsPerPixel;
+}
 
-void Control::setLeftTwips(double twips) { move(units::twipsToPixels(twips), y()); }
-void Control::setTopTwips(double twips) { move(x(), units::twipsToPixels(twips)); }
-void Control::setWidthTwips(double twips) { resize(units::twipsToPixels(twips), height()); }
-void Control::setHeightTwips(double twips) { resize(width(), units::twipsToPixels(twips)); }
+void Control::setLeftTwips(double twips) {
+    move(units::twipsToPixels(twips), y());
+}
+void Control::setTopTwips(double twips) {
+    move(x(), units::twipsToPixels(twips));
+}
+void Control::setWidthTwips(double twips) {
+    resize(units::twipsToPixels(twips), height());
+}
+void Control::setHeightTwips(double twips) {
+    resize(width(), units::twipsToPixels(twips));
+}
 
 void Control::setAlign(int align) {
     align_ = align;
@@ -55,7 +71,9 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-FormSite* Control::parentForm() { return FormSite::of(window() == this ? nullptr : window()); }
+FormSite* Control::parentForm() {
+    return FormSite::of(window() == this ? nullptr : window());
+}
 
 std::optional<OleColor> Control::parentBackColor() const {
     QWidget* p = parentWidget();

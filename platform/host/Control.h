@@ -6,11 +6,10 @@
 #include "platform/host/OleColor.h"
 #include "platform/host/PropertyBag.h"
 
+#include <optional>
 #include <QFont>
 #include <QPointer>
 #include <QWidget>
-
-#include <optional>
 
 namespace host {
 
@@ -18,10 +17,10 @@ class FormSite;
 
 // What the host tells a control about itself.
 struct Ambient {
-    QFont font;            // the container's font (the font of a new instance)
-    bool userMode = true;  // running (true) or in a form designer (false)
+    QFont font;           // the container's font (the font of a new instance)
+    bool userMode = true; // running (true) or in a form designer (false)
     bool enabled = true;
-    QString displayName;   // the control's name in its container
+    QString displayName; // the control's name in its container
 };
 
 class Control : public QWidget {

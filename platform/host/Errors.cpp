@@ -6,7 +6,8 @@ HostError readOnlyPropertyError(const QString& property, bool userMode) {
     if (userMode)
         return HostError(HostError::CannotSetAtRunTime,
                          QStringLiteral("'%1' property cannot be set at run time").arg(property));
-    return HostError(HostError::CannotSetAtDesignTime, QStringLiteral("'%1' property cannot be set").arg(property));
+    return HostError(HostError::CannotSetAtDesignTime,
+                     QStringLiteral("'%1' property cannot be set").arg(property));
 }
 
 HostError notSupportedError(const QString& member) {

@@ -3,7 +3,6 @@
 // host sees the same number and text for the same fault.
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace host {

@@ -30,7 +30,9 @@ bool FormSite::isMdiForm() const {
     return window_->findChild<QMdiArea*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
-bool FormSite::isVisible() const { return window_ && window_->isVisible() && !hideAfterShow_; }
+bool FormSite::isVisible() const {
+    return window_ && window_->isVisible() && !hideAfterShow_;
+}
 
 void FormSite::setVisible(bool visible) {
     if (!window_)
@@ -123,7 +125,9 @@ bool FormSite::eventFilter(QObject* watched, QEvent* event) {
 
 static const char* kLayered = "_tarvolin_layered";
 
-bool isWindowLayered(const QWidget* window) { return window && window->property(kLayered).toBool(); }
+bool isWindowLayered(const QWidget* window) {
+    return window && window->property(kLayered).toBool();
+}
 
 void setWindowLayered(QWidget* window, bool layered) {
     if (!window)

@@ -39,7 +39,9 @@ constexpr OleColor kSystemColors[sys::Count] = {
 };
 } // namespace
 
-OleColor sysColor(int index) { return index >= 0 && index < sys::Count ? kSystemColors[index] : 0; }
+OleColor sysColor(int index) {
+    return index >= 0 && index < sys::Count ? kSystemColors[index] : 0;
+}
 
 std::optional<OleColor> translate(OleColor c) {
     switch (c >> 24) {
@@ -58,13 +60,17 @@ std::optional<OleColor> translate(OleColor c) {
     }
 }
 
-OleColor realColor(OleColor c) { return translate(c).value_or(0); }
+OleColor realColor(OleColor c) {
+    return translate(c).value_or(0);
+}
 
 QColor toQColor(OleColor c) {
     const OleColor p = realColor(c);
     return QColor(redOf(p), greenOf(p), blueOf(p));
 }
 
-OleColor fromQColor(const QColor& c) { return rgb(c.red(), c.green(), c.blue()); }
+OleColor fromQColor(const QColor& c) {
+    return rgb(c.red(), c.green(), c.blue());
+}
 
 } // namespace host

@@ -11,10 +11,9 @@
 // Every colour a control hands to a drawing call goes through translate(); the drawing layer
 // (platform/gdi) resolves system colours itself, so a caller may pass one unchanged.
 
-#include <QColor>
-
 #include <cstdint>
 #include <optional>
+#include <QColor>
 
 namespace host {
 
@@ -31,14 +30,24 @@ constexpr int ScrollBar = 0, Background = 1, ActiveCaption = 2, InactiveCaption 
 constexpr int Count = 31;
 } // namespace sys
 
-constexpr OleColor systemColor(int index) { return 0x80000000u | static_cast<std::uint32_t>(index); }
-constexpr bool isSystemColor(OleColor c) { return (c & 0x80000000u) != 0; }
+constexpr OleColor systemColor(int index) {
+    return 0x80000000u | static_cast<std::uint32_t>(index);
+}
+constexpr bool isSystemColor(OleColor c) {
+    return (c & 0x80000000u) != 0;
+}
 constexpr OleColor rgb(int r, int g, int b) {
     return static_cast<OleColor>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int redOf(OleColor c) { return static_cast<int>(c & 0xFF); }
-constexpr int greenOf(OleColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int blueOf(OleColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int redOf(OleColor c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int greenOf(OleColor c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int blueOf(OleColor c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 // The plain colour &H00BBGGRR of a system colour index (GetSysColor); 0 for an index outside the table.
 OleColor sysColor(int index);

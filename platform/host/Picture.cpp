@@ -16,7 +16,9 @@ namespace {
 enum class Content { Unknown, Icon, Metafile, Raster };
 
 Content sniff(const QByteArray& b) {
-    auto u = [&](int i) { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0u; };
+    auto u = [&](int i) {
+        return i < b.size() ? static_cast<unsigned char>(b[i]) : 0u;
+    };
     if (b.size() >= 6 && u(0) == 0 && u(1) == 0 && (u(2) == 1 || u(2) == 2) && u(3) == 0)
         return Content::Icon; // ICONDIR: reserved 0, type 1 icon / 2 cursor
     if (b.size() >= 4 && u(0) == 0xD7 && u(1) == 0xCD && u(2) == 0xC6 && u(3) == 0x9A)
@@ -77,7 +79,9 @@ Picture Picture::fromImage(const QImage& image, Type type) {
     return p;
 }
 
-quintptr Picture::handle() const { return reinterpret_cast<quintptr>(d_.data()); }
+quintptr Picture::handle() const {
+    return reinterpret_cast<quintptr>(d_.data());
+}
 
 const QImage& Picture::image() const {
     static const QImage empty;

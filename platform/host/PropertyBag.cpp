@@ -1,9 +1,8 @@
 #include "platform/host/PropertyBag.h"
 
+#include <cmath>
 #include <QDataStream>
 #include <QIODevice>
-
-#include <cmath>
 
 namespace host {
 
@@ -29,7 +28,8 @@ qint64 toLongValue(const QVariant& v) {
 double toDoubleValue(const QVariant& v) {
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? -1.0 : 0.0;
-    if (v.typeId() == QMetaType::QString && v.toString().trimmed().startsWith(QLatin1String("&H"), Qt::CaseInsensitive))
+    if (v.typeId() == QMetaType::QString &&
+        v.toString().trimmed().startsWith(QLatin1String("&H"), Qt::CaseInsensitive))
         return static_cast<double>(toLongValue(v));
     return v.toDouble();
 }
@@ -146,7 +146,9 @@ void PropertyBag::writeBoolean(const QString& key, bool value, bool defaultValue
         values_.insert(key, QVariant(value));
 }
 
-void PropertyBag::writeBoolean(const QString& key, bool value) { values_.insert(key, QVariant(value)); }
+void PropertyBag::writeBoolean(const QString& key, bool value) {
+    values_.insert(key, QVariant(value));
+}
 
 void PropertyBag::writeString(const QString& key, const QString& value, const QString& defaultValue) {
     if (value == defaultValue)
@@ -155,7 +157,9 @@ void PropertyBag::writeString(const QString& key, const QString& value, const QS
         values_.insert(key, QVariant(value));
 }
 
-void PropertyBag::writeFont(const QString& key, const QFont& value) { values_.insert(key, QVariant(value)); }
+void PropertyBag::writeFont(const QString& key, const QFont& value) {
+    values_.insert(key, QVariant(value));
+}
 
 void PropertyBag::writePicture(const QString& key, const Picture& value) {
     if (value.isNull())

@@ -13,13 +13,12 @@
 
 #include "platform/host/Picture.h"
 
+#include <cstdint>
 #include <QByteArray>
 #include <QFont>
 #include <QMap>
 #include <QString>
 #include <QVariant>
-
-#include <cstdint>
 
 namespace host {
 
@@ -52,7 +51,7 @@ public:
     void writeBoolean(const QString& key, bool value, bool defaultValue);
     void writeBoolean(const QString& key, bool value);
     void writeString(const QString& key, const QString& value, const QString& defaultValue);
-    void writeFont(const QString& key, const QFont& value); // fonts are always written
+    void writeFont(const QString& key, const QFont& value);      // fonts are always written
     void writePicture(const QString& key, const Picture& value); // stored unless it is no picture
 
     // A byte form of the store, for saving a form's controls to a file and reading them back.

@@ -10,9 +10,17 @@ int nint(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
-int twipsToPixels(double twips) { return nint(twipsToPixelsF(twips)); }
-int pixelsToTwips(double pixels) { return nint(pixelsToTwipsF(pixels)); }
-int pixelsToHimetric(double pixels) { return nint(pixelsToHimetricF(pixels)); }
-int himetricToPixels(double himetric) { return nint(himetricToPixelsF(himetric)); }
+int twipsToPixels(double twips) {
+    return nint(twipsToPixelsF(twips));
+}
+int pixelsToTwips(double pixels) {
+    return nint(pixelsToTwipsF(pixels));
+}
+int pixelsToHimetric(double pixels) {
+    return nint(pixelsToHimetricF(pixels));
+}
+int himetricToPixels(double himetric) {
+    return nint(himetricToPixelsF(himetric));
+}
 
 } // namespace host::units

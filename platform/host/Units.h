@@ -11,11 +11,21 @@ constexpr int kDotsPerInch = 96;
 constexpr int kTwipsPerPixel = 1440 / kDotsPerInch; // 15
 
 // Exact values (no rounding).
-constexpr double twipsToPixelsF(double twips) { return twips / kTwipsPerPixel; }
-constexpr double pixelsToTwipsF(double pixels) { return pixels * kTwipsPerPixel; }
-constexpr double himetricToPixelsF(double himetric) { return himetric * kDotsPerInch / 2540.0; }
-constexpr double himetricToTwipsF(double himetric) { return himetric * 1440.0 / 2540.0; }
-constexpr double pixelsToHimetricF(double pixels) { return pixels * 2540.0 / kDotsPerInch; }
+constexpr double twipsToPixelsF(double twips) {
+    return twips / kTwipsPerPixel;
+}
+constexpr double pixelsToTwipsF(double pixels) {
+    return pixels * kTwipsPerPixel;
+}
+constexpr double himetricToPixelsF(double himetric) {
+    return himetric * kDotsPerInch / 2540.0;
+}
+constexpr double himetricToTwipsF(double himetric) {
+    return himetric * 1440.0 / 2540.0;
+}
+constexpr double pixelsToHimetricF(double pixels) {
+    return pixels * 2540.0 / kDotsPerInch;
+}
 
 // Rounded to whole units, half to even.
 int twipsToPixels(double twips);

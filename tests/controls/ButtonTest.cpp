@@ -1,16 +1,14 @@
 // The gradient push button: persistence, pointer sequence, resize rules, caption layout and faces.
 
-#include "TestFont.h"
 #include "controls/button/EC_Button.h"
 #include "platform/host/Units.h"
-
-#include <QSignalSpy>
-#include <QTest>
-
-#include <gtest/gtest.h>
+#include "TestFont.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
+#include <QSignalSpy>
+#include <QTest>
 
 using host::OleColor;
 
@@ -32,7 +30,9 @@ Placed place(int w = 100, int h = 30) {
     return p;
 }
 
-OleColor px(EC_Button* b, int x, int y) { return b->surface().pixel(x, y).value(); }
+OleColor px(EC_Button* b, int x, int y) {
+    return b->surface().pixel(x, y).value();
+}
 
 } // namespace
 
@@ -45,30 +45,82 @@ TEST(EC_Button, SaveAndReloadTable) {
     };
     const OleColor grey = EC_Button::disabledCaptionColor();
     const Case cases[] = {
-        {"Angle", [](EC_Button* b) { b->setAngle(125); }, false, [](EC_Button* b) { return b->Angle() == 125; }},
-        {"Angle", [](EC_Button*) {}, true, [](EC_Button* b) { return b->Angle() == 0; }},
+        {"Angle", [](EC_Button* b) { b->setAngle(125); }, false,
+         [](EC_Button* b) {
+             return b->Angle() == 125;
+         }},
+        {"Angle", [](EC_Button*) {}, true,
+         [](EC_Button* b) {
+             return b->Angle() == 0;
+         }},
         {"GradientColor1", [](EC_Button* b) { b->setGradientColor1(0xE0E0E0); }, false,
-         [](EC_Button* b) { return b->GradientColor1() == 0xE0E0E0; }},
+         [](EC_Button* b) {
+             return b->GradientColor1() == 0xE0E0E0;
+         }},
         {"GradientColor2", [](EC_Button* b) { b->setGradientColor2(0x404040); }, false,
-         [](EC_Button* b) { return b->GradientColor2() == 0x404040; }},
-        {"GradientColor2", [](EC_Button*) {}, true, [](EC_Button* b) { return b->GradientColor2() == 0; }},
-        {"Style", [](EC_Button* b) { b->setStyle(1); }, false, [](EC_Button* b) { return b->Style() == 1; }},
-        {"Style", [](EC_Button*) {}, true, [](EC_Button* b) { return b->Style() == 0; }},
-        {"ShadowText", [](EC_Button*) {}, true, [](EC_Button* b) { return !b->ShadowText(); }},
+         [](EC_Button* b) {
+             return b->GradientColor2() == 0x404040;
+         }},
+        {"GradientColor2", [](EC_Button*) {}, true,
+         [](EC_Button* b) {
+             return b->GradientColor2() == 0;
+         }},
+        {"Style", [](EC_Button* b) { b->setStyle(1); }, false,
+         [](EC_Button* b) {
+             return b->Style() == 1;
+         }},
+        {"Style", [](EC_Button*) {}, true,
+         [](EC_Button* b) {
+             return b->Style() == 0;
+         }},
+        {"ShadowText", [](EC_Button*) {}, true,
+         [](EC_Button* b) {
+             return !b->ShadowText();
+         }},
         {"BackColor", [](EC_Button* b) { b->setBackColor(0x123456); }, true,
-         [](EC_Button* b) { return b->BackColor() == 0x123456; }},
-        {"Caption", [](EC_Button* b) { b->setCaption("Tamam"); }, true, [](EC_Button* b) { return b->Caption() == "Tamam"; }},
-        {"Caption", [](EC_Button*) {}, false, [](EC_Button* b) { return b->Caption().isEmpty(); }},
+         [](EC_Button* b) {
+             return b->BackColor() == 0x123456;
+         }},
+        {"Caption", [](EC_Button* b) { b->setCaption("Tamam"); }, true,
+         [](EC_Button* b) {
+             return b->Caption() == "Tamam";
+         }},
+        {"Caption", [](EC_Button*) {}, false,
+         [](EC_Button* b) {
+             return b->Caption().isEmpty();
+         }},
         {"FontColor", [grey](EC_Button* b) { b->setFontColor(grey); }, false,
-         [grey](EC_Button* b) { return b->FontColor() == grey; }},
-        {"FontColor", [](EC_Button*) {}, true, [](EC_Button* b) { return b->FontColor() == 0; }},
-        {"GradientButton", [](EC_Button*) {}, true, [](EC_Button* b) { return !b->GradientButton(); }},
-        {"PictureAlign", [](EC_Button*) {}, false, [](EC_Button* b) { return b->PictureAlign() == 1; }},
-        {"Enabled", [](EC_Button*) {}, false, [](EC_Button* b) { return b->Enabled(); }},
-        {"Enabled", [](EC_Button* b) { b->setEnabledProperty(false); }, true, [](EC_Button* b) { return !b->Enabled(); }},
+         [grey](EC_Button* b) {
+             return b->FontColor() == grey;
+         }},
+        {"FontColor", [](EC_Button*) {}, true,
+         [](EC_Button* b) {
+             return b->FontColor() == 0;
+         }},
+        {"GradientButton", [](EC_Button*) {}, true,
+         [](EC_Button* b) {
+             return !b->GradientButton();
+         }},
+        {"PictureAlign", [](EC_Button*) {}, false,
+         [](EC_Button* b) {
+             return b->PictureAlign() == 1;
+         }},
+        {"Enabled", [](EC_Button*) {}, false,
+         [](EC_Button* b) {
+             return b->Enabled();
+         }},
+        {"Enabled", [](EC_Button* b) { b->setEnabledProperty(false); }, true,
+         [](EC_Button* b) {
+             return !b->Enabled();
+         }},
         {"UseMaskColor", [](EC_Button* b) { b->setUseMaskColor(true); }, true,
-         [](EC_Button* b) { return b->UseMaskColor(); }},
-        {"Font", [](EC_Button*) {}, true, [](EC_Button* b) { return b->Font().family() == testFontFamily(); }},
+         [](EC_Button* b) {
+             return b->UseMaskColor();
+         }},
+        {"Font", [](EC_Button*) {}, true,
+         [](EC_Button* b) {
+             return b->Font().family() == testFontFamily();
+         }},
     };
     for (const Case& c : cases) {
         Placed p = place();
@@ -126,7 +178,8 @@ TEST(EC_Button, PressReleaseAndClickSequence) {
     QTest::mouseRelease(p.button, Qt::LeftButton, {}, QPoint(500, 500)); // wherever the pointer is
     QTest::mousePress(p.button, Qt::RightButton, {}, QPoint(50, 15));
     QTest::mouseRelease(p.button, Qt::RightButton, {}, QPoint(50, 15));
-    EXPECT_EQ(events, (QStringList{"down 1 state 3", "up 1 state 1", "click", "down 2 state 1", "up 2 state 1"}));
+    EXPECT_EQ(events,
+              (QStringList{"down 1 state 3", "up 1 state 1", "click", "down 2 state 1", "up 2 state 1"}));
     EXPECT_EQ(p.button->pressState(), 1);
 }
 
@@ -158,7 +211,8 @@ TEST(EC_Button, CaptionLayoutFollowsTheMeasuredText) {
     p.button->surface().drawText(m, QStringLiteral("Kaydet"), gdi::DT_CALCRECT | gdi::DT_WORDBREAK);
     const double tw = m.width(), th = m.height();
     using host::units::nint;
-    const EC_Button::Rect centre{nint((100 - tw) / 2), nint((30 - th) / 2), nint((100 + tw) / 2 + 3), nint((30 + th) / 2)};
+    const EC_Button::Rect centre{nint((100 - tw) / 2), nint((30 - th) / 2), nint((100 + tw) / 2 + 3),
+                                 nint((30 + th) / 2)};
     EXPECT_EQ(p.button->captionRect(), centre);
     EXPECT_EQ(p.button->captionFormat(), 21);
     p.button->setCaptionAlign(EC_Button::Right);
@@ -175,7 +229,9 @@ TEST(EC_Button, GradientFaceTakesItsBevelFromTheGradient) {
     p.button->setGradientColor2(0xFFFFFF);
     p.button->setStyle(1);
     const int w1 = 99;
-    auto grey = [](int v) { return host::rgb(v, v, v); };
+    auto grey = [](int v) {
+        return host::rgb(v, v, v);
+    };
     EXPECT_EQ(px(p.button, 0, 10), host::rgb(41, 48, 54)); // border
     EXPECT_EQ(px(p.button, 1, 10), grey(28));              // b1
     EXPECT_EQ(px(p.button, 2, 10), grey(56));              // b2

@@ -3,12 +3,10 @@
 
 #include "controls/fader/ucTransparency.h"
 
+#include <gtest/gtest.h>
+#include <memory>
 #include <QKeyEvent>
 #include <QSignalSpy>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 

@@ -1,12 +1,11 @@
 // The drawing surface's pixel rules, and the angled gradient routine.
 
-#include "TestFont.h"
 #include "controls/button/MButon.h"
 #include "platform/gdi/Surface.h"
-
-#include <QFontMetricsF>
+#include "TestFont.h"
 
 #include <gtest/gtest.h>
+#include <QFontMetricsF>
 
 using gdi::Surface;
 using host::OleColor;
@@ -19,7 +18,9 @@ Surface blank(int w, int h) {
     s.setBackColor(kWhite);
     return s;
 }
-OleColor at(const Surface& s, int x, int y) { return s.pixel(x, y).value(); }
+OleColor at(const Surface& s, int x, int y) {
+    return s.pixel(x, y).value();
+}
 } // namespace
 
 TEST(Surface, LinesLeaveOutTheirEndPoint) {
@@ -88,7 +89,8 @@ TEST(Surface, TextStandsOnTheTopOfItsCellAndDrawTextMeasures) {
     EXPECT_TRUE(inkBelow);
 
     QRect r(0, 0, 60, 100);
-    const int height = s.drawText(r, QStringLiteral("bir iki üç dört beş altı"), gdi::DT_CALCRECT | gdi::DT_WORDBREAK);
+    const int height =
+        s.drawText(r, QStringLiteral("bir iki üç dört beş altı"), gdi::DT_CALCRECT | gdi::DT_WORDBREAK);
     const QSize one = s.textExtent(QStringLiteral("bir"));
     EXPECT_EQ(height % one.height(), 0);
     EXPECT_GT(height / one.height(), 1); // broken into lines
@@ -119,7 +121,9 @@ namespace {
 std::uint32_t px(const std::vector<std::uint32_t>& p, int w, int h, int x, int y) {
     return p[static_cast<size_t>(h - 1 - y) * w + x];
 }
-int red(std::uint32_t v) { return (v >> 16) & 0xFF; }
+int red(std::uint32_t v) {
+    return (v >> 16) & 0xFF;
+}
 } // namespace
 
 TEST(AngledGradient, BlackToWhiteAtZeroDegreesRunsLeftToRight) {
@@ -134,8 +138,8 @@ TEST(AngledGradient, BlackToWhiteAtZeroDegreesRunsLeftToRight) {
 TEST(AngledGradient, AnglesTable) {
     const int w = 7, h = 5;
     const auto a90 = mbuton::angledGradientPixels(w, h, 0x000000, 0xFFFFFF, 90);
-    EXPECT_EQ(red(px(a90, w, h, 3, h - 1)), 0);   // bottom: the first colour
-    EXPECT_EQ(red(px(a90, w, h, 0, 0)), 255);     // top: the second
+    EXPECT_EQ(red(px(a90, w, h, 3, h - 1)), 0);                    // bottom: the first colour
+    EXPECT_EQ(red(px(a90, w, h, 0, 0)), 255);                      // top: the second
     EXPECT_EQ(red(px(a90, w, h, 6, 2)), red(px(a90, w, h, 0, 2))); // one colour per row
     const auto a180 = mbuton::angledGradientPixels(w, h, 0x000000, 0xFFFFFF, 180);
     EXPECT_EQ(red(px(a180, w, h, w - 1, 0)), 0); // the first colour at the right

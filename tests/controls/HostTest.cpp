@@ -8,10 +8,9 @@
 #include "platform/host/PropertyBag.h"
 #include "platform/host/Units.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QImageWriter>
-
-#include <gtest/gtest.h>
 
 using namespace host;
 
@@ -21,14 +20,13 @@ TEST(OleColor, TranslatesPlainSystemAndInvalidValues) {
         std::optional<OleColor> out;
     };
     const Case cases[] = {
-        {0x00123456, 0x00123456},
-        {0x8000000F, rgb(240, 240, 240)}, // button face
-        {0x8000000C, rgb(171, 171, 171)}, // application workspace
-        {0x80000012, rgb(0, 0, 0)},       // button text
-        {0x8000001E, rgb(240, 240, 240)}, // last index of the table
-        {0x8000001F, std::nullopt},       // past the table
-        {0x02FF00FF, 0x00FF00FF},         // palette-relative RGB
-        {0x01000005, std::nullopt},       // palette index without a palette
+        {0x00123456, 0x00123456},         {0x8000000F, rgb(240, 240, 240)}, // button face
+        {0x8000000C, rgb(171, 171, 171)},                                   // application workspace
+        {0x80000012, rgb(0, 0, 0)},                                         // button text
+        {0x8000001E, rgb(240, 240, 240)},                                   // last index of the table
+        {0x8000001F, std::nullopt},                                         // past the table
+        {0x02FF00FF, 0x00FF00FF},                                           // palette-relative RGB
+        {0x01000005, std::nullopt},                                         // palette index without a palette
         {0x7F000000, std::nullopt},
     };
     for (const Case& c : cases)
@@ -41,9 +39,9 @@ TEST(OleColor, TranslatesPlainSystemAndInvalidValues) {
 TEST(Units, ConvertTwipsHimetricAndPixelsAt96Dpi) {
     EXPECT_EQ(units::kTwipsPerPixel, 15);
     EXPECT_EQ(units::twipsToPixels(300), 20);
-    EXPECT_EQ(units::twipsToPixels(31), 2);    // 2.07
-    EXPECT_EQ(units::twipsToPixels(22.5), 2);  // 1.5 goes to the even 2
-    EXPECT_EQ(units::twipsToPixels(37.5), 2);  // 2.5 goes to the even 2
+    EXPECT_EQ(units::twipsToPixels(31), 2);   // 2.07
+    EXPECT_EQ(units::twipsToPixels(22.5), 2); // 1.5 goes to the even 2
+    EXPECT_EQ(units::twipsToPixels(37.5), 2); // 2.5 goes to the even 2
     EXPECT_EQ(units::pixelsToHimetric(16), 423);
     EXPECT_NEAR(units::himetricToPixelsF(423), 15.987, 0.001);
     EXPECT_EQ(units::himetricToPixels(423), 16);
@@ -53,8 +51,8 @@ TEST(Units, ConvertTwipsHimetricAndPixelsAt96Dpi) {
 
 TEST(PropertyBag, TypedValuesRoundTripAndDefaultsAreNotStored) {
     PropertyBag bag;
-    bag.writeByte("B", 300, 2);        // kept as a Byte: 300 → 44
-    bag.writeInteger("I", 8, 8);       // equal to its default: not stored
+    bag.writeByte("B", 300, 2);  // kept as a Byte: 300 → 44
+    bag.writeInteger("I", 8, 8); // equal to its default: not stored
     bag.writeLong("L", 0xE6E6E6, 0x8000000F);
     bag.writeSingle("S", 0.5, 0);
     bag.writeBoolean("T", true, false);

@@ -2,14 +2,12 @@
 
 #include "controls/mdibackground/CMdiBackground.h"
 
+#include <gtest/gtest.h>
+#include <memory>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QStyle>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 using host::OleColor;
 

@@ -4,14 +4,13 @@
 #include "controls/propertypages/ppgMenuObjects.h"
 #include "platform/host/Errors.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -20,23 +19,24 @@ namespace {
 class RecordingMenuControl : public host::Dispatch {
 public:
     QMap<QString, QVariant> values;
-    QMap<QString, QVariant> perMenu;      // "ButtonCaption@2"
-    QMap<QString, QVariant> perItem;      // "ItemCaption@2.3"
-    QStringList writes;                   // "Name=value:type"
+    QMap<QString, QVariant> perMenu; // "ButtonCaption@2"
+    QMap<QString, QVariant> perItem; // "ItemCaption@2.3"
+    QStringList writes;              // "Name=value:type"
     QStringList calls;
-    QStringList missing;                  // properties the control does not offer
+    QStringList missing; // properties the control does not offer
 
     static bool isMenuProperty(const QString& n) {
         return n == "ButtonCaption" || n == "ButtonTag" || n == "ButtonToolTipText" || n == "ButtonIcon" ||
                n == "MenuPassword" || n == "MaxItems";
     }
     static bool isItemProperty(const QString& n) {
-        return n == "ItemType" || n == "ItemCaption" || n == "ItemKey" || n == "ItemTag" || n == "ItemToolTipText" ||
-               n == "ItemIcon";
+        return n == "ItemType" || n == "ItemCaption" || n == "ItemKey" || n == "ItemTag" ||
+               n == "ItemToolTipText" || n == "ItemIcon";
     }
     QString menuKey(const QString& n) const { return n + "@" + values.value("CurrentMenu").toString(); }
     QString itemKey(const QString& n) const {
-        return n + "@" + values.value("CurrentMenu").toString() + "." + values.value("CurrentItem").toString();
+        return n + "@" + values.value("CurrentMenu").toString() + "." +
+               values.value("CurrentItem").toString();
     }
 
     QVariant getProperty(const QString& name) const override {
@@ -67,13 +67,28 @@ public:
 
 RecordingMenuControl generalControl() {
     RecordingMenuControl c;
-    c.values = {{"BorderStyle", 2}, {"Appearance", 1}, {"MaxMenus", 1}, {"StartupMenu", 1},
-                {"Animation", true}, {"SoundMenuOpen", false}, {"SoundItemScroll", 2},
-                {"ButtonBackColor", 0x8C6E5A}, {"ButtonForeColor", 0xFFFFFF}, {"ButtonGradientColor", 0x4F3026},
-                {"ButtonGradientType", 3}, {"ButtonHeight", 1}, {"ButtonIconAlignment", 1},
-                {"ButtonCaptionAlignment", 2}, {"FontBoldButtonCaption", true}, {"ButtonHideInSingleMenu", true},
-                {"ItemBackColor", static_cast<qint64>(0x8000000F)}, {"ItemForeColor", 0}, {"ItemAlignment", 1},
-                {"OnlyFullItemsHit", false}, {"OnlyFullItemsShow", true}, {"FontBoldItemCaption", false},
+    c.values = {{"BorderStyle", 2},
+                {"Appearance", 1},
+                {"MaxMenus", 1},
+                {"StartupMenu", 1},
+                {"Animation", true},
+                {"SoundMenuOpen", false},
+                {"SoundItemScroll", 2},
+                {"ButtonBackColor", 0x8C6E5A},
+                {"ButtonForeColor", 0xFFFFFF},
+                {"ButtonGradientColor", 0x4F3026},
+                {"ButtonGradientType", 3},
+                {"ButtonHeight", 1},
+                {"ButtonIconAlignment", 1},
+                {"ButtonCaptionAlignment", 2},
+                {"FontBoldButtonCaption", true},
+                {"ButtonHideInSingleMenu", true},
+                {"ItemBackColor", static_cast<qint64>(0x8000000F)},
+                {"ItemForeColor", 0},
+                {"ItemAlignment", 1},
+                {"OnlyFullItemsHit", false},
+                {"OnlyFullItemsShow", true},
+                {"FontBoldItemCaption", false},
                 {"ItemIconSize", 2}};
     return c;
 }
@@ -101,13 +116,29 @@ TEST(ppgGeneral, FillsFromTheControlAndAppliesTheTwentyThreePropertiesInOrder) {
     EXPECT_EQ(page.swatchColor(3), 0x8000000Fu);
 
     page.applyChanges();
-    EXPECT_EQ(names(control.writes),
-              (QStringList{"BorderStyle", "Appearance", "MaxMenus", "StartupMenu", "Animation", "SoundMenuOpen",
-                           "SoundItemScroll", "ButtonBackColor", "ButtonForeColor", "ButtonGradientColor",
-                           "ButtonGradientType", "ButtonHeight", "ButtonIconAlignment", "ButtonCaptionAlignment",
-                           "FontBoldButtonCaption", "ButtonHideInSingleMenu", "ItemBackColor", "ItemForeColor",
-                           "ItemAlignment", "OnlyFullItemsHit", "OnlyFullItemsShow", "FontBoldItemCaption",
-                           "ItemIconSize"}));
+    EXPECT_EQ(names(control.writes), (QStringList{"BorderStyle",
+                                                  "Appearance",
+                                                  "MaxMenus",
+                                                  "StartupMenu",
+                                                  "Animation",
+                                                  "SoundMenuOpen",
+                                                  "SoundItemScroll",
+                                                  "ButtonBackColor",
+                                                  "ButtonForeColor",
+                                                  "ButtonGradientColor",
+                                                  "ButtonGradientType",
+                                                  "ButtonHeight",
+                                                  "ButtonIconAlignment",
+                                                  "ButtonCaptionAlignment",
+                                                  "FontBoldButtonCaption",
+                                                  "ButtonHideInSingleMenu",
+                                                  "ItemBackColor",
+                                                  "ItemForeColor",
+                                                  "ItemAlignment",
+                                                  "OnlyFullItemsHit",
+                                                  "OnlyFullItemsShow",
+                                                  "FontBoldItemCaption",
+                                                  "ItemIconSize"}));
     EXPECT_EQ(control.writes[0], "BorderStyle=2:short");
     EXPECT_EQ(control.writes[6], "SoundItemScroll=true:bool"); // a grey box is written as True
     EXPECT_EQ(control.writes[7], QString("ButtonBackColor=%1:int").arg(0x8C6E5A));
@@ -210,7 +241,8 @@ RecordingMenuControl menuControl() {
         c.perMenu.insert(QStringLiteral("MaxItems@%1").arg(m), 3);
         c.perMenu.insert(QStringLiteral("MenuPassword@%1").arg(m), m == 3);
         for (int i = 1; i <= 3; ++i)
-            c.perItem.insert(QStringLiteral("ItemCaption@%1.%2").arg(m).arg(i), QStringLiteral("Öğe %1.%2").arg(m).arg(i));
+            c.perItem.insert(QStringLiteral("ItemCaption@%1.%2").arg(m).arg(i),
+                             QStringLiteral("Öğe %1.%2").arg(m).arg(i));
     }
     return c;
 }
@@ -300,7 +332,7 @@ TEST(ppgMenuObjects, ApplyOrder) {
     page.applyChanges();
     EXPECT_EQ(names(control.writes),
               (QStringList{"CurrentMenu", "ButtonCaption", "ButtonTag", "ButtonToolTipText", "ButtonIcon",
-                           "MenuPassword", "MaxItems", "CurrentItem", "ItemType", "ItemCaption", "ItemKey", "ItemTag",
-                           "ItemToolTipText", "ItemIcon"}));
+                           "MenuPassword", "MaxItems", "CurrentItem", "ItemType", "ItemCaption", "ItemKey",
+                           "ItemTag", "ItemToolTipText", "ItemIcon"}));
     EXPECT_EQ(control.calls, QStringList{"Refresh"});
 }

@@ -2,15 +2,15 @@
 // The font shipped with the tests (DejaVu Sans), so that text metrics and pixels do not depend on
 // the fonts of the machine.
 
+#include <gtest/gtest.h>
 #include <QFont>
 #include <QFontDatabase>
 #include <QString>
 
-#include <gtest/gtest.h>
-
 inline QString testFontFamily() {
     static const QString family = [] {
-        const QString path = qEnvironmentVariable("TARVOLIN_SOURCE_DIR") + QStringLiteral("/tests/fonts/DejaVuSans.ttf");
+        const QString path =
+            qEnvironmentVariable("TARVOLIN_SOURCE_DIR") + QStringLiteral("/tests/fonts/DejaVuSans.ttf");
         const int id = QFontDatabase::addApplicationFont(path);
         if (id < 0)
             return QString();

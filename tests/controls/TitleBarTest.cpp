@@ -1,19 +1,17 @@
 // The title bar: button places and pictures, persistence, background pixels, caption placement
 // and the pointer handling.
 
-#include "TestFont.h"
 #include "controls/titlebar/TitelBar.h"
 #include "platform/host/FormSite.h"
+#include "TestFont.h"
 
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
 
 using host::OleColor;
 
@@ -36,7 +34,9 @@ Placed place(int w = 400, int h = 30) {
     return p;
 }
 
-OleColor px(TitelBar* b, int x, int y) { return b->surface().pixel(x, y).value(); }
+OleColor px(TitelBar* b, int x, int y) {
+    return b->surface().pixel(x, y).value();
+}
 
 void send(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
     QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
@@ -62,7 +62,12 @@ TEST(TitelBar, NewInstanceDocksAtTheTopAndPlacesItsButtons) {
     const Case cases[] = {
         {"all three", [](TitelBar* b) { b->setShowMaximized(true); }, 378, 356, 334, 7},
         {"no maximise", [](TitelBar*) {}, 378, -1, 356, 7},
-        {"no close", [](TitelBar* b) { b->setShowClose(false); b->setShowMaximized(true); }, -1, 378, 356, 7},
+        {"no close",
+         [](TitelBar* b) {
+             b->setShowClose(false);
+             b->setShowMaximized(true);
+         },
+         -1, 378, 356, 7},
         {"style 13", [](TitelBar* b) { b->setStyle(13); }, 365, -1, 343, 9},
         {"style 14", [](TitelBar* b) { b->setStyle(14); }, 375, -1, 353, 9},
     };
@@ -113,29 +118,69 @@ TEST(TitelBar, SaveAndReloadTable) {
     const Case cases[] = {
         // A BackColor equal to the button face is not written and comes back as the button face.
         {"BackColor", [](TitelBar* b) { b->setBackColor(0x8000000F); }, false,
-         [](TitelBar* b) { return b->BackColor() == 0x8000000F; }},
+         [](TitelBar* b) {
+             return b->BackColor() == 0x8000000F;
+         }},
         {"BackColor", [](TitelBar* b) { b->setBackColor(0xE6E6E6); }, true,
-         [](TitelBar* b) { return b->BackColor() == 0xE6E6E6; }},
-        {"BorderNormal", [](TitelBar*) {}, true, [](TitelBar* b) { return b->BorderNormal() == 2; }},
+         [](TitelBar* b) {
+             return b->BackColor() == 0xE6E6E6;
+         }},
+        {"BorderNormal", [](TitelBar*) {}, true,
+         [](TitelBar* b) {
+             return b->BorderNormal() == 2;
+         }},
         {"BorderNormal", [](TitelBar* b) { b->setBorderNormal(0); }, false,
-         [](TitelBar* b) { return b->BorderNormal() == 0; }},
-        {"ShowMaximizedEnabled", [](TitelBar*) {}, true, [](TitelBar* b) { return b->ShowMaximizedEnabled(); }},
+         [](TitelBar* b) {
+             return b->BorderNormal() == 0;
+         }},
+        {"ShowMaximizedEnabled", [](TitelBar*) {}, true,
+         [](TitelBar* b) {
+             return b->ShowMaximizedEnabled();
+         }},
         {"ShowMaximizedEnabled", [](TitelBar* b) { b->setShowMaximizedEnabled(false); }, false,
-         [](TitelBar* b) { return !b->ShowMaximizedEnabled(); }},
-        {"BackColorCover", [](TitelBar*) {}, true, [](TitelBar* b) { return b->BackColorCover() == 3.0f; }},
-        {"Caption", [](TitelBar*) {}, false, [](TitelBar* b) { return b->Caption() == "TitelBar"; }},
+         [](TitelBar* b) {
+             return !b->ShowMaximizedEnabled();
+         }},
+        {"BackColorCover", [](TitelBar*) {}, true,
+         [](TitelBar* b) {
+             return b->BackColorCover() == 3.0f;
+         }},
+        {"Caption", [](TitelBar*) {}, false,
+         [](TitelBar* b) {
+             return b->Caption() == "TitelBar";
+         }},
         {"Caption", [](TitelBar* b) { b->setCaption("Senet Takip"); }, true,
-         [](TitelBar* b) { return b->Caption() == "Senet Takip"; }},
+         [](TitelBar* b) {
+             return b->Caption() == "Senet Takip";
+         }},
         {"Caption3DLeft", [](TitelBar* b) { b->setCaption3DLeft(true); }, true,
-         [](TitelBar* b) { return b->Caption3DLeft(); }},
-        {"Style", [](TitelBar* b) { b->setStyle(3); }, true, [](TitelBar* b) { return b->Style() == 3; }},
-        {"Style", [](TitelBar*) {}, false, [](TitelBar* b) { return b->Style() == 8; }},
-        {"IconStyle", [](TitelBar* b) { b->setIconStyle(1); }, true, [](TitelBar* b) { return b->IconStyle() == 1; }},
+         [](TitelBar* b) {
+             return b->Caption3DLeft();
+         }},
+        {"Style", [](TitelBar* b) { b->setStyle(3); }, true,
+         [](TitelBar* b) {
+             return b->Style() == 3;
+         }},
+        {"Style", [](TitelBar*) {}, false,
+         [](TitelBar* b) {
+             return b->Style() == 8;
+         }},
+        {"IconStyle", [](TitelBar* b) { b->setIconStyle(1); }, true,
+         [](TitelBar* b) {
+             return b->IconStyle() == 1;
+         }},
         {"ToolTipText", [](TitelBar* b) { b->setToolTipText("ipucu"); }, true,
-         [](TitelBar* b) { return b->ToolTipText() == "ipucu"; }},
-        {"ForeColor", [](TitelBar*) {}, true, [](TitelBar* b) { return b->ForeColor() == 0xFFFFFF; }},
+         [](TitelBar* b) {
+             return b->ToolTipText() == "ipucu";
+         }},
+        {"ForeColor", [](TitelBar*) {}, true,
+         [](TitelBar* b) {
+             return b->ForeColor() == 0xFFFFFF;
+         }},
         {"CaptionShadowColor", [](TitelBar* b) { b->setCaptionShadowColor(0x3C3C3C); }, false,
-         [](TitelBar* b) { return b->CaptionShadowColor() == 0x3C3C3C; }},
+         [](TitelBar* b) {
+             return b->CaptionShadowColor() == 0x3C3C3C;
+         }},
     };
     for (const Case& c : cases) {
         Placed p = place();
@@ -195,7 +240,9 @@ TEST(TitelBar, BackgroundStylesPaintTheirGradientRows) {
     EXPECT_EQ(px(p.bar, 100, 15), host::rgb(160, 170, 185));
 
     // Style 1 splits row 10 at c − 10 = 50, style 5 at c + 10 = 70 (c = trunc(200 × 0.3) = 60).
-    auto g1 = [&](int row) { return px(p.bar, 0, row); };
+    auto g1 = [&](int row) {
+        return px(p.bar, 0, row);
+    };
     p.bar->setStyle(1);
     EXPECT_EQ(px(p.bar, 49, 10), g1(10));
     EXPECT_NE(px(p.bar, 50, 10), g1(10));
@@ -249,16 +296,16 @@ TEST(TitelBar, CaptionHasShadowLayersInTheMixedColours) {
     p.bar->setStyle(15); // plain background
     p.bar->setBackColor(0xFFFFFF);
     p.bar->setBorderNormal(0);
-    p.bar->setCaptionColorBack(0x0000FF);    // red
-    p.bar->setCaptionShadowColor(0xFF0000);  // blue
-    p.bar->setCaptionColor(0x00FF00);        // green
+    p.bar->setCaptionColorBack(0x0000FF);   // red
+    p.bar->setCaptionShadowColor(0xFF0000); // blue
+    p.bar->setCaptionColor(0x00FF00);       // green
     p.bar->setCaption(QStringLiteral("IIII"));
     bool outer = false, middle = false, text = false;
     const QImage& img = p.bar->surface().image();
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const OleColor c = px(p.bar, x, y);
-            outer |= c == 0x0000FF;   // layer 2 in CaptionColorBack
+            outer |= c == 0x0000FF;                // layer 2 in CaptionColorBack
             middle |= c == host::rgb(128, 0, 128); // layer 1: the mean (128 = rnd(127.5 + 0), halves summed)
             text |= host::greenOf(c) >= 200 && host::redOf(c) <= 80 && host::blueOf(c) <= 80; // antialiased
         }
@@ -344,8 +391,10 @@ TEST(TitelBar, DragStartsOnlyWithTheLeftButtonAlone) {
 TEST(TitelBar, SurfaceEventsReachTheHost) {
     Placed p = place(400, 30);
     QStringList events;
-    QObject::connect(p.bar, &TitelBar::MouseDown, [&](int b, int, float, float) { events << QStringLiteral("down %1").arg(b); });
-    QObject::connect(p.bar, &TitelBar::MouseUp, [&](int b, int, float, float) { events << QStringLiteral("up %1").arg(b); });
+    QObject::connect(p.bar, &TitelBar::MouseDown,
+                     [&](int b, int, float, float) { events << QStringLiteral("down %1").arg(b); });
+    QObject::connect(p.bar, &TitelBar::MouseUp,
+                     [&](int b, int, float, float) { events << QStringLiteral("up %1").arg(b); });
     QObject::connect(p.bar, &TitelBar::Click, [&] { events << "click"; });
     QObject::connect(p.bar, &TitelBar::KeyPress, [&](int k) { events << QStringLiteral("key %1").arg(k); });
     QTest::mousePress(p.bar, Qt::LeftButton, {}, QPoint(50, 10));
