@@ -257,7 +257,7 @@ void EC_Button::resizeHandling() {
     surface().resize(width(), height());
     const int w = W(), h = H();
     layoutCaption(w, h);
-    setMask(QRegion(0, 0, w, h));
+    gdi::setWindowRegion(this, QRegion(0, 0, w, h));
     PaintButton();
     inResize_ = false;
 }

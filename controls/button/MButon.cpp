@@ -33,21 +33,8 @@ std::vector<std::uint32_t> angledGradientPixels(int width, int height, std::int3
     std::int32_t start = color1, end = color2;
     if (q >= 2)
         std::swap(start, end);
-    const int sr = start & 0xFF, sg = (start >> 8) & 0xFF, sb = (start >> 16) & 0xFF;
-    const int er = end & 0xFF, eg = (end >> 8) & 0xFF, eb = (end >> 16) & 0xFF;
-
-    std::vector<std::uint32_t> table(static_cast<size_t>(n));
-    auto pack = [](int red, int green, int blue) {
-        return static_cast<std::uint32_t>((red << 16) | (green << 8) | blue);
-    };
-    if (n == 1) {
-        table[0] = pack(sr / 2 + er / 2, sg / 2 + eg / 2, sb / 2 + eb / 2);
-    } else {
-        for (int i = 0; i < n; ++i)
-            table[static_cast<size_t>(i)] =
-                pack(sr + ((er - sr) * i) / (n - 1), sg + ((eg - sg) * i) / (n - 1),
-                     sb + ((eb - sb) * i) / (n - 1));
-    }
+    const std::vector<std::uint32_t> table =
+        gdi::integerRamp(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end), n);
 
     const float phi = static_cast<float>(r * 0.017453292f);
     int sx, sy;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QWidget>
 
 namespace gdi {
 
@@ -26,6 +27,38 @@ QImage makeImage(int w, int h) {
 QRgb toRgb(OleColor c) {
     const OleColor p = host::realColor(c);
     return qRgb(host::redOf(p), host::greenOf(p), host::blueOf(p));
+}
+
+std::vector<std::uint32_t> integerRamp(std::uint32_t start, std::uint32_t end, int entries) {
+    std::vector<std::uint32_t> out;
+    if (entries < 1)
+        return out;
+    const int sr = start & 0xFF, sg = (start >> 8) & 0xFF, sb = (start >> 16) & 0xFF;
+    const int er = end & 0xFF, eg = (end >> 8) & 0xFF, eb = (end >> 16) & 0xFF;
+    auto pack = [](int r, int g, int b) {
+        return static_cast<std::uint32_t>((r << 16) | (g << 8) | b);
+    };
+    out.resize(static_cast<size_t>(entries));
+    if (entries == 1) {
+        out[0] = pack(sr / 2 + er / 2, sg / 2 + eg / 2, sb / 2 + eb / 2);
+        return out;
+    }
+    const int n = entries - 1;
+    for (int i = 0; i < entries; ++i)
+        out[static_cast<size_t>(i)] =
+            pack(sr + ((er - sr) * i) / n, sg + ((eg - sg) * i) / n, sb + ((eb - sb) * i) / n);
+    return out;
+}
+
+void setWindowRegion(QWidget* window, const std::optional<QRegion>& region) {
+    if (!window)
+        return;
+    if (!region)
+        window->clearMask();
+    else if (region->isEmpty())
+        window->setMask(QRegion(-2, -2, 1, 1)); // a region outside the window: nothing shows
+    else
+        window->setMask(*region);
 }
 
 QFont fontFromLogFont(const LogFont& lf) {

@@ -38,9 +38,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+class QWidget;
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
 namespace gdi {
@@ -153,5 +157,16 @@ private:
 
 // A QRgb (opaque) of an OLE colour.
 QRgb toRgb(OleColor c);
+
+// An integer colour ramp for pixel buffers (0x00RRGGBB entries, as stretchDIBits takes them) from
+// `start` to `end` (plain RGB, red in the low byte; a system colour is not resolved here) with
+// `entries` entries: entry i has, per channel, start + (end − start) × i / (entries − 1), the division
+// truncating toward zero; a single entry is the per-channel sum of the halves (each truncated), so
+// two channels of 255 give 254. Empty for fewer than one entry.
+std::vector<std::uint32_t> integerRamp(std::uint32_t start, std::uint32_t end, int entries);
+
+// SetWindowRgn: the window shows only the region (the window owns it from then on). No region
+// (std::nullopt) shows the whole window; an empty region shows nothing of it.
+void setWindowRegion(QWidget* window, const std::optional<QRegion>& region);
 
 } // namespace gdi

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QFontMetricsF>
+#include <QWidget>
 
 using gdi::Surface;
 using host::OleColor;
@@ -179,4 +180,23 @@ TEST(AngledGradient, EdgeCases) {
     Surface s = blank(4, 4);
     DrawAngledGradient(s, 0, 0, 0, 4, 0, 0, 0);
     EXPECT_EQ(at(s, 0, 0), kWhite); // nothing drawn
+}
+
+TEST(Surface, IntegerRampsAndWindowRegions) {
+    const auto ramp = gdi::integerRamp(0x000000, 0x0000FF, 10); // red 0 → 255
+    ASSERT_EQ(ramp.size(), 10u);
+    EXPECT_EQ(ramp[1], 28u << 16);
+    EXPECT_EQ(ramp[9], 255u << 16);
+    EXPECT_EQ(gdi::integerRamp(0xFFFFFF, 0xFFFFFF, 1)[0], 0x00FEFEFEu);
+    EXPECT_TRUE(gdi::integerRamp(0, 0, 0).empty());
+
+    QWidget w;
+    w.resize(50, 20);
+    gdi::setWindowRegion(&w, QRegion(0, 0, 10, 10));
+    EXPECT_EQ(w.mask(), QRegion(0, 0, 10, 10));
+    gdi::setWindowRegion(&w, QRegion());
+    EXPECT_FALSE(w.mask().isEmpty());
+    EXPECT_FALSE(w.mask().intersects(w.rect()));
+    gdi::setWindowRegion(&w, std::nullopt);
+    EXPECT_TRUE(w.mask().isEmpty());
 }
