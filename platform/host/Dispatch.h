@@ -1,0 +1,37 @@
+#pragma once
+// Late-bound access to a control: reading and writing its properties and calling its methods by
+// name, as a form designer's property pages do with the controls they edit.
+//
+// A property or method the object does not offer raises HostError 438; a value the object refuses
+// raises the object's own error. QObjectDispatch adapts any QObject through its Q_PROPERTY and
+// Q_INVOKABLE members (dynamic properties are not created: an undeclared name is a 438).
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+namespace host {
+
+class Dispatch {
+public:
+    virtual ~Dispatch() = default;
+    virtual QVariant getProperty(const QString& name) const = 0;
+    virtual void setProperty(const QString& name, const QVariant& value) = 0;
+    virtual QVariant call(const QString& method) = 0;
+};
+
+class QObjectDispatch : public Dispatch {
+public:
+    explicit QObjectDispatch(QObject* object) : object_(object) {}
+    QObject* object() const { return object_; }
+
+    QVariant getProperty(const QString& name) const override;
+    void setProperty(const QString& name, const QVariant& value) override;
+    QVariant call(const QString& method) override;
+
+private:
+    QPointer<QObject> object_;
+};
+
+} // namespace host
