@@ -1,11 +1,12 @@
 #pragma once
 // Errors the download control raises to its host, numbered as the forms runtime numbers them.
 //
-// The shape follows the component host's own error type (number and description), so that a host
-// catching either sees the same thing; only the numbers the control needs are listed here.
+// The control raises the component host's own error type (number and description); these are the
+// numbers it needs beyond the host's.
+
+#include "platform/host/Errors.h"
 
 #include <QString>
-#include <stdexcept>
 
 namespace korvabel {
 
@@ -29,25 +30,9 @@ enum ErrorNumber : int {
     CannotSetAtDesignTime = 387,
 };
 
-class HostError : public std::runtime_error {
-public:
-    HostError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
-    int number() const { return number_; }
-    const QString& description() const { return description_; }
-
-private:
-    int number_;
-    QString description_;
-};
-
-// The error for assigning a property that may not be set: 387 in a form designer, 382 at run time.
-inline HostError readOnlyPropertyError(const QString& property, bool userMode) {
-    if (userMode)
-        return HostError(CannotSetAtRunTime,
-                         QStringLiteral("'%1' property cannot be set at run time").arg(property));
-    return HostError(CannotSetAtDesignTime, QStringLiteral("'%1' property cannot be set").arg(property));
-}
+// The component host's error type; the control raises it with the numbers above.
+using host::HostError;
+using host::readOnlyPropertyError;
 
 inline HostError invalidPropertyValue(const QString& property) {
     return HostError(InvalidPropertyValue, QStringLiteral("Invalid property value: %1").arg(property));
