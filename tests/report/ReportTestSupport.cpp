@@ -49,6 +49,8 @@ ModalWatcher::ModalWatcher(std::function<void(QWidget*)> inspect) : inspect_(std
         seen.append(s);
         if (inspect_)
             inspect_(w);
+        if (!w->isVisible()) // the inspection closed it itself
+            return;
         if (auto* dialog = qobject_cast<QDialog*>(w))
             dialog->reject();
         else
