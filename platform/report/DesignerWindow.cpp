@@ -45,7 +45,7 @@ bool parseFlag(const QString& t, bool* out) {
         *out = true;
         return true;
     }
-    if (v == QLatin1String("hayır") || v == QLatin1String("false") || v == QLatin1String("0")) {
+    if (v == QStringLiteral("hayır") || v == QLatin1String("false") || v == QLatin1String("0")) {
         *out = false;
         return true;
     }
@@ -87,6 +87,7 @@ public:
         : QGraphicsRectItem(parent), designer_(designer), page_(page), band_(band), object_(object) {
         setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
         setAcceptHoverEvents(true);
+        setData(0, def().name);
         sync();
     }
 
@@ -116,7 +117,10 @@ protected:
             p->setPen(o.color);
             const int align = (o.align == HAlign::Center ? Qt::AlignHCenter : o.align == HAlign::Right ? Qt::AlignRight : Qt::AlignLeft) |
                               (o.valign == VAlign::Center ? Qt::AlignVCenter : o.valign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignTop);
+            p->save();
+            p->setClipRect(r);
             p->drawText(r.adjusted(o.padding * Scale, 0, -o.padding * Scale, 0), align | (o.wordWrap ? Qt::TextWordWrap : 0), o.text);
+            p->restore();
             break;
         }
         case ObjectKind::Picture:
@@ -477,7 +481,7 @@ void DesignerWindow::fillProperties() {
         gridProperties->setItem(i, 0, caption);
         auto* value = new QTableWidgetItem(rows[i].second);
         const bool readOnly = (selection_.kind == Selection::Database) ||
-                              (rows[i].first == QLatin1String("Tür")) ||
+                              (rows[i].first == QStringLiteral("Tür")) ||
                               (selection_.kind == Selection::Query && rows[i].first == QLatin1String("Ad"));
         if (readOnly)
             value->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -499,7 +503,7 @@ bool DesignerWindow::setProperty(const QString& caption, const QString& value) {
         QueryDef& q = def_.queries[s.index];
         if (caption == QLatin1String("SQL"))
             q.sql = value;
-        else if (caption == QLatin1String("Veritabanı"))
+        else if (caption == QStringLiteral("Veritabanı"))
             q.database = value;
         else
             return false;
@@ -512,7 +516,7 @@ bool DesignerWindow::setProperty(const QString& caption, const QString& value) {
                 return bad();
             v.name = value.trimmed();
             buildTree();
-        } else if (caption == QLatin1String("Değer")) {
+        } else if (caption == QStringLiteral("Değer")) {
             v.value = value;
         } else {
             return false;
@@ -523,7 +527,7 @@ bool DesignerWindow::setProperty(const QString& caption, const QString& value) {
         PageDef& p = def_.pages[s.page];
         if (caption == QLatin1String("Ad")) {
             p.name = value;
-        } else if (caption == QLatin1String("Kağıt")) {
+        } else if (caption == QStringLiteral("Kağıt")) {
             if (!QStringList{QStringLiteral("A3"), QStringLiteral("A4"), QStringLiteral("A5"), QStringLiteral("B5"),
                              QStringLiteral("Letter"), QStringLiteral("Legal"), QStringLiteral("Custom")}
                      .contains(value.trimmed()))
@@ -537,8 +541,8 @@ bool DesignerWindow::setProperty(const QString& caption, const QString& value) {
             if (!parseMm(value, &number) || number < 0)
                 return bad();
             double* target = caption == QLatin1String("Sol kenar")   ? &p.marginLeft
-                             : caption == QLatin1String("Üst kenar") ? &p.marginTop
-                             : caption == QLatin1String("Sağ kenar") ? &p.marginRight
+                             : caption == QStringLiteral("Üst kenar") ? &p.marginTop
+                             : caption == QStringLiteral("Sağ kenar") ? &p.marginRight
                              : caption == QLatin1String("Alt kenar") ? &p.marginBottom
                                                                      : nullptr;
             if (!target)
@@ -552,17 +556,17 @@ bool DesignerWindow::setProperty(const QString& caption, const QString& value) {
         Band& b = def_.pages[s.page].bands[s.band];
         if (caption == QLatin1String("Ad"))
             b.name = value;
-        else if (caption == QLatin1String("Yükseklik")) {
+        else if (caption == QStringLiteral("Yükseklik")) {
             if (!parseMm(value, &number) || number < 0)
                 return bad();
             b.height = number;
-        } else if (caption == QLatin1String("Veri kümesi"))
+        } else if (caption == QStringLiteral("Veri kümesi"))
             b.dataset = value.trimmed();
-        else if (caption == QLatin1String("Koşul"))
+        else if (caption == QStringLiteral("Koşul"))
             b.condition = value;
         else if (caption == QLatin1String("Ana hat"))
             b.outline = value;
-        else if (caption == QLatin1String("Uzar") || caption == QLatin1String("Yeni sayfada başla")) {
+        else if (caption == QLatin1String("Uzar") || caption == QStringLiteral("Yeni sayfada başla")) {
             if (!parseFlag(value, &flag))
                 return bad();
             (caption == QLatin1String("Uzar") ? b.stretch : b.startNewPage) = flag;
@@ -577,18 +581,18 @@ bool DesignerWindow::setProperty(const QString& caption, const QString& value) {
         if (caption == QLatin1String("Ad")) {
             o.name = value;
             buildTree();
-        } else if (caption == QLatin1String("Sol") || caption == QLatin1String("Üst") || caption == QLatin1String("Genişlik") ||
-                   caption == QLatin1String("Yükseklik") || caption == QLatin1String("Çerçeve kalınlığı")) {
+        } else if (caption == QLatin1String("Sol") || caption == QStringLiteral("Üst") || caption == QStringLiteral("Genişlik") ||
+                   caption == QStringLiteral("Yükseklik") || caption == QStringLiteral("Çerçeve kalınlığı")) {
             if (!parseMm(value, &number))
                 return bad();
             QRectF r = o.rect;
             if (caption == QLatin1String("Sol"))
                 r.moveLeft(number);
-            else if (caption == QLatin1String("Üst"))
+            else if (caption == QStringLiteral("Üst"))
                 r.moveTop(number);
-            else if (caption == QLatin1String("Genişlik"))
+            else if (caption == QStringLiteral("Genişlik"))
                 r.setWidth(number);
-            else if (caption == QLatin1String("Yükseklik"))
+            else if (caption == QStringLiteral("Yükseklik"))
                 r.setHeight(number);
             else if (number >= 0)
                 o.frameWidth = number;
@@ -597,19 +601,19 @@ bool DesignerWindow::setProperty(const QString& caption, const QString& value) {
             o.rect = r;
         } else if (caption == QLatin1String("Metin")) {
             o.text = value;
-        } else if (caption == QLatin1String("Yazı tipi")) {
+        } else if (caption == QStringLiteral("Yazı tipi")) {
             o.font.family = value.trimmed();
         } else if (caption == QLatin1String("Boyut")) {
             if (!parseMm(value, &number) || number <= 0 || number > 200)
                 return bad();
             o.font.size = number;
-        } else if (caption == QLatin1String("Kalın") || caption == QLatin1String("İtalik") || caption == QLatin1String("Sözcük kaydır") ||
-                   caption == QLatin1String("Otomatik yükseklik")) {
+        } else if (caption == QStringLiteral("Kalın") || caption == QStringLiteral("İtalik") || caption == QStringLiteral("Sözcük kaydır") ||
+                   caption == QStringLiteral("Otomatik yükseklik")) {
             if (!parseFlag(value, &flag))
                 return bad();
-            (caption == QLatin1String("Kalın")         ? o.font.bold
-             : caption == QLatin1String("İtalik")      ? o.font.italic
-             : caption == QLatin1String("Sözcük kaydır") ? o.wordWrap
+            (caption == QStringLiteral("Kalın")         ? o.font.bold
+             : caption == QStringLiteral("İtalik")      ? o.font.italic
+             : caption == QStringLiteral("Sözcük kaydır") ? o.wordWrap
                                                          : o.autoHeight) = flag;
         } else if (caption == QLatin1String("Hizalama")) {
             const QString v = value.trimmed().toLower();
@@ -617,13 +621,13 @@ bool DesignerWindow::setProperty(const QString& caption, const QString& value) {
                 o.align = HAlign::Left;
             else if (v == QLatin1String("orta"))
                 o.align = HAlign::Center;
-            else if (v == QLatin1String("sağ"))
+            else if (v == QStringLiteral("sağ"))
                 o.align = HAlign::Right;
             else if (v == QLatin1String("iki yana"))
                 o.align = HAlign::Justify;
             else
                 return bad();
-        } else if (caption == QLatin1String("Biçim")) {
+        } else if (caption == QStringLiteral("Biçim")) {
             const QString v = value.trimmed();
             if (!v.isEmpty() && v != QLatin1String("money") && v != QLatin1String("date") && !v.startsWith(QLatin1String("date:")) &&
                 !v.startsWith(QLatin1String("number:")))

@@ -58,7 +58,7 @@ public:
 
     QGraphicsView* view(int page) const;
 
-protected:
+    // Closes; asks first whether to save changes.
     void reject() override;
 
 private:

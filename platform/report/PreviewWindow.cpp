@@ -205,6 +205,9 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent),
     btnFindNext->setObjectName(QStringLiteral("btnFindNext"));
     findLayout->addWidget(btnFindNext);
     auto* btnFindClose = new QPushButton(QStringLiteral("Kapat"), findBar);
+    // Enter in the search box searches once; no button of the window takes it as well.
+    btnFindNext->setAutoDefault(false);
+    btnFindClose->setAutoDefault(false);
     findLayout->addWidget(btnFindClose);
     findBar->hide();
     layout->addWidget(findBar);
@@ -474,8 +477,9 @@ bool PreviewWindow::findNext(const QString& text) {
                 hitPage_ = p;
                 hitItem_ = i;
                 view->setHighlight(p, &it);
+                // The hit a third down the window, its page the current one.
                 const int y = view->pageTop(p) + static_cast<int>(it.rect.top() * view->pxPerMm());
-                scrollArea->ensureVisible(view->width() / 2, y, 10, scrollArea->viewport()->height() / 3);
+                scrollArea->verticalScrollBar()->setValue(std::max(view->pageTop(p) - 6, y - scrollArea->viewport()->height() / 3));
                 updateNavigator();
                 return true;
             }

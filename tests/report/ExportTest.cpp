@@ -128,6 +128,11 @@ TEST_F(Exports, DocumentsOpenInLibreOfficeWithEveryPage) {
     for (auto [filter, name] : {std::pair<const report::ExportFilter*, const char*>{&rtf, "rapor.rtf"}, {&odt, "rapor.odt"}}) {
         convert(write(*filter, QString::fromLatin1(name)), QStringLiteral("pdf"));
         const QString pdf = dir.filePath(QStringLiteral("out-") + filter->suffix() + QStringLiteral("/rapor.pdf"));
+        const QString keep = qEnvironmentVariable("TARVOLIN_SCREENSHOT_DIR");
+        if (!keep.isEmpty()) {
+            QFile::remove(keep + QStringLiteral("/export-") + filter->suffix() + QStringLiteral(".pdf"));
+            QFile::copy(pdf, keep + QStringLiteral("/export-") + filter->suffix() + QStringLiteral(".pdf"));
+        }
         const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {pdf}));
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(report->prepared().pageCount()))))
             << name << info.toStdString();

@@ -1,0 +1,319 @@
+// The preview window and the designer, driven by clicks and keys on their real widgets.
+
+#include "platform/report/DesignerWindow.h"
+#include "platform/report/Export.h"
+#include "platform/report/PageSetupDialog.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/Report.h"
+#include "tests/report/ReportTestSupport.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using report_tests::ModalWatcher;
+
+namespace {
+
+class Preview : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto conn = folder.connect();
+        report_tests::fillNotes(conn, 3, 40);
+        // The designer saves into the template: work on a copy.
+        templateFile = dir.filePath(QStringLiteral("Liste.rapor"));
+        ASSERT_TRUE(QFile::copy(report_tests::templatePath(QStringLiteral("Liste.rapor")), templateFile));
+        QFile::setPermissions(templateFile, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(report.loadFromFile(templateFile));
+        static_cast<report::DatabaseComponent*>(report.findObject(u"ADODatabase1"))->setConnectionText(folder.connectionText());
+        static_cast<report::QueryComponent*>(report.findObject(u"ADOQuery1"))->setSql(report_tests::listSql());
+        report.addExportFilter(&csv);
+        report.addExportFilter(&pdf);
+        ASSERT_TRUE(report.prepare()) << report.lastError().toStdString();
+    }
+
+    static void click(QToolBar* bar, QAction* action) {
+        ASSERT_NE(action, nullptr);
+        QWidget* button = bar->widgetForAction(action);
+        ASSERT_NE(button, nullptr) << action->objectName().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    static void save(QWidget* w, const QString& name) {
+        const QString dir = qEnvironmentVariable("TARVOLIN_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            w->grab().save(dir + QLatin1Char('/') + name);
+    }
+
+    testing_support::TempProgramFolder folder;
+    QTemporaryDir dir;
+    QString templateFile;
+    report::Report report;
+    report::CsvExport csv;
+    report::PdfExport pdf;
+};
+
+TEST_F(Preview, NavigatesZoomsFindsAndShowsTheOutline) {
+    report::PreviewWindow w(report);
+    QStringList messages;
+    w.setMessageSink([&](const QString&, const QString& text) { messages << text; });
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1300, 900);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* bar = w.findChild<QToolBar*>(QStringLiteral("toolBar"));
+    ASSERT_EQ(w.pageCount(), 3);
+    EXPECT_EQ(w.currentPage(), 0);
+
+    click(bar, w.findChild<QAction*>(QStringLiteral("btnSonSayfa")));
+    EXPECT_EQ(w.currentPage(), 2);
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblStatus"))->text(), QStringLiteral("Sayfa 3 / 3"));
+    click(bar, w.findChild<QAction*>(QStringLiteral("btnOncekiSayfa")));
+    EXPECT_EQ(w.currentPage(), 1);
+    auto* page = w.findChild<QLineEdit*>(QStringLiteral("txtPage"));
+    page->clear();
+    QTest::keyClicks(page, QStringLiteral("1"));
+    QTest::keyClick(page, Qt::Key_Return);
+    EXPECT_EQ(w.currentPage(), 0);
+
+    auto* zoom = w.findChild<QComboBox*>(QStringLiteral("cmbZoom"));
+    zoom->setCurrentIndex(zoom->findText(QStringLiteral("%200")));
+    emit zoom->activated(zoom->currentIndex());
+    EXPECT_DOUBLE_EQ(w.zoom(), 2.0);
+    w.setZoom(1);
+
+    // Find: the notes of debtor 3 are on the last page.
+    click(bar, w.action(report::PbFind));
+    auto* find = w.findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    ASSERT_TRUE(find->isVisible());
+    QTest::keyClicks(find, QStringLiteral("not 3-40"));
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(w.currentPage(), 2);
+    EXPECT_TRUE(messages.isEmpty());
+    find->setText(QStringLiteral("yok böyle bir şey"));
+    QTest::keyClick(find, Qt::Key_Return);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("bulunamadı")));
+    // Turkish case rules: "IŞIK" finds "Işık".
+    EXPECT_TRUE(w.findNext(QStringLiteral("ŞÜKRÜ IŞIK")));
+
+    click(bar, w.action(report::PbOutline));
+    auto* outline = w.findChild<QTreeWidget*>(QStringLiteral("treeOutline"));
+    ASSERT_TRUE(outline->isVisible());
+    ASSERT_EQ(outline->topLevelItemCount(), 3);
+    EXPECT_EQ(outline->topLevelItem(2)->text(0), QStringLiteral("Borçlu 3 Şükrü Işık"));
+    w.goToPage(0);
+    emit outline->itemActivated(outline->topLevelItem(2), 0);
+    EXPECT_EQ(w.currentPage(), report.prepared().outline[2].page);
+    EXPECT_GT(w.currentPage(), 0);
+    w.goToPage(0);
+    save(&w, QStringLiteral("preview.png"));
+}
+
+TEST_F(Preview, ExportsSavesAndOpensPreparedReports) {
+    report::PreviewWindow w(report);
+    QStringList messages;
+    w.setMessageSink([&](const QString&, const QString& text) { messages << text; });
+    QString next;
+    w.setFileChooser([&](const QString&, const QString&, bool) { return next; });
+    w.show();
+    auto* bar = w.findChild<QToolBar*>(QStringLiteral("toolBar"));
+
+    next = dir.filePath(QStringLiteral("liste")); // no suffix: the format's is added
+    auto* menu = w.findChild<QMenu*>(QStringLiteral("mnuDisaAktar"));
+    ASSERT_NE(menu, nullptr);
+    QStringList formats;
+    for (QAction* a : menu->actions())
+        formats << a->objectName();
+    EXPECT_TRUE(formats.contains(QStringLiteral("export_csv")) && formats.contains(QStringLiteral("export_pdf")));
+    menu->findChild<QAction*>(QStringLiteral("export_csv"))->trigger();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("liste.csv"))));
+
+    next = dir.filePath(QStringLiteral("hizli.pdf"));
+    click(bar, w.action(report::PbQuickExport));
+    QFile pdfFile(next);
+    ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdfFile.read(4), QByteArray("%PDF"));
+
+    next = dir.filePath(QStringLiteral("hazir.rph"));
+    click(bar, w.action(report::PbSave));
+    ASSERT_TRUE(QFile::exists(next));
+    // Another report opens the saved pages.
+    report::Report other;
+    report::PreviewWindow second(other);
+    second.setFileChooser([&](const QString&, const QString&, bool) { return next; });
+    second.show();
+    click(second.findChild<QToolBar*>(QStringLiteral("toolBar")), second.action(report::PbOpen));
+    EXPECT_EQ(second.pageCount(), 3);
+    EXPECT_TRUE(second.findNext(QStringLiteral("Not 3-40")));
+
+    next = QStringLiteral("/nonexistent/x.csv");
+    menu->findChild<QAction*>(QStringLiteral("export_csv"))->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("/nonexistent/x.csv")));
+}
+
+TEST_F(Preview, PageSetupLaysTheReportOutAgain) {
+    report::PreviewWindow w(report);
+    w.show();
+    ModalWatcher watcher([](QWidget* dialog) {
+        if (auto* setup = qobject_cast<report::PageSetupDialog*>(dialog)) {
+            setup->optYatay->setChecked(true);
+            setup->accept();
+        }
+    });
+    click(w.findChild<QToolBar*>(QStringLiteral("toolBar")), w.action(report::PbPageSetup));
+    ASSERT_EQ(watcher.seen.size(), 1);
+    EXPECT_EQ(watcher.seen[0].objectName, QStringLiteral("frmSayfaYapisi"));
+    ASSERT_GT(w.pageCount(), 3); // landscape pages hold fewer rows
+    EXPECT_EQ(report.prepared().pages[0].size, QSizeF(297, 210));
+}
+
+TEST_F(Preview, TheEditButtonOpensTheDesignerAndTheReportIsPreparedAgain) {
+    report::PreviewWindow w(report);
+    w.show();
+    bool seenDesigner = false;
+    ModalWatcher watcher([&](QWidget* dialog) {
+        if (auto* designer = qobject_cast<report::DesignerWindow*>(dialog)) {
+            seenDesigner = true;
+            report::DesignerWindow::Selection s;
+            s.kind = report::DesignerWindow::Selection::Variable;
+            s.index = 0;
+            designer->select(s);
+            EXPECT_TRUE(designer->setProperty(QStringLiteral("Değer"), QStringLiteral("'Yeni Başlık'")));
+            designer->askSave = [] { return int(QMessageBox::Save); };
+            designer->reject();
+        }
+    });
+    click(w.findChild<QToolBar*>(QStringLiteral("toolBar")), w.action(report::PbEdit));
+    EXPECT_TRUE(seenDesigner);
+    // The saved template and the preview's pages both have the new title.
+    EXPECT_TRUE(w.findNext(QStringLiteral("Yeni Başlık")));
+    EXPECT_EQ(report::readTemplate(templateFile).variables[0].value, QStringLiteral("'Yeni Başlık'"));
+}
+
+TEST_F(Preview, TheDesignerMovesResizesEditsAndSavesButNeverShowsThePassword) {
+    // A template that stores a password in its connection text (a careless author's), and the
+    // caller's connection text with the real one.
+    const QString stored = QStringLiteral("gizli-parola-42");
+    {
+        QFile f(templateFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        f.close();
+        text.replace(QStringLiteral("connection=\"\""),
+                     QStringLiteral("connection=\"Provider = x;Data Source = y.mdb;Jet OLEDB:Database Password=%1\"").arg(stored));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+    ASSERT_TRUE(report.loadFromFile(templateFile));
+    static_cast<report::DatabaseComponent*>(report.findObject(u"ADODatabase1"))->setConnectionText(folder.connectionText());
+    const QString real = folder.connectionText().section(QStringLiteral("Password="), 1).trimmed();
+    ASSERT_FALSE(real.isEmpty());
+
+    report::DesignerWindow d(report);
+    QStringList messages;
+    d.showMessage = [&](const QString& m) { messages << m; };
+    d.askSave = [] { return int(QMessageBox::Discard); };
+    d.resize(1300, 850);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+
+    // Every object's properties, the database's among them: no password anywhere.
+    auto* tree = d.findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    auto* grid = d.findChild<QTableWidget*>(QStringLiteral("gridProperties"));
+    bool sawConnection = false;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        tree->setCurrentItem(*it);
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QString value = grid->item(r, 1)->text();
+            EXPECT_FALSE(value.contains(stored) || value.contains(real)) << value.toStdString();
+            sawConnection = sawConnection || grid->item(r, 0)->text() == QStringLiteral("Bağlantı");
+        }
+    }
+    EXPECT_TRUE(sawConnection);
+
+    // Move the amount one centimetre to the left with the mouse, then make it wider by its handle.
+    QGraphicsView* view = d.view(0);
+    QGraphicsItem* amount = nullptr;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (item->data(0).toString() == QLatin1String("txtTutar"))
+            amount = item;
+    ASSERT_NE(amount, nullptr);
+    const QRectF before = d.definition().pages[0].bands[3].objects[3].rect;
+    const QPoint start = view->mapFromScene(amount->sceneBoundingRect().center());
+    const int step = qRound(10 * 96 / 25.4); // one centimetre on the design view
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(view->viewport(), start + QPoint(-step / 2, 0));
+    QTest::mouseMove(view->viewport(), start + QPoint(-step, 0));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, start + QPoint(-step, 0));
+    const QRectF moved = d.definition().pages[0].bands[3].objects[3].rect;
+    EXPECT_NEAR(moved.left(), before.left() - 10, 0.6);
+    EXPECT_DOUBLE_EQ(moved.top(), before.top());
+    EXPECT_DOUBLE_EQ(moved.width(), before.width());
+
+    const QPoint corner = view->mapFromScene(amount->sceneBoundingRect().bottomRight() - QPointF(2, 2));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, corner);
+    QTest::mouseMove(view->viewport(), corner + QPoint(step / 2, 0));
+    QTest::mouseMove(view->viewport(), corner + QPoint(step, 0));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, corner + QPoint(step, 0));
+    const QRectF resized = d.definition().pages[0].bands[3].objects[3].rect;
+    EXPECT_NEAR(resized.width(), before.width() + 10, 0.6);
+    EXPECT_NEAR(resized.left(), moved.left(), 0.01);
+
+    // Edit the text in the property grid.
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0)->text() == QLatin1String("Metin"))
+            grid->item(r, 1)->setText(QStringLiteral("[FORMATMONEY(ADOQuery1.TUTAR)] TL"));
+    EXPECT_EQ(d.definition().pages[0].bands[3].objects[3].text, QStringLiteral("[FORMATMONEY(ADOQuery1.TUTAR)] TL"));
+    // A bad value is refused with a message and the old value stays.
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0)->text() == QStringLiteral("Genişlik"))
+            grid->item(r, 1)->setText(QStringLiteral("geniş"));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_NEAR(d.definition().pages[0].bands[3].objects[3].rect.width(), resized.width(), 0.01);
+    save(&d, QStringLiteral("designer.png"));
+
+    // Preview from the designer, without an edit button inside.
+    bool hadEdit = true;
+    {
+        ModalWatcher watcher([&](QWidget* w) {
+            if (auto* preview = qobject_cast<report::PreviewWindow*>(w))
+                hadEdit = preview->action(report::PbEdit) != nullptr;
+        });
+        QTest::mouseClick(d.findChild<QToolBar*>()->widgetForAction(d.findChild<QAction*>(QStringLiteral("btnOnizleme"))),
+                          Qt::LeftButton);
+        ASSERT_EQ(watcher.seen.size(), 1);
+    }
+    EXPECT_FALSE(hadEdit);
+    EXPECT_TRUE(report.previewButtons() & report::PbEdit); // given back afterwards
+
+    QTest::mouseClick(d.findChild<QToolBar*>()->widgetForAction(d.findChild<QAction*>(QStringLiteral("btnKaydet"))), Qt::LeftButton);
+    QFile saved(templateFile);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray xml = saved.readAll();
+    EXPECT_FALSE(xml.contains(stored.toUtf8()));
+    EXPECT_FALSE(xml.contains(real.toUtf8()));
+    const report::ReportDefinition back = report::parseTemplate(xml);
+    EXPECT_NEAR(back.pages[0].bands[3].objects[3].rect.left(), moved.left(), 0.01);
+    EXPECT_EQ(back.pages[0].bands[3].objects[3].text, QStringLiteral("[FORMATMONEY(ADOQuery1.TUTAR)] TL"));
+    EXPECT_FALSE(d.isModified());
+}
+
+} // namespace
