@@ -113,8 +113,8 @@ private:
                 y += page.size.height() * pxPerMm() + Gap;
                 w = std::max(w, page.size.width() * pxPerMm());
             }
+        // The scroll area stretches the view to its width and never below this size.
         setMinimumSize(static_cast<int>(w) + 2 * Gap, static_cast<int>(y));
-        resize(std::max(minimumWidth(), parentWidget() ? parentWidget()->width() : 0), minimumHeight());
         update();
     }
 
@@ -185,7 +185,7 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent),
     treeOutline->hide();
     scrollArea = new QScrollArea(splitter);
     scrollArea->setObjectName(QStringLiteral("scrollArea"));
-    scrollArea->setWidgetResizable(false);
+    scrollArea->setWidgetResizable(true);
     scrollArea->setAlignment(Qt::AlignHCenter);
     scrollArea->setBackgroundRole(QPalette::Dark);
     view = new PageView(scrollArea);
@@ -336,7 +336,11 @@ void PreviewWindow::buildToolBar(unsigned buttons) {
             break;
         case PbOutline:
             a->setCheckable(true);
-            connect(a, &QAction::toggled, treeOutline, &QWidget::setVisible);
+            connect(a, &QAction::toggled, this, [this](bool on) {
+                treeOutline->setVisible(on);
+                if (on && splitter->sizes().value(0) < 50)
+                    splitter->setSizes({240, std::max(200, splitter->width() - 240)});
+            });
             break;
         case PbPageSetup:
             connect(a, &QAction::triggered, this, &PreviewWindow::pageSetup);
