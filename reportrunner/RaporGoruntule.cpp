@@ -9,7 +9,9 @@
 
 namespace {
 
-QString argument(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+QString argument(const char* text) {
+    return text ? QString::fromUtf8(text) : QString();
+}
 
 // The caller's running application, or one made for this call when the caller has none (a plain
 // C program); the latter runs without a screen when there is no display.
@@ -18,7 +20,8 @@ public:
     ApplicationForCall() {
         if (QCoreApplication::instance())
             return;
-        const bool display = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+        const bool display =
+            qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
         if (!display && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             restorePlatform_ = true;
@@ -64,8 +67,9 @@ RAPOR_GORUNTULE(const char* TemplatePath, const char* ConnectionString, const ch
             return Empty;
         }
         // The caller's strings are copied at once and only read.
-        const QString args[7] = {argument(TemplatePath), argument(ConnectionString), argument(SqlText),
-                                 argument(HideEditButton), argument(PrintDirect), argument(VariableNames),
+        const QString args[7] = {argument(TemplatePath),  argument(ConnectionString),
+                                 argument(SqlText),       argument(HideEditButton),
+                                 argument(PrintDirect),   argument(VariableNames),
                                  argument(VariableValues)};
         // The form belongs to the application object for the call and is released at its end,
         // also when a step failed.

@@ -9,8 +9,8 @@ namespace reportrunner {
 
 namespace {
 
-using ExportFunction = const char* (*)(const char*, const char*, const char*, const char*, const char*, const char*,
-                                       const char*);
+using ExportFunction = const char* (*)(const char*, const char*, const char*, const char*, const char*,
+                                       const char*, const char*);
 
 // The bound function, kept for the life of the process (the library is never unloaded).
 ExportFunction boundFunction = nullptr;
@@ -22,12 +22,14 @@ ExportFunction bind() {
     const QString path = sys::programPath(QString::fromLatin1(LibraryFileName));
     void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
-        throw ReportLibraryError(QStringLiteral("Rapor kitaplığı yüklenemedi: %1").arg(QString::fromLocal8Bit(dlerror())));
+        throw ReportLibraryError(
+            QStringLiteral("Rapor kitaplığı yüklenemedi: %1").arg(QString::fromLocal8Bit(dlerror())));
     void* symbol = dlsym(handle, "RAPOR_GORUNTULE");
     if (!symbol) {
         const QString why = QString::fromLocal8Bit(dlerror());
         dlclose(handle);
-        throw ReportLibraryError(QStringLiteral("Rapor kitaplığında RAPOR_GORUNTULE yok: %1 (%2)").arg(path, why));
+        throw ReportLibraryError(
+            QStringLiteral("Rapor kitaplığında RAPOR_GORUNTULE yok: %1 (%2)").arg(path, why));
     }
     boundFunction = reinterpret_cast<ExportFunction>(symbol);
     return boundFunction;
@@ -36,10 +38,11 @@ ExportFunction bind() {
 } // namespace
 
 QString RAPOR_GORUNTULE(const QString& TemplatePath, const QString& ConnectionString, const QString& SqlText,
-                        const QString& HideEditButton, const QString& PrintDirect, const QString& VariableNames,
-                        const QString& VariableValues) {
+                        const QString& HideEditButton, const QString& PrintDirect,
+                        const QString& VariableNames, const QString& VariableValues) {
     if (standIn) {
-        standIn({TemplatePath, ConnectionString, SqlText, HideEditButton, PrintDirect, VariableNames, VariableValues});
+        standIn({TemplatePath, ConnectionString, SqlText, HideEditButton, PrintDirect, VariableNames,
+                 VariableValues});
         return {};
     }
     const ExportFunction function = bind();
@@ -51,10 +54,13 @@ QString RAPOR_GORUNTULE(const QString& TemplatePath, const QString& ConnectionSt
     return result ? QString::fromUtf8(result) : QString();
 }
 
-ScopedReportStandIn::ScopedReportStandIn(std::function<void(const ReportCall&)> s) : previous_(std::move(standIn)) {
+ScopedReportStandIn::ScopedReportStandIn(std::function<void(const ReportCall&)> s)
+    : previous_(std::move(standIn)) {
     standIn = std::move(s);
 }
 
-ScopedReportStandIn::~ScopedReportStandIn() { standIn = std::move(previous_); }
+ScopedReportStandIn::~ScopedReportStandIn() {
+    standIn = std::move(previous_);
+}
 
 } // namespace reportrunner

@@ -42,8 +42,8 @@ constexpr const char* LibraryFileName = "libTarvolin_Rapor.so";
 // Passes the seven texts as UTF-8 to RAPOR_GORUNTULE and returns its (always empty) result.
 // Throws ReportLibraryError when the library cannot be loaded or lacks the function.
 QString RAPOR_GORUNTULE(const QString& TemplatePath, const QString& ConnectionString, const QString& SqlText,
-                        const QString& HideEditButton, const QString& PrintDirect, const QString& VariableNames,
-                        const QString& VariableValues);
+                        const QString& HideEditButton, const QString& PrintDirect,
+                        const QString& VariableNames, const QString& VariableValues);
 
 // Test seam: while a stand-in lives, calls go to it instead of the library (which is then not
 // loaded). Stand-ins nest; the newest is used.

@@ -11,7 +11,9 @@ namespace {
 
 const QString FormCaption = QStringLiteral("Dorneval Rapor");
 
-bool isBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
+bool isBlank(QChar c) {
+    return c.unicode() >= 1 && c.unicode() <= 32;
+}
 
 // The reason the call ends, with the step that failed.
 class CallFailed : public report::ReportError {
@@ -71,7 +73,8 @@ TFrmRapor::TFrmRapor(QObject* owner) : QObject(owner) {
     // Together the export components make the formats the preview offers.
     for (report::ExportFilter* f : std::initializer_list<report::ExportFilter*>{
              &rpPDFExport1, &rpHTMLExport1, &rpSimpleTextExport1, &rpCSVExport1, &rpRTFExport1, &rpODTExport1,
-             &rpODSExport1, &rpXLSExport1, &rpXMLExport1, &rpBMPExport1, &rpJPEGExport1, &rpPNGExport1, &rpTIFFExport1}) {
+             &rpODSExport1, &rpXLSExport1, &rpXMLExport1, &rpBMPExport1, &rpJPEGExport1, &rpPNGExport1,
+             &rpTIFFExport1}) {
         f->useFileCache = true;
         f->showProgress = true;
         rpReport1.addExportFilter(f);
@@ -127,12 +130,14 @@ void TFrmRapor::ListeyeBol(QChar delimiter, const QString& text, QStringList* li
 }
 
 void TFrmRapor::showFailure(const QString& templatePath, const QString& cause) {
-    const QString text = QStringLiteral("Rapor gösterilemedi.\n\nŞablon: %1\nNeden: %2")
-                             .arg(templatePath.isEmpty() ? QStringLiteral("(verilmedi)") : templatePath, cause);
+    const QString text =
+        QStringLiteral("Rapor gösterilemedi.\n\nŞablon: %1\nNeden: %2")
+            .arg(templatePath.isEmpty() ? QStringLiteral("(verilmedi)") : templatePath, cause);
     const QString platform = QGuiApplication::platformName();
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) && platform != QLatin1String("minimal") &&
         !(platform == QLatin1String("offscreen") && qEnvironmentVariableIsSet("TARVOLIN_RAPOR_HEADLESS"))) {
-        QMessageBox box(QMessageBox::Critical, FormCaption, text, QMessageBox::Ok, QApplication::activeWindow());
+        QMessageBox box(QMessageBox::Critical, FormCaption, text, QMessageBox::Ok,
+                        QApplication::activeWindow());
         box.setObjectName(QStringLiteral("msgRaporHatasi"));
         box.exec();
     } else {
@@ -141,8 +146,9 @@ void TFrmRapor::showFailure(const QString& templatePath, const QString& cause) {
 }
 
 const char* TFrmRapor::RaporGoster(const QString& TemplatePath, const QString& ConnectionString,
-                                   const QString& SqlText, const QString& HideEditButton, const QString& PrintDirect,
-                                   const QString& VariableNames, const QString& VariableValues) {
+                                   const QString& SqlText, const QString& HideEditButton,
+                                   const QString& PrintDirect, const QString& VariableNames,
+                                   const QString& VariableValues) {
     static const char Empty[] = "";
     QStringList names, values;
     ListeyeBol(QLatin1Char('|'), VariableNames, &names);
@@ -164,8 +170,8 @@ const char* TFrmRapor::RaporGoster(const QString& TemplatePath, const QString& C
         auto* db = static_cast<report::DatabaseComponent*>(database);
         db->setConnected(false);
         QString connection = ConnectionString;
-        connection.replace(QStringLiteral("Persist Security Info=False"), QStringLiteral("Persist Security Info=True"),
-                           Qt::CaseSensitive);
+        connection.replace(QStringLiteral("Persist Security Info=False"),
+                           QStringLiteral("Persist Security Info=True"), Qt::CaseSensitive);
         db->setConnectionText(connection);
         db->setLoginPrompt(false);
         db->setConnected(true);
@@ -198,7 +204,8 @@ const char* TFrmRapor::RaporGoster(const QString& TemplatePath, const QString& C
         } else {
             const QString platform = QGuiApplication::platformName();
             if (platform == QLatin1String("minimal") ||
-                (platform == QLatin1String("offscreen") && qEnvironmentVariableIsSet("TARVOLIN_RAPOR_HEADLESS")))
+                (platform == QLatin1String("offscreen") &&
+                 qEnvironmentVariableIsSet("TARVOLIN_RAPOR_HEADLESS")))
                 throw CallFailed(QStringLiteral("ekran yok: önizleme penceresi açılamıyor"));
             if (!rpReport1.showReport(true))
                 throw CallFailed(QStringLiteral("rapor hazırlanamadı: %1").arg(rpReport1.lastError()));

@@ -16,9 +16,9 @@ public:
     // Runs the whole job: variables, template, database and query objects, then print or preview.
     // A failing step ends the call there; the failure is shown to the user (one message naming the
     // template and the cause) and the call returns as after success. Returns a constant empty text.
-    const char* RaporGoster(const QString& TemplatePath, const QString& ConnectionString, const QString& SqlText,
-                            const QString& HideEditButton, const QString& PrintDirect, const QString& VariableNames,
-                            const QString& VariableValues);
+    const char* RaporGoster(const QString& TemplatePath, const QString& ConnectionString,
+                            const QString& SqlText, const QString& HideEditButton, const QString& PrintDirect,
+                            const QString& VariableNames, const QString& VariableValues);
 
     // Empties `list` and fills it from `text`: items parted by `delimiter` or blanks (code 1 to
     // 32), blanks around items dropped, a double-quoted item taken as it stands (two quotes inside

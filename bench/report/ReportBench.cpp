@@ -10,13 +10,12 @@
 #include "platform/report/Report.h"
 #include "setup/Schema.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDate>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -35,7 +34,8 @@ struct Fixture {
         db::Transaction tx(conn);
         for (int d = 1; d <= Debtors; ++d)
             conn.insertRow(QStringLiteral("TBLSENETKIMLIK"),
-                           {{QStringLiteral("ID"), d}, {QStringLiteral("B_ADI"), QStringLiteral("Borçlu %1 Şükrü Işık").arg(d)},
+                           {{QStringLiteral("ID"), d},
+                            {QStringLiteral("B_ADI"), QStringLiteral("Borçlu %1 Şükrü Işık").arg(d)},
                             {QStringLiteral("B_TEL1"), QStringLiteral("0532 000 %1").arg(d)}});
         auto rs = conn.openForAppend(QStringLiteral("TBLSENETLER"));
         for (int d = 1; d <= Debtors; ++d)
@@ -52,8 +52,8 @@ struct Fixture {
             }
         tx.commit();
         connection = QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + file +
-                     QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") + QLatin1String(Password) +
-                     QLatin1Char(' ');
+                     QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") +
+                     QLatin1String(Password) + QLatin1Char(' ');
     }
 };
 
@@ -62,10 +62,13 @@ Fixture& fixture() {
     return f;
 }
 
-QString listTemplate() { return QStringLiteral(TARVOLIN_SOURCE_DIR "/tests/report/templates/Liste.rapor"); }
+QString listTemplate() {
+    return QStringLiteral(TARVOLIN_SOURCE_DIR "/tests/report/templates/Liste.rapor");
+}
 
-const QString Sql = QStringLiteral("SELECT TBLSENETKIMLIK.*, TBLSENETLER.* FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON "
-                                   "TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID ORDER BY TBLSENETLER.GENEL_ID, TBLSENETLER.ID");
+const QString Sql =
+    QStringLiteral("SELECT TBLSENETKIMLIK.*, TBLSENETLER.* FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON "
+                   "TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID ORDER BY TBLSENETLER.GENEL_ID, TBLSENETLER.ID");
 
 void ListToPdfBaseline(benchmark::State& state) {
     Fixture& f = fixture();
@@ -109,7 +112,8 @@ void ListToPdfEngine(benchmark::State& state) {
     for (auto _ : state) {
         report::Report r;
         r.loadFromFile(listTemplate());
-        static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"))->setConnectionText(f.connection);
+        static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"))
+            ->setConnectionText(f.connection);
         static_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(Sql);
         if (!r.prepare()) {
             state.SkipWithError(r.lastError().toStdString().c_str());

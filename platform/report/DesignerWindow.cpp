@@ -4,6 +4,7 @@
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
 
+#include <cmath>
 #include <QAction>
 #include <QFileDialog>
 #include <QGraphicsRectItem>
@@ -17,13 +18,11 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStyle>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace report {
 
@@ -33,7 +32,9 @@ constexpr double Scale = 96 / 25.4; // design view: pixels per millimetre
 constexpr double TitleHeight = 16;  // caption strip above each band, pixels
 constexpr double HandleSize = 7;
 
-QString mmText(double v) { return QString::number(v, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')); }
+QString mmText(double v) {
+    return QString::number(v, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+}
 bool parseMm(const QString& t, double* out) {
     bool ok = false;
     *out = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
@@ -51,11 +52,14 @@ bool parseFlag(const QString& t, bool* out) {
     }
     return false;
 }
-QString flagText(bool b) { return b ? QStringLiteral("Evet") : QStringLiteral("Hayır"); }
+QString flagText(bool b) {
+    return b ? QStringLiteral("Evet") : QStringLiteral("Hayır");
+}
 
 // The connection text with its password hidden.
 QString maskedConnection(const QString& text) {
-    static const QRegularExpression password(QStringLiteral("(Password\\s*=)[^;]*"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression password(QStringLiteral("(Password\\s*=)[^;]*"),
+                                             QRegularExpression::CaseInsensitiveOption);
     QString t = text;
     t.replace(password, QStringLiteral("\\1******"));
     return t;
@@ -91,9 +95,7 @@ public:
         sync();
     }
 
-    const ViewObject& def() const {
-        return designer_.def_.pages[page_].bands[band_].objects[object_];
-    }
+    const ViewObject& def() const { return designer_.def_.pages[page_].bands[band_].objects[object_]; }
     void sync() {
         const QRectF r = def().rect.normalized();
         setRect(0, 0, std::max(r.width() * Scale, 2.0), std::max(r.height() * Scale, 2.0));
@@ -115,11 +117,16 @@ protected:
             f.setPixelSize(std::max(1, qRound(o.font.size * 96 / 72)));
             p->setFont(f);
             p->setPen(o.color);
-            const int align = (o.align == HAlign::Center ? Qt::AlignHCenter : o.align == HAlign::Right ? Qt::AlignRight : Qt::AlignLeft) |
-                              (o.valign == VAlign::Center ? Qt::AlignVCenter : o.valign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignTop);
+            const int align = (o.align == HAlign::Center  ? Qt::AlignHCenter
+                               : o.align == HAlign::Right ? Qt::AlignRight
+                                                          : Qt::AlignLeft) |
+                              (o.valign == VAlign::Center   ? Qt::AlignVCenter
+                               : o.valign == VAlign::Bottom ? Qt::AlignBottom
+                                                            : Qt::AlignTop);
             p->save();
             p->setClipRect(r);
-            p->drawText(r.adjusted(o.padding * Scale, 0, -o.padding * Scale, 0), align | (o.wordWrap ? Qt::TextWordWrap : 0), o.text);
+            p->drawText(r.adjusted(o.padding * Scale, 0, -o.padding * Scale, 0),
+                        align | (o.wordWrap ? Qt::TextWordWrap : 0), o.text);
             p->restore();
             break;
         }
@@ -224,11 +231,14 @@ protected:
             designer_.editObjectText(page_, band_, object_);
     }
     void hoverMoveEvent(QGraphicsSceneHoverEvent* e) override {
-        setCursor(isSelected() && handle().adjusted(-2, -2, 2, 2).contains(e->pos()) ? Qt::SizeFDiagCursor : Qt::SizeAllCursor);
+        setCursor(isSelected() && handle().adjusted(-2, -2, 2, 2).contains(e->pos()) ? Qt::SizeFDiagCursor
+                                                                                     : Qt::SizeAllCursor);
     }
 
 private:
-    QRectF handle() const { return QRectF(rect().right() - HandleSize, rect().bottom() - HandleSize, HandleSize, HandleSize); }
+    QRectF handle() const {
+        return QRectF(rect().right() - HandleSize, rect().bottom() - HandleSize, HandleSize, HandleSize);
+    }
 
     DesignerWindow& designer_;
     int page_, band_, object_;
@@ -255,7 +265,9 @@ public:
         p->setFont(f);
         p->drawText(strip.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, caption_);
     }
-    QRectF boundingRect() const override { return QGraphicsRectItem::boundingRect().adjusted(0, -TitleHeight, 0, 0); }
+    QRectF boundingRect() const override {
+        return QGraphicsRectItem::boundingRect().adjusted(0, -TitleHeight, 0, 0);
+    }
 
 private:
     QString caption_;
@@ -273,14 +285,17 @@ DesignerWindow::DesignerWindow(Report& report, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QAction* save = toolBar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Kaydet"));
+    QAction* save =
+        toolBar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Kaydet"));
     save->setObjectName(QStringLiteral("btnKaydet"));
     save->setShortcut(QKeySequence::Save);
     connect(save, &QAction::triggered, this, &DesignerWindow::save);
-    QAction* prev = toolBar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Önizleme"));
+    QAction* prev = toolBar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                       QStringLiteral("Önizleme"));
     prev->setObjectName(QStringLiteral("btnOnizleme"));
     connect(prev, &QAction::triggered, this, &DesignerWindow::preview);
-    QAction* close = toolBar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Kapat"));
+    QAction* close =
+        toolBar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Kapat"));
     close->setObjectName(QStringLiteral("btnKapat"));
     connect(close, &QAction::triggered, this, &DesignerWindow::reject);
     layout->addWidget(toolBar);
@@ -326,12 +341,15 @@ DesignerWindow::DesignerWindow(Report& report, QWidget* parent)
 
 DesignerWindow::~DesignerWindow() = default;
 
-QGraphicsView* DesignerWindow::view(int page) const { return views_.value(page); }
+QGraphicsView* DesignerWindow::view(int page) const {
+    return views_.value(page);
+}
 
 void DesignerWindow::buildTree() {
     filling_ = true;
     treeObjects->clear();
-    auto add = [](QTreeWidgetItem* parent, const QString& text, Selection::Kind kind, int page, int band, int object, int index) {
+    auto add = [](QTreeWidgetItem* parent, const QString& text, Selection::Kind kind, int page, int band,
+                  int object, int index) {
         auto* item = new QTreeWidgetItem(parent, {text});
         item->setData(0, Qt::UserRole, static_cast<int>(kind));
         item->setData(0, Qt::UserRole + 1, page);
@@ -350,13 +368,15 @@ void DesignerWindow::buildTree() {
         add(vars, def_.variables[i].name, Selection::Variable, -1, -1, -1, i);
     for (int p = 0; p < def_.pages.size(); ++p) {
         const PageDef& page = def_.pages[p];
-        auto* pageItem = add(nullptr, page.name.isEmpty() ? QStringLiteral("Sayfa %1").arg(p + 1) : page.name, Selection::Page, p, -1, -1, -1);
+        auto* pageItem = add(nullptr, page.name.isEmpty() ? QStringLiteral("Sayfa %1").arg(p + 1) : page.name,
+                             Selection::Page, p, -1, -1, -1);
         treeObjects->addTopLevelItem(pageItem);
         for (int b = 0; b < page.bands.size(); ++b) {
             auto* bandItem = add(pageItem, bandCaption(page.bands[b]), Selection::Band, p, b, -1, -1);
             for (int o = 0; o < page.bands[b].objects.size(); ++o) {
                 const ViewObject& obj = page.bands[b].objects[o];
-                add(bandItem, obj.name.isEmpty() ? QStringLiteral("(adsız)") : obj.name, Selection::Object, p, b, o, -1);
+                add(bandItem, obj.name.isEmpty() ? QStringLiteral("(adsız)") : obj.name, Selection::Object, p,
+                    b, o, -1);
             }
         }
     }
@@ -417,7 +437,8 @@ QList<QPair<QString, QString>> DesignerWindow::properties() const {
     switch (s.kind) {
     case Selection::Database: {
         const DatabaseDef& d = def_.databases[s.index];
-        rows << qMakePair(QStringLiteral("Ad"), d.name) << qMakePair(QStringLiteral("Bağlantı"), maskedConnection(d.connectionText))
+        rows << qMakePair(QStringLiteral("Ad"), d.name)
+             << qMakePair(QStringLiteral("Bağlantı"), maskedConnection(d.connectionText))
              << qMakePair(QStringLiteral("Oturum açma sorusu"), flagText(d.loginPrompt));
         break;
     }
@@ -435,30 +456,41 @@ QList<QPair<QString, QString>> DesignerWindow::properties() const {
     case Selection::Page: {
         const PageDef& p = def_.pages[s.page];
         rows << qMakePair(QStringLiteral("Ad"), p.name) << qMakePair(QStringLiteral("Kağıt"), p.paper)
-             << qMakePair(QStringLiteral("Yatay"), flagText(p.landscape)) << qMakePair(QStringLiteral("Sol kenar"), mmText(p.marginLeft))
-             << qMakePair(QStringLiteral("Üst kenar"), mmText(p.marginTop)) << qMakePair(QStringLiteral("Sağ kenar"), mmText(p.marginRight))
+             << qMakePair(QStringLiteral("Yatay"), flagText(p.landscape))
+             << qMakePair(QStringLiteral("Sol kenar"), mmText(p.marginLeft))
+             << qMakePair(QStringLiteral("Üst kenar"), mmText(p.marginTop))
+             << qMakePair(QStringLiteral("Sağ kenar"), mmText(p.marginRight))
              << qMakePair(QStringLiteral("Alt kenar"), mmText(p.marginBottom));
         break;
     }
     case Selection::Band: {
         const Band& b = def_.pages[s.page].bands[s.band];
-        rows << qMakePair(QStringLiteral("Ad"), b.name) << qMakePair(QStringLiteral("Tür"), bandTypeName(b.type))
-             << qMakePair(QStringLiteral("Yükseklik"), mmText(b.height)) << qMakePair(QStringLiteral("Veri kümesi"), b.dataset)
-             << qMakePair(QStringLiteral("Koşul"), b.condition) << qMakePair(QStringLiteral("Ana hat"), b.outline)
-             << qMakePair(QStringLiteral("Uzar"), flagText(b.stretch)) << qMakePair(QStringLiteral("Yeni sayfada başla"), flagText(b.startNewPage));
+        rows << qMakePair(QStringLiteral("Ad"), b.name)
+             << qMakePair(QStringLiteral("Tür"), bandTypeName(b.type))
+             << qMakePair(QStringLiteral("Yükseklik"), mmText(b.height))
+             << qMakePair(QStringLiteral("Veri kümesi"), b.dataset)
+             << qMakePair(QStringLiteral("Koşul"), b.condition)
+             << qMakePair(QStringLiteral("Ana hat"), b.outline)
+             << qMakePair(QStringLiteral("Uzar"), flagText(b.stretch))
+             << qMakePair(QStringLiteral("Yeni sayfada başla"), flagText(b.startNewPage));
         break;
     }
     case Selection::Object: {
         const ViewObject& o = def_.pages[s.page].bands[s.band].objects[s.object];
         const QRectF r = o.rect;
         rows << qMakePair(QStringLiteral("Ad"), o.name) << qMakePair(QStringLiteral("Sol"), mmText(r.left()))
-             << qMakePair(QStringLiteral("Üst"), mmText(r.top())) << qMakePair(QStringLiteral("Genişlik"), mmText(r.width()))
+             << qMakePair(QStringLiteral("Üst"), mmText(r.top()))
+             << qMakePair(QStringLiteral("Genişlik"), mmText(r.width()))
              << qMakePair(QStringLiteral("Yükseklik"), mmText(r.height()));
         if (o.kind == ObjectKind::Text)
-            rows << qMakePair(QStringLiteral("Metin"), o.text) << qMakePair(QStringLiteral("Yazı tipi"), o.font.family)
-                 << qMakePair(QStringLiteral("Boyut"), QString::number(o.font.size)) << qMakePair(QStringLiteral("Kalın"), flagText(o.font.bold))
-                 << qMakePair(QStringLiteral("İtalik"), flagText(o.font.italic)) << qMakePair(QStringLiteral("Hizalama"), QString::fromUtf8(alignText(o.align)))
-                 << qMakePair(QStringLiteral("Biçim"), o.format) << qMakePair(QStringLiteral("Sözcük kaydır"), flagText(o.wordWrap))
+            rows << qMakePair(QStringLiteral("Metin"), o.text)
+                 << qMakePair(QStringLiteral("Yazı tipi"), o.font.family)
+                 << qMakePair(QStringLiteral("Boyut"), QString::number(o.font.size))
+                 << qMakePair(QStringLiteral("Kalın"), flagText(o.font.bold))
+                 << qMakePair(QStringLiteral("İtalik"), flagText(o.font.italic))
+                 << qMakePair(QStringLiteral("Hizalama"), QString::fromUtf8(alignText(o.align)))
+                 << qMakePair(QStringLiteral("Biçim"), o.format)
+                 << qMakePair(QStringLiteral("Sözcük kaydır"), flagText(o.wordWrap))
                  << qMakePair(QStringLiteral("Otomatik yükseklik"), flagText(o.autoHeight));
         if (o.kind == ObjectKind::Picture)
             rows << qMakePair(QStringLiteral("Dosya"), o.file) << qMakePair(QStringLiteral("Alan"), o.field);
@@ -528,8 +560,9 @@ bool DesignerWindow::setProperty(const QString& caption, const QString& value) {
         if (caption == QLatin1String("Ad")) {
             p.name = value;
         } else if (caption == QStringLiteral("Kağıt")) {
-            if (!QStringList{QStringLiteral("A3"), QStringLiteral("A4"), QStringLiteral("A5"), QStringLiteral("B5"),
-                             QStringLiteral("Letter"), QStringLiteral("Legal"), QStringLiteral("Custom")}
+            if (!QStringList{QStringLiteral("A3"), QStringLiteral("A4"), QStringLiteral("A5"),
+                             QStringLiteral("B5"), QStringLiteral("Letter"), QStringLiteral("Legal"),
+                             QStringLiteral("Custom")}
                      .contains(value.trimmed()))
                 return bad();
             p.setPaper(value.trimmed(), p.landscape);
@@ -540,11 +573,11 @@ bool DesignerWindow::setProperty(const QString& caption, const QString& value) {
         } else {
             if (!parseMm(value, &number) || number < 0)
                 return bad();
-            double* target = caption == QLatin1String("Sol kenar")   ? &p.marginLeft
+            double* target = caption == QLatin1String("Sol kenar")    ? &p.marginLeft
                              : caption == QStringLiteral("Üst kenar") ? &p.marginTop
                              : caption == QStringLiteral("Sağ kenar") ? &p.marginRight
-                             : caption == QLatin1String("Alt kenar") ? &p.marginBottom
-                                                                     : nullptr;
+                             : caption == QLatin1String("Alt kenar")  ? &p.marginBottom
+                                                                      : nullptr;
             if (!target)
                 return false;
             *target = number;
@@ -581,8 +614,9 @@ bool DesignerWindow::setProperty(const QString& caption, const QString& value) {
         if (caption == QLatin1String("Ad")) {
             o.name = value;
             buildTree();
-        } else if (caption == QLatin1String("Sol") || caption == QStringLiteral("Üst") || caption == QStringLiteral("Genişlik") ||
-                   caption == QStringLiteral("Yükseklik") || caption == QStringLiteral("Çerçeve kalınlığı")) {
+        } else if (caption == QLatin1String("Sol") || caption == QStringLiteral("Üst") ||
+                   caption == QStringLiteral("Genişlik") || caption == QStringLiteral("Yükseklik") ||
+                   caption == QStringLiteral("Çerçeve kalınlığı")) {
             if (!parseMm(value, &number))
                 return bad();
             QRectF r = o.rect;
@@ -607,14 +641,15 @@ bool DesignerWindow::setProperty(const QString& caption, const QString& value) {
             if (!parseMm(value, &number) || number <= 0 || number > 200)
                 return bad();
             o.font.size = number;
-        } else if (caption == QStringLiteral("Kalın") || caption == QStringLiteral("İtalik") || caption == QStringLiteral("Sözcük kaydır") ||
+        } else if (caption == QStringLiteral("Kalın") || caption == QStringLiteral("İtalik") ||
+                   caption == QStringLiteral("Sözcük kaydır") ||
                    caption == QStringLiteral("Otomatik yükseklik")) {
             if (!parseFlag(value, &flag))
                 return bad();
-            (caption == QStringLiteral("Kalın")         ? o.font.bold
-             : caption == QStringLiteral("İtalik")      ? o.font.italic
+            (caption == QStringLiteral("Kalın")           ? o.font.bold
+             : caption == QStringLiteral("İtalik")        ? o.font.italic
              : caption == QStringLiteral("Sözcük kaydır") ? o.wordWrap
-                                                         : o.autoHeight) = flag;
+                                                          : o.autoHeight) = flag;
         } else if (caption == QLatin1String("Hizalama")) {
             const QString v = value.trimmed().toLower();
             if (v == QLatin1String("sol"))
@@ -629,8 +664,8 @@ bool DesignerWindow::setProperty(const QString& caption, const QString& value) {
                 return bad();
         } else if (caption == QStringLiteral("Biçim")) {
             const QString v = value.trimmed();
-            if (!v.isEmpty() && v != QLatin1String("money") && v != QLatin1String("date") && !v.startsWith(QLatin1String("date:")) &&
-                !v.startsWith(QLatin1String("number:")))
+            if (!v.isEmpty() && v != QLatin1String("money") && v != QLatin1String("date") &&
+                !v.startsWith(QLatin1String("date:")) && !v.startsWith(QLatin1String("number:")))
                 return bad();
             o.format = v;
         } else if (caption == QLatin1String("Dosya")) {
@@ -658,14 +693,16 @@ bool DesignerWindow::setProperty(const QString& caption, const QString& value) {
 void DesignerWindow::setObjectRect(int page, int band, int object, const QRectF& rect) {
     def_.pages[page].bands[band].objects[object].rect = rect;
     markModified();
-    if (selection_.kind == Selection::Object && selection_.page == page && selection_.band == band && selection_.object == object)
+    if (selection_.kind == Selection::Object && selection_.page == page && selection_.band == band &&
+        selection_.object == object)
         fillProperties();
 }
 
 void DesignerWindow::editObjectText(int page, int band, int object) {
     ViewObject& o = def_.pages[page].bands[band].objects[object];
     bool ok = false;
-    const QString text = QInputDialog::getMultiLineText(this, QStringLiteral("Metin"), QStringLiteral("Nesnenin metni:"), o.text, &ok);
+    const QString text = QInputDialog::getMultiLineText(this, QStringLiteral("Metin"),
+                                                        QStringLiteral("Nesnenin metni:"), o.text, &ok);
     if (!ok || text == o.text)
         return;
     o.text = text;
@@ -696,7 +733,8 @@ void DesignerWindow::applyToReport() {
 bool DesignerWindow::save() {
     QString path = report_.fileName();
     if (path.isEmpty()) {
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("Şablonu Kaydet"), QString(), QStringLiteral("Rapor şablonu (*.rapor)"));
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("Şablonu Kaydet"), QString(),
+                                            QStringLiteral("Rapor şablonu (*.rapor)"));
         if (path.isEmpty())
             return false;
     }
@@ -729,10 +767,11 @@ void DesignerWindow::preview() {
 
 void DesignerWindow::reject() {
     if (modified_) {
-        const int answer = askSave ? askSave()
-                                   : QMessageBox::question(this, QStringLiteral("Rapor Tasarımcısı"),
-                                                           QStringLiteral("Şablondaki değişiklikler kaydedilsin mi?"),
-                                                           QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        const int answer =
+            askSave ? askSave()
+                    : QMessageBox::question(this, QStringLiteral("Rapor Tasarımcısı"),
+                                            QStringLiteral("Şablondaki değişiklikler kaydedilsin mi?"),
+                                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
             return;
         if (answer == QMessageBox::Save && !save())

@@ -32,7 +32,7 @@ public:
     void exportTo(const PreparedReport& report, const QString& path) const override;
 
     bool printOptimized = false;
-    bool outline = false;     // the report's outline as PDF bookmarks
+    bool outline = false; // the report's outline as PDF bookmarks
     bool background = false;
     bool htmlTags = true;
     QString author = QStringLiteral("Rapor");

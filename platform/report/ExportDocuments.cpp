@@ -4,15 +4,14 @@
 #include "platform/report/ExportTable.h"
 #include "platform/report/Renderer.h"
 
+#include <cmath>
+#include <map>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-
-#include <cmath>
-#include <map>
 
 namespace report {
 
@@ -31,7 +30,8 @@ QPageLayout pageLayoutOf(const PreparedPage& page) {
 QByteArray xmpPacket(const PdfExport& e, const QString& title) {
     const QString x = QStringLiteral(
         "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
-        "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+        "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+        "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
         "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
         "xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>"
         "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>"
@@ -39,7 +39,8 @@ QByteArray xmpPacket(const PdfExport& e, const QString& title) {
         "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%3</rdf:li></rdf:Alt></dc:description>"
         "<xmp:CreatorTool>%4</xmp:CreatorTool><pdf:Producer>%4</pdf:Producer>"
         "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>");
-    return x.arg(xmlEscaped(title), xmlEscaped(e.author), xmlEscaped(e.subject), xmlEscaped(e.creator)).toUtf8();
+    return x.arg(xmlEscaped(title), xmlEscaped(e.author), xmlEscaped(e.subject), xmlEscaped(e.creator))
+        .toUtf8();
 }
 
 } // namespace
@@ -114,7 +115,10 @@ QString ImageExport::suffix() const {
 }
 
 void ImageExport::exportTo(const PreparedReport& report, const QString& path) const {
-    const char* fmt = format_ == Format::Bmp ? "bmp" : format_ == Format::Jpeg ? "jpeg" : format_ == Format::Png ? "png" : "tiff";
+    const char* fmt = format_ == Format::Bmp    ? "bmp"
+                      : format_ == Format::Jpeg ? "jpeg"
+                      : format_ == Format::Png  ? "png"
+                                                : "tiff";
     const QStringList files = pageFileNames(path, report.pageCount());
     for (int i = 0; i < report.pageCount(); ++i) {
         QImage image = renderPageImage(report, i, dpi);
@@ -126,7 +130,8 @@ void ImageExport::exportTo(const PreparedReport& report, const QString& path) co
         if (format_ == Format::Tiff)
             writer.setCompression(1); // LZW
         if (!writer.write(image))
-            throw ReportError(QStringLiteral("%1: resim yazılamıyor (%2)").arg(files[i], writer.errorString()));
+            throw ReportError(
+                QStringLiteral("%1: resim yazılamıyor (%2)").arg(files[i], writer.errorString()));
         writeFileBytes(files[i], buffer.data());
     }
 }
@@ -135,14 +140,19 @@ void ImageExport::exportTo(const PreparedReport& report, const QString& path) co
 
 namespace {
 
-QString mm(double v) { return QString::number(v, 'f', 2) + QStringLiteral("mm"); }
+QString mm(double v) {
+    return QString::number(v, 'f', 2) + QStringLiteral("mm");
+}
 
-QString cssColor(const QColor& c) { return c.name(QColor::HexRgb); }
+QString cssColor(const QColor& c) {
+    return c.name(QColor::HexRgb);
+}
 
 QString borderCss(const PreparedItem& it) {
     if (!it.frame)
         return {};
-    const QString b = QStringLiteral("%1 solid %2").arg(mm(std::max(it.frameWidth, 0.1)), cssColor(it.frameColor));
+    const QString b =
+        QStringLiteral("%1 solid %2").arg(mm(std::max(it.frameWidth, 0.1)), cssColor(it.frameColor));
     QString css;
     if (it.frame & FrameLeft)
         css += QStringLiteral("border-left:") + b + QLatin1Char(';');
@@ -168,13 +178,16 @@ QString pngDataUrl(const QImage& image) {
 void HtmlExport::exportTo(const PreparedReport& report, const QString& path) const {
     QString h;
     h += QStringLiteral("<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n<title>") +
-         xmlEscaped(report.title.isEmpty() ? QStringLiteral("Rapor") : report.title) + QStringLiteral("</title>\n<style>\n");
-    h += QStringLiteral("body{margin:0;padding:8px;background:%1}\n").arg(background ? QStringLiteral("#e0e0e0") : QStringLiteral("#fff"));
+         xmlEscaped(report.title.isEmpty() ? QStringLiteral("Rapor") : report.title) +
+         QStringLiteral("</title>\n<style>\n");
+    h += QStringLiteral("body{margin:0;padding:8px;background:%1}\n")
+             .arg(background ? QStringLiteral("#e0e0e0") : QStringLiteral("#fff"));
     h += QStringLiteral(".page{position:relative;overflow:hidden;background:#fff;margin:0 %1 8px %1;"
                         "page-break-after:always;box-sizing:border-box}\n")
              .arg(centered ? QStringLiteral("auto") : QStringLiteral("0"));
-    h += QStringLiteral(".t{position:absolute;box-sizing:border-box;white-space:pre;overflow:hidden;line-height:1.15}\n"
-                        ".g{position:absolute;left:0;top:0}\n</style>\n</head>\n<body>\n");
+    h += QStringLiteral(
+        ".t{position:absolute;box-sizing:border-box;white-space:pre;overflow:hidden;line-height:1.15}\n"
+        ".g{position:absolute;left:0;top:0}\n</style>\n</head>\n<body>\n");
     for (int pi = 0; pi < report.pageCount(); ++pi) {
         const PreparedPage& page = report.pages[static_cast<size_t>(pi)];
         h += QStringLiteral("<div class=\"page\" id=\"sayfa%1\" style=\"width:%2;%3\">\n")
@@ -186,12 +199,15 @@ void HtmlExport::exportTo(const PreparedReport& report, const QString& path) con
             const QRectF r = it.rect.normalized();
             switch (it.kind) {
             case PreparedItem::Text: {
-                if (!emptyLines && it.lines.join(QString()).trimmed().isEmpty() && !it.frame && !it.fill.isValid())
+                if (!emptyLines && it.lines.join(QString()).trimmed().isEmpty() && !it.frame &&
+                    !it.fill.isValid())
                     continue;
                 const TextStyle& st = report.styles[static_cast<size_t>(it.style)];
-                QString css = QStringLiteral("left:%1;top:%2;width:%3;height:%4;padding:%5 %6;font-family:'%7';font-size:%8pt;color:%9;")
-                                  .arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()), mm(TextGapY), mm(it.padding),
-                                       st.font.family, QString::number(st.font.size), cssColor(st.color));
+                QString css = QStringLiteral("left:%1;top:%2;width:%3;height:%4;padding:%5 "
+                                             "%6;font-family:'%7';font-size:%8pt;color:%9;")
+                                  .arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()), mm(TextGapY),
+                                       mm(it.padding), st.font.family, QString::number(st.font.size),
+                                       cssColor(st.color));
                 if (st.font.bold)
                     css += QStringLiteral("font-weight:bold;");
                 if (st.font.italic)
@@ -200,7 +216,7 @@ void HtmlExport::exportTo(const PreparedReport& report, const QString& path) con
                     css += QStringLiteral("text-decoration:underline;");
                 if (st.align != HAlign::Left)
                     css += QStringLiteral("text-align:") +
-                           (st.align == HAlign::Center ? QStringLiteral("center")
+                           (st.align == HAlign::Center  ? QStringLiteral("center")
                             : st.align == HAlign::Right ? QStringLiteral("right")
                                                         : QStringLiteral("justify")) +
                            QLatin1Char(';');
@@ -210,39 +226,49 @@ void HtmlExport::exportTo(const PreparedReport& report, const QString& path) con
                 QStringList lines;
                 for (const QString& l : it.lines)
                     lines << xmlEscaped(l);
-                h += QStringLiteral("<div class=\"t\" style=\"%1\">%2</div>\n").arg(css, lines.join(QStringLiteral("<br>")));
+                h += QStringLiteral("<div class=\"t\" style=\"%1\">%2</div>\n")
+                         .arg(css, lines.join(QStringLiteral("<br>")));
                 break;
             }
             case PreparedItem::Picture:
                 if (!it.picture.isNull())
-                    h += QStringLiteral("<img style=\"position:absolute;left:%1;top:%2;width:%3;height:%4;object-fit:%5;%6\" src=\"%7\" alt=\"\">\n")
+                    h += QStringLiteral("<img "
+                                        "style=\"position:absolute;left:%1;top:%2;width:%3;height:%4;object-"
+                                        "fit:%5;%6\" src=\"%7\" alt=\"\">\n")
                              .arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()),
-                                  it.keepAspect ? QStringLiteral("contain") : QStringLiteral("fill"), borderCss(it),
-                                  pngDataUrl(it.picture));
+                                  it.keepAspect ? QStringLiteral("contain") : QStringLiteral("fill"),
+                                  borderCss(it), pngDataUrl(it.picture));
                 break;
             case PreparedItem::Rect:
-                h += QStringLiteral("<div style=\"position:absolute;box-sizing:border-box;left:%1;top:%2;width:%3;height:%4;%5%6\"></div>\n")
+                h += QStringLiteral("<div "
+                                    "style=\"position:absolute;box-sizing:border-box;left:%1;top:%2;width:%3;"
+                                    "height:%4;%5%6\"></div>\n")
                          .arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()),
-                              it.fill.isValid() ? QStringLiteral("background:") + cssColor(it.fill) + QLatin1Char(';') : QString(),
+                              it.fill.isValid()
+                                  ? QStringLiteral("background:") + cssColor(it.fill) + QLatin1Char(';')
+                                  : QString(),
                               borderCss(it));
                 break;
             case PreparedItem::Line:
-                svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\"/>")
-                           .arg(it.rect.left())
-                           .arg(it.rect.top())
-                           .arg(it.rect.right())
-                           .arg(it.rect.bottom())
-                           .arg(cssColor(it.frameColor))
-                           .arg(std::max(it.frameWidth, 0.1));
+                svg +=
+                    QStringLiteral(
+                        "<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\"/>")
+                        .arg(it.rect.left())
+                        .arg(it.rect.top())
+                        .arg(it.rect.right())
+                        .arg(it.rect.bottom())
+                        .arg(cssColor(it.frameColor))
+                        .arg(std::max(it.frameWidth, 0.1));
                 break;
             }
         }
         if (!svg.isEmpty())
-            h += QStringLiteral("<svg class=\"g\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %3 %4\">%5</svg>\n")
-                     .arg(mm(page.size.width()), mm(page.size.height()))
-                     .arg(page.size.width())
-                     .arg(page.size.height())
-                     .arg(svg);
+            h +=
+                QStringLiteral("<svg class=\"g\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %3 %4\">%5</svg>\n")
+                    .arg(mm(page.size.width()), mm(page.size.height()))
+                    .arg(page.size.width())
+                    .arg(page.size.height())
+                    .arg(svg);
         h += QStringLiteral("</div>\n");
     }
     h += QStringLiteral("</body>\n</html>\n");
@@ -253,7 +279,7 @@ void HtmlExport::exportTo(const PreparedReport& report, const QString& path) con
 
 namespace {
 
-constexpr double CharWidth = 2.54;  // 10 characters an inch
+constexpr double CharWidth = 2.54;      // 10 characters an inch
 constexpr double LineHeight = 25.4 / 6; // 6 lines an inch
 
 struct TextGrid {
@@ -279,7 +305,8 @@ struct TextGrid {
             auto it = rows.find(r);
             if (it != rows.end()) {
                 auto pieces = it->second;
-                std::stable_sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+                std::stable_sort(pieces.begin(), pieces.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
                 int end = 0; // where the previous piece ended, so pieces never run into each other
                 for (const auto& [col, text] : pieces) {
                     int at = std::max(col, end == 0 ? col : end + 1);
@@ -305,7 +332,10 @@ void drawTextFrame(TextGrid& g, int c1, int r1, int c2, int r2) {
         if (line.size() <= c)
             line = line.leftJustified(c + 1, QLatin1Char(' '));
         const QChar old = line[c];
-        line[c] = (old == QLatin1Char('-') && ch == QLatin1Char('|')) || (old == QLatin1Char('|') && ch == QLatin1Char('-')) ? QLatin1Char('+') : ch;
+        line[c] = (old == QLatin1Char('-') && ch == QLatin1Char('|')) ||
+                          (old == QLatin1Char('|') && ch == QLatin1Char('-'))
+                      ? QLatin1Char('+')
+                      : ch;
     };
     for (int c = c1; c <= c2; ++c) {
         set(r1, c, QLatin1Char('-'));
@@ -336,8 +366,10 @@ QString TextExport::toText(const PreparedReport& report) const {
             }
             if (frames && it.frame) {
                 const QRectF r = it.rect.normalized();
-                drawTextFrame(g, static_cast<int>(std::floor(r.left() / CharWidth)), static_cast<int>(std::floor(r.top() / LineHeight)),
-                              static_cast<int>(std::ceil(r.right() / CharWidth)), static_cast<int>(std::ceil(r.bottom() / LineHeight)));
+                drawTextFrame(g, static_cast<int>(std::floor(r.left() / CharWidth)),
+                              static_cast<int>(std::floor(r.top() / LineHeight)),
+                              static_cast<int>(std::ceil(r.right() / CharWidth)),
+                              static_cast<int>(std::ceil(r.bottom() / LineHeight)));
             }
         }
         pages << g.render(emptyLines);
@@ -359,8 +391,10 @@ void CsvExport::exportTo(const PreparedReport& report, const QString& path) cons
     QString out;
     auto field = [&](const QString& text) {
         if (text.contains(separator) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) ||
-            text.contains(QLatin1Char('\r')) || text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' ')))
-            return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            text.contains(QLatin1Char('\r')) || text.startsWith(QLatin1Char(' ')) ||
+            text.endsWith(QLatin1Char(' ')))
+            return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                   QLatin1Char('"');
         return text;
     };
     for (const TableRow& row : table.rows) {
@@ -378,7 +412,9 @@ void CsvExport::exportTo(const PreparedReport& report, const QString& path) cons
 
 namespace {
 
-int twips(double mmValue) { return static_cast<int>(std::lround(mmValue * 1440 / 25.4)); }
+int twips(double mmValue) {
+    return static_cast<int>(std::lround(mmValue * 1440 / 25.4));
+}
 
 QString rtfText(const QString& s) {
     QString out;
@@ -432,16 +468,18 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
             if (suppressPageHeadersFooters && it.fromPageBand)
                 continue;
             const QRectF r = it.rect.normalized();
-            const QString frame = QStringLiteral("\\pard\\plain\\pvpg\\phpg\\posx%1\\posy%2\\absw%3\\absh-%4\\nowrap")
-                                      .arg(twips(r.left()))
-                                      .arg(twips(r.top()))
-                                      .arg(std::max(twips(r.width()), 1))
-                                      .arg(std::max(twips(r.height()), 1));
+            const QString frame =
+                QStringLiteral("\\pard\\plain\\pvpg\\phpg\\posx%1\\posy%2\\absw%3\\absh-%4\\nowrap")
+                    .arg(twips(r.left()))
+                    .arg(twips(r.top()))
+                    .arg(std::max(twips(r.width()), 1))
+                    .arg(std::max(twips(r.height()), 1));
             auto borders = [&](int sides) {
                 QString b;
-                const QString line = QStringLiteral("\\brdrs\\brdrw%1\\brdrcf%2")
-                                         .arg(std::clamp(twips(it.frameWidth), 1, 75))
-                                         .arg(colorIndex(it.frameColor.isValid() ? it.frameColor : QColor(Qt::black)));
+                const QString line =
+                    QStringLiteral("\\brdrs\\brdrw%1\\brdrcf%2")
+                        .arg(std::clamp(twips(it.frameWidth), 1, 75))
+                        .arg(colorIndex(it.frameColor.isValid() ? it.frameColor : QColor(Qt::black)));
                 if (sides & FrameTop)
                     b += QStringLiteral("\\brdrt") + line;
                 if (sides & FrameLeft)
@@ -452,8 +490,9 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
                     b += QStringLiteral("\\brdrr") + line;
                 return b;
             };
-            const QString shading =
-                it.fill.isValid() ? QStringLiteral("\\cbpat%1\\shading10000").arg(colorIndex(it.fill)) : QString();
+            const QString shading = it.fill.isValid()
+                                        ? QStringLiteral("\\cbpat%1\\shading10000").arg(colorIndex(it.fill))
+                                        : QString();
             switch (it.kind) {
             case PreparedItem::Text: {
                 const TextStyle& st = report.styles[static_cast<size_t>(it.style)];
@@ -467,8 +506,8 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
                     fmt += QStringLiteral("\\i");
                 if (st.font.underline)
                     fmt += QStringLiteral("\\ul");
-                const QString align = st.align == HAlign::Center  ? QStringLiteral("\\qc")
-                                      : st.align == HAlign::Right ? QStringLiteral("\\qr")
+                const QString align = st.align == HAlign::Center    ? QStringLiteral("\\qc")
+                                      : st.align == HAlign::Right   ? QStringLiteral("\\qr")
                                       : st.align == HAlign::Justify ? QStringLiteral("\\qj")
                                                                     : QStringLiteral("\\ql");
                 QStringList lines;
@@ -490,7 +529,8 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
                 QSizeF target = r.size();
                 if (it.keepAspect)
                     target = QSizeF(it.picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
-                body += QStringLiteral("{%1%2 {\\pict\\pngblip\\picw%3\\pich%4\\picwgoal%5\\pichgoal%6 %7}\\par}\n")
+                body += QStringLiteral(
+                            "{%1%2 {\\pict\\pngblip\\picw%3\\pich%4\\picwgoal%5\\pichgoal%6 %7}\\par}\n")
                             .arg(frame, borders(it.frame))
                             .arg(it.picture.width())
                             .arg(it.picture.height())
@@ -505,18 +545,20 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
             case PreparedItem::Line: {
                 // Straight lines as the border of a frame; a slanted line has no RTF form here.
                 if (std::abs(it.rect.height()) < 0.01) {
-                    QString f = QStringLiteral("\\pard\\plain\\pvpg\\phpg\\posx%1\\posy%2\\absw%3\\absh-%4\\nowrap")
-                                    .arg(twips(r.left()))
-                                    .arg(twips(r.top()))
-                                    .arg(std::max(twips(r.width()), 1))
-                                    .arg(std::max(twips(it.frameWidth), 15));
+                    QString f =
+                        QStringLiteral("\\pard\\plain\\pvpg\\phpg\\posx%1\\posy%2\\absw%3\\absh-%4\\nowrap")
+                            .arg(twips(r.left()))
+                            .arg(twips(r.top()))
+                            .arg(std::max(twips(r.width()), 1))
+                            .arg(std::max(twips(it.frameWidth), 15));
                     body += QStringLiteral("{%1%2\\fs2 \\par}\n").arg(f, borders(FrameTop));
                 } else if (std::abs(it.rect.width()) < 0.01) {
-                    QString f = QStringLiteral("\\pard\\plain\\pvpg\\phpg\\posx%1\\posy%2\\absw%3\\absh-%4\\nowrap")
-                                    .arg(twips(r.left()))
-                                    .arg(twips(r.top()))
-                                    .arg(std::max(twips(it.frameWidth), 15))
-                                    .arg(std::max(twips(r.height()), 1));
+                    QString f =
+                        QStringLiteral("\\pard\\plain\\pvpg\\phpg\\posx%1\\posy%2\\absw%3\\absh-%4\\nowrap")
+                            .arg(twips(r.left()))
+                            .arg(twips(r.top()))
+                            .arg(std::max(twips(it.frameWidth), 15))
+                            .arg(std::max(twips(r.height()), 1));
                     body += QStringLiteral("{%1%2\\fs2 \\par}\n").arg(f, borders(FrameLeft));
                 }
                 break;
@@ -532,7 +574,8 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
     head += QStringLiteral("}\n{\\colortbl;");
     for (const QColor& c : colors)
         head += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c.red()).arg(c.green()).arg(c.blue());
-    head += QStringLiteral("}\n{\\info{\\title %1}{\\doccomm %2}}\n").arg(rtfText(report.title), rtfText(creator));
+    head += QStringLiteral("}\n{\\info{\\title %1}{\\doccomm %2}}\n")
+                .arg(rtfText(report.title), rtfText(creator));
     const QSizeF first = report.pages.empty() ? QSizeF(210, 297) : report.pages.front().size;
     head += QStringLiteral("\\paperw%1\\paperh%2\\margl0\\margr0\\margt0\\margb0%3\n")
                 .arg(twips(first.width()))

@@ -3,14 +3,13 @@
 #include "platform/report/Export.h"
 #include "platform/report/Printing.h"
 
+#include <cerrno>
+#include <iconv.h>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <cerrno>
-#include <iconv.h>
 
 namespace report {
 
@@ -26,10 +25,14 @@ QString MailExport::send(const PreparedReport& report, const PdfExport& pdf) con
     pdf.exportTo(report, file);
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (program.isEmpty())
-        throw ReportError(QStringLiteral("e-posta programı bulunamadı (xdg-email yok). Rapor şuraya yazıldı: %1").arg(file));
+        throw ReportError(
+            QStringLiteral("e-posta programı bulunamadı (xdg-email yok). Rapor şuraya yazıldı: %1")
+                .arg(file));
     const QString title = report.title.isEmpty() ? subject : report.title;
-    if (!QProcess::startDetached(program, {QStringLiteral("--subject"), title, QStringLiteral("--attach"), file}))
-        throw ReportError(QStringLiteral("e-posta programı başlatılamadı. Rapor şuraya yazıldı: %1").arg(file));
+    if (!QProcess::startDetached(program,
+                                 {QStringLiteral("--subject"), title, QStringLiteral("--attach"), file}))
+        throw ReportError(
+            QStringLiteral("e-posta programı başlatılamadı. Rapor şuraya yazıldı: %1").arg(file));
     return file;
 }
 

@@ -4,10 +4,9 @@
 #include "platform/report/Export.h"
 #include "platform/report/ExportTable.h"
 
-#include <QtEndian>
-
 #include <cmath>
 #include <cstring>
+#include <QtEndian>
 
 namespace report {
 
@@ -79,7 +78,16 @@ QByteArray xfRecord(quint16 font, quint16 format, bool style) {
 
 QByteArray fontRecord(bool bold) {
     Body f;
-    f.u16(200).u16(0).u16(0x7FFF).u16(bold ? 700 : 400).u16(0).u8(0).u8(0).u8(0).u8(0).str(QStringLiteral("Arial"), false);
+    f.u16(200)
+        .u16(0)
+        .u16(0x7FFF)
+        .u16(bold ? 700 : 400)
+        .u16(0)
+        .u8(0)
+        .u8(0)
+        .u8(0)
+        .u8(0)
+        .str(QStringLiteral("Arial"), false);
     return f.b;
 }
 
@@ -159,13 +167,22 @@ constexpr int MaxColumns = 256;
 
 void XlsExport::exportTo(const PreparedReport& report, const QString& path) const {
     const ReportTable table = buildTable(report, suppressPageHeadersFooters);
-    const int sheetCount = std::max(1, static_cast<int>((table.rows.size() + MaxRowsPerSheet - 1) / MaxRowsPerSheet));
-    enum Xf : quint16 { XfText = 15, XfNumber = 16, XfMoney = 17, XfDate = 18, XfBoldText = 19, XfDateTime = 20 };
+    const int sheetCount =
+        std::max(1, static_cast<int>((table.rows.size() + MaxRowsPerSheet - 1) / MaxRowsPerSheet));
+    enum Xf : quint16 {
+        XfText = 15,
+        XfNumber = 16,
+        XfMoney = 17,
+        XfDate = 18,
+        XfBoldText = 19,
+        XfDateTime = 20
+    };
 
     Biff globals;
     globals.record(0x0809, Body().u16(0x0600).u16(0x0005).u16(0x0DBB).u16(0x07CC).u32(0).u32(6).b);
     globals.record(0x0042, Body().u16(1200).b); // CODEPAGE: UTF-16
-    globals.record(0x003D, Body().u16(0).u16(0).u16(0x3000).u16(0x1E00).u16(0x0038).u16(0).u16(0).u16(1).u16(0x0258).b);
+    globals.record(
+        0x003D, Body().u16(0).u16(0).u16(0x3000).u16(0x1E00).u16(0x0038).u16(0).u16(0).u16(1).u16(0x0258).b);
     for (int i = 0; i < 4; ++i)
         globals.record(0x0031, fontRecord(false));
     globals.record(0x0031, fontRecord(true)); // font index 5 (index 4 does not exist)
@@ -198,10 +215,23 @@ void XlsExport::exportTo(const PreparedReport& report, const QString& path) cons
         const int columns = std::min(MaxColumns, std::max(1, static_cast<int>(table.columnLefts.size())));
         Biff sheet;
         sheet.record(0x0809, Body().u16(0x0600).u16(0x0010).u16(0x0DBB).u16(0x07CC).u32(0).u32(6).b);
-        sheet.record(0x0200, Body().u32(0).u32(static_cast<quint32>(last - first)).u16(0).u16(static_cast<quint16>(columns)).u16(0).b);
+        sheet.record(0x0200, Body()
+                                 .u32(0)
+                                 .u32(static_cast<quint32>(last - first))
+                                 .u16(0)
+                                 .u16(static_cast<quint16>(columns))
+                                 .u16(0)
+                                 .b);
         for (int c = 0; c < columns && c < static_cast<int>(widths.size()); ++c) {
             const double chars = std::clamp(widths[static_cast<size_t>(c)] / 2.0, 4.0, 60.0);
-            sheet.record(0x007D, Body().u16(static_cast<quint16>(c)).u16(static_cast<quint16>(c)).u16(static_cast<quint16>(chars * 256)).u16(XfText).u16(0).u16(0).b);
+            sheet.record(0x007D, Body()
+                                     .u16(static_cast<quint16>(c))
+                                     .u16(static_cast<quint16>(c))
+                                     .u16(static_cast<quint16>(chars * 256))
+                                     .u16(XfText)
+                                     .u16(0)
+                                     .u16(0)
+                                     .b);
         }
         if (pageBreaks) {
             Body breaks;
@@ -228,24 +258,31 @@ void XlsExport::exportTo(const PreparedReport& report, const QString& path) cons
                     quint16 xf = XfNumber;
                     if (v.type() == T::Date || v.type() == T::DateTime) {
                         number = spreadsheetSerial(v.toDateTime());
-                        xf = v.type() == T::Date || v.toDateTime().time() == QTime(0, 0) ? XfDate : XfDateTime;
+                        xf =
+                            v.type() == T::Date || v.toDateTime().time() == QTime(0, 0) ? XfDate : XfDateTime;
                     } else if (v.type() == T::Money) {
                         number = v.toMoney().toDouble();
                         xf = XfMoney;
                     } else {
                         number = v.toDouble();
                     }
-                    sheet.record(0x0203, Body().u16(row).u16(static_cast<quint16>(c.column)).u16(xf).f64(number).b);
+                    sheet.record(0x0203,
+                                 Body().u16(row).u16(static_cast<quint16>(c.column)).u16(xf).f64(number).b);
                 } else {
                     const bool bold = c.item && report.styles[static_cast<size_t>(c.item->style)].font.bold;
                     QString text = c.text;
                     text.remove(QChar(0xE000));
-                    sheet.record(0x0204, Body().u16(row).u16(static_cast<quint16>(c.column)).u16(bold ? XfBoldText : XfText)
-                                             .str(text.left(4000), true).b);
+                    sheet.record(0x0204, Body()
+                                             .u16(row)
+                                             .u16(static_cast<quint16>(c.column))
+                                             .u16(bold ? XfBoldText : XfText)
+                                             .str(text.left(4000), true)
+                                             .b);
                 }
             }
         }
-        sheet.record(0x023E, Body().u16(s == 0 ? 0x06B6 : 0x04B6).u16(0).u16(0).u16(64).u16(0).u16(0).u16(0).u32(0).b);
+        sheet.record(
+            0x023E, Body().u16(s == 0 ? 0x06B6 : 0x04B6).u16(0).u16(0).u16(64).u16(0).u16(0).u16(0).u32(0).b);
         sheet.record(0x000A, {});
         stream += sheet.data;
     }
@@ -254,23 +291,33 @@ void XlsExport::exportTo(const PreparedReport& report, const QString& path) cons
 
 void XmlExport::exportTo(const PreparedReport& report, const QString& path) const {
     const ReportTable table = buildTable(report, suppressPageHeadersFooters);
-    QString x = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
-                               "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" xmlns:o=\"urn:schemas-microsoft-com:office:office\""
-                               " xmlns:x=\"urn:schemas-microsoft-com:office:excel\" xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
-                               "<DocumentProperties xmlns=\"urn:schemas-microsoft-com:office:office\"><Title>%1</Title><Author>%2</Author></DocumentProperties>\n"
-                               "<Styles><Style ss:ID=\"Default\" ss:Name=\"Normal\"/><Style ss:ID=\"b\"><Font ss:Bold=\"1\"/></Style>"
-                               "<Style ss:ID=\"m\"><NumberFormat ss:Format=\"#,##0.00\"/></Style><Style ss:ID=\"d\"><NumberFormat ss:Format=\"dd\\.mm\\.yyyy\"/></Style>"
-                               "<Style ss:ID=\"dt\"><NumberFormat ss:Format=\"dd\\.mm\\.yyyy\\ hh:mm:ss\"/></Style></Styles>\n"
-                               "<Worksheet ss:Name=\"Rapor\"><Table>\n")
-                    .arg(xmlEscaped(report.title), xmlEscaped(creator));
+    QString x =
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
+            "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+            "xmlns:o=\"urn:schemas-microsoft-com:office:office\""
+            " xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+            "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+            "<DocumentProperties "
+            "xmlns=\"urn:schemas-microsoft-com:office:office\"><Title>%1</Title><Author>%2</Author></"
+            "DocumentProperties>\n"
+            "<Styles><Style ss:ID=\"Default\" ss:Name=\"Normal\"/><Style ss:ID=\"b\"><Font "
+            "ss:Bold=\"1\"/></Style>"
+            "<Style ss:ID=\"m\"><NumberFormat ss:Format=\"#,##0.00\"/></Style><Style "
+            "ss:ID=\"d\"><NumberFormat ss:Format=\"dd\\.mm\\.yyyy\"/></Style>"
+            "<Style ss:ID=\"dt\"><NumberFormat ss:Format=\"dd\\.mm\\.yyyy\\ hh:mm:ss\"/></Style></Styles>\n"
+            "<Worksheet ss:Name=\"Rapor\"><Table>\n")
+            .arg(xmlEscaped(report.title), xmlEscaped(creator));
     for (double w : table.columnWidths())
-        x += QStringLiteral("<Column ss:Width=\"%1\"/>").arg(std::clamp(w, 5.0, 120.0) * 72 / 25.4, 0, 'f', 1);
+        x +=
+            QStringLiteral("<Column ss:Width=\"%1\"/>").arg(std::clamp(w, 5.0, 120.0) * 72 / 25.4, 0, 'f', 1);
     x += QLatin1Char('\n');
     for (const TableRow& row : table.rows) {
         x += QStringLiteral("<Row>");
         int col = 0;
         for (const TableCell& c : row.cells) {
-            const QString index = c.column != col ? QStringLiteral(" ss:Index=\"%1\"").arg(c.column + 1) : QString();
+            const QString index =
+                c.column != col ? QStringLiteral(" ss:Index=\"%1\"").arg(c.column + 1) : QString();
             col = c.column + 1;
             const db::Value v = c.item ? numericCellValue(*c.item) : db::Value();
             using T = db::Value::Type;
@@ -287,7 +334,8 @@ void XmlExport::exportTo(const PreparedReport& report, const QString& path) cons
             } else {
                 const bool bold = c.item && report.styles[static_cast<size_t>(c.item->style)].font.bold;
                 x += QStringLiteral("<Cell%1%2><Data ss:Type=\"String\">%3</Data></Cell>")
-                         .arg(index, bold ? QStringLiteral(" ss:StyleID=\"b\"") : QString(), xmlEscaped(c.text));
+                         .arg(index, bold ? QStringLiteral(" ss:StyleID=\"b\"") : QString(),
+                              xmlEscaped(c.text));
             }
         }
         x += QStringLiteral("</Row>\n");

@@ -53,8 +53,9 @@ ReportTable buildTable(const PreparedReport& report, bool withoutPageBands) {
             std::vector<const PreparedItem*> row;
             while (i < items.size() && items[i]->rect.top() - top <= RowTolerance)
                 row.push_back(items[i++]);
-            std::sort(row.begin(), row.end(),
-                      [](const PreparedItem* a, const PreparedItem* b) { return a->rect.left() < b->rect.left(); });
+            std::sort(row.begin(), row.end(), [](const PreparedItem* a, const PreparedItem* b) {
+                return a->rect.left() < b->rect.left();
+            });
             TableRow tr;
             tr.page = pageIndex;
             for (const PreparedItem* it : row) {
@@ -94,7 +95,8 @@ QString xmlEscaped(const QString& text) {
             break;
         default:
             // Characters XML 1.0 cannot hold are left out.
-            if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t') && c != QLatin1Char('\r'))
+            if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t') &&
+                c != QLatin1Char('\r'))
                 continue;
             if (c.unicode() == 0xE000)
                 continue;

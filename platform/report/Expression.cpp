@@ -10,10 +10,10 @@ namespace report {
 
 struct Node {
     enum Kind { Literal, Field, Name, Negate, Not, Binary, Call, Aggregate } kind = Literal;
-    db::Value value;     // Literal
-    QString first;       // Field: dataset; Name: the name; Call: the function
-    QString second;      // Field: field name
-    QString op;          // Binary: the operator (upper case for words)
+    db::Value value; // Literal
+    QString first;   // Field: dataset; Name: the name; Call: the function
+    QString second;  // Field: field name
+    QString op;      // Binary: the operator (upper case for words)
     std::vector<const Node*> args;
     AggregateFunction aggregate = AggregateFunction::Sum;
 };
@@ -37,10 +37,9 @@ struct FunctionInfo {
     const char* name;
     int minArgs, maxArgs;
 };
-const FunctionInfo Functions[] = {{"SUM", 1, 1},         {"COUNT", 0, 0},      {"IIF", 3, 3},
-                                  {"UPPER", 1, 1},       {"LOWER", 1, 1},      {"TRIM", 1, 1},
-                                  {"FORMATMONEY", 1, 1}, {"FORMATDATE", 1, 2}, {"FORMATNUMBER", 2, 2},
-                                  {"ROUND", 2, 2}};
+const FunctionInfo Functions[] = {
+    {"SUM", 1, 1},  {"COUNT", 0, 0},       {"IIF", 3, 3},        {"UPPER", 1, 1},        {"LOWER", 1, 1},
+    {"TRIM", 1, 1}, {"FORMATMONEY", 1, 1}, {"FORMATDATE", 1, 2}, {"FORMATNUMBER", 2, 2}, {"ROUND", 2, 2}};
 
 class Parser {
 public:
@@ -59,10 +58,8 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& what) const {
-        throw ExpressionError(QStringLiteral("\"%1\" ifadesi, %2. karakter: %3")
-                                  .arg(s_.toString())
-                                  .arg(pos_ + 1)
-                                  .arg(what));
+        throw ExpressionError(
+            QStringLiteral("\"%1\" ifadesi, %2. karakter: %3").arg(s_.toString()).arg(pos_ + 1).arg(what));
     }
     void skip() {
         while (pos_ < s_.size() && s_[pos_].isSpace())
@@ -426,7 +423,7 @@ db::Value arithmetic(const QString& op, const db::Value& l, const db::Value& r) 
     Number out;
     if (a.kind == Number::Double || b.kind == Number::Double) {
         out.kind = Number::Double;
-        out.d = o == QLatin1Char('+') ? a.asDouble() + b.asDouble()
+        out.d = o == QLatin1Char('+')   ? a.asDouble() + b.asDouble()
                 : o == QLatin1Char('-') ? a.asDouble() - b.asDouble()
                                         : a.asDouble() * b.asDouble();
     } else if (a.kind == Number::Money || b.kind == Number::Money) {
@@ -456,7 +453,8 @@ bool truth(const db::Value& v) {
         return false;
     case T::Text: {
         const QString t = v.toString().trimmed();
-        return !t.isEmpty() && t != QLatin1String("0") && t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+        return !t.isEmpty() && t != QLatin1String("0") &&
+               t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
     }
     case T::Date:
     case T::DateTime:
@@ -522,7 +520,9 @@ db::Value roundValue(const db::Value& v, std::int64_t digits) {
 
 db::Value callFunction(const Node* n, EvalContext& ctx) {
     const QString& f = n->first;
-    auto arg = [&](int i) { return Expression::evaluateNode(n->args[i], ctx); };
+    auto arg = [&](int i) {
+        return Expression::evaluateNode(n->args[i], ctx);
+    };
     if (f == QLatin1String("IIF"))
         return truth(arg(0)) ? arg(1) : arg(2);
     if (f == QLatin1String("UPPER"))
@@ -559,7 +559,9 @@ const std::vector<AggregateCall>& Expression::aggregates() const {
     return data_ ? data_->aggregates : none;
 }
 
-bool Expression::usesTotalPages() const { return data_ && data_->totalPages; }
+bool Expression::usesTotalPages() const {
+    return data_ && data_->totalPages;
+}
 
 db::Value Expression::evaluate(EvalContext& context) const {
     if (!root_)
@@ -689,7 +691,9 @@ bool TextTemplate::usesTotalPages() const {
     return false;
 }
 
-void checkFormat(const QString& format) { formatValue(db::Value(), format); }
+void checkFormat(const QString& format) {
+    formatValue(db::Value(), format);
+}
 
 QString formatValue(const db::Value& v, const QString& format) {
     using T = db::Value::Type;
@@ -733,8 +737,7 @@ QString formatValue(const db::Value& v, const QString& format) {
         }
     }
     if (format == QLatin1String("date") || format.startsWith(QLatin1String("date:"))) {
-        const QString pattern =
-            format.size() > 5 ? format.mid(5) : QStringLiteral("dd.MM.yyyy");
+        const QString pattern = format.size() > 5 ? format.mid(5) : QStringLiteral("dd.MM.yyyy");
         QDateTime dt;
         if (v.type() == T::Date || v.type() == T::DateTime)
             dt = v.toDateTime();

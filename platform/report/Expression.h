@@ -14,7 +14,6 @@
 
 namespace report {
 
-
 struct Node;
 
 // What an expression can ask of the report while it is evaluated.
@@ -64,8 +63,8 @@ private:
 class TextTemplate {
 public:
     struct Segment {
-        QString literal;     // when expression is empty
-        QString source;      // the text between the brackets
+        QString literal; // when expression is empty
+        QString source;  // the text between the brackets
         Expression expression;
         bool variableName = false; // [X] where X names a variable exactly
     };

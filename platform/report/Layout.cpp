@@ -4,16 +4,15 @@
 #include "platform/report/Expression.h"
 #include "platform/report/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QTextLayout>
-
-#include <algorithm>
-#include <cmath>
-#include <map>
-#include <optional>
 #include <unordered_map>
 
 namespace report {
@@ -194,7 +193,8 @@ public:
         if (!ds)
             throw ExpressionError(QStringLiteral("\"%1\" adlı bir veri kümesi yok").arg(dataset));
         if (ds->rows.fieldIndex(fieldName) < 0)
-            throw ExpressionError(QStringLiteral("%1 veri kümesinde \"%2\" alanı yok").arg(dataset, fieldName));
+            throw ExpressionError(
+                QStringLiteral("%1 veri kümesinde \"%2\" alanı yok").arg(dataset, fieldName));
         if (ds->rows.isEmpty() || ds->rows.eof() || ds->rows.bof())
             return {};
         return ds->rows.value(fieldName);
@@ -222,8 +222,8 @@ public:
     db::Value aggregate(const Node* call) override {
         const auto it = accumulators_.find(call);
         if (it == accumulators_.end())
-            throw ExpressionError(
-                QStringLiteral("SUM ve COUNT yalnız grup altlığı, sayfa altlığı ve özet bantlarında kullanılabilir"));
+            throw ExpressionError(QStringLiteral(
+                "SUM ve COUNT yalnız grup altlığı, sayfa altlığı ve özet bantlarında kullanılabilir"));
         return it->second.value();
     }
 
@@ -293,7 +293,9 @@ private:
         CompiledBand cb;
         cb.def = &band;
         const QString bandLabel = band.name.isEmpty() ? bandTypeName(band.type) : band.name;
-        auto isVar = [this](const QString& n) { return isVariable(n); };
+        auto isVar = [this](const QString& n) {
+            return isVariable(n);
+        };
         try {
             if (!band.condition.isEmpty())
                 cb.condition = Expression::parse(band.condition);
@@ -334,9 +336,9 @@ private:
                                  band.type == BandType::Summary;
         for (const AggregateCall& a : cb.aggregates) {
             if (!aggregating)
-                throw ExpressionError(
-                    bandLabel +
-                    QStringLiteral(": SUM ve COUNT yalnız grup altlığı, sayfa altlığı ve özet bantlarında kullanılabilir"));
+                throw ExpressionError(bandLabel +
+                                      QStringLiteral(": SUM ve COUNT yalnız grup altlığı, sayfa altlığı ve "
+                                                     "özet bantlarında kullanılabilir"));
             Accumulator acc;
             acc.function = a.function;
             accumulators_[a.node] = acc;
@@ -435,9 +437,8 @@ private:
                         QString path;
                         for (const auto& seg : co.file.segments())
                             path += seg.source.isNull() ? seg.literal
-                                    : seg.variableName
-                                        ? formatValue(variableByName(seg.source.trimmed()), {})
-                                        : formatValue(seg.expression.evaluate(*this), {});
+                                    : seg.variableName ? formatValue(variableByName(seg.source.trimmed()), {})
+                                                       : formatValue(seg.expression.evaluate(*this), {});
                         it.picture = loadPicture(path);
                     }
                     break;
@@ -539,14 +540,16 @@ private:
         while (c.height > limit_ - y_ + 1e-6) {
             const double cut = limit_ - y_;
             if (cut <= 1 || ++guard > 10000)
-                throw ReportError(QStringLiteral("%1: bant sayfaya sığmıyor (sayfa üst ve alt bantları yer bırakmıyor)")
-                                      .arg(cb.def->name.isEmpty() ? bandTypeName(cb.def->type) : cb.def->name));
+                throw ReportError(
+                    QStringLiteral("%1: bant sayfaya sığmıyor (sayfa üst ve alt bantları yer bırakmıyor)")
+                        .arg(cb.def->name.isEmpty() ? bandTypeName(cb.def->type) : cb.def->name));
             Content now, later;
             later.height = c.height - cut;
             now.height = cut;
             for (size_t i = 0; i < c.items.size(); ++i) {
                 PreparedItem& it = c.items[i];
-                const bool tp = std::find(c.totalPageItems.begin(), c.totalPageItems.end(), i) != c.totalPageItems.end();
+                const bool tp =
+                    std::find(c.totalPageItems.begin(), c.totalPageItems.end(), i) != c.totalPageItems.end();
                 const QRectF r = it.rect.normalized();
                 auto keep = [&](Content& into, PreparedItem&& item) {
                     if (tp)
@@ -559,7 +562,8 @@ private:
                     it.rect.translate(0, -cut);
                     keep(later, std::move(it));
                 } else if (it.kind == PreparedItem::Text && it.lines.size() > 1) {
-                    const int fit = static_cast<int>(std::floor((cut - r.top() - 2 * TextGapY) / it.lineHeight));
+                    const int fit =
+                        static_cast<int>(std::floor((cut - r.top() - 2 * TextGapY) / it.lineHeight));
                     if (fit <= 0) {
                         it.rect.moveTop(0);
                         keep(later, std::move(it));
@@ -567,7 +571,9 @@ private:
                     }
                     PreparedItem rest = it;
                     rest.lines = it.lines.mid(fit);
-                    rest.rect = QRectF(r.left(), 0, r.width(), std::max(r.bottom() - cut, rest.lines.size() * it.lineHeight + 2 * TextGapY));
+                    rest.rect =
+                        QRectF(r.left(), 0, r.width(),
+                               std::max(r.bottom() - cut, rest.lines.size() * it.lineHeight + 2 * TextGapY));
                     it.lines = it.lines.mid(0, fit);
                     it.rect = QRectF(r.left(), r.top(), r.width(), cut - r.top());
                     keep(now, std::move(it));
@@ -685,9 +691,10 @@ private:
         if (!master.def->dataset.isEmpty()) {
             ds = findDataset(master.def->dataset);
             if (!ds)
-                throw ReportError(QStringLiteral("%1: \"%2\" adlı bir veri kümesi yok")
-                                      .arg(master.def->name.isEmpty() ? bandTypeName(master.def->type) : master.def->name,
-                                           master.def->dataset));
+                throw ReportError(
+                    QStringLiteral("%1: \"%2\" adlı bir veri kümesi yok")
+                        .arg(master.def->name.isEmpty() ? bandTypeName(master.def->type) : master.def->name,
+                             master.def->dataset));
         }
         const int rows = ds ? ds->rows.recordCount() : 1;
         std::vector<db::Value> keys(headers.size());
@@ -695,7 +702,8 @@ private:
             try {
                 return headers[k]->condition.evaluate(*this);
             } catch (const ReportError& e) {
-                throw ReportError((headers[k]->def->name.isEmpty() ? QStringLiteral("groupHeader") : headers[k]->def->name) +
+                throw ReportError((headers[k]->def->name.isEmpty() ? QStringLiteral("groupHeader")
+                                                                   : headers[k]->def->name) +
                                   QStringLiteral(": ") + e.message());
             }
         };

@@ -1,16 +1,17 @@
 #include "platform/report/PageSetupDialog.h"
 
 #include <QComboBox>
-#include <QPushButton>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace report {
 
-PageSetupDialog::PageSetupDialog(const PageDef& page, QWidget* parent) : QDialog(parent), customSize_(page.size) {
+PageSetupDialog::PageSetupDialog(const PageDef& page, QWidget* parent)
+    : QDialog(parent), customSize_(page.size) {
     setObjectName(QStringLiteral("frmSayfaYapisi"));
     setWindowTitle(QStringLiteral("Sayfa Yapısı"));
     auto* form = new QFormLayout(this);

@@ -86,8 +86,8 @@ void PreparedReport::save(QIODevice& device) const {
         for (const PreparedPage& p : pages) {
             s << p.size << static_cast<quint32>(p.items.size());
             for (const PreparedItem& it : p.items) {
-                s << static_cast<quint8>(it.kind) << it.rect << it.fromPageBand << static_cast<qint32>(it.style) << it.lines
-                  << it.lineHeight << it.padding;
+                s << static_cast<quint8>(it.kind) << it.rect << it.fromPageBand
+                  << static_cast<qint32>(it.style) << it.lines << it.lineHeight << it.padding;
                 writeValue(s, it.value);
                 s << it.format << it.frame << it.frameWidth << it.frameColor << it.fill << it.keepAspect;
                 QByteArray png;
@@ -152,8 +152,9 @@ PreparedReport PreparedReport::load(QIODevice& device) {
             s >> it.format >> it.frame >> it.frameWidth >> it.frameColor >> it.fill >> it.keepAspect >> png;
             if (!png.isEmpty())
                 it.picture.loadFromData(png, "PNG");
-            if (it.kind > PreparedItem::Picture || (it.kind == PreparedItem::Text &&
-                                                    (it.style < 0 || it.style >= static_cast<int>(r.styles.size()))))
+            if (it.kind > PreparedItem::Picture ||
+                (it.kind == PreparedItem::Text &&
+                 (it.style < 0 || it.style >= static_cast<int>(r.styles.size()))))
                 throw TemplateError(QStringLiteral("hazır rapor dosyası bozuk"));
             p.items.push_back(std::move(it));
         }

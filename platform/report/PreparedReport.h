@@ -30,12 +30,12 @@ struct PreparedItem {
     bool fromPageBand = false; // placed by a page header or footer
 
     // Text
-    int style = 0;      // index into PreparedReport::styles
-    QStringList lines;  // the text broken into lines as laid out
+    int style = 0;     // index into PreparedReport::styles
+    QStringList lines; // the text broken into lines as laid out
     double lineHeight = 0;
     double padding = 0;
-    db::Value value;    // the typed value when the text is a single reference (for spreadsheets)
-    QString format;     // its display format
+    db::Value value; // the typed value when the text is a single reference (for spreadsheets)
+    QString format;  // its display format
 
     // Frame, fill, line
     quint8 frame = 0;

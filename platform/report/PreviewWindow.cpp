@@ -59,7 +59,9 @@ public:
         relayout();
     }
     double pxPerMm() const { return zoom_ * logicalDpiX() / 25.4; }
-    int pageTop(int page) const { return tops_.empty() ? 0 : tops_[static_cast<size_t>(std::clamp(page, 0, int(tops_.size()) - 1))]; }
+    int pageTop(int page) const {
+        return tops_.empty() ? 0 : tops_[static_cast<size_t>(std::clamp(page, 0, int(tops_.size()) - 1))];
+    }
     int pageAt(int y) const {
         int page = 0;
         for (size_t i = 0; i < tops_.size(); ++i)
@@ -92,7 +94,8 @@ protected:
         const double scale = pxPerMm();
         for (int i = 0; i < report_->pageCount(); ++i) {
             const PreparedPage& page = report_->pages[static_cast<size_t>(i)];
-            const QRectF r(left(page), tops_[static_cast<size_t>(i)], page.size.width() * scale, page.size.height() * scale);
+            const QRectF r(left(page), tops_[static_cast<size_t>(i)], page.size.width() * scale,
+                           page.size.height() * scale);
             if (!r.intersects(e->rect()))
                 continue;
             p.fillRect(r.translated(3, 3), QColor(0x50, 0x50, 0x50));
@@ -103,7 +106,9 @@ protected:
 
 private:
     static constexpr int Gap = 12;
-    double left(const PreparedPage& page) const { return std::max<double>(Gap, (width() - page.size.width() * pxPerMm()) / 2); }
+    double left(const PreparedPage& page) const {
+        return std::max<double>(Gap, (width() - page.size.width() * pxPerMm()) / 2);
+    }
     void relayout() {
         tops_.clear();
         double y = Gap, w = 0;
@@ -156,16 +161,17 @@ const ButtonInfo Buttons[] = {
 const struct {
     const char* text;
     double zoom; // < 0: fit width (-1) or whole page (-2)
-} Zooms[] = {{"%25", 0.25}, {"%50", 0.5},   {"%75", 0.75},          {"%100", 1},
-             {"%150", 1.5}, {"%200", 2},    {"%300", 3},            {"%400", 4},
+} Zooms[] = {{"%25", 0.25},           {"%50", 0.5},     {"%75", 0.75}, {"%100", 1},
+             {"%150", 1.5},           {"%200", 2},      {"%300", 3},   {"%400", 4},
              {"Sayfa genişliği", -1}, {"Tüm sayfa", -2}};
 
 } // namespace
 
 PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent), report_(report) {
     setObjectName(QStringLiteral("frmOnizleme"));
-    setWindowTitle(report.prepared().title.isEmpty() ? QStringLiteral("Önizleme")
-                                                     : QStringLiteral("Önizleme - ") + report.prepared().title);
+    setWindowTitle(report.prepared().title.isEmpty()
+                       ? QStringLiteral("Önizleme")
+                       : QStringLiteral("Önizleme - ") + report.prepared().title);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setModal(report.previewOptions().modal);
     auto* layout = new QVBoxLayout(this);
@@ -229,7 +235,8 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent),
     connect(treeOutline, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
         const int page = item->data(0, Qt::UserRole).toInt();
         const double top = item->data(0, Qt::UserRole + 1).toDouble();
-        scrollArea->verticalScrollBar()->setValue(view->pageTop(page) + static_cast<int>(top * view->pxPerMm()));
+        scrollArea->verticalScrollBar()->setValue(view->pageTop(page) +
+                                                  static_cast<int>(top * view->pxPerMm()));
     });
     connect(treeOutline, &QTreeWidget::itemClicked, treeOutline, &QTreeWidget::itemActivated);
 
@@ -242,7 +249,9 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent),
 
 PreviewWindow::~PreviewWindow() = default;
 
-QWidget* PreviewWindow::pageView() const { return view; }
+QWidget* PreviewWindow::pageView() const {
+    return view;
+}
 
 void PreviewWindow::buildToolBar(unsigned buttons) {
     for (const ButtonInfo& b : Buttons) {
@@ -257,9 +266,11 @@ void PreviewWindow::buildToolBar(unsigned buttons) {
                 connect(a, &QAction::triggered, this, slot);
                 return a;
             };
-            QAction* first = add("btnIlkSayfa", QStringLiteral("İlk Sayfa"), QStyle::SP_MediaSkipBackward, [this] { goToPage(0); });
+            QAction* first = add("btnIlkSayfa", QStringLiteral("İlk Sayfa"), QStyle::SP_MediaSkipBackward,
+                                 [this] { goToPage(0); });
             actions_.append({PbNavigator, first});
-            add("btnOncekiSayfa", QStringLiteral("Önceki Sayfa"), QStyle::SP_MediaSeekBackward, [this] { goToPage(currentPage() - 1); });
+            add("btnOncekiSayfa", QStringLiteral("Önceki Sayfa"), QStyle::SP_MediaSeekBackward,
+                [this] { goToPage(currentPage() - 1); });
             txtPage = new QLineEdit(toolBar);
             txtPage->setObjectName(QStringLiteral("txtPage"));
             txtPage->setMaximumWidth(60);
@@ -268,9 +279,12 @@ void PreviewWindow::buildToolBar(unsigned buttons) {
             toolBar->addWidget(txtPage);
             lblPageCount = new QLabel(toolBar);
             toolBar->addWidget(lblPageCount);
-            connect(txtPage, &QLineEdit::returnPressed, this, [this] { goToPage(txtPage->text().toInt() - 1); });
-            add("btnSonrakiSayfa", QStringLiteral("Sonraki Sayfa"), QStyle::SP_MediaSeekForward, [this] { goToPage(currentPage() + 1); });
-            add("btnSonSayfa", QStringLiteral("Son Sayfa"), QStyle::SP_MediaSkipForward, [this] { goToPage(pageCount() - 1); });
+            connect(txtPage, &QLineEdit::returnPressed, this,
+                    [this] { goToPage(txtPage->text().toInt() - 1); });
+            add("btnSonrakiSayfa", QStringLiteral("Sonraki Sayfa"), QStyle::SP_MediaSeekForward,
+                [this] { goToPage(currentPage() + 1); });
+            add("btnSonSayfa", QStringLiteral("Son Sayfa"), QStyle::SP_MediaSkipForward,
+                [this] { goToPage(pageCount() - 1); });
             toolBar->addSeparator();
             continue;
         }
@@ -290,9 +304,12 @@ void PreviewWindow::buildToolBar(unsigned buttons) {
                     return;
                 }
                 const QSizeF page = view->largestPage();
-                const double available = z == -1 ? (scrollArea->viewport()->width() - 30) / (page.width() * logicalDpiX() / 25.4)
-                                                 : std::min((scrollArea->viewport()->width() - 30) / (page.width() * logicalDpiX() / 25.4),
-                                                            (scrollArea->viewport()->height() - 24) / (page.height() * logicalDpiY() / 25.4));
+                const double available =
+                    z == -1 ? (scrollArea->viewport()->width() - 30) / (page.width() * logicalDpiX() / 25.4)
+                            : std::min((scrollArea->viewport()->width() - 30) /
+                                           (page.width() * logicalDpiX() / 25.4),
+                                       (scrollArea->viewport()->height() - 24) /
+                                           (page.height() * logicalDpiY() / 25.4));
                 setZoom(available);
             });
             continue;
@@ -348,8 +365,10 @@ void PreviewWindow::buildToolBar(unsigned buttons) {
         case PbTools: {
             auto* menu = new QMenu(this);
             menu->setObjectName(QStringLiteral("mnuAraclar"));
-            menu->addAction(QStringLiteral("Raporu Yenile"), this, &PreviewWindow::reprepare)->setObjectName(QStringLiteral("mnuYenile"));
-            menu->addAction(QStringLiteral("Sayfayı Panoya Kopyala"), this, &PreviewWindow::copyPage)->setObjectName(QStringLiteral("mnuKopyala"));
+            menu->addAction(QStringLiteral("Raporu Yenile"), this, &PreviewWindow::reprepare)
+                ->setObjectName(QStringLiteral("mnuYenile"));
+            menu->addAction(QStringLiteral("Sayfayı Panoya Kopyala"), this, &PreviewWindow::copyPage)
+                ->setObjectName(QStringLiteral("mnuKopyala"));
             a->setMenu(menu);
             if (auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(a)))
                 button->setPopupMode(QToolButton::InstantPopup);
@@ -379,7 +398,8 @@ void PreviewWindow::buildExportMenu(QToolButton* button) {
         QAction* a = menu->addAction(f->name() + QStringLiteral("..."));
         a->setObjectName(QStringLiteral("export_") + f->suffix());
         connect(a, &QAction::triggered, this, [this, f] {
-            const QString path = chooseFile(QStringLiteral("Dışa Aktar: ") + f->name(), f->fileFilter(), true);
+            const QString path =
+                chooseFile(QStringLiteral("Dışa Aktar: ") + f->name(), f->fileFilter(), true);
             if (!path.isEmpty())
                 exportTo(*f, path);
         });
@@ -410,9 +430,13 @@ void PreviewWindow::refresh() {
     updateNavigator();
 }
 
-int PreviewWindow::pageCount() const { return report_.prepared().pageCount(); }
+int PreviewWindow::pageCount() const {
+    return report_.prepared().pageCount();
+}
 
-int PreviewWindow::currentPage() const { return view->pageAt(scrollArea->verticalScrollBar()->value()); }
+int PreviewWindow::currentPage() const {
+    return view->pageAt(scrollArea->verticalScrollBar()->value());
+}
 
 void PreviewWindow::goToPage(int page) {
     page = std::clamp(page, 0, std::max(0, pageCount() - 1));
@@ -420,7 +444,9 @@ void PreviewWindow::goToPage(int page) {
     updateNavigator();
 }
 
-double PreviewWindow::zoom() const { return view->zoom(); }
+double PreviewWindow::zoom() const {
+    return view->zoom();
+}
 
 void PreviewWindow::setZoom(double z) {
     const int page = currentPage();
@@ -483,7 +509,8 @@ bool PreviewWindow::findNext(const QString& text) {
                 view->setHighlight(p, &it);
                 // The hit a third down the window, its page the current one.
                 const int y = view->pageTop(p) + static_cast<int>(it.rect.top() * view->pxPerMm());
-                scrollArea->verticalScrollBar()->setValue(std::max(view->pageTop(p) - 6, y - scrollArea->viewport()->height() / 3));
+                scrollArea->verticalScrollBar()->setValue(
+                    std::max(view->pageTop(p) - 6, y - scrollArea->viewport()->height() / 3));
                 updateNavigator();
                 return true;
             }
@@ -542,7 +569,8 @@ void PreviewWindow::printReport() {
 }
 
 void PreviewWindow::openPrepared() {
-    const QString path = chooseFile(QStringLiteral("Hazır Rapor Aç"), QStringLiteral("Hazır rapor (*.rph)"), false);
+    const QString path =
+        chooseFile(QStringLiteral("Hazır Rapor Aç"), QStringLiteral("Hazır rapor (*.rph)"), false);
     if (path.isEmpty())
         return;
     try {
@@ -554,7 +582,8 @@ void PreviewWindow::openPrepared() {
 }
 
 void PreviewWindow::savePrepared() {
-    QString path = chooseFile(QStringLiteral("Hazır Rapor Kaydet"), QStringLiteral("Hazır rapor (*.rph)"), true);
+    QString path =
+        chooseFile(QStringLiteral("Hazır Rapor Kaydet"), QStringLiteral("Hazır rapor (*.rph)"), true);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -600,8 +629,9 @@ void PreviewWindow::printDotMatrix() {
     }
     const QString def = QPrinterInfo::defaultPrinterName();
     bool ok = false;
-    const QString printer = QInputDialog::getItem(this, QStringLiteral("Nokta Vuruşlu Yazıcı"), QStringLiteral("Yazıcı:"), printers,
-                                                  std::max<qsizetype>(0, printers.indexOf(def)), false, &ok);
+    const QString printer =
+        QInputDialog::getItem(this, QStringLiteral("Nokta Vuruşlu Yazıcı"), QStringLiteral("Yazıcı:"),
+                              printers, std::max<qsizetype>(0, printers.indexOf(def)), false, &ok);
     if (!ok)
         return;
     try {

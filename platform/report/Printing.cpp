@@ -15,9 +15,10 @@ namespace {
 QPageLayout layoutFor(const PreparedPage& page) {
     const QSizeF s = page.size;
     const bool landscape = s.width() > s.height();
-    const QPageSize size(landscape ? s.transposed() : s, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+    const QPageSize size(landscape ? s.transposed() : s, QPageSize::Millimeter, QString(),
+                         QPageSize::FuzzyMatch);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 } // namespace
@@ -37,7 +38,8 @@ void printPrepared(const PreparedReport& report, QPrinter& printer, int from, in
     printer.setPageLayout(layoutFor(report.pages[static_cast<size_t>(from)]));
     QPainter painter;
     if (!painter.begin(&printer))
-        throw ReportError(QStringLiteral("\"%1\" yazıcısına yazdırma başlatılamadı").arg(printer.printerName()));
+        throw ReportError(
+            QStringLiteral("\"%1\" yazıcısına yazdırma başlatılamadı").arg(printer.printerName()));
     painter.setRenderHint(QPainter::Antialiasing);
     PageRenderer renderer(report);
     const double pxPerMm = printer.resolution() / 25.4;
@@ -50,7 +52,8 @@ void printPrepared(const PreparedReport& report, QPrinter& printer, int from, in
         renderer.paint(painter, i, pxPerMm);
     }
     if (!painter.end())
-        throw ReportError(QStringLiteral("\"%1\" yazıcısına yazdırma tamamlanamadı").arg(printer.printerName()));
+        throw ReportError(
+            QStringLiteral("\"%1\" yazıcısına yazdırma tamamlanamadı").arg(printer.printerName()));
 }
 
 void printRawText(const QByteArray& text, const QString& printer, const QString& title) {
@@ -64,18 +67,20 @@ void printRawText(const QByteArray& text, const QString& printer, const QString&
         if (name.isEmpty())
             throw ReportError(QStringLiteral("sistemde varsayılan bir yazıcı yok"));
     }
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.toUtf8().constData(), 0, nullptr);
+    const int job =
+        cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.toUtf8().constData(), 0, nullptr);
     if (job <= 0)
         throw ReportError(QStringLiteral("\"%1\" yazıcısına iş gönderilemedi: %2")
                               .arg(QString::fromUtf8(name), QString::fromUtf8(cupsLastErrorString())));
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, title.toUtf8().constData(), CUPS_FORMAT_RAW, 1) !=
-            HTTP_STATUS_CONTINUE ||
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, title.toUtf8().constData(),
+                          CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE ||
         cupsWriteRequestData(CUPS_HTTP_DEFAULT, text.constData(), static_cast<size_t>(text.size())) !=
             HTTP_STATUS_CONTINUE ||
         cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) != IPP_STATUS_OK) {
         const QString why = QString::fromUtf8(cupsLastErrorString());
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
-        throw ReportError(QStringLiteral("\"%1\" yazıcısına iş gönderilemedi: %2").arg(QString::fromUtf8(name), why));
+        throw ReportError(
+            QStringLiteral("\"%1\" yazıcısına iş gönderilemedi: %2").arg(QString::fromUtf8(name), why));
     }
 }
 

@@ -16,9 +16,12 @@ QFont makeFont(const FontSpec& spec) {
     return f;
 }
 
-const QFont& PageRenderer::font(int style) { return fonts_[static_cast<size_t>(style)]; }
+const QFont& PageRenderer::font(int style) {
+    return fonts_[static_cast<size_t>(style)];
+}
 
-void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin, const PreparedItem* highlight) {
+void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
+                         const PreparedItem* highlight) {
     if (index < 0 || index >= report_.pageCount())
         return;
     // Fonts are sized so that a point is a point of the page at this scale on this device.
@@ -52,7 +55,8 @@ void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
                 QRectF target = r;
                 if (it.keepAspect) {
                     QSizeF s = QSizeF(it.picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
-                    target = QRectF(r.topLeft() + QPointF((r.width() - s.width()) / 2, (r.height() - s.height()) / 2), s);
+                    target = QRectF(
+                        r.topLeft() + QPointF((r.width() - s.width()) / 2, (r.height() - s.height()) / 2), s);
                 }
                 p.drawImage(target, it.picture);
             }
@@ -145,9 +149,9 @@ void PageRenderer::paintText(QPainter& p, const PreparedItem& it, const QRectF& 
             }
         }
         const double w = fm.horizontalAdvance(line);
-        const double x = st.align == HAlign::Right ? left + width - w
+        const double x = st.align == HAlign::Right    ? left + width - w
                          : st.align == HAlign::Center ? left + (width - w) / 2
-                                                       : left;
+                                                      : left;
         p.drawText(QPointF(x, baseline), line);
     }
 }

@@ -14,8 +14,8 @@
 namespace report {
 
 DatabaseComponent::DatabaseComponent(const DatabaseDef& def)
-    : ReportComponent(Kind::Database, def.name), connectionText_(def.connectionText), stored_(def.connectionText),
-      loginPrompt_(def.loginPrompt) {}
+    : ReportComponent(Kind::Database, def.name), connectionText_(def.connectionText),
+      stored_(def.connectionText), loginPrompt_(def.loginPrompt) {}
 
 void DatabaseComponent::setConnectionText(const QString& text) {
     connectionText_ = text;
@@ -138,7 +138,8 @@ std::vector<NamedDataset> Report::openDatasets() {
             try {
                 ds.rows = database->connection().query(q->sql());
             } catch (const db::Error& e) {
-                throw ReportError(QStringLiteral("%1: veritabanı sorguyu çalıştıramadı: %2").arg(q->name(), e.text()));
+                throw ReportError(
+                    QStringLiteral("%1: veritabanı sorguyu çalıştıramadı: %2").arg(q->name(), e.text()));
             }
         }
         out.push_back(std::move(ds));
@@ -167,7 +168,9 @@ const PreparedReport& Report::prepared() const {
     return prepared_ ? *prepared_ : empty;
 }
 
-void Report::setPrepared(PreparedReport prepared) { prepared_ = std::make_unique<PreparedReport>(std::move(prepared)); }
+void Report::setPrepared(PreparedReport prepared) {
+    prepared_ = std::make_unique<PreparedReport>(std::move(prepared));
+}
 
 bool Report::print(QWidget* dialogParent) {
     lastError_.clear();

@@ -1,5 +1,6 @@
 #include "platform/report/Template.h"
 
+#include <cmath>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
@@ -7,8 +8,6 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
-#include <cmath>
 
 namespace report {
 namespace {
@@ -32,11 +31,14 @@ const struct {
 const struct {
     unsigned flag;
     const char* name;
-} ButtonNames[] = {{PbPrint, "print"},     {PbOpen, "open"},         {PbSave, "save"},
-                   {PbExport, "export"},   {PbZoom, "zoom"},         {PbFind, "find"},
-                   {PbOutline, "outline"}, {PbPageSetup, "pageSetup"}, {PbTools, "tools"},
-                   {PbEdit, "edit"},       {PbNavigator, "navigator"}, {PbQuickExport, "quickExport"},
-                   {PbClose, "close"},     {PbFullScreen, "fullScreen"}, {PbEmail, "email"}};
+} ButtonNames[] = {{PbPrint, "print"},         {PbOpen, "open"},
+                   {PbSave, "save"},           {PbExport, "export"},
+                   {PbZoom, "zoom"},           {PbFind, "find"},
+                   {PbOutline, "outline"},     {PbPageSetup, "pageSetup"},
+                   {PbTools, "tools"},         {PbEdit, "edit"},
+                   {PbNavigator, "navigator"}, {PbQuickExport, "quickExport"},
+                   {PbClose, "close"},         {PbFullScreen, "fullScreen"},
+                   {PbEmail, "email"}};
 
 const struct {
     int flag;
@@ -240,7 +242,8 @@ Band readBand(QXmlStreamReader& xml, const QString& where) {
     b.stretch = a.flag("stretch", false);
     b.startNewPage = a.flag("startNewPage", false);
     b.printOnFirstPage = a.flag("printOnFirstPage", true);
-    const QString bandWhere = where + QStringLiteral(", bant ") + (b.name.isEmpty() ? a.text("type") : b.name);
+    const QString bandWhere =
+        where + QStringLiteral(", bant ") + (b.name.isEmpty() ? a.text("type") : b.name);
     while (xml.readNextStartElement())
         b.objects.append(readObject(xml, bandWhere));
     return b;
@@ -313,8 +316,8 @@ void readDocument(QXmlStreamReader& xml, ReportDefinition& def) {
             q.database = a.text("database");
             while (xml.readNextStartElement()) {
                 if (xml.name() != QLatin1String("sql"))
-                    throw TemplateError(QStringLiteral("sorgu %1: bilinmeyen öğe <%2>")
-                                            .arg(q.name, xml.name().toString()));
+                    throw TemplateError(
+                        QStringLiteral("sorgu %1: bilinmeyen öğe <%2>").arg(q.name, xml.name().toString()));
                 q.sql = elementText(xml, q.name);
             }
             def.queries.append(q);
@@ -326,8 +329,8 @@ void readDocument(QXmlStreamReader& xml, ReportDefinition& def) {
         } else if (tag == QLatin1String("preview")) {
             if (a.has("buttons")) {
                 def.preview.buttons = 0;
-                for (const QString& b :
-                     a.text("buttons").split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                for (const QString& b : a.text("buttons").split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                Qt::SkipEmptyParts)) {
                     bool found = false;
                     for (const auto& bn : ButtonNames)
                         if (sameName(b, QString::fromLatin1(bn.name))) {
@@ -362,13 +365,16 @@ void readDocument(QXmlStreamReader& xml, ReportDefinition& def) {
         throw TemplateError(xml.errorString());
 }
 
-QString number(double d) { return QString::number(d, 'g', 10); }
+QString number(double d) {
+    return QString::number(d, 'g', 10);
+}
 
 void writeColor(QXmlStreamWriter& w, const char* name, const QColor& c, const QColor& fallback) {
     if (c == fallback)
         return;
-    w.writeAttribute(QLatin1String(name), c.isValid() ? c.name(c.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb)
-                                                      : QStringLiteral("none"));
+    w.writeAttribute(QLatin1String(name), c.isValid()
+                                              ? c.name(c.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb)
+                                              : QStringLiteral("none"));
 }
 
 void writeFrameAndFill(QXmlStreamWriter& w, const ViewObject& o, int defaultFrame) {
@@ -412,8 +418,8 @@ void writeObject(QXmlStreamWriter& w, const ViewObject& o) {
                                                       : o.align == HAlign::Right ? QStringLiteral("right")
                                                                                  : QStringLiteral("justify"));
         if (o.valign != VAlign::Top)
-            w.writeAttribute(QStringLiteral("valign"),
-                             o.valign == VAlign::Center ? QStringLiteral("center") : QStringLiteral("bottom"));
+            w.writeAttribute(QStringLiteral("valign"), o.valign == VAlign::Center ? QStringLiteral("center")
+                                                                                  : QStringLiteral("bottom"));
         if (!o.wordWrap)
             w.writeAttribute(QStringLiteral("wordWrap"), QStringLiteral("false"));
         if (o.autoHeight)
@@ -540,7 +546,8 @@ QByteArray serializeTemplate(const ReportDefinition& def) {
         w.writeEmptyElement(QStringLiteral("database"));
         w.writeAttribute(QStringLiteral("name"), d.name);
         w.writeAttribute(QStringLiteral("connection"), withoutPassword(d.connectionText));
-        w.writeAttribute(QStringLiteral("loginPrompt"), d.loginPrompt ? QStringLiteral("true") : QStringLiteral("false"));
+        w.writeAttribute(QStringLiteral("loginPrompt"),
+                         d.loginPrompt ? QStringLiteral("true") : QStringLiteral("false"));
     }
     for (const QueryDef& q : def.queries) {
         w.writeStartElement(QStringLiteral("query"));
@@ -564,7 +571,8 @@ QByteArray serializeTemplate(const ReportDefinition& def) {
                 buttons << QLatin1String(bn.name);
         w.writeAttribute(QStringLiteral("buttons"), buttons.join(QLatin1Char(' ')));
         w.writeAttribute(QStringLiteral("zoom"), number(def.preview.zoom));
-        w.writeAttribute(QStringLiteral("modal"), def.preview.modal ? QStringLiteral("true") : QStringLiteral("false"));
+        w.writeAttribute(QStringLiteral("modal"),
+                         def.preview.modal ? QStringLiteral("true") : QStringLiteral("false"));
         w.writeAttribute(QStringLiteral("maximized"),
                          def.preview.maximized ? QStringLiteral("true") : QStringLiteral("false"));
     }
@@ -572,7 +580,8 @@ QByteArray serializeTemplate(const ReportDefinition& def) {
     if (!(def.print == dpr)) {
         w.writeEmptyElement(QStringLiteral("print"));
         w.writeAttribute(QStringLiteral("printer"), def.print.printer);
-        w.writeAttribute(QStringLiteral("dialog"), def.print.showDialog ? QStringLiteral("true") : QStringLiteral("false"));
+        w.writeAttribute(QStringLiteral("dialog"),
+                         def.print.showDialog ? QStringLiteral("true") : QStringLiteral("false"));
         w.writeAttribute(QStringLiteral("copies"), QString::number(def.print.copies));
     }
     for (const PageDef& p : def.pages) {
@@ -580,7 +589,8 @@ QByteArray serializeTemplate(const ReportDefinition& def) {
         if (!p.name.isEmpty())
             w.writeAttribute(QStringLiteral("name"), p.name);
         w.writeAttribute(QStringLiteral("paper"), p.paper);
-        w.writeAttribute(QStringLiteral("orientation"), p.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+        w.writeAttribute(QStringLiteral("orientation"),
+                         p.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
         if (p.paper == QLatin1String("Custom")) {
             w.writeAttribute(QStringLiteral("width"), number(p.size.width()));
             w.writeAttribute(QStringLiteral("height"), number(p.size.height()));

@@ -6,13 +6,13 @@
 // The file format (".rapor", versioned XML, never any executable script) is described in FORMAT.md
 // beside this file.
 
+#include "platform/report/Errors.h"
+
 #include <QColor>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
-
-#include "platform/report/Errors.h"
 
 namespace report {
 
@@ -49,7 +49,7 @@ struct ViewObject {
     VAlign valign = VAlign::Top;
     bool wordWrap = true;
     bool autoHeight = false; // grows with its text (and makes the band grow)
-    QString format;          // display format of the references: "", "money", "date", "date:PATTERN", "number:N"
+    QString format; // display format of the references: "", "money", "date", "date:PATTERN", "number:N"
     double padding = 0.5;
 
     // Frame and fill (text and rectangle); a line uses frameWidth and frameColor.
@@ -71,11 +71,11 @@ struct Band {
     BandType type = BandType::MasterData;
     QString name;
     double height = 10;
-    QString dataset;         // master data: the query whose rows it prints
-    QString condition;       // group header: the expression whose change starts a new group
-    QString group;           // group footer: the name of its group header (empty: paired by nesting)
-    QString outline;         // optional expression: an entry of the preview's outline
-    bool stretch = false;    // grows to fit objects that grow
+    QString dataset;      // master data: the query whose rows it prints
+    QString condition;    // group header: the expression whose change starts a new group
+    QString group;        // group footer: the name of its group header (empty: paired by nesting)
+    QString outline;      // optional expression: an entry of the preview's outline
+    bool stretch = false; // grows to fit objects that grow
     bool startNewPage = false;
     bool printOnFirstPage = true; // page header and footer
     QList<ViewObject> objects;

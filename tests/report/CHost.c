@@ -5,12 +5,13 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-typedef const char* (*RaporGoruntule)(const char*, const char*, const char*, const char*, const char*, const char*,
-                                      const char*);
+typedef const char* (*RaporGoruntule)(const char*, const char*, const char*, const char*, const char*,
+                                      const char*, const char*);
 
 int main(int argc, char** argv) {
     if (argc != 9) {
-        fprintf(stderr, "usage: %s LIBRARY TEMPLATE CONNECTION SQL HIDEEDIT PRINTDIRECT NAMES TIMES\n", argv[0]);
+        fprintf(stderr, "usage: %s LIBRARY TEMPLATE CONNECTION SQL HIDEEDIT PRINTDIRECT NAMES TIMES\n",
+                argv[0]);
         return 2;
     }
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);

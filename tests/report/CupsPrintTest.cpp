@@ -8,6 +8,7 @@
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,8 +18,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <gtest/gtest.h>
 
 using report_tests::haveTool;
 using report_tests::runTool;
@@ -44,21 +43,28 @@ public:
         const QString root = dir.path();
         for (const char* sub : {"spool", "cache", "state", "log", "tmp"})
             QDir(root).mkpath(QLatin1String(sub));
-        QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                        QFile::ExeOther);
         socket = root + QStringLiteral("/cups.sock");
-        write(QStringLiteral("cupsd.conf"), QStringLiteral("Listen %1\nLogLevel warn\nWebInterface No\nBrowsing No\n"
-                                                           "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                                           "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n")
-                                                .arg(socket));
-        write(QStringLiteral("cups-files.conf"),
-              QStringLiteral("ServerRoot %1\nCacheDir %1/cache\nStateDir %1/state\nRequestRoot %1/spool\nTempDir %1/tmp\n"
-                             "ErrorLog %1/log/error_log\nAccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
-                             "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\n")
-                  .arg(root));
+        write(QStringLiteral("cupsd.conf"),
+              QStringLiteral(
+                  "Listen %1\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+                  "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  "
+                  "</Limit>\n</Policy>\n")
+                  .arg(socket));
+        write(
+            QStringLiteral("cups-files.conf"),
+            QStringLiteral(
+                "ServerRoot %1\nCacheDir %1/cache\nStateDir %1/state\nRequestRoot %1/spool\nTempDir %1/tmp\n"
+                "ErrorLog %1/log/error_log\nAccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
+                "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\n")
+                .arg(root));
         daemon.setProcessChannelMode(QProcess::MergedChannels);
-        daemon.start(QStringLiteral("/usr/sbin/cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
-                                                         QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
+        daemon.start(QStringLiteral("/usr/sbin/cupsd"),
+                     {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
+                      QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
         if (!daemon.waitForStarted(10000)) {
             *why = QStringLiteral("cupsd does not start");
             return false;
@@ -71,10 +77,13 @@ public:
             *why = QStringLiteral("cupsd did not open its socket: ") + QString::fromUtf8(daemon.readAll());
             return false;
         }
-        runTool(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socket, QStringLiteral("-p"), QStringLiteral("T"), QStringLiteral("-E"),
-                                            QStringLiteral("-v"), QStringLiteral("socket://127.0.0.1:%1").arg(listener.serverPort()),
-                                            QStringLiteral("-m"), QStringLiteral("raw")});
-        runTool(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socket, QStringLiteral("-d"), QStringLiteral("T")});
+        runTool(QStringLiteral("lpadmin"),
+                {QStringLiteral("-h"), socket, QStringLiteral("-p"), QStringLiteral("T"),
+                 QStringLiteral("-E"), QStringLiteral("-v"),
+                 QStringLiteral("socket://127.0.0.1:%1").arg(listener.serverPort()), QStringLiteral("-m"),
+                 QStringLiteral("raw")});
+        runTool(QStringLiteral("lpadmin"),
+                {QStringLiteral("-h"), socket, QStringLiteral("-d"), QStringLiteral("T")});
         // Every CUPS client of this process (Qt's printing, the library's) asks this server.
         qputenv("CUPS_SERVER", socket.toUtf8());
         return true;
@@ -141,8 +150,9 @@ protected:
     void SetUp() override {
         if (!server)
             GTEST_SKIP() << skipReason.toStdString();
-        ASSERT_TRUE(QFile::link(qEnvironmentVariable("TARVOLIN_STAGE_DIR") + QStringLiteral("/libTarvolin_Rapor.so"),
-                                folder.path() + QStringLiteral("/libTarvolin_Rapor.so")));
+        ASSERT_TRUE(
+            QFile::link(qEnvironmentVariable("TARVOLIN_STAGE_DIR") + QStringLiteral("/libTarvolin_Rapor.so"),
+                        folder.path() + QStringLiteral("/libTarvolin_Rapor.so")));
         auto conn = folder.connect();
         report_tests::fillNotes(conn, 2, 3);
     }
@@ -154,7 +164,8 @@ protected:
         f.open(QIODevice::WriteOnly);
         f.write(pdf);
         f.close();
-        return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
+        return QString::fromUtf8(
+            runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
     }
 
     static CupsServer* server;
@@ -168,13 +179,14 @@ QString CupsPrint::skipReason;
 
 TEST_F(CupsPrint, ADirectPrintThroughTheLibraryReachesThePrinterWithTheRows) {
     report_tests::ModalWatcher watcher; // nothing may open: no preview, no message
-    reportrunner::RAPOR_GORUNTULE(list, folder.connectionText(), report_tests::listSql(), {}, QStringLiteral("0"), {}, {});
+    reportrunner::RAPOR_GORUNTULE(list, folder.connectionText(), report_tests::listSql(), {},
+                                  QStringLiteral("0"), {}, {});
     EXPECT_TRUE(watcher.seen.isEmpty()) << watcher.seen.value(0).text.toStdString();
     const QByteArray job = server->nextJob();
     ASSERT_TRUE(job.startsWith("%PDF")) << job.left(200).toStdString();
     const QString text = pdfText(job);
-    for (const char* expected : {"Senet Listesi", "Borçlu 1 Şükrü Işık", "Borçlu 2 Şükrü Işık", "Not 2-3", "300,02", "1.200,09",
-                                 "Sayfa 1 / 1"})
+    for (const char* expected : {"Senet Listesi", "Borçlu 1 Şükrü Işık", "Borçlu 2 Şükrü Işık", "Not 2-3",
+                                 "300,02", "1.200,09", "Sayfa 1 / 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }
 
@@ -186,8 +198,9 @@ TEST_F(CupsPrint, APlainCProgramPrintsDirectlyToo) {
     env.insert(QStringLiteral("CUPS_SERVER"), server->socket);
     host.setProcessEnvironment(env);
     host.start(qEnvironmentVariable("REPORT_C_HOST"),
-               {qEnvironmentVariable("TARVOLIN_STAGE_DIR") + QStringLiteral("/libTarvolin_Rapor.so"), list, folder.connectionText(),
-                report_tests::listSql(), QString(), QStringLiteral(" "), QString(), QStringLiteral("1")});
+               {qEnvironmentVariable("TARVOLIN_STAGE_DIR") + QStringLiteral("/libTarvolin_Rapor.so"), list,
+                folder.connectionText(), report_tests::listSql(), QString(), QStringLiteral(" "), QString(),
+                QStringLiteral("1")});
     ASSERT_TRUE(host.waitForFinished(120000));
     EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
     const QByteArray job = server->nextJob();
@@ -198,7 +211,8 @@ TEST_F(CupsPrint, APlainCProgramPrintsDirectlyToo) {
 TEST_F(CupsPrint, TheDotMatrixExportSendsPlainTextInTheTurkishCodePage) {
     report::Report r;
     ASSERT_TRUE(r.loadFromFile(list));
-    static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"))->setConnectionText(folder.connectionText());
+    static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"))
+        ->setConnectionText(folder.connectionText());
     static_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(report_tests::listSql());
     ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
     report::DotMatrixExport dotMatrix;

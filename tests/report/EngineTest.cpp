@@ -8,10 +8,9 @@
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 using namespace report;
 
@@ -73,7 +72,8 @@ TEST(ReportExpression, EvaluatesTheLanguage) {
         {"Q.TUTAR > 1000", "", "Evet"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(eval(QString::fromUtf8(c.expression), QString::fromUtf8(c.format)), QString::fromUtf8(c.expected))
+        EXPECT_EQ(eval(QString::fromUtf8(c.expression), QString::fromUtf8(c.format)),
+                  QString::fromUtf8(c.expected))
             << c.expression;
 }
 
@@ -84,7 +84,8 @@ TEST(ReportExpression, RejectsWhatIsNotAnExpression) {
     EXPECT_THROW(Expression::parse(u"Bilinmeyen").evaluate(ctx), ExpressionError);
     EXPECT_THROW(Expression::parse(u"1 / 0").evaluate(ctx), ExpressionError);
     // Nesting deep enough to exhaust the stack is refused, not followed.
-    EXPECT_THROW(Expression::parse(QString(5000, QLatin1Char('(')) + QLatin1Char('1') + QString(5000, QLatin1Char(')'))),
+    EXPECT_THROW(Expression::parse(QString(5000, QLatin1Char('(')) + QLatin1Char('1') +
+                                   QString(5000, QLatin1Char(')'))),
                  ExpressionError);
 }
 
@@ -117,15 +118,17 @@ TEST(ReportTemplate, RefusesScriptsUnknownVersionsAndBadValues) {
             parseTemplate(QByteArray(c.xml), QStringLiteral("t.rapor"));
             ADD_FAILURE() << "accepted: " << c.xml;
         } catch (const TemplateError& e) {
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.expectedInMessage))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.expectedInMessage)))
+                << e.message().toStdString();
         }
     }
 }
 
 TEST(ReportTemplate, NeverWritesAPassword) {
     ReportDefinition def;
-    def.databases.append({QStringLiteral("ADODatabase1"),
-                          QStringLiteral("Provider = x;Data Source = a.mdb;Jet OLEDB:Database Password=gizli123 "), false});
+    def.databases.append(
+        {QStringLiteral("ADODatabase1"),
+         QStringLiteral("Provider = x;Data Source = a.mdb;Jet OLEDB:Database Password=gizli123 "), false});
     const QByteArray xml = serializeTemplate(def);
     EXPECT_FALSE(xml.contains("gizli123"));
     EXPECT_TRUE(xml.contains("Password="));
@@ -235,8 +238,10 @@ TEST_F(ReportLayout, WrapsTextAndRunsATallBandOverPages) {
 TEST_F(ReportLayout, AQueryTheDatabaseRejectsFailsThePrepareWithItsCause) {
     Report r;
     ASSERT_TRUE(r.loadFromFile(report_tests::templatePath(QStringLiteral("Liste.rapor"))));
-    static_cast<DatabaseComponent*>(r.findObject(u"ADODatabase1"))->setConnectionText(folder.connectionText());
-    static_cast<QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(QStringLiteral("SELECT * FROM YOK_BOYLE"));
+    static_cast<DatabaseComponent*>(r.findObject(u"ADODatabase1"))
+        ->setConnectionText(folder.connectionText());
+    static_cast<QueryComponent*>(r.findObject(u"ADOQuery1"))
+        ->setSql(QStringLiteral("SELECT * FROM YOK_BOYLE"));
     EXPECT_FALSE(r.prepare());
     EXPECT_TRUE(r.lastError().contains(QStringLiteral("ADOQuery1"))) << r.lastError().toStdString();
     EXPECT_TRUE(r.lastError().contains(QStringLiteral("YOK_BOYLE")));
@@ -257,7 +262,8 @@ TEST_F(ReportLayout, VariablesAreExpressionsUnlessTheyHoldALineBreak) {
     report_tests::fillNotes(conn, 1, 1);
     Report r;
     ASSERT_TRUE(r.loadFromFile(report_tests::templatePath(QStringLiteral("Liste.rapor"))));
-    static_cast<DatabaseComponent*>(r.findObject(u"ADODatabase1"))->setConnectionText(folder.connectionText());
+    static_cast<DatabaseComponent*>(r.findObject(u"ADODatabase1"))
+        ->setConnectionText(folder.connectionText());
     static_cast<QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(report_tests::listSql());
     r.setVariable(QStringLiteral("BASLIK"), QStringLiteral("'Liste ' + FORMATNUMBER(2 * 21, 0)"));
     r.setVariable(QStringLiteral("Aciklama"), QStringLiteral("1 + 1\n"));

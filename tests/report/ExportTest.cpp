@@ -2,21 +2,21 @@
 // (pdftotext, LibreOffice, xlrd, tiffinfo, Qt's image readers) and must show the report's texts.
 
 #include "platform/report/Export.h"
+
 #include "platform/report/Report.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QRegularExpression>
 #include <QUrl>
-
-#include <gtest/gtest.h>
 
 using report_tests::haveTool;
 using report_tests::runTool;
@@ -31,8 +31,10 @@ protected:
         report_tests::fillNotes(conn, 3, 20);
         report = new report::Report;
         ASSERT_TRUE(report->loadFromFile(report_tests::templatePath(QStringLiteral("Liste.rapor"))));
-        static_cast<report::DatabaseComponent*>(report->findObject(u"ADODatabase1"))->setConnectionText(folder->connectionText());
-        static_cast<report::QueryComponent*>(report->findObject(u"ADOQuery1"))->setSql(report_tests::listSql());
+        static_cast<report::DatabaseComponent*>(report->findObject(u"ADODatabase1"))
+            ->setConnectionText(folder->connectionText());
+        static_cast<report::QueryComponent*>(report->findObject(u"ADOQuery1"))
+            ->setSql(report_tests::listSql());
         ASSERT_TRUE(report->prepare()) << report->lastError().toStdString();
         ASSERT_GE(report->prepared().pageCount(), 2);
     }
@@ -56,9 +58,9 @@ protected:
     QString convert(const QString& path, const QString& to) {
         const QString out = dir.filePath(QStringLiteral("out-") + QFileInfo(path).suffix());
         QDir().mkpath(out);
-        runTool(QStringLiteral("soffice"), {profileArgument(),
-                                            QStringLiteral("--headless"), QStringLiteral("--convert-to"), to, QStringLiteral("--outdir"),
-                                            out, path},
+        runTool(QStringLiteral("soffice"),
+                {profileArgument(), QStringLiteral("--headless"), QStringLiteral("--convert-to"), to,
+                 QStringLiteral("--outdir"), out, path},
                 240000);
         const QStringList files = QDir(out).entryList(QDir::Files);
         EXPECT_EQ(files.size(), 1) << path.toStdString();
@@ -71,7 +73,7 @@ protected:
     static void expectReportTexts(const QString& text, const char* format) {
         for (const char* expected : {"Senet Listesi", "Borçlu 3 Şükrü Işık", "Not 2-17", "1.700,02"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << format << ": " << expected << "\n"
-                                                                     << text.left(3000).toStdString();
+                                                                    << text.left(3000).toStdString();
     }
 
     static testing_support::TempProgramFolder* folder;
@@ -86,10 +88,13 @@ TEST_F(Exports, Pdf) {
     report::PdfExport pdf;
     const QString path = write(pdf, QStringLiteral("rapor.pdf"));
     const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {path}));
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(report->prepared().pageCount()))))
+    EXPECT_TRUE(info.contains(
+        QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(report->prepared().pageCount()))))
         << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("Senet Listesi")));
-    expectReportTexts(QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})), "pdf");
+    expectReportTexts(QString::fromUtf8(runTool(QStringLiteral("pdftotext"),
+                                                {QStringLiteral("-layout"), path, QStringLiteral("-")})),
+                      "pdf");
 }
 
 TEST_F(Exports, HtmlAndPlainTextAndCsv) {
@@ -98,11 +103,13 @@ TEST_F(Exports, HtmlAndPlainTextAndCsv) {
     EXPECT_TRUE(h.startsWith(QStringLiteral("<!DOCTYPE html>")));
     EXPECT_EQ(h.count(QStringLiteral("class=\"page\"")), report->prepared().pageCount());
     // A browser-grade parser reads it and finds the texts.
-    const QString parsed = QString::fromUtf8(runTool(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"), QStringLiteral("import sys,html.parser\nclass P(html.parser.HTMLParser):\n  def handle_data(s,d): sys.stdout.write(d+'\\n')\n"
-                                              "P().feed(open(sys.argv[1],encoding='utf-8').read())"),
-         dir.filePath(QStringLiteral("rapor.html"))}));
+    const QString parsed = QString::fromUtf8(
+        runTool(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys,html.parser\nclass P(html.parser.HTMLParser):\n  def "
+                                "handle_data(s,d): sys.stdout.write(d+'\\n')\n"
+                                "P().feed(open(sys.argv[1],encoding='utf-8').read())"),
+                 dir.filePath(QStringLiteral("rapor.html"))}));
     expectReportTexts(parsed, "html");
 
     report::TextExport text;
@@ -112,11 +119,15 @@ TEST_F(Exports, HtmlAndPlainTextAndCsv) {
 
     report::CsvExport csv;
     write(csv, QStringLiteral("rapor.csv"));
-    const QString rows = QString::fromUtf8(runTool(
-        QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"),
-                                    QStringLiteral("import csv,sys\nfor r in csv.reader(open(sys.argv[1],encoding='utf-8-sig'),delimiter=';'): print('|'.join(r))"),
-                                    dir.filePath(QStringLiteral("rapor.csv"))}));
-    EXPECT_TRUE(rows.contains(QStringLiteral("2017|Not 2-17||15.06.2025|1.700,02"))) << rows.left(2000).toStdString();
+    const QString rows = QString::fromUtf8(
+        runTool(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral(
+                     "import csv,sys\nfor r in "
+                     "csv.reader(open(sys.argv[1],encoding='utf-8-sig'),delimiter=';'): print('|'.join(r))"),
+                 dir.filePath(QStringLiteral("rapor.csv"))}));
+    EXPECT_TRUE(rows.contains(QStringLiteral("2017|Not 2-17||15.06.2025|1.700,02")))
+        << rows.left(2000).toStdString();
 }
 
 TEST_F(Exports, DocumentsOpenInLibreOfficeWithEveryPage) {
@@ -125,18 +136,22 @@ TEST_F(Exports, DocumentsOpenInLibreOfficeWithEveryPage) {
     // The documents are printed to PDF by LibreOffice; the PDF has the report's pages and texts.
     report::RtfExport rtf;
     report::OdtExport odt;
-    for (auto [filter, name] : {std::pair<const report::ExportFilter*, const char*>{&rtf, "rapor.rtf"}, {&odt, "rapor.odt"}}) {
+    for (auto [filter, name] :
+         {std::pair<const report::ExportFilter*, const char*>{&rtf, "rapor.rtf"}, {&odt, "rapor.odt"}}) {
         convert(write(*filter, QString::fromLatin1(name)), QStringLiteral("pdf"));
-        const QString pdf = dir.filePath(QStringLiteral("out-") + filter->suffix() + QStringLiteral("/rapor.pdf"));
+        const QString pdf =
+            dir.filePath(QStringLiteral("out-") + filter->suffix() + QStringLiteral("/rapor.pdf"));
         const QString keep = qEnvironmentVariable("TARVOLIN_SCREENSHOT_DIR");
         if (!keep.isEmpty()) {
             QFile::remove(keep + QStringLiteral("/export-") + filter->suffix() + QStringLiteral(".pdf"));
             QFile::copy(pdf, keep + QStringLiteral("/export-") + filter->suffix() + QStringLiteral(".pdf"));
         }
         const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {pdf}));
-        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(report->prepared().pageCount()))))
+        EXPECT_TRUE(info.contains(
+            QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(report->prepared().pageCount()))))
             << name << info.toStdString();
-        expectReportTexts(QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})),
+        expectReportTexts(QString::fromUtf8(runTool(QStringLiteral("pdftotext"),
+                                                    {QStringLiteral("-layout"), pdf, QStringLiteral("-")})),
                           name);
     }
 }
@@ -147,10 +162,13 @@ TEST_F(Exports, SpreadsheetsOpenInLibreOfficeWithTypedCells) {
     report::OdsExport ods;
     report::XlsExport xls;
     report::XmlExport xml;
-    for (auto [filter, name] : {std::pair<const report::ExportFilter*, const char*>{&ods, "rapor.ods"}, {&xls, "rapor.xls"},
+    for (auto [filter, name] : {std::pair<const report::ExportFilter*, const char*>{&ods, "rapor.ods"},
+                                {&xls, "rapor.xls"},
                                 {&xml, "rapor.xml"}}) {
-        const QString csv = convert(write(*filter, QString::fromLatin1(name)), QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76"));
-        EXPECT_TRUE(csv.contains(QStringLiteral("Borçlu: Borçlu 3 Şükrü Işık"))) << name << csv.left(1500).toStdString();
+        const QString csv = convert(write(*filter, QString::fromLatin1(name)),
+                                    QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76"));
+        EXPECT_TRUE(csv.contains(QStringLiteral("Borçlu: Borçlu 3 Şükrü Işık")))
+            << name << csv.left(1500).toStdString();
         EXPECT_TRUE(csv.contains(QStringLiteral("Not 2-17"))) << name;
         // The amount is a number cell shown with two decimals.
         EXPECT_TRUE(csv.contains(QStringLiteral("1.700,02")) || csv.contains(QStringLiteral("1,700.02")) ||
@@ -160,28 +178,32 @@ TEST_F(Exports, SpreadsheetsOpenInLibreOfficeWithTypedCells) {
 }
 
 TEST_F(Exports, TheBinarySpreadsheetReadsBackWithNumbersAndDates) {
-    if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import xlrd")}) != 0)
+    if (QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral("-c"), QStringLiteral("import xlrd")}) != 0)
         GTEST_SKIP() << "xlrd is not installed";
     report::XlsExport xls;
     const QString path = write(xls, QStringLiteral("rapor.xls"));
-    const QString cells = QString::fromUtf8(runTool(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import sys,xlrd\nb=xlrd.open_workbook(sys.argv[1])\ns=b.sheet_by_index(0)\n"
-                        "for r in range(s.nrows):\n  row=s.row(r)\n"
-                        "  if any(c.value=='Not 2-17' for c in row): print(repr([(c.ctype, c.value) for c in row if c.ctype]))\n"
-                        "  if r==0: print('rows', s.nrows)"),
-         path}));
+    const QString cells = QString::fromUtf8(
+        runTool(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys,xlrd\nb=xlrd.open_workbook(sys.argv[1])\ns=b.sheet_by_index(0)\n"
+                                "for r in range(s.nrows):\n  row=s.row(r)\n"
+                                "  if any(c.value=='Not 2-17' for c in row): print(repr([(c.ctype, c.value) "
+                                "for c in row if c.ctype]))\n"
+                                "  if r==0: print('rows', s.nrows)"),
+                 path}));
     // Text 1, number 2, date 3: the tracking number, the text, the due date and the amount.
-    EXPECT_TRUE(cells.contains(QStringLiteral("[(2, 2017.0), (1, 'Not 2-17'), (3, 45823.0), (2, 1700.02)]"))) << cells.toStdString();
+    EXPECT_TRUE(cells.contains(QStringLiteral("[(2, 2017.0), (1, 'Not 2-17'), (3, 45823.0), (2, 1700.02)]")))
+        << cells.toStdString();
 }
 
 TEST_F(Exports, PicturesOfEveryPage) {
-    for (auto format : {report::ImageExport::Format::Png, report::ImageExport::Format::Bmp, report::ImageExport::Format::Jpeg,
-                        report::ImageExport::Format::Tiff}) {
+    for (auto format : {report::ImageExport::Format::Png, report::ImageExport::Format::Bmp,
+                        report::ImageExport::Format::Jpeg, report::ImageExport::Format::Tiff}) {
         report::ImageExport images(format);
         images.exportTo(report->prepared(), dir.filePath(QStringLiteral("sayfa.") + images.suffix()));
-        const QStringList files = report::pageFileNames(dir.filePath(QStringLiteral("sayfa.") + images.suffix()), report->prepared().pageCount());
+        const QStringList files = report::pageFileNames(
+            dir.filePath(QStringLiteral("sayfa.") + images.suffix()), report->prepared().pageCount());
         ASSERT_EQ(files.size(), report->prepared().pageCount());
         for (const QString& f : files) {
             QImage image(f);
@@ -207,7 +229,10 @@ TEST_F(Exports, EmailHandsAPdfToTheDesktopsMailProgram) {
     const QString args = dir.filePath(QStringLiteral("args.txt"));
     QFile script(bin + QStringLiteral("/xdg-email"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1.tmp'\nmv '%1.tmp' '%1'\n").arg(args).toUtf8());
+    script.write(
+        QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1.tmp'\nmv '%1.tmp' '%1'\n")
+            .arg(args)
+            .toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");
@@ -220,7 +245,8 @@ TEST_F(Exports, EmailHandsAPdfToTheDesktopsMailProgram) {
     while (!QFile::exists(args) && t.elapsed() < 20000)
         QThread::msleep(50);
     const QStringList given = read(args).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(given, (QStringList{QStringLiteral("--subject"), QStringLiteral("Senet Listesi"), QStringLiteral("--attach"), pdf}));
+    EXPECT_EQ(given, (QStringList{QStringLiteral("--subject"), QStringLiteral("Senet Listesi"),
+                                  QStringLiteral("--attach"), pdf}));
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(4) == "%PDF");
@@ -232,7 +258,8 @@ TEST_F(Exports, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
     report::CsvExport csv;
     report::OdsExport ods;
     report::XlsExport xls;
-    for (const report::ExportFilter* f : std::initializer_list<const report::ExportFilter*>{&pdf, &csv, &ods, &xls}) {
+    for (const report::ExportFilter* f :
+         std::initializer_list<const report::ExportFilter*>{&pdf, &csv, &ods, &xls}) {
         const QString path = QStringLiteral("/nonexistent/folder/rapor.") + f->suffix();
         try {
             f->exportTo(report->prepared(), path);

@@ -8,6 +8,7 @@
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -25,8 +26,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <gtest/gtest.h>
-
 using report_tests::ModalWatcher;
 
 namespace {
@@ -41,8 +40,10 @@ protected:
         ASSERT_TRUE(QFile::copy(report_tests::templatePath(QStringLiteral("Liste.rapor")), templateFile));
         QFile::setPermissions(templateFile, QFile::ReadOwner | QFile::WriteOwner);
         ASSERT_TRUE(report.loadFromFile(templateFile));
-        static_cast<report::DatabaseComponent*>(report.findObject(u"ADODatabase1"))->setConnectionText(folder.connectionText());
-        static_cast<report::QueryComponent*>(report.findObject(u"ADOQuery1"))->setSql(report_tests::listSql());
+        static_cast<report::DatabaseComponent*>(report.findObject(u"ADODatabase1"))
+            ->setConnectionText(folder.connectionText());
+        static_cast<report::QueryComponent*>(report.findObject(u"ADOQuery1"))
+            ->setSql(report_tests::listSql());
         report.addExportFilter(&csv);
         report.addExportFilter(&pdf);
         ASSERT_TRUE(report.prepare()) << report.lastError().toStdString();
@@ -141,7 +142,8 @@ TEST_F(Preview, ExportsSavesAndOpensPreparedReports) {
     QStringList formats;
     for (QAction* a : menu->actions())
         formats << a->objectName();
-    EXPECT_TRUE(formats.contains(QStringLiteral("export_csv")) && formats.contains(QStringLiteral("export_pdf")));
+    EXPECT_TRUE(formats.contains(QStringLiteral("export_csv")) &&
+                formats.contains(QStringLiteral("export_pdf")));
     menu->findChild<QAction*>(QStringLiteral("export_csv"))->trigger();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("liste.csv"))));
 
@@ -197,7 +199,9 @@ TEST_F(Preview, TheEditButtonOpensTheDesignerAndTheReportIsPreparedAgain) {
             s.index = 0;
             designer->select(s);
             EXPECT_TRUE(designer->setProperty(QStringLiteral("Değer"), QStringLiteral("'Yeni Başlık'")));
-            designer->askSave = [] { return int(QMessageBox::Save); };
+            designer->askSave = [] {
+                return int(QMessageBox::Save);
+            };
             designer->reject();
         }
     });
@@ -217,20 +221,27 @@ TEST_F(Preview, TheDesignerMovesResizesEditsAndSavesButNeverShowsThePassword) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QString text = QString::fromUtf8(f.readAll());
         f.close();
-        text.replace(QStringLiteral("connection=\"\""),
-                     QStringLiteral("connection=\"Provider = x;Data Source = y.mdb;Jet OLEDB:Database Password=%1\"").arg(stored));
+        text.replace(
+            QStringLiteral("connection=\"\""),
+            QStringLiteral("connection=\"Provider = x;Data Source = y.mdb;Jet OLEDB:Database Password=%1\"")
+                .arg(stored));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text.toUtf8());
     }
     ASSERT_TRUE(report.loadFromFile(templateFile));
-    static_cast<report::DatabaseComponent*>(report.findObject(u"ADODatabase1"))->setConnectionText(folder.connectionText());
+    static_cast<report::DatabaseComponent*>(report.findObject(u"ADODatabase1"))
+        ->setConnectionText(folder.connectionText());
     const QString real = folder.connectionText().section(QStringLiteral("Password="), 1).trimmed();
     ASSERT_FALSE(real.isEmpty());
 
     report::DesignerWindow d(report);
     QStringList messages;
-    d.showMessage = [&](const QString& m) { messages << m; };
-    d.askSave = [] { return int(QMessageBox::Discard); };
+    d.showMessage = [&](const QString& m) {
+        messages << m;
+    };
+    d.askSave = [] {
+        return int(QMessageBox::Discard);
+    };
     d.resize(1300, 850);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
@@ -281,7 +292,8 @@ TEST_F(Preview, TheDesignerMovesResizesEditsAndSavesButNeverShowsThePassword) {
     for (int r = 0; r < grid->rowCount(); ++r)
         if (grid->item(r, 0)->text() == QLatin1String("Metin"))
             grid->item(r, 1)->setText(QStringLiteral("[FORMATMONEY(ADOQuery1.TUTAR)] TL"));
-    EXPECT_EQ(d.definition().pages[0].bands[3].objects[3].text, QStringLiteral("[FORMATMONEY(ADOQuery1.TUTAR)] TL"));
+    EXPECT_EQ(d.definition().pages[0].bands[3].objects[3].text,
+              QStringLiteral("[FORMATMONEY(ADOQuery1.TUTAR)] TL"));
     // A bad value is refused with a message and the old value stays.
     for (int r = 0; r < grid->rowCount(); ++r)
         if (grid->item(r, 0)->text() == QStringLiteral("Genişlik"))
@@ -297,14 +309,17 @@ TEST_F(Preview, TheDesignerMovesResizesEditsAndSavesButNeverShowsThePassword) {
             if (auto* preview = qobject_cast<report::PreviewWindow*>(w))
                 hadEdit = preview->action(report::PbEdit) != nullptr;
         });
-        QTest::mouseClick(d.findChild<QToolBar*>()->widgetForAction(d.findChild<QAction*>(QStringLiteral("btnOnizleme"))),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            d.findChild<QToolBar*>()->widgetForAction(d.findChild<QAction*>(QStringLiteral("btnOnizleme"))),
+            Qt::LeftButton);
         ASSERT_EQ(watcher.seen.size(), 1);
     }
     EXPECT_FALSE(hadEdit);
     EXPECT_TRUE(report.previewButtons() & report::PbEdit); // given back afterwards
 
-    QTest::mouseClick(d.findChild<QToolBar*>()->widgetForAction(d.findChild<QAction*>(QStringLiteral("btnKaydet"))), Qt::LeftButton);
+    QTest::mouseClick(
+        d.findChild<QToolBar*>()->widgetForAction(d.findChild<QAction*>(QStringLiteral("btnKaydet"))),
+        Qt::LeftButton);
     QFile saved(templateFile);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray xml = saved.readAll();

@@ -1,22 +1,22 @@
 #include "tests/report/ReportTestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
 #include <QMessageBox>
-
-#include <gtest/gtest.h>
 
 namespace report_tests {
 
 void fillNotes(db::Connection& connection, int debtors, int notes) {
     db::Transaction tx(connection);
     for (int d = 1; d <= debtors; ++d) {
-        connection.insertRow(QStringLiteral("TBLSENETKIMLIK"),
-                             {{QStringLiteral("ID"), d},
-                              {QStringLiteral("B_ADI"), QStringLiteral("Borçlu %1 Şükrü Işık").arg(d)},
-                              {QStringLiteral("B_TEL1"), QStringLiteral("0532 000 %1").arg(d, 4, 10, QLatin1Char('0'))},
-                              {QStringLiteral("K_ADI"), QStringLiteral("Kefil %1").arg(d)}});
+        connection.insertRow(
+            QStringLiteral("TBLSENETKIMLIK"),
+            {{QStringLiteral("ID"), d},
+             {QStringLiteral("B_ADI"), QStringLiteral("Borçlu %1 Şükrü Işık").arg(d)},
+             {QStringLiteral("B_TEL1"), QStringLiteral("0532 000 %1").arg(d, 4, 10, QLatin1Char('0'))},
+             {QStringLiteral("K_ADI"), QStringLiteral("Kefil %1").arg(d)}});
     }
     auto rs = connection.openForAppend(QStringLiteral("TBLSENETLER"));
     for (int d = 1; d <= debtors; ++d)
@@ -59,7 +59,9 @@ ModalWatcher::ModalWatcher(std::function<void(QWidget*)> inspect) : inspect_(std
     timer_.start();
 }
 
-ModalWatcher::~ModalWatcher() { timer_.stop(); }
+ModalWatcher::~ModalWatcher() {
+    timer_.stop();
+}
 
 QByteArray runTool(const QString& program, const QStringList& args, int timeoutMs) {
     QProcess p;

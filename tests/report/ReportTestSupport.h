@@ -21,8 +21,9 @@ inline QString templatePath(const QString& name) {
 
 // The statement the list template is run with.
 inline QString listSql() {
-    return QStringLiteral("SELECT TBLSENETKIMLIK.*, TBLSENETLER.* FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON "
-                          "TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID ORDER BY TBLSENETLER.GENEL_ID, TBLSENETLER.ID");
+    return QStringLiteral(
+        "SELECT TBLSENETKIMLIK.*, TBLSENETLER.* FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON "
+        "TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID ORDER BY TBLSENETLER.GENEL_ID, TBLSENETLER.ID");
 }
 
 // Adds `debtors` debtors ("Borçlu 1"...) with `notes` notes each; note i of debtor d has the amount
@@ -44,7 +45,9 @@ private:
     std::function<void(QWidget*)> inspect_;
 };
 
-inline bool haveTool(const QString& name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
+inline bool haveTool(const QString& name) {
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
 // Runs a program and returns its standard output; fails the test when it does not end in time or
 // exits with an error.
 QByteArray runTool(const QString& program, const QStringList& args, int timeoutMs = 120000);

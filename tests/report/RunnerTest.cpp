@@ -6,11 +6,10 @@
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 using report_tests::ModalWatcher;
 
@@ -94,8 +93,8 @@ QString failureText(const ModalWatcher& w) {
 
 TEST_F(RaporGoster, PairsNamesWithValuesByPosition) {
     ModalWatcher watcher;
-    const char* result = form.RaporGoster(list, connection(), report_tests::listSql(), {}, {}, QStringLiteral("A|B"),
-                                          QStringLiteral("1|2|3"));
+    const char* result = form.RaporGoster(list, connection(), report_tests::listSql(), {}, {},
+                                          QStringLiteral("A|B"), QStringLiteral("1|2|3"));
     EXPECT_STREQ(result, "");
     EXPECT_TRUE(sawPreview(watcher));
     EXPECT_EQ(form.rpReport1.variable(QStringLiteral("A")), QStringLiteral("1"));
@@ -105,12 +104,14 @@ TEST_F(RaporGoster, PairsNamesWithValuesByPosition) {
 
 TEST_F(RaporGoster, EmptyValuesPairAsTheRuleSplitsThem) {
     ModalWatcher watcher;
-    form.RaporGoster(list, connection(), report_tests::listSql(), {}, {}, QStringLiteral("A|B"), QStringLiteral("|x"));
+    form.RaporGoster(list, connection(), report_tests::listSql(), {}, {}, QStringLiteral("A|B"),
+                     QStringLiteral("|x"));
     EXPECT_EQ(form.rpReport1.variable(QStringLiteral("A")), QString());
     EXPECT_EQ(form.rpReport1.variable(QStringLiteral("B")), QStringLiteral("x"));
     EXPECT_TRUE(sawPreview(watcher)) << failureText(watcher).toStdString();
     TFrmRapor other;
-    other.RaporGoster(list, connection(), report_tests::listSql(), {}, {}, QStringLiteral("a|B"), QStringLiteral("a|"));
+    other.RaporGoster(list, connection(), report_tests::listSql(), {}, {}, QStringLiteral("a|B"),
+                      QStringLiteral("a|"));
     EXPECT_EQ(other.rpReport1.variable(QStringLiteral("A")), QStringLiteral("a"));
     EXPECT_EQ(other.rpReport1.variable(QStringLiteral("B")), QString());
 }
@@ -124,7 +125,8 @@ TEST_F(RaporGoster, NoNamesKeepTheTemplatesVariables) {
 
 TEST_F(RaporGoster, MoreNamesThanValuesEndTheCallWithAMessage) {
     ModalWatcher watcher;
-    form.RaporGoster(list, connection(), report_tests::listSql(), {}, {}, QStringLiteral("A|B|C"), QStringLiteral("1|2"));
+    form.RaporGoster(list, connection(), report_tests::listSql(), {}, {}, QStringLiteral("A|B|C"),
+                     QStringLiteral("1|2"));
     EXPECT_FALSE(sawPreview(watcher));
     const QString text = failureText(watcher);
     EXPECT_TRUE(text.contains(list)) << text.toStdString();
@@ -138,7 +140,8 @@ TEST_F(RaporGoster, AnyNonEmptyPrintFlagPrintsDirectly) {
         TFrmRapor f;
         f.RaporGoster(list, connection(), report_tests::listSql(), {}, QString::fromUtf8(flag), {}, {});
         EXPECT_FALSE(sawPreview(watcher)) << flag;
-        EXPECT_TRUE(failureText(watcher).contains(QStringLiteral("yazıcı"))) << flag << failureText(watcher).toStdString();
+        EXPECT_TRUE(failureText(watcher).contains(QStringLiteral("yazıcı")))
+            << flag << failureText(watcher).toStdString();
     }
 }
 
@@ -149,9 +152,10 @@ TEST_F(RaporGoster, HideEditButtonRemovesOnlyTheEditButton) {
             auto* preview = qobject_cast<report::PreviewWindow*>(w);
             ASSERT_NE(preview, nullptr);
             EXPECT_EQ(preview->action(report::PbEdit), nullptr);
-            for (auto b : {report::PbPrint, report::PbOpen, report::PbSave, report::PbExport, report::PbZoom, report::PbFind,
-                           report::PbOutline, report::PbPageSetup, report::PbTools, report::PbNavigator, report::PbQuickExport,
-                           report::PbClose, report::PbFullScreen, report::PbEmail})
+            for (auto b : {report::PbPrint, report::PbOpen, report::PbSave, report::PbExport, report::PbZoom,
+                           report::PbFind, report::PbOutline, report::PbPageSetup, report::PbTools,
+                           report::PbNavigator, report::PbQuickExport, report::PbClose, report::PbFullScreen,
+                           report::PbEmail})
                 EXPECT_NE(preview->action(b), nullptr) << b;
             EXPECT_TRUE(preview->isModal());
             EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
@@ -174,7 +178,8 @@ TEST_F(RaporGoster, HideEditButtonRemovesOnlyTheEditButton) {
 TEST_F(RaporGoster, PersistSecurityInfoFalseBecomesTrueOnlyInItsExactSpelling) {
     QString text = connection();
     text.replace(QStringLiteral("Persist Security Info=False;"),
-                 QStringLiteral("Persist Security Info=False;Persist Security Info=False;persist security info=False;"));
+                 QStringLiteral(
+                     "Persist Security Info=False;Persist Security Info=False;persist security info=False;"));
     ModalWatcher watcher;
     form.RaporGoster(list, text, report_tests::listSql(), {}, {}, {}, {});
     EXPECT_TRUE(sawPreview(watcher)) << failureText(watcher).toStdString();
@@ -186,7 +191,8 @@ TEST_F(RaporGoster, PersistSecurityInfoFalseBecomesTrueOnlyInItsExactSpelling) {
 }
 
 TEST_F(RaporGoster, FindsTheDatabaseObjectWhateverTheCaseOfItsName) {
-    const QString path = templateWith(QStringLiteral("name=\"ADODatabase1\""), QStringLiteral("name=\"adodatabase1\""));
+    const QString path =
+        templateWith(QStringLiteral("name=\"ADODatabase1\""), QStringLiteral("name=\"adodatabase1\""));
     ModalWatcher watcher;
     form.RaporGoster(path, connection(), report_tests::listSql(), {}, {}, {}, {});
     EXPECT_TRUE(sawPreview(watcher)) << failureText(watcher).toStdString();
@@ -199,19 +205,22 @@ TEST_F(RaporGoster, FailuresEndTheCallWithOneMessageNamingTemplateAndCause) {
         QString sql;
         QString expected;
     } cases[] = {
-        {dir.filePath(QStringLiteral("Yok.rapor")), connection(), report_tests::listSql(), QStringLiteral("bulunamadı")},
-        {templateWith(QStringLiteral("<database name=\"ADODatabase1\""), QStringLiteral("<database name=\"Baska\"")),
+        {dir.filePath(QStringLiteral("Yok.rapor")), connection(), report_tests::listSql(),
+         QStringLiteral("bulunamadı")},
+        {templateWith(QStringLiteral("<database name=\"ADODatabase1\""),
+                      QStringLiteral("<database name=\"Baska\"")),
          connection(), report_tests::listSql(), QStringLiteral("ADODatabase1")},
-        {templateWith({{QStringLiteral("<database name=\"ADODatabase1\""), QStringLiteral("<database name=\"Veri\"")},
-                       {QStringLiteral("<query name=\"ADOQuery1\""), QStringLiteral("<query name=\"ADODatabase1\"")}}),
+        {templateWith(
+             {{QStringLiteral("<database name=\"ADODatabase1\""), QStringLiteral("<database name=\"Veri\"")},
+              {QStringLiteral("<query name=\"ADOQuery1\""), QStringLiteral("<query name=\"ADODatabase1\"")}}),
          connection(), report_tests::listSql(), QStringLiteral("veritabanı nesnesi değil")},
-        {templateWith(QStringLiteral("<query name=\"ADOQuery1\""), QStringLiteral("<query name=\"Sorgu\"")), connection(),
-         report_tests::listSql(), QStringLiteral("ADOQuery1")},
+        {templateWith(QStringLiteral("<query name=\"ADOQuery1\""), QStringLiteral("<query name=\"Sorgu\"")),
+         connection(), report_tests::listSql(), QStringLiteral("ADOQuery1")},
         {list, QString(connection()).replace(QStringLiteral("Password="), QStringLiteral("Password=yanlis")),
          report_tests::listSql(), QStringLiteral("veritabanı açılamadı")},
         {list, connection(), QStringLiteral("SELECT * FROM OLMAYAN_TABLO"), QStringLiteral("OLMAYAN_TABLO")},
-        {templateWith(QStringLiteral("<page "), QStringLiteral("<sayfa ")), connection(), report_tests::listSql(),
-         QStringLiteral("okunamadı")},
+        {templateWith(QStringLiteral("<page "), QStringLiteral("<sayfa ")), connection(),
+         report_tests::listSql(), QStringLiteral("okunamadı")},
     };
     for (const auto& c : cases) {
         ModalWatcher watcher;
