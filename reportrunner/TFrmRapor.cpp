@@ -87,6 +87,8 @@ TFrmRapor::~TFrmRapor() = default;
 
 void TFrmRapor::ListeyeBol(QChar delimiter, const QString& text, QStringList* list) {
     assert(list && "ListeyeBol needs a list");
+    if (!list)
+        return;
     list->clear();
     const qsizetype n = text.size();
     qsizetype i = 0;

@@ -171,6 +171,17 @@ TEST_F(Preview, ExportsSavesAndOpensPreparedReports) {
     EXPECT_TRUE(messages[0].contains(QStringLiteral("/nonexistent/x.csv")));
 }
 
+TEST_F(Preview, ThePrintButtonAsksWithThePrintDialog) {
+    report::PreviewWindow w(report);
+    w.show();
+    ModalWatcher watcher;
+    click(w.findChild<QToolBar*>(QStringLiteral("toolBar")), w.action(report::PbPrint));
+    ASSERT_EQ(watcher.seen.size(), 1);
+    EXPECT_TRUE(watcher.seen[0].className.contains(QStringLiteral("PrintDialog")))
+        << watcher.seen[0].className.toStdString();
+    EXPECT_EQ(watcher.seen[0].title, QStringLiteral("Yazdır"));
+}
+
 TEST_F(Preview, PageSetupLaysTheReportOutAgain) {
     report::PreviewWindow w(report);
     w.show();
