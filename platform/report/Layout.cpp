@@ -482,6 +482,11 @@ private:
         for (const CompiledBand* b : pageBands_)
             for (const AggregateCall& a : b->aggregates)
                 accumulators_[a.node].reset();
+        // The report title comes first on the first page, above the page header.
+        const std::vector<CompiledBand*> titles = std::move(titles_);
+        titles_.clear();
+        for (CompiledBand* t : titles)
+            placeBand(*t);
         if (pageHeader_ && (pageNumber_ > 1 || pageHeader_->def->printOnFirstPage)) {
             Content c = evaluateBand(*pageHeader_);
             put(c, y_);
@@ -654,9 +659,8 @@ private:
                     break;
                 }
 
+        titles_ = titles;
         startPage();
-        for (CompiledBand* t : titles)
-            placeBand(*t);
         bool first = true;
         for (CompiledBand* m : masters) {
             runMaster(*m, first ? groupHeaders_ : std::vector<CompiledBand*>{},
@@ -755,6 +759,7 @@ private:
     CompiledBand* pageFooter_ = nullptr;
     std::vector<CompiledBand*> pageBands_;
     std::vector<CompiledBand*> groupHeaders_;
+    std::vector<CompiledBand*> titles_;
     std::optional<OutlineEntry> pendingOutline_;
     int pageNumber_ = 0;
     int line_ = 0;

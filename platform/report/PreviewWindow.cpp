@@ -140,8 +140,8 @@ const ButtonInfo Buttons[] = {
     {PbOpen, "btnAc", "Aç", QStyle::SP_DialogOpenButton},
     {PbSave, "btnKaydet", "Kaydet", QStyle::SP_DialogSaveButton},
     {PbExport, "btnDisaAktar", "Dışa Aktar", QStyle::SP_DriveFDIcon},
-    {PbQuickExport, "btnHizliDisaAktar", "Hızlı Dışa Aktar (PDF)", QStyle::SP_FileDialogDetailedView},
-    {PbEmail, "btnEposta", "E-posta ile Gönder", QStyle::SP_DirLinkIcon},
+    {PbQuickExport, "btnHizliDisaAktar", "Hızlı PDF", QStyle::SP_FileDialogDetailedView},
+    {PbEmail, "btnEposta", "E-posta", QStyle::SP_DirLinkIcon},
     {PbZoom, "btnYakinlastir", "Yakınlaştır", QStyle::SP_FileDialogContentsView},
     {PbFind, "btnBul", "Bul", QStyle::SP_FileDialogInfoView},
     {PbOutline, "btnAnaHat", "Ana Hat", QStyle::SP_FileDialogListView},
@@ -174,7 +174,8 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent),
 
     toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("toolBar"));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar->setIconSize(QSize(20, 20));
     layout->addWidget(toolBar);
 
     splitter = new QSplitter(this);
@@ -248,6 +249,8 @@ void PreviewWindow::buildToolBar(unsigned buttons) {
             auto add = [&](const char* name, const QString& text, QStyle::StandardPixmap icon, auto slot) {
                 QAction* a = toolBar->addAction(style()->standardIcon(icon), text);
                 a->setObjectName(QLatin1String(name));
+                if (auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(a)))
+                    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
                 connect(a, &QAction::triggered, this, slot);
                 return a;
             };
