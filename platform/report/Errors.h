@@ -1,0 +1,30 @@
+#pragma once
+// Errors of the report engine. Each message is Turkish and names what failed (the template, the
+// object, the query), so that it can be shown to the user as it stands.
+
+#include <QString>
+#include <stdexcept>
+
+namespace report {
+
+class ReportError : public std::runtime_error {
+public:
+    explicit ReportError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// A template that exists but cannot be read (bad XML, unknown version or element, bad values).
+class TemplateError : public ReportError {
+    using ReportError::ReportError;
+};
+
+// An expression that cannot be read or evaluated.
+class ExpressionError : public ReportError {
+    using ReportError::ReportError;
+};
+
+} // namespace report

@@ -1,0 +1,185 @@
+#pragma once
+// Export filters: each writes a prepared report into a file of its format. The report runner's
+// form owns one filter per format with its settings; the preview offers every filter the report
+// has.
+
+#include "platform/report/PreparedReport.h"
+
+#include <QString>
+
+namespace report {
+
+class ExportFilter {
+public:
+    virtual ~ExportFilter() = default;
+    // The caption of the format in the preview's export menu.
+    virtual QString name() const = 0;
+    // The file name suffix, without the dot.
+    virtual QString suffix() const = 0;
+    QString fileFilter() const { return name() + QStringLiteral(" (*.") + suffix() + QLatin1Char(')'); }
+    // Writes the file; throws ReportError naming the file and the cause. A filter that writes one
+    // file per page writes "name_1.ext", "name_2.ext"... when there is more than one page.
+    virtual void exportTo(const PreparedReport& report, const QString& path) const = 0;
+
+    bool useFileCache = true;
+    bool showProgress = true;
+};
+
+class PdfExport : public ExportFilter {
+public:
+    QString name() const override { return QStringLiteral("PDF dosyası"); }
+    QString suffix() const override { return QStringLiteral("pdf"); }
+    void exportTo(const PreparedReport& report, const QString& path) const override;
+
+    bool printOptimized = false;
+    bool outline = false;     // the report's outline as PDF bookmarks
+    bool background = false;
+    bool htmlTags = true;
+    QString author = QStringLiteral("Rapor");
+    QString subject = QStringLiteral("Rapor PDF export");
+    QString creator = QStringLiteral("Tarvolin Rapor");
+};
+
+class HtmlExport : public ExportFilter {
+public:
+    QString name() const override { return QStringLiteral("HTML dosyası"); }
+    QString suffix() const override { return QStringLiteral("html"); }
+    void exportTo(const PreparedReport& report, const QString& path) const override;
+
+    bool fixedWidth = true;
+    bool background = false;
+    bool centered = false;
+    bool emptyLines = true;
+};
+
+// Plain text: the pages laid on a grid of characters, pages parted by form feeds.
+class TextExport : public ExportFilter {
+public:
+    QString name() const override { return QStringLiteral("Düz metin dosyası"); }
+    QString suffix() const override { return QStringLiteral("txt"); }
+    void exportTo(const PreparedReport& report, const QString& path) const override;
+    QString toText(const PreparedReport& report) const;
+
+    bool frames = false;     // draw frames with -, | and +
+    bool emptyLines = false; // keep empty lines
+    bool oemCodepage = false;
+};
+
+class CsvExport : public ExportFilter {
+public:
+    QString name() const override { return QStringLiteral("CSV dosyası"); }
+    QString suffix() const override { return QStringLiteral("csv"); }
+    void exportTo(const PreparedReport& report, const QString& path) const override;
+
+    QString separator = QStringLiteral(";");
+    bool oemCodepage = false;
+};
+
+class RtfExport : public ExportFilter {
+public:
+    QString name() const override { return QStringLiteral("RTF belgesi"); }
+    QString suffix() const override { return QStringLiteral("rtf"); }
+    void exportTo(const PreparedReport& report, const QString& path) const override;
+
+    bool wysiwyg = true;
+    bool suppressPageHeadersFooters = false;
+    QString creator = QStringLiteral("Tarvolin Rapor");
+};
+
+class OdtExport : public ExportFilter {
+public:
+    QString name() const override { return QStringLiteral("OpenDocument metin belgesi"); }
+    QString suffix() const override { return QStringLiteral("odt"); }
+    void exportTo(const PreparedReport& report, const QString& path) const override;
+
+    bool background = true;
+    bool emptyLines = true;
+    bool suppressPageHeadersFooters = false;
+    QString creator = QStringLiteral("Rapor");
+};
+
+class OdsExport : public ExportFilter {
+public:
+    QString name() const override { return QStringLiteral("OpenDocument hesap tablosu"); }
+    QString suffix() const override { return QStringLiteral("ods"); }
+    void exportTo(const PreparedReport& report, const QString& path) const override;
+
+    bool background = true;
+    bool emptyLines = true;
+    bool suppressPageHeadersFooters = false;
+    QString creator = QStringLiteral("Rapor");
+};
+
+// The binary spreadsheet format (BIFF8 in a compound document).
+class XlsExport : public ExportFilter {
+public:
+    QString name() const override { return QStringLiteral("Excel tablosu"); }
+    QString suffix() const override { return QStringLiteral("xls"); }
+    void exportTo(const PreparedReport& report, const QString& path) const override;
+
+    bool asText = false; // numbers and dates as text
+    bool background = true;
+    bool fastExport = true;
+    bool pageBreaks = true;
+    bool emptyLines = true;
+    bool suppressPageHeadersFooters = false;
+};
+
+// The XML spreadsheet format ("XML Spreadsheet 2003").
+class XmlExport : public ExportFilter {
+public:
+    QString name() const override { return QStringLiteral("XML hesap tablosu"); }
+    QString suffix() const override { return QStringLiteral("xml"); }
+    void exportTo(const PreparedReport& report, const QString& path) const override;
+
+    bool background = true;
+    bool emptyLines = true;
+    bool suppressPageHeadersFooters = false;
+    QString creator = QStringLiteral("Rapor");
+};
+
+// Pictures of the pages: BMP, JPEG, PNG or TIFF.
+class ImageExport : public ExportFilter {
+public:
+    enum class Format { Bmp, Jpeg, Png, Tiff };
+    explicit ImageExport(Format format) : format_(format) {}
+    QString name() const override;
+    QString suffix() const override;
+    void exportTo(const PreparedReport& report, const QString& path) const override;
+
+    double dpi = 150;
+    int jpegQuality = 90;
+
+private:
+    Format format_;
+};
+
+// The file names a one-file-per-page filter writes for `pageCount` pages.
+QStringList pageFileNames(const QString& path, int pageCount);
+
+// Sending by e-mail: writes the report as PDF into a new temporary folder and hands it to the
+// desktop's mail program (xdg-email). Returns the PDF's path. Throws ReportError.
+class MailExport {
+public:
+    QString send(const PreparedReport& report, const PdfExport& pdf) const;
+
+    bool showExportDialog = true;
+    int smtpPort = 25;
+    bool useIniFile = true;
+    QString subject = QStringLiteral("Rapor");
+};
+
+// The dot-matrix printer export: the report as plain text (no escape codes), encoded for the
+// Turkish code page of such printers (CP857), sent raw to a printer queue.
+class DotMatrixExport {
+public:
+    QByteArray encode(const PreparedReport& report) const;
+    void print(const PreparedReport& report, const QString& printer) const;
+
+    int escModel = 0;
+    bool graphicFrames = false;
+    bool saveToFile = false;
+    bool useIniSettings = true;
+};
+
+} // namespace report

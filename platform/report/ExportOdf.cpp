@@ -1,0 +1,342 @@
+// OpenDocument exports: text (ODT, the pages as page-anchored frames) and spreadsheet (ODS).
+
+#include "platform/report/Export.h"
+#include "platform/report/ExportTable.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <zip.h>
+
+#include <cmath>
+#include <list>
+#include <map>
+
+namespace report {
+
+namespace {
+
+// Writes a ZIP package through libzip; the entries' data stays alive until close().
+class ZipPackage {
+public:
+    explicit ZipPackage(const QString& path) : path_(path) {
+        int error = 0;
+        zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        if (!zip_) {
+            zip_error_t e;
+            zip_error_init_with_code(&e, error);
+            const QString why = QString::fromUtf8(zip_error_strerror(&e));
+            zip_error_fini(&e);
+            throw ReportError(QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, why));
+        }
+    }
+    ~ZipPackage() {
+        if (zip_)
+            zip_discard(zip_);
+    }
+    void add(const char* name, QByteArray data, bool compress = true) {
+        data_.push_back(std::move(data));
+        const QByteArray& d = data_.back();
+        zip_source_t* src = zip_source_buffer(zip_, d.constData(), static_cast<zip_uint64_t>(d.size()), 0);
+        if (!src)
+            fail();
+        const zip_int64_t index = zip_file_add(zip_, name, src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(src);
+            fail();
+        }
+        zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+    }
+    void close() {
+        if (zip_close(zip_) != 0)
+            fail();
+        zip_ = nullptr;
+    }
+
+private:
+    [[noreturn]] void fail() {
+        throw ReportError(QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path_, QString::fromUtf8(zip_strerror(zip_))));
+    }
+    QString path_;
+    zip_t* zip_ = nullptr;
+    std::list<QByteArray> data_;
+};
+
+const char* const Namespaces =
+    " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+    " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+    " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+    " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+    " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+    " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+    " xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+    " xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
+    " xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\""
+    " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\""
+    " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
+    " office:version=\"1.2\"";
+
+QString mm(double v) { return QString::number(v, 'f', 2) + QStringLiteral("mm"); }
+
+QByteArray manifest(const char* mediaType, const QStringList& pictures) {
+    QString m = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">\n"
+                               " <manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" manifest:media-type=\"%1\"/>\n"
+                               " <manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>\n"
+                               " <manifest:file-entry manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/>\n"
+                               " <manifest:file-entry manifest:full-path=\"meta.xml\" manifest:media-type=\"text/xml\"/>\n")
+                    .arg(QLatin1String(mediaType));
+    for (const QString& p : pictures)
+        m += QStringLiteral(" <manifest:file-entry manifest:full-path=\"%1\" manifest:media-type=\"image/png\"/>\n").arg(p);
+    m += QStringLiteral("</manifest:manifest>\n");
+    return m.toUtf8();
+}
+
+QByteArray meta(const QString& title, const QString& creator) {
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-meta") + QLatin1String(Namespaces) +
+            QStringLiteral("><office:meta><meta:generator>Tarvolin Rapor</meta:generator><dc:title>%1</dc:title>"
+                           "<meta:initial-creator>%2</meta:initial-creator><dc:creator>%2</dc:creator>"
+                           "<meta:creation-date>%3</meta:creation-date></office:meta></office:document-meta>\n")
+                .arg(xmlEscaped(title), xmlEscaped(creator), QDateTime::currentDateTime().toString(Qt::ISODate)))
+        .toUtf8();
+}
+
+QString textProperties(const TextStyle& st) {
+    QString p = QStringLiteral("<style:text-properties fo:font-family=\"%1\" fo:font-size=\"%2pt\" fo:color=\"%3\"")
+                    .arg(xmlEscaped(st.font.family), QString::number(st.font.size), st.color.name());
+    if (st.font.bold)
+        p += QStringLiteral(" fo:font-weight=\"bold\"");
+    if (st.font.italic)
+        p += QStringLiteral(" fo:font-style=\"italic\"");
+    if (st.font.underline)
+        p += QStringLiteral(" style:text-underline-style=\"solid\" style:text-underline-width=\"auto\" style:text-underline-color=\"font-color\"");
+    return p + QStringLiteral("/>");
+}
+
+QString alignName(HAlign a) {
+    switch (a) {
+    case HAlign::Center:
+        return QStringLiteral("center");
+    case HAlign::Right:
+        return QStringLiteral("end");
+    case HAlign::Justify:
+        return QStringLiteral("justify");
+    default:
+        return QStringLiteral("start");
+    }
+}
+
+QString borderAttrs(const PreparedItem& it) {
+    auto side = [&](int flag) {
+        return (it.frame & flag) ? QStringLiteral("%1 solid %2").arg(mm(std::max(it.frameWidth, 0.05)), it.frameColor.name())
+                                 : QStringLiteral("none");
+    };
+    return QStringLiteral(" fo:border-left=\"%1\" fo:border-top=\"%2\" fo:border-right=\"%3\" fo:border-bottom=\"%4\"")
+        .arg(side(FrameLeft), side(FrameTop), side(FrameRight), side(FrameBottom));
+}
+
+QByteArray pngOf(const QImage& image) {
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    image.save(&b, "PNG");
+    return png;
+}
+
+} // namespace
+
+void OdtExport::exportTo(const PreparedReport& report, const QString& path) const {
+    // Graphic styles, one per distinct frame, fill and line look.
+    std::map<QString, QString> graphicStyles; // properties -> name
+    auto graphicStyle = [&](const QString& props) {
+        auto it = graphicStyles.find(props);
+        if (it == graphicStyles.end())
+            it = graphicStyles.emplace(props, QStringLiteral("gr%1").arg(graphicStyles.size() + 1)).first;
+        return it->second;
+    };
+    const QString placement = QStringLiteral(" style:wrap=\"run-through\" style:run-through=\"foreground\" style:vertical-pos=\"from-top\""
+                                             " style:vertical-rel=\"page\" style:horizontal-pos=\"from-left\" style:horizontal-rel=\"page\"");
+    QString shapes;
+    QStringList pictures;
+    int frameNumber = 0;
+    for (int pi = 0; pi < report.pageCount(); ++pi) {
+        const PreparedPage& page = report.pages[static_cast<size_t>(pi)];
+        const QString anchor = QStringLiteral(" text:anchor-type=\"page\" text:anchor-page-number=\"%1\"").arg(pi + 1);
+        for (const PreparedItem& it : page.items) {
+            if (suppressPageHeadersFooters && it.fromPageBand)
+                continue;
+            const QRectF r = it.rect.normalized();
+            const QString fill = (background && it.fill.isValid())
+                                     ? QStringLiteral(" draw:fill=\"solid\" draw:fill-color=\"%1\"").arg(it.fill.name())
+                                     : QStringLiteral(" draw:fill=\"none\"");
+            const QString geometry = QStringLiteral(" svg:x=\"%1\" svg:y=\"%2\" svg:width=\"%3\" svg:height=\"%4\"")
+                                         .arg(mm(r.left()), mm(r.top()), mm(std::max(r.width(), 0.1)), mm(std::max(r.height(), 0.1)));
+            ++frameNumber;
+            switch (it.kind) {
+            case PreparedItem::Text: {
+                if (!emptyLines && it.lines.join(QString()).trimmed().isEmpty())
+                    break;
+                const QString gs = graphicStyle(placement + fill + borderAttrs(it) +
+                                                QStringLiteral(" draw:stroke=\"none\" fo:padding-left=\"%1\" fo:padding-right=\"%1\" fo:padding-top=\"%2\" fo:padding-bottom=\"0mm\" draw:textarea-vertical-align=\"top\"")
+                                                    .arg(mm(it.padding), mm(TextGapY)));
+                QStringList lines;
+                for (const QString& l : it.lines)
+                    lines << xmlEscaped(l).replace(QStringLiteral("  "), QStringLiteral(" <text:s/>"));
+                shapes += QStringLiteral("<draw:frame draw:style-name=\"%1\" draw:name=\"Metin%2\"%3%4 draw:z-index=\"%2\"><draw:text-box>"
+                                         "<text:p text:style-name=\"P%5\">%6</text:p></draw:text-box></draw:frame>\n")
+                              .arg(gs)
+                              .arg(frameNumber)
+                              .arg(anchor, geometry)
+                              .arg(it.style)
+                              .arg(lines.join(QStringLiteral("<text:line-break/>")));
+                break;
+            }
+            case PreparedItem::Picture: {
+                if (it.picture.isNull())
+                    break;
+                const QString name = QStringLiteral("Pictures/resim%1.png").arg(pictures.size() + 1);
+                pictures << name;
+                const QString gs = graphicStyle(placement + QStringLiteral(" draw:fill=\"none\" draw:stroke=\"none\"") + borderAttrs(it));
+                shapes += QStringLiteral("<draw:frame draw:style-name=\"%1\" draw:name=\"Resim%2\"%3%4 draw:z-index=\"%2\">"
+                                         "<draw:image xlink:href=\"%5\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/></draw:frame>\n")
+                              .arg(gs)
+                              .arg(frameNumber)
+                              .arg(anchor, geometry, name);
+                break;
+            }
+            case PreparedItem::Rect: {
+                const QString stroke = it.frame ? QStringLiteral(" draw:stroke=\"solid\" svg:stroke-width=\"%1\" svg:stroke-color=\"%2\"")
+                                                      .arg(mm(it.frameWidth), it.frameColor.name())
+                                                : QStringLiteral(" draw:stroke=\"none\"");
+                shapes += QStringLiteral("<draw:rect draw:style-name=\"%1\" draw:z-index=\"%2\"%3%4/>\n")
+                              .arg(graphicStyle(placement + fill + stroke))
+                              .arg(frameNumber)
+                              .arg(anchor, geometry);
+                break;
+            }
+            case PreparedItem::Line: {
+                const QString gs = graphicStyle(placement + QStringLiteral(" draw:stroke=\"solid\" svg:stroke-width=\"%1\" svg:stroke-color=\"%2\"")
+                                                                .arg(mm(it.frameWidth), it.frameColor.name()));
+                shapes += QStringLiteral("<draw:line draw:style-name=\"%1\" draw:z-index=\"%2\"%3 svg:x1=\"%4\" svg:y1=\"%5\" svg:x2=\"%6\" svg:y2=\"%7\"/>\n")
+                              .arg(gs)
+                              .arg(frameNumber)
+                              .arg(anchor, mm(it.rect.left()), mm(it.rect.top()), mm(it.rect.right()), mm(it.rect.bottom()));
+                break;
+            }
+            }
+        }
+    }
+    QString styles;
+    for (size_t i = 0; i < report.styles.size(); ++i)
+        styles += QStringLiteral("<style:style style:name=\"P%1\" style:family=\"paragraph\"><style:paragraph-properties fo:text-align=\"%2\" fo:margin-top=\"0mm\" fo:margin-bottom=\"0mm\"/>%3</style:style>\n")
+                      .arg(i)
+                      .arg(alignName(report.styles[i].align), textProperties(report.styles[i]));
+    for (const auto& [props, name] : graphicStyles)
+        styles += QStringLiteral("<style:style style:name=\"%1\" style:family=\"graphic\"><style:graphic-properties%2/></style:style>\n").arg(name, props);
+    styles += QStringLiteral("<style:style style:name=\"Sayfa\" style:family=\"paragraph\"><style:paragraph-properties fo:break-before=\"page\"/></style:style>\n");
+
+    QString content = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content") + QLatin1String(Namespaces) +
+                      QStringLiteral(">\n<office:automatic-styles>\n") + styles +
+                      QStringLiteral("</office:automatic-styles>\n<office:body><office:text>\n") + shapes;
+    // One empty paragraph per page, so that the document has every page its frames stand on.
+    for (int pi = 0; pi < std::max(1, report.pageCount()); ++pi)
+        content += pi == 0 ? QStringLiteral("<text:p/>\n") : QStringLiteral("<text:p text:style-name=\"Sayfa\"/>\n");
+    content += QStringLiteral("</office:text></office:body></office:document-content>\n");
+
+    const QSizeF size = report.pages.empty() ? QSizeF(210, 297) : report.pages.front().size;
+    const QString stylesXml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles") + QLatin1String(Namespaces) +
+                              QStringLiteral("><office:automatic-styles><style:page-layout style:name=\"pm1\"><style:page-layout-properties"
+                                             " fo:page-width=\"%1\" fo:page-height=\"%2\" style:print-orientation=\"%3\" fo:margin-top=\"0mm\""
+                                             " fo:margin-bottom=\"0mm\" fo:margin-left=\"0mm\" fo:margin-right=\"0mm\"/></style:page-layout>"
+                                             "</office:automatic-styles><office:master-styles><style:master-page style:name=\"Standard\""
+                                             " style:page-layout-name=\"pm1\"/></office:master-styles></office:document-styles>\n")
+                                  .arg(mm(size.width()), mm(size.height()),
+                                       size.width() > size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+
+    ZipPackage zip(path);
+    zip.add("mimetype", "application/vnd.oasis.opendocument.text", false);
+    zip.add("META-INF/manifest.xml", manifest("application/vnd.oasis.opendocument.text", pictures));
+    zip.add("meta.xml", meta(report.title, creator));
+    zip.add("styles.xml", stylesXml.toUtf8());
+    zip.add("content.xml", content.toUtf8());
+    int n = 0;
+    for (const PreparedPage& page : report.pages)
+        for (const PreparedItem& it : page.items)
+            if (it.kind == PreparedItem::Picture && !it.picture.isNull() && !(suppressPageHeadersFooters && it.fromPageBand))
+                zip.add(pictures[n++].toUtf8().constData(), pngOf(it.picture), false);
+    zip.close();
+}
+
+void OdsExport::exportTo(const PreparedReport& report, const QString& path) const {
+    const ReportTable table = buildTable(report, suppressPageHeadersFooters);
+    // Cell styles: one per text style and kind of value.
+    std::map<std::pair<int, int>, QString> cellStyles; // (style, kind 0 text 1 number 2 money 3 date)
+    auto cellStyle = [&](int style, int kind) {
+        auto it = cellStyles.find({style, kind});
+        if (it == cellStyles.end())
+            it = cellStyles.emplace(std::pair{style, kind}, QStringLiteral("ce%1").arg(cellStyles.size() + 1)).first;
+        return it->second;
+    };
+    QString rows;
+    for (const TableRow& row : table.rows) {
+        rows += QStringLiteral("<table:table-row>");
+        int col = 0;
+        for (const TableCell& c : row.cells) {
+            if (c.column > col)
+                rows += QStringLiteral("<table:table-cell table:number-columns-repeated=\"%1\"/>").arg(c.column - col);
+            col = c.column + 1;
+            const db::Value v = c.item ? numericCellValue(*c.item) : db::Value();
+            const int style = c.item ? c.item->style : 0;
+            using T = db::Value::Type;
+            if (v.type() == T::Date || v.type() == T::DateTime) {
+                const QDateTime dt = v.toDateTime();
+                rows += QStringLiteral("<table:table-cell table:style-name=\"%1\" office:value-type=\"date\" office:date-value=\"%2\"><text:p>%3</text:p></table:table-cell>")
+                            .arg(cellStyle(style, 3),
+                                 dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
+                                 xmlEscaped(c.text));
+            } else if (!v.isNull()) {
+                const bool money = v.type() == T::Money;
+                const QString number = money ? v.toMoney().toPlainString() : v.toString();
+                rows += QStringLiteral("<table:table-cell table:style-name=\"%1\" office:value-type=\"float\" office:value=\"%2\"><text:p>%3</text:p></table:table-cell>")
+                            .arg(cellStyle(style, money ? 2 : 1), number, xmlEscaped(c.text));
+            } else {
+                rows += QStringLiteral("<table:table-cell table:style-name=\"%1\" office:value-type=\"string\"><text:p>%2</text:p></table:table-cell>")
+                            .arg(cellStyle(style, 0), xmlEscaped(c.text));
+            }
+        }
+        rows += QStringLiteral("</table:table-row>\n");
+    }
+    QString styles = QStringLiteral("<number:number-style style:name=\"N1\"><number:number number:decimal-places=\"2\" number:min-decimal-places=\"2\" number:min-integer-digits=\"1\" number:grouping=\"true\"/></number:number-style>\n"
+                                    "<number:date-style style:name=\"N2\"><number:day number:style=\"long\"/><number:text>.</number:text><number:month number:style=\"long\"/><number:text>.</number:text><number:year number:style=\"long\"/></number:date-style>\n");
+    const std::vector<double> widths = table.columnWidths();
+    for (size_t i = 0; i < widths.size(); ++i)
+        styles += QStringLiteral("<style:style style:name=\"co%1\" style:family=\"table-column\"><style:table-column-properties style:column-width=\"%2\"/></style:style>\n")
+                      .arg(i + 1)
+                      .arg(mm(std::clamp(widths[i], 5.0, 120.0)));
+    for (const auto& [key, name] : cellStyles) {
+        const TextStyle st = report.styles.empty() ? TextStyle() : report.styles[static_cast<size_t>(key.first)];
+        const QString data = key.second == 2 ? QStringLiteral(" style:data-style-name=\"N1\"")
+                             : key.second == 3 ? QStringLiteral(" style:data-style-name=\"N2\"")
+                                               : QString();
+        styles += QStringLiteral("<style:style style:name=\"%1\" style:family=\"table-cell\"%2>%3</style:style>\n").arg(name, data, textProperties(st));
+    }
+    QString columns;
+    for (size_t i = 0; i < widths.size(); ++i)
+        columns += QStringLiteral("<table:table-column table:style-name=\"co%1\"/>").arg(i + 1);
+    const QString content = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content") + QLatin1String(Namespaces) +
+                            QStringLiteral(">\n<office:automatic-styles>\n") + styles +
+                            QStringLiteral("</office:automatic-styles>\n<office:body><office:spreadsheet>\n<table:table table:name=\"Rapor\">") +
+                            columns + QLatin1Char('\n') + rows +
+                            QStringLiteral("</table:table>\n</office:spreadsheet></office:body></office:document-content>\n");
+    const QString stylesXml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles") + QLatin1String(Namespaces) +
+                              QStringLiteral("/>\n");
+    ZipPackage zip(path);
+    zip.add("mimetype", "application/vnd.oasis.opendocument.spreadsheet", false);
+    zip.add("META-INF/manifest.xml", manifest("application/vnd.oasis.opendocument.spreadsheet", {}));
+    zip.add("meta.xml", meta(report.title, creator));
+    zip.add("styles.xml", stylesXml.toUtf8());
+    zip.add("content.xml", content.toUtf8());
+    zip.close();
+}
+
+} // namespace report

@@ -1,0 +1,132 @@
+#include "platform/report/ExportTable.h"
+
+#include "platform/report/Errors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QSaveFile>
+
+namespace report {
+
+namespace {
+constexpr double RowTolerance = 1.0;    // mm
+constexpr double ColumnTolerance = 1.5; // mm
+} // namespace
+
+std::vector<double> ReportTable::columnWidths() const {
+    std::vector<double> w;
+    for (size_t i = 0; i < columnLefts.size(); ++i)
+        w.push_back(i + 1 < columnLefts.size() ? columnLefts[i + 1] - columnLefts[i] : 30.0);
+    return w;
+}
+
+ReportTable buildTable(const PreparedReport& report, bool withoutPageBands) {
+    ReportTable t;
+    auto wanted = [&](const PreparedItem& it) {
+        return it.kind == PreparedItem::Text && !(withoutPageBands && it.fromPageBand);
+    };
+    std::vector<double> lefts;
+    for (const PreparedPage& p : report.pages)
+        for (const PreparedItem& it : p.items)
+            if (wanted(it))
+                lefts.push_back(it.rect.left());
+    std::sort(lefts.begin(), lefts.end());
+    for (double l : lefts)
+        if (t.columnLefts.empty() || l - t.columnLefts.back() > ColumnTolerance)
+            t.columnLefts.push_back(l);
+    auto columnOf = [&](double left) {
+        auto it = std::upper_bound(t.columnLefts.begin(), t.columnLefts.end(), left + ColumnTolerance);
+        return std::max(0, static_cast<int>(it - t.columnLefts.begin()) - 1);
+    };
+
+    for (int pageIndex = 0; pageIndex < report.pageCount(); ++pageIndex) {
+        std::vector<const PreparedItem*> items;
+        for (const PreparedItem& it : report.pages[static_cast<size_t>(pageIndex)].items)
+            if (wanted(it))
+                items.push_back(&it);
+        std::stable_sort(items.begin(), items.end(), [](const PreparedItem* a, const PreparedItem* b) {
+            return a->rect.top() < b->rect.top();
+        });
+        size_t i = 0;
+        while (i < items.size()) {
+            const double top = items[i]->rect.top();
+            std::vector<const PreparedItem*> row;
+            while (i < items.size() && items[i]->rect.top() - top <= RowTolerance)
+                row.push_back(items[i++]);
+            std::sort(row.begin(), row.end(),
+                      [](const PreparedItem* a, const PreparedItem* b) { return a->rect.left() < b->rect.left(); });
+            TableRow tr;
+            tr.page = pageIndex;
+            for (const PreparedItem* it : row) {
+                const int col = columnOf(it->rect.left());
+                const QString text = it->lines.join(QLatin1Char(' '));
+                if (!tr.cells.empty() && tr.cells.back().column >= col) {
+                    TableCell& last = tr.cells.back();
+                    if (!text.isEmpty())
+                        last.text += (last.text.isEmpty() ? QString() : QStringLiteral(" ")) + text;
+                    last.item = nullptr; // merged: no longer one typed value
+                    continue;
+                }
+                tr.cells.push_back({col, it, text});
+            }
+            t.rows.push_back(std::move(tr));
+        }
+    }
+    return t;
+}
+
+QString xmlEscaped(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        default:
+            // Characters XML 1.0 cannot hold are left out.
+            if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t') && c != QLatin1Char('\r'))
+                continue;
+            if (c.unicode() == 0xE000)
+                continue;
+            out += c;
+        }
+    }
+    return out;
+}
+
+void writeFileBytes(const QString& path, const QByteArray& data) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
+        throw ReportError(QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, f.errorString()));
+}
+
+double spreadsheetSerial(const QDateTime& dt) {
+    static const QDate epoch(1899, 12, 30);
+    return static_cast<double>(epoch.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+db::Value numericCellValue(const PreparedItem& item) {
+    using T = db::Value::Type;
+    switch (item.value.type()) {
+    case T::Int:
+    case T::Double:
+    case T::Money:
+    case T::Date:
+    case T::DateTime:
+        return item.value;
+    default:
+        return {};
+    }
+}
+
+} // namespace report

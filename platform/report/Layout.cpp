@@ -1,0 +1,793 @@
+#include "platform/report/Layout.h"
+
+#include "platform/db/Errors.h"
+#include "platform/report/Expression.h"
+#include "platform/report/Renderer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+namespace report {
+namespace {
+
+constexpr double MeasureDpi = 1200;
+// Placeholder of the page count while pages are still being laid out.
+const QChar TotalPagesMark(0xE000);
+
+class Measurer {
+public:
+    struct Entry {
+        QFont font;
+        QFontMetricsF metrics;
+        double lineHeight; // mm
+    };
+
+    Measurer() : device_(1, 1, QImage::Format_Mono) {
+        const int dpm = qRound(MeasureDpi / 0.0254);
+        device_.setDotsPerMeterX(dpm);
+        device_.setDotsPerMeterY(dpm);
+    }
+
+    const Entry& entry(const FontSpec& spec) {
+        const QString key = spec.family + QLatin1Char('|') + QString::number(spec.size) + QLatin1Char('|') +
+                            QLatin1Char(spec.bold ? 'b' : '-') + QLatin1Char(spec.italic ? 'i' : '-') +
+                            QLatin1Char(spec.underline ? 'u' : '-');
+        auto it = cache_.find(key);
+        if (it == cache_.end()) {
+            QFont f(makeFont(spec), &device_);
+            QFontMetricsF fm(f, &device_);
+            it = cache_.emplace(key, Entry{f, fm, fm.lineSpacing() * PxToMm}).first;
+        }
+        return it->second;
+    }
+
+    QStringList breakLines(const QString& text, const Entry& e, double widthMm, bool wrap) {
+        QStringList out;
+        const double widthPx = std::max(widthMm, 0.1) / PxToMm;
+        const QStringList paragraphs = text.split(QLatin1Char('\n'));
+        for (QString para : paragraphs) {
+            if (para.endsWith(QLatin1Char('\r')))
+                para.chop(1);
+            if (!wrap || para.isEmpty() || e.metrics.horizontalAdvance(para) <= widthPx) {
+                out << para;
+                continue;
+            }
+            QTextLayout layout(para, e.font, &device_);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.setCacheEnabled(false);
+            layout.beginLayout();
+            for (;;) {
+                QTextLine line = layout.createLine();
+                if (!line.isValid())
+                    break;
+                line.setLineWidth(widthPx);
+                QString piece = para.mid(line.textStart(), line.textLength());
+                while (!piece.isEmpty() && piece.back().isSpace())
+                    piece.chop(1);
+                out << piece;
+            }
+            layout.endLayout();
+        }
+        return out;
+    }
+
+private:
+    static constexpr double PxToMm = 25.4 / MeasureDpi;
+    QImage device_;
+    std::map<QString, Entry> cache_;
+};
+
+struct CompiledObject {
+    const ViewObject* def = nullptr;
+    TextTemplate text;
+    TextTemplate file;
+    Expression field;
+    int style = 0;
+    bool totalPages = false;
+};
+
+struct CompiledBand {
+    const Band* def = nullptr;
+    std::vector<CompiledObject> objects;
+    Expression condition;
+    Expression outline;
+    std::vector<AggregateCall> aggregates;
+    int groupLevel = -1; // group header and footer
+    double footerReserve = 0;
+};
+
+// The running value of one aggregate call.
+struct Accumulator {
+    AggregateFunction function = AggregateFunction::Sum;
+    bool isMoney = false, isDouble = false;
+    std::int64_t count = 0;
+    std::int64_t whole = 0;
+    db::Money money;
+    double real = 0;
+
+    void reset() {
+        isMoney = isDouble = false;
+        count = whole = 0;
+        money = db::Money();
+        real = 0;
+    }
+    void add(const db::Value& v) {
+        ++count;
+        if (function == AggregateFunction::Count || v.isNull())
+            return;
+        using T = db::Value::Type;
+        switch (v.type()) {
+        case T::Money:
+            isMoney = true;
+            money += v.toMoney();
+            break;
+        case T::Double:
+            isDouble = true;
+            real += v.toDouble();
+            break;
+        case T::Int:
+        case T::Bool:
+            whole += v.toInt();
+            break;
+        case T::Text: {
+            const auto m = db::Money::parse(v.toString());
+            if (!m)
+                throw ExpressionError(QStringLiteral("SUM: \"%1\" bir sayı değil").arg(v.toString()));
+            isMoney = true;
+            money += *m;
+            break;
+        }
+        default:
+            throw ExpressionError(QStringLiteral("SUM: \"%1\" toplanamaz").arg(v.toString()));
+        }
+    }
+    db::Value value() const {
+        if (function == AggregateFunction::Count)
+            return static_cast<long long>(count);
+        if (isDouble)
+            return real + money.toDouble() + static_cast<double>(whole);
+        if (isMoney)
+            return money + db::Money::fromWhole(whole);
+        return static_cast<long long>(whole);
+    }
+};
+
+class Engine : public EvalContext {
+public:
+    Engine(const ReportDefinition& def, std::vector<NamedDataset> datasets, const QString& folder)
+        : def_(def), datasets_(std::move(datasets)), folder_(folder) {}
+
+    PreparedReport run() {
+        out_.title = def_.title;
+        compileVariables();
+        for (const PageDef& page : def_.pages)
+            layoutPage(page);
+        if (current_)
+            finishPage();
+        if (out_.pages.empty()) {
+            // An empty report still has one empty page to show.
+            PreparedPage p;
+            p.size = def_.pages.isEmpty() ? QSizeF(210, 297) : def_.pages.first().size;
+            out_.pages.push_back(p);
+        }
+        const QString total = QString::number(out_.pageCount());
+        for (auto [page, item] : totalPageItems_)
+            for (QString& line : out_.pages[page].items[item].lines)
+                line.replace(TotalPagesMark, total);
+        return std::move(out_);
+    }
+
+    // EvalContext
+    db::Value field(const QString& dataset, const QString& fieldName) override {
+        NamedDataset* ds = findDataset(dataset);
+        if (!ds)
+            throw ExpressionError(QStringLiteral("\"%1\" adlı bir veri kümesi yok").arg(dataset));
+        if (ds->rows.fieldIndex(fieldName) < 0)
+            throw ExpressionError(QStringLiteral("%1 veri kümesinde \"%2\" alanı yok").arg(dataset, fieldName));
+        if (ds->rows.isEmpty() || ds->rows.eof() || ds->rows.bof())
+            return {};
+        return ds->rows.value(fieldName);
+    }
+
+    db::Value name(const QString& n, bool* found) override {
+        *found = true;
+        for (auto& v : variables_)
+            if (sameName(v.name, n))
+                return variableValue(v);
+        if (sameName(n, u"Page"))
+            return static_cast<long long>(pageNumber_);
+        if (sameName(n, u"TotalPages"))
+            return QString(TotalPagesMark);
+        if (sameName(n, u"Line"))
+            return static_cast<long long>(line_);
+        if (sameName(n, u"Date"))
+            return QDate::currentDate();
+        if (sameName(n, u"Time"))
+            return QTime::currentTime().toString(QStringLiteral("HH:mm"));
+        *found = false;
+        return {};
+    }
+
+    db::Value aggregate(const Node* call) override {
+        const auto it = accumulators_.find(call);
+        if (it == accumulators_.end())
+            throw ExpressionError(
+                QStringLiteral("SUM ve COUNT yalnız grup altlığı, sayfa altlığı ve özet bantlarında kullanılabilir"));
+        return it->second.value();
+    }
+
+private:
+    struct Variable {
+        QString name;
+        QString text;
+        bool literal = false;
+        Expression expression;
+        bool busy = false;
+    };
+
+    db::Value variableValue(Variable& v) {
+        if (v.literal)
+            return v.text;
+        if (v.busy)
+            throw ExpressionError(QStringLiteral("\"%1\" değişkeni kendisine başvuruyor").arg(v.name));
+        v.busy = true;
+        try {
+            db::Value r = v.expression.evaluate(*this);
+            v.busy = false;
+            return r;
+        } catch (...) {
+            v.busy = false;
+            throw;
+        }
+    }
+
+    void compileVariables() {
+        for (const VariableDef& d : def_.variables) {
+            Variable v;
+            v.name = d.name;
+            v.text = d.value;
+            // A value that holds a line break is text as it stands; any other is an expression.
+            v.literal = d.value.contains(QLatin1Char('\n')) || d.value.contains(QLatin1Char('\r'));
+            if (!v.literal) {
+                try {
+                    v.expression = Expression::parse(d.value);
+                } catch (const ExpressionError& e) {
+                    throw ExpressionError(QStringLiteral("\"%1\" değişkeni: %2").arg(d.name, e.message()));
+                }
+            }
+            variables_.push_back(std::move(v));
+        }
+    }
+
+    bool isVariable(const QString& n) const {
+        for (const auto& v : variables_)
+            if (sameName(v.name, n))
+                return true;
+        return false;
+    }
+
+    NamedDataset* findDataset(const QString& n) {
+        for (auto& d : datasets_)
+            if (sameName(d.name, n))
+                return &d;
+        return nullptr;
+    }
+
+    static QString objectLabel(const Band& band, const ViewObject& o) {
+        const QString b = band.name.isEmpty() ? bandTypeName(band.type) : band.name;
+        return o.name.isEmpty() ? b : o.name;
+    }
+
+    CompiledBand compileBand(const Band& band) {
+        CompiledBand cb;
+        cb.def = &band;
+        const QString bandLabel = band.name.isEmpty() ? bandTypeName(band.type) : band.name;
+        auto isVar = [this](const QString& n) { return isVariable(n); };
+        try {
+            if (!band.condition.isEmpty())
+                cb.condition = Expression::parse(band.condition);
+            if (!band.outline.isEmpty())
+                cb.outline = Expression::parse(band.outline);
+        } catch (const ExpressionError& e) {
+            throw ExpressionError(bandLabel + QStringLiteral(": ") + e.message());
+        }
+        for (const ViewObject& o : band.objects) {
+            CompiledObject co;
+            co.def = &o;
+            try {
+                if (o.kind == ObjectKind::Text) {
+                    checkFormat(o.format);
+                    co.text = TextTemplate::compile(o.text, isVar);
+                    co.totalPages = co.text.usesTotalPages();
+                    TextStyle st;
+                    st.font = o.font;
+                    st.color = o.color;
+                    st.align = o.align;
+                    st.valign = o.valign;
+                    co.style = out_.styleIndex(st);
+                    measurer_.entry(o.font);
+                } else if (o.kind == ObjectKind::Picture) {
+                    co.file = TextTemplate::compile(o.file, isVar);
+                    if (!o.field.isEmpty())
+                        co.field = Expression::parse(o.field);
+                }
+            } catch (const ExpressionError& e) {
+                throw ExpressionError(objectLabel(band, o) + QStringLiteral(": ") + e.message());
+            }
+            for (const auto& seg : co.text.segments())
+                for (const AggregateCall& a : seg.expression.aggregates())
+                    cb.aggregates.push_back(a);
+            cb.objects.push_back(std::move(co));
+        }
+        const bool aggregating = band.type == BandType::GroupFooter || band.type == BandType::PageFooter ||
+                                 band.type == BandType::Summary;
+        for (const AggregateCall& a : cb.aggregates) {
+            if (!aggregating)
+                throw ExpressionError(
+                    bandLabel +
+                    QStringLiteral(": SUM ve COUNT yalnız grup altlığı, sayfa altlığı ve özet bantlarında kullanılabilir"));
+            Accumulator acc;
+            acc.function = a.function;
+            accumulators_[a.node] = acc;
+        }
+        return cb;
+    }
+
+    // --- evaluation of a band into items ---------------------------------------------------
+
+    struct Content {
+        double height = 0;
+        std::vector<PreparedItem> items; // tops relative to the band
+        std::vector<size_t> totalPageItems;
+    };
+
+    QString evaluateText(const CompiledObject& co, db::Value* single) {
+        QString out;
+        for (const TextTemplate::Segment& seg : co.text.segments()) {
+            if (seg.source.isNull()) {
+                out += seg.literal;
+                continue;
+            }
+            db::Value v;
+            if (seg.variableName) {
+                bool found = false;
+                v = name(seg.source.trimmed(), &found);
+            } else {
+                v = seg.expression.evaluate(*this);
+            }
+            if (single)
+                *single = v;
+            out += formatValue(v, co.def->format);
+        }
+        return out;
+    }
+
+    QImage loadPicture(const QString& path) {
+        if (path.isEmpty())
+            return {};
+        const QString full = QFileInfo(path).isRelative() ? QDir(folder_).filePath(path) : path;
+        auto it = pictures_.find(full);
+        if (it == pictures_.end())
+            it = pictures_.insert(full, QImage(full)); // a missing file shows an empty picture
+        return it.value();
+    }
+
+    Content evaluateBand(const CompiledBand& cb) {
+        Content c;
+        c.height = cb.def->height;
+        const bool pageBand = cb.def->type == BandType::PageHeader || cb.def->type == BandType::PageFooter;
+        for (const CompiledObject& co : cb.objects) {
+            const ViewObject& o = *co.def;
+            PreparedItem it;
+            it.rect = o.rect;
+            it.fromPageBand = pageBand;
+            it.frame = static_cast<quint8>(o.frame);
+            it.frameWidth = o.frameWidth;
+            it.frameColor = o.frameColor;
+            it.fill = o.fill;
+            try {
+                switch (o.kind) {
+                case ObjectKind::Text: {
+                    it.kind = PreparedItem::Text;
+                    db::Value single;
+                    const bool isSingle = co.text.isSingleReference();
+                    const QString text = evaluateText(co, isSingle ? &single : nullptr);
+                    const Measurer::Entry& e = measurer_.entry(o.font);
+                    it.style = co.style;
+                    it.padding = o.padding;
+                    it.lineHeight = e.lineHeight;
+                    it.lines = measurer_.breakLines(text, e, o.rect.width() - 2 * o.padding, o.wordWrap);
+                    if (isSingle && single.type() != db::Value::Type::Blob) {
+                        it.value = single;
+                        it.format = o.format;
+                    }
+                    if (o.autoHeight) {
+                        const double needed = it.lines.size() * e.lineHeight + 2 * TextGapY;
+                        if (needed > it.rect.height())
+                            it.rect.setHeight(needed);
+                    }
+                    if (co.totalPages)
+                        c.totalPageItems.push_back(c.items.size());
+                    break;
+                }
+                case ObjectKind::Picture: {
+                    it.kind = PreparedItem::Picture;
+                    it.keepAspect = o.keepAspect;
+                    if (!co.field.isEmpty()) {
+                        const db::Value v = co.field.evaluate(*this);
+                        if (v.type() == db::Value::Type::Blob)
+                            it.picture = QImage::fromData(v.toBlob());
+                        else
+                            it.picture = loadPicture(formatValue(v, {}));
+                    }
+                    if (it.picture.isNull() && !co.file.segments().isEmpty()) {
+                        QString path;
+                        for (const auto& seg : co.file.segments())
+                            path += seg.source.isNull() ? seg.literal
+                                    : seg.variableName
+                                        ? formatValue(variableByName(seg.source.trimmed()), {})
+                                        : formatValue(seg.expression.evaluate(*this), {});
+                        it.picture = loadPicture(path);
+                    }
+                    break;
+                }
+                case ObjectKind::Line:
+                    it.kind = PreparedItem::Line;
+                    it.frame = 0;
+                    break;
+                case ObjectKind::Rect:
+                    it.kind = PreparedItem::Rect;
+                    break;
+                }
+            } catch (const ReportError& e) {
+                throw ReportError(objectLabel(*cb.def, o) + QStringLiteral(": ") + e.message());
+            } catch (const db::Error& e) {
+                throw ReportError(objectLabel(*cb.def, o) + QStringLiteral(": ") + e.message());
+            }
+            if (cb.def->stretch)
+                c.height = std::max(c.height, it.rect.normalized().bottom());
+            c.items.push_back(std::move(it));
+        }
+        return c;
+    }
+
+    db::Value variableByName(const QString& n) {
+        bool found = false;
+        return name(n, &found);
+    }
+
+    // --- pages ------------------------------------------------------------------------------
+
+    void startPage() {
+        if (current_)
+            finishPage();
+        out_.pages.emplace_back();
+        current_ = &out_.pages.back();
+        current_->size = page_->size;
+        ++pageNumber_;
+        y_ = page_->marginTop;
+        limit_ = page_->size.height() - page_->marginBottom - (pageFooter_ ? pageFooter_->def->height : 0);
+        hasBody_ = false;
+        for (const CompiledBand* b : pageBands_)
+            for (const AggregateCall& a : b->aggregates)
+                accumulators_[a.node].reset();
+        // The report title comes first on the first page, above the page header.
+        const std::vector<CompiledBand*> titles = std::move(titles_);
+        titles_.clear();
+        for (CompiledBand* t : titles)
+            placeBand(*t);
+        if (pageHeader_ && (pageNumber_ > 1 || pageHeader_->def->printOnFirstPage)) {
+            Content c = evaluateBand(*pageHeader_);
+            put(c, y_);
+            y_ += c.height;
+        }
+    }
+
+    void finishPage() {
+        if (pageFooter_ && (pageNumber_ > 1 || pageFooter_->def->printOnFirstPage)) {
+            Content c = evaluateBand(*pageFooter_);
+            put(c, page_->size.height() - page_->marginBottom - pageFooter_->def->height);
+        }
+        current_ = nullptr;
+    }
+
+    void put(Content& c, double top) {
+        const int pageIndex = out_.pageCount() - 1;
+        for (size_t i = 0; i < c.items.size(); ++i) {
+            PreparedItem& it = c.items[i];
+            it.rect.translate(page_->marginLeft, top);
+            if (std::find(c.totalPageItems.begin(), c.totalPageItems.end(), i) != c.totalPageItems.end())
+                totalPageItems_.emplace_back(pageIndex, current_->items.size());
+            current_->items.push_back(std::move(it));
+        }
+    }
+
+    // Places a body band at the cursor: on this page when it fits, otherwise on the next; a band
+    // taller than a whole page runs over onto as many pages as it needs.
+    void placeBand(const CompiledBand& cb) {
+        if (cb.def->startNewPage && hasBody_)
+            startPage();
+        Content c = evaluateBand(cb);
+        if (!cb.outline.isEmpty()) {
+            OutlineEntry e;
+            e.text = formatValue(cb.outline.evaluate(*this), {});
+            e.page = out_.pageCount() - 1;
+            e.top = y_;
+            e.level = cb.groupLevel < 0 ? static_cast<int>(groupHeaders_.size()) : cb.groupLevel;
+            pendingOutline_ = e;
+        }
+        if (c.height > limit_ - y_ + 1e-6 && hasBody_)
+            startPage();
+        if (pendingOutline_) {
+            pendingOutline_->page = out_.pageCount() - 1;
+            pendingOutline_->top = y_;
+            out_.outline.append(*pendingOutline_);
+            pendingOutline_.reset();
+        }
+        int guard = 0;
+        while (c.height > limit_ - y_ + 1e-6) {
+            const double cut = limit_ - y_;
+            if (cut <= 1 || ++guard > 10000)
+                throw ReportError(QStringLiteral("%1: bant sayfaya sığmıyor (sayfa üst ve alt bantları yer bırakmıyor)")
+                                      .arg(cb.def->name.isEmpty() ? bandTypeName(cb.def->type) : cb.def->name));
+            Content now, later;
+            later.height = c.height - cut;
+            now.height = cut;
+            for (size_t i = 0; i < c.items.size(); ++i) {
+                PreparedItem& it = c.items[i];
+                const bool tp = std::find(c.totalPageItems.begin(), c.totalPageItems.end(), i) != c.totalPageItems.end();
+                const QRectF r = it.rect.normalized();
+                auto keep = [&](Content& into, PreparedItem&& item) {
+                    if (tp)
+                        into.totalPageItems.push_back(into.items.size());
+                    into.items.push_back(std::move(item));
+                };
+                if (r.bottom() <= cut + 1e-6) {
+                    keep(now, std::move(it));
+                } else if (r.top() >= cut - 1e-6) {
+                    it.rect.translate(0, -cut);
+                    keep(later, std::move(it));
+                } else if (it.kind == PreparedItem::Text && it.lines.size() > 1) {
+                    const int fit = static_cast<int>(std::floor((cut - r.top() - 2 * TextGapY) / it.lineHeight));
+                    if (fit <= 0) {
+                        it.rect.moveTop(0);
+                        keep(later, std::move(it));
+                        continue;
+                    }
+                    PreparedItem rest = it;
+                    rest.lines = it.lines.mid(fit);
+                    rest.rect = QRectF(r.left(), 0, r.width(), std::max(r.bottom() - cut, rest.lines.size() * it.lineHeight + 2 * TextGapY));
+                    it.lines = it.lines.mid(0, fit);
+                    it.rect = QRectF(r.left(), r.top(), r.width(), cut - r.top());
+                    keep(now, std::move(it));
+                    keep(later, std::move(rest));
+                } else if (r.height() <= limit_ - page_->marginTop) {
+                    it.rect.moveTop(0);
+                    keep(later, std::move(it));
+                } else {
+                    keep(now, std::move(it));
+                }
+            }
+            put(now, y_);
+            hasBody_ = true;
+            startPage();
+            c = std::move(later);
+        }
+        put(c, y_);
+        y_ += c.height;
+        hasBody_ = true;
+    }
+
+    void accumulate() {
+        for (const AggregateCall& a : allAggregates_)
+            accumulators_[a.node].add(a.argument ? Expression::evaluateNode(a.argument, *this) : db::Value());
+    }
+
+    void layoutPage(const PageDef& page) {
+        page_ = &page;
+        std::vector<CompiledBand> bands;
+        bands.reserve(page.bands.size());
+        for (const Band& b : page.bands)
+            bands.push_back(compileBand(b));
+        pageHeader_ = pageFooter_ = nullptr;
+        pageBands_.clear();
+        groupHeaders_.clear();
+        std::vector<CompiledBand*> titles, masters, footers, summaries;
+        for (CompiledBand& b : bands) {
+            switch (b.def->type) {
+            case BandType::ReportTitle:
+                titles.push_back(&b);
+                break;
+            case BandType::PageHeader:
+                if (!pageHeader_)
+                    pageHeader_ = &b;
+                pageBands_.push_back(&b);
+                break;
+            case BandType::PageFooter:
+                if (!pageFooter_)
+                    pageFooter_ = &b;
+                pageBands_.push_back(&b);
+                break;
+            case BandType::GroupHeader:
+                b.groupLevel = static_cast<int>(groupHeaders_.size());
+                groupHeaders_.push_back(&b);
+                break;
+            case BandType::GroupFooter:
+                footers.push_back(&b);
+                break;
+            case BandType::MasterData:
+                masters.push_back(&b);
+                break;
+            case BandType::Summary:
+                summaries.push_back(&b);
+                break;
+            }
+            for (const AggregateCall& a : b.aggregates)
+                allAggregates_.push_back(a);
+        }
+        // Pair the group footers with their headers: by name, otherwise innermost first.
+        std::vector<CompiledBand*> groupFooters(groupHeaders_.size(), nullptr);
+        std::vector<CompiledBand*> unnamed;
+        for (CompiledBand* f : footers) {
+            bool paired = false;
+            if (!f->def->group.isEmpty())
+                for (size_t k = 0; k < groupHeaders_.size(); ++k)
+                    if (sameName(groupHeaders_[k]->def->name, f->def->group)) {
+                        groupFooters[k] = f;
+                        f->groupLevel = static_cast<int>(k);
+                        paired = true;
+                    }
+            if (!paired)
+                unnamed.push_back(f);
+        }
+        for (CompiledBand* f : unnamed)
+            for (size_t k = groupHeaders_.size(); k-- > 0;)
+                if (!groupFooters[k]) {
+                    groupFooters[k] = f;
+                    f->groupLevel = static_cast<int>(k);
+                    break;
+                }
+
+        titles_ = titles;
+        startPage();
+        bool first = true;
+        for (CompiledBand* m : masters) {
+            runMaster(*m, first ? groupHeaders_ : std::vector<CompiledBand*>{},
+                      first ? groupFooters : std::vector<CompiledBand*>{});
+            first = false;
+        }
+        for (CompiledBand* s : summaries)
+            placeBand(*s);
+        finishPage();
+        allAggregates_.clear();
+    }
+
+    void resetGroup(CompiledBand* footer) {
+        if (footer)
+            for (const AggregateCall& a : footer->aggregates)
+                accumulators_[a.node].reset();
+    }
+
+    void runMaster(CompiledBand& master, const std::vector<CompiledBand*>& headers,
+                   const std::vector<CompiledBand*>& footers) {
+        NamedDataset* ds = nullptr;
+        if (!master.def->dataset.isEmpty()) {
+            ds = findDataset(master.def->dataset);
+            if (!ds)
+                throw ReportError(QStringLiteral("%1: \"%2\" adlı bir veri kümesi yok")
+                                      .arg(master.def->name.isEmpty() ? bandTypeName(master.def->type) : master.def->name,
+                                           master.def->dataset));
+        }
+        const int rows = ds ? ds->rows.recordCount() : 1;
+        std::vector<db::Value> keys(headers.size());
+        auto evalKey = [&](size_t k) {
+            try {
+                return headers[k]->condition.evaluate(*this);
+            } catch (const ReportError& e) {
+                throw ReportError((headers[k]->def->name.isEmpty() ? QStringLiteral("groupHeader") : headers[k]->def->name) +
+                                  QStringLiteral(": ") + e.message());
+            }
+        };
+        auto closeGroups = [&](size_t from) {
+            for (size_t k = headers.size(); k-- > from;)
+                if (footers[k])
+                    placeBand(*footers[k]);
+        };
+        for (int r = 0; r < rows; ++r) {
+            if (ds)
+                ds->rows.setPosition(r);
+            line_ = r + 1;
+            std::vector<db::Value> now(headers.size());
+            for (size_t k = 0; k < headers.size(); ++k)
+                now[k] = evalKey(k);
+            size_t changed = headers.size();
+            if (r == 0) {
+                changed = 0;
+            } else {
+                for (size_t k = 0; k < headers.size(); ++k)
+                    if (!(now[k] == keys[k])) {
+                        changed = k;
+                        break;
+                    }
+                if (changed < headers.size()) {
+                    ds->rows.setPosition(r - 1);
+                    line_ = r;
+                    closeGroups(changed);
+                    ds->rows.setPosition(r);
+                    line_ = r + 1;
+                }
+            }
+            for (size_t k = changed; k < headers.size(); ++k) {
+                resetGroup(footers[k]);
+                placeBand(*headers[k]);
+            }
+            keys = now;
+            placeBand(master);
+            accumulate();
+        }
+        if (rows > 0)
+            closeGroups(0);
+        if (ds && !ds->rows.isEmpty())
+            ds->rows.setPosition(0);
+    }
+
+    const ReportDefinition& def_;
+    std::vector<NamedDataset> datasets_;
+    QString folder_;
+    PreparedReport out_;
+    Measurer measurer_;
+    std::vector<Variable> variables_;
+    std::unordered_map<const Node*, Accumulator> accumulators_;
+    std::vector<AggregateCall> allAggregates_;
+    QHash<QString, QImage> pictures_;
+    std::vector<std::pair<int, size_t>> totalPageItems_;
+
+    const PageDef* page_ = nullptr;
+    PreparedPage* current_ = nullptr;
+    CompiledBand* pageHeader_ = nullptr;
+    CompiledBand* pageFooter_ = nullptr;
+    std::vector<CompiledBand*> pageBands_;
+    std::vector<CompiledBand*> groupHeaders_;
+    std::vector<CompiledBand*> titles_;
+    std::optional<OutlineEntry> pendingOutline_;
+    int pageNumber_ = 0;
+    int line_ = 0;
+    double y_ = 0;
+    double limit_ = 0;
+    bool hasBody_ = false;
+};
+
+} // namespace
+
+PreparedReport layoutReport(const ReportDefinition& definition, std::vector<NamedDataset> datasets,
+                            const QString& templateFolder) {
+    Engine engine(definition, std::move(datasets), templateFolder);
+    try {
+        return engine.run();
+    } catch (const db::Error& e) {
+        throw ReportError(e.message());
+    }
+}
+
+QStringList breakText(const QString& text, const FontSpec& font, double widthMm, bool wordWrap) {
+    Measurer m;
+    return m.breakLines(text, m.entry(font), widthMm, wordWrap);
+}
+
+double lineHeightMm(const FontSpec& font) {
+    Measurer m;
+    return m.entry(font).lineHeight;
+}
+
+} // namespace report

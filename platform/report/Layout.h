@@ -1,0 +1,30 @@
+#pragma once
+// Lays out a report definition over its datasets into prepared pages: bands in their order, groups,
+// text wrapping, bands that grow, bands that move to or run over onto the next page, page headers
+// and footers, page numbers and the page count, sums.
+
+#include "platform/db/Recordset.h"
+#include "platform/report/PreparedReport.h"
+#include "platform/report/Template.h"
+
+#include <utility>
+#include <vector>
+
+namespace report {
+
+struct NamedDataset {
+    QString name;
+    db::Recordset rows;
+};
+
+// Throws ReportError (an ExpressionError or TemplateError among them) naming the object at fault.
+// Relative picture paths are taken from `templateFolder`.
+PreparedReport layoutReport(const ReportDefinition& definition, std::vector<NamedDataset> datasets,
+                            const QString& templateFolder);
+
+// Breaks a text into the lines that fit `widthMm` in `font` (the layout's own measure).
+QStringList breakText(const QString& text, const FontSpec& font, double widthMm, bool wordWrap);
+// The height of one line of `font`, in millimetres.
+double lineHeightMm(const FontSpec& font);
+
+} // namespace report

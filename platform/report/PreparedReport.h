@@ -1,0 +1,87 @@
+#pragma once
+// A prepared report: the laid-out pages, each a list of placed items in millimetres, ready for the
+// preview, the printer and every export. It can be saved to and read from a file of its own
+// ("*.rph").
+
+#include "platform/db/Value.h"
+#include "platform/report/Template.h"
+
+#include <QImage>
+#include <QIODevice>
+#include <QList>
+#include <QRectF>
+#include <QStringList>
+#include <vector>
+
+namespace report {
+
+struct TextStyle {
+    FontSpec font;
+    QColor color = Qt::black;
+    HAlign align = HAlign::Left;
+    VAlign valign = VAlign::Top;
+    bool operator==(const TextStyle&) const = default;
+};
+
+struct PreparedItem {
+    enum Kind : quint8 { Text, Line, Rect, Picture };
+    Kind kind = Text;
+    QRectF rect; // on the page, millimetres; a line runs from the top-left to the bottom-right corner
+    bool fromPageBand = false; // placed by a page header or footer
+
+    // Text
+    int style = 0;      // index into PreparedReport::styles
+    QStringList lines;  // the text broken into lines as laid out
+    double lineHeight = 0;
+    double padding = 0;
+    db::Value value;    // the typed value when the text is a single reference (for spreadsheets)
+    QString format;     // its display format
+
+    // Frame, fill, line
+    quint8 frame = 0;
+    double frameWidth = 0;
+    QColor frameColor;
+    QColor fill;
+
+    // Picture
+    QImage picture;
+    bool keepAspect = true;
+
+    QString text() const { return lines.join(QLatin1Char('\n')); }
+};
+
+struct PreparedPage {
+    QSizeF size; // millimetres
+    std::vector<PreparedItem> items;
+};
+
+struct OutlineEntry {
+    QString text;
+    int page = 0; // from 0
+    double top = 0;
+    int level = 0;
+};
+
+class PreparedReport {
+public:
+    QString title;
+    std::vector<TextStyle> styles;
+    std::vector<PreparedPage> pages;
+    QList<OutlineEntry> outline;
+
+    int pageCount() const { return static_cast<int>(pages.size()); }
+    int styleIndex(const TextStyle& style);
+
+    // The prepared-report file: throws TemplateError when the data is not such a file.
+    void save(QIODevice& device) const;
+    static PreparedReport load(QIODevice& device);
+    void saveToFile(const QString& path) const;
+    static PreparedReport loadFromFile(const QString& path);
+
+    static constexpr const char* FileSuffix = "rph";
+};
+
+// Vertical gap between a text object's frame and its first line, in millimetres.
+constexpr double TextGapY = 0.3;
+
+} // namespace report

@@ -1,0 +1,647 @@
+#include "platform/report/PreviewWindow.h"
+
+#include "platform/db/TurkishText.h"
+#include "platform/report/DesignerWindow.h"
+#include "platform/report/Export.h"
+#include "platform/report/PageSetupDialog.h"
+#include "platform/report/Printing.h"
+#include "platform/report/Renderer.h"
+#include "platform/report/Report.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace report {
+
+// The pages one below the other at the window's zoom; paints only what is exposed.
+class PageView : public QWidget {
+public:
+    explicit PageView(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    void setReport(const PreparedReport* report) {
+        report_ = report;
+        renderer_ = std::make_unique<PageRenderer>(*report);
+        relayout();
+    }
+    double zoom() const { return zoom_; }
+    void setZoom(double z) {
+        zoom_ = std::clamp(z, 0.1, 8.0);
+        relayout();
+    }
+    double pxPerMm() const { return zoom_ * logicalDpiX() / 25.4; }
+    int pageTop(int page) const { return tops_.empty() ? 0 : tops_[static_cast<size_t>(std::clamp(page, 0, int(tops_.size()) - 1))]; }
+    int pageAt(int y) const {
+        int page = 0;
+        for (size_t i = 0; i < tops_.size(); ++i)
+            if (tops_[i] <= y + Gap)
+                page = static_cast<int>(i);
+        return page;
+    }
+    void setHighlight(int page, const PreparedItem* item) {
+        highlightPage_ = page;
+        highlight_ = item;
+        update();
+    }
+    QSizeF largestPage() const {
+        QSizeF s(210, 297);
+        if (report_)
+            for (const PreparedPage& p : report_->pages)
+                s = s.expandedTo(p.size);
+        return s;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        p.fillRect(e->rect(), QColor(0x80, 0x80, 0x80));
+        if (!report_)
+            return;
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double scale = pxPerMm();
+        for (int i = 0; i < report_->pageCount(); ++i) {
+            const PreparedPage& page = report_->pages[static_cast<size_t>(i)];
+            const QRectF r(left(page), tops_[static_cast<size_t>(i)], page.size.width() * scale, page.size.height() * scale);
+            if (!r.intersects(e->rect()))
+                continue;
+            p.fillRect(r.translated(3, 3), QColor(0x50, 0x50, 0x50));
+            p.fillRect(r, Qt::white);
+            renderer_->paint(p, i, scale, r.topLeft(), i == highlightPage_ ? highlight_ : nullptr);
+        }
+    }
+
+private:
+    static constexpr int Gap = 12;
+    double left(const PreparedPage& page) const { return std::max<double>(Gap, (width() - page.size.width() * pxPerMm()) / 2); }
+    void relayout() {
+        tops_.clear();
+        double y = Gap, w = 0;
+        if (report_)
+            for (const PreparedPage& page : report_->pages) {
+                tops_.push_back(static_cast<int>(y));
+                y += page.size.height() * pxPerMm() + Gap;
+                w = std::max(w, page.size.width() * pxPerMm());
+            }
+        setMinimumSize(static_cast<int>(w) + 2 * Gap, static_cast<int>(y));
+        resize(std::max(minimumWidth(), parentWidget() ? parentWidget()->width() : 0), minimumHeight());
+        update();
+    }
+
+    const PreparedReport* report_ = nullptr;
+    std::unique_ptr<PageRenderer> renderer_;
+    std::vector<int> tops_;
+    double zoom_ = 1;
+    int highlightPage_ = -1;
+    const PreparedItem* highlight_ = nullptr;
+};
+
+namespace {
+
+struct ButtonInfo {
+    PreviewButton button;
+    const char* objectName;
+    const char* text;
+    QStyle::StandardPixmap icon;
+};
+
+const ButtonInfo Buttons[] = {
+    {PbPrint, "btnYazdir", "Yazdır", QStyle::SP_DialogApplyButton},
+    {PbOpen, "btnAc", "Aç", QStyle::SP_DialogOpenButton},
+    {PbSave, "btnKaydet", "Kaydet", QStyle::SP_DialogSaveButton},
+    {PbExport, "btnDisaAktar", "Dışa Aktar", QStyle::SP_DriveFDIcon},
+    {PbQuickExport, "btnHizliDisaAktar", "Hızlı PDF", QStyle::SP_FileDialogDetailedView},
+    {PbEmail, "btnEposta", "E-posta", QStyle::SP_DirLinkIcon},
+    {PbZoom, "btnYakinlastir", "Yakınlaştır", QStyle::SP_FileDialogContentsView},
+    {PbFind, "btnBul", "Bul", QStyle::SP_FileDialogInfoView},
+    {PbOutline, "btnAnaHat", "Ana Hat", QStyle::SP_FileDialogListView},
+    {PbPageSetup, "btnSayfaYapisi", "Sayfa Yapısı", QStyle::SP_FileDialogDetailedView},
+    {PbTools, "btnAraclar", "Araçlar", QStyle::SP_ComputerIcon},
+    {PbEdit, "btnDuzenle", "Düzenle", QStyle::SP_FileIcon},
+    {PbNavigator, "btnGezgin", "Gezgin", QStyle::SP_ArrowRight},
+    {PbFullScreen, "btnTamEkran", "Tam Ekran", QStyle::SP_TitleBarMaxButton},
+    {PbClose, "btnKapat", "Kapat", QStyle::SP_DialogCloseButton},
+};
+
+const struct {
+    const char* text;
+    double zoom; // < 0: fit width (-1) or whole page (-2)
+} Zooms[] = {{"%25", 0.25}, {"%50", 0.5},   {"%75", 0.75},          {"%100", 1},
+             {"%150", 1.5}, {"%200", 2},    {"%300", 3},            {"%400", 4},
+             {"Sayfa genişliği", -1}, {"Tüm sayfa", -2}};
+
+} // namespace
+
+PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent), report_(report) {
+    setObjectName(QStringLiteral("frmOnizleme"));
+    setWindowTitle(report.prepared().title.isEmpty() ? QStringLiteral("Önizleme")
+                                                     : QStringLiteral("Önizleme - ") + report.prepared().title);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setModal(report.previewOptions().modal);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("toolBar"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar->setIconSize(QSize(20, 20));
+    layout->addWidget(toolBar);
+
+    splitter = new QSplitter(this);
+    treeOutline = new QTreeWidget(splitter);
+    treeOutline->setObjectName(QStringLiteral("treeOutline"));
+    treeOutline->setHeaderLabel(QStringLiteral("Ana hat"));
+    treeOutline->hide();
+    scrollArea = new QScrollArea(splitter);
+    scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    scrollArea->setWidgetResizable(false);
+    scrollArea->setAlignment(Qt::AlignHCenter);
+    scrollArea->setBackgroundRole(QPalette::Dark);
+    view = new PageView(scrollArea);
+    view->setObjectName(QStringLiteral("pageView"));
+    scrollArea->setWidget(view);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter, 1);
+
+    findBar = new QWidget(this);
+    auto* findLayout = new QHBoxLayout(findBar);
+    findLayout->setContentsMargins(6, 3, 6, 3);
+    findLayout->addWidget(new QLabel(QStringLiteral("Bul:"), findBar));
+    txtFind = new QLineEdit(findBar);
+    txtFind->setObjectName(QStringLiteral("txtFind"));
+    findLayout->addWidget(txtFind, 1);
+    auto* btnFindNext = new QPushButton(QStringLiteral("Sonrakini Bul"), findBar);
+    btnFindNext->setObjectName(QStringLiteral("btnFindNext"));
+    findLayout->addWidget(btnFindNext);
+    auto* btnFindClose = new QPushButton(QStringLiteral("Kapat"), findBar);
+    findLayout->addWidget(btnFindClose);
+    findBar->hide();
+    layout->addWidget(findBar);
+    auto find = [this] {
+        if (!txtFind->text().isEmpty() && !findNext(txtFind->text()))
+            message(QStringLiteral("\"%1\" bulunamadı.").arg(txtFind->text()));
+    };
+    connect(btnFindNext, &QPushButton::clicked, this, find);
+    connect(txtFind, &QLineEdit::returnPressed, this, find);
+    connect(btnFindClose, &QPushButton::clicked, findBar, &QWidget::hide);
+
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setContentsMargins(6, 2, 6, 2);
+    layout->addWidget(lblStatus);
+
+    buildToolBar(report.previewButtons());
+    connect(scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateNavigator(); });
+    connect(treeOutline, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        const int page = item->data(0, Qt::UserRole).toInt();
+        const double top = item->data(0, Qt::UserRole + 1).toDouble();
+        scrollArea->verticalScrollBar()->setValue(view->pageTop(page) + static_cast<int>(top * view->pxPerMm()));
+    });
+    connect(treeOutline, &QTreeWidget::itemClicked, treeOutline, &QTreeWidget::itemActivated);
+
+    refresh();
+    setZoom(report.previewOptions().zoom);
+    resize(1000, 760);
+    if (report.previewOptions().maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+QWidget* PreviewWindow::pageView() const { return view; }
+
+void PreviewWindow::buildToolBar(unsigned buttons) {
+    for (const ButtonInfo& b : Buttons) {
+        if (!(buttons & b.button))
+            continue;
+        if (b.button == PbNavigator) {
+            auto add = [&](const char* name, const QString& text, QStyle::StandardPixmap icon, auto slot) {
+                QAction* a = toolBar->addAction(style()->standardIcon(icon), text);
+                a->setObjectName(QLatin1String(name));
+                if (auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(a)))
+                    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+                connect(a, &QAction::triggered, this, slot);
+                return a;
+            };
+            QAction* first = add("btnIlkSayfa", QStringLiteral("İlk Sayfa"), QStyle::SP_MediaSkipBackward, [this] { goToPage(0); });
+            actions_.append({PbNavigator, first});
+            add("btnOncekiSayfa", QStringLiteral("Önceki Sayfa"), QStyle::SP_MediaSeekBackward, [this] { goToPage(currentPage() - 1); });
+            txtPage = new QLineEdit(toolBar);
+            txtPage->setObjectName(QStringLiteral("txtPage"));
+            txtPage->setMaximumWidth(60);
+            txtPage->setValidator(new QIntValidator(1, 1000000, txtPage));
+            txtPage->setToolTip(QStringLiteral("Sayfa numarası"));
+            toolBar->addWidget(txtPage);
+            lblPageCount = new QLabel(toolBar);
+            toolBar->addWidget(lblPageCount);
+            connect(txtPage, &QLineEdit::returnPressed, this, [this] { goToPage(txtPage->text().toInt() - 1); });
+            add("btnSonrakiSayfa", QStringLiteral("Sonraki Sayfa"), QStyle::SP_MediaSeekForward, [this] { goToPage(currentPage() + 1); });
+            add("btnSonSayfa", QStringLiteral("Son Sayfa"), QStyle::SP_MediaSkipForward, [this] { goToPage(pageCount() - 1); });
+            toolBar->addSeparator();
+            continue;
+        }
+        if (b.button == PbZoom) {
+            cmbZoom = new QComboBox(toolBar);
+            cmbZoom->setObjectName(QStringLiteral("cmbZoom"));
+            cmbZoom->setToolTip(QStringLiteral("Yakınlaştır"));
+            for (const auto& z : Zooms)
+                cmbZoom->addItem(QString::fromUtf8(z.text), z.zoom);
+            QAction* a = toolBar->addWidget(cmbZoom);
+            a->setObjectName(QLatin1String(b.objectName));
+            actions_.append({b.button, a});
+            connect(cmbZoom, &QComboBox::activated, this, [this](int index) {
+                const double z = cmbZoom->itemData(index).toDouble();
+                if (z > 0) {
+                    setZoom(z);
+                    return;
+                }
+                const QSizeF page = view->largestPage();
+                const double available = z == -1 ? (scrollArea->viewport()->width() - 30) / (page.width() * logicalDpiX() / 25.4)
+                                                 : std::min((scrollArea->viewport()->width() - 30) / (page.width() * logicalDpiX() / 25.4),
+                                                            (scrollArea->viewport()->height() - 24) / (page.height() * logicalDpiY() / 25.4));
+                setZoom(available);
+            });
+            continue;
+        }
+        QAction* a = toolBar->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.text));
+        a->setObjectName(QLatin1String(b.objectName));
+        actions_.append({b.button, a});
+        switch (b.button) {
+        case PbPrint:
+            a->setShortcut(QKeySequence::Print);
+            connect(a, &QAction::triggered, this, &PreviewWindow::printReport);
+            break;
+        case PbOpen:
+            connect(a, &QAction::triggered, this, &PreviewWindow::openPrepared);
+            break;
+        case PbSave:
+            connect(a, &QAction::triggered, this, &PreviewWindow::savePrepared);
+            break;
+        case PbExport: {
+            auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(a));
+            buildExportMenu(button);
+            connect(a, &QAction::triggered, this, [button] {
+                if (button)
+                    button->showMenu();
+            });
+            break;
+        }
+        case PbQuickExport:
+            connect(a, &QAction::triggered, this, &PreviewWindow::quickExport);
+            break;
+        case PbEmail:
+            connect(a, &QAction::triggered, this, &PreviewWindow::sendByMail);
+            break;
+        case PbFind:
+            a->setShortcut(QKeySequence::Find);
+            connect(a, &QAction::triggered, this, [this] {
+                findBar->show();
+                txtFind->setFocus();
+                txtFind->selectAll();
+            });
+            break;
+        case PbOutline:
+            a->setCheckable(true);
+            connect(a, &QAction::toggled, treeOutline, &QWidget::setVisible);
+            break;
+        case PbPageSetup:
+            connect(a, &QAction::triggered, this, &PreviewWindow::pageSetup);
+            break;
+        case PbTools: {
+            auto* menu = new QMenu(this);
+            menu->setObjectName(QStringLiteral("mnuAraclar"));
+            menu->addAction(QStringLiteral("Raporu Yenile"), this, &PreviewWindow::reprepare)->setObjectName(QStringLiteral("mnuYenile"));
+            menu->addAction(QStringLiteral("Sayfayı Panoya Kopyala"), this, &PreviewWindow::copyPage)->setObjectName(QStringLiteral("mnuKopyala"));
+            a->setMenu(menu);
+            if (auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(a)))
+                button->setPopupMode(QToolButton::InstantPopup);
+            break;
+        }
+        case PbEdit:
+            connect(a, &QAction::triggered, this, &PreviewWindow::editReport);
+            break;
+        case PbFullScreen:
+            a->setCheckable(true);
+            a->setShortcut(Qt::Key_F11);
+            connect(a, &QAction::triggered, this, &PreviewWindow::toggleFullScreen);
+            break;
+        case PbClose:
+            connect(a, &QAction::triggered, this, &QDialog::accept);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void PreviewWindow::buildExportMenu(QToolButton* button) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuDisaAktar"));
+    for (ExportFilter* f : report_.exportFilters()) {
+        QAction* a = menu->addAction(f->name() + QStringLiteral("..."));
+        a->setObjectName(QStringLiteral("export_") + f->suffix());
+        connect(a, &QAction::triggered, this, [this, f] {
+            const QString path = chooseFile(QStringLiteral("Dışa Aktar: ") + f->name(), f->fileFilter(), true);
+            if (!path.isEmpty())
+                exportTo(*f, path);
+        });
+    }
+    if (report_.dotMatrixExport) {
+        menu->addSeparator();
+        QAction* a = menu->addAction(QStringLiteral("Nokta Vuruşlu Yazıcı..."));
+        a->setObjectName(QStringLiteral("export_dotmatrix"));
+        connect(a, &QAction::triggered, this, &PreviewWindow::printDotMatrix);
+    }
+    if (button) {
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+    }
+}
+
+QAction* PreviewWindow::action(PreviewButton button) const {
+    for (const auto& [b, a] : actions_)
+        if (b == button)
+            return a;
+    return nullptr;
+}
+
+void PreviewWindow::refresh() {
+    view->setReport(&report_.prepared());
+    hitItem_ = -1;
+    fillOutline();
+    updateNavigator();
+}
+
+int PreviewWindow::pageCount() const { return report_.prepared().pageCount(); }
+
+int PreviewWindow::currentPage() const { return view->pageAt(scrollArea->verticalScrollBar()->value()); }
+
+void PreviewWindow::goToPage(int page) {
+    page = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    scrollArea->verticalScrollBar()->setValue(view->pageTop(page) - 6);
+    updateNavigator();
+}
+
+double PreviewWindow::zoom() const { return view->zoom(); }
+
+void PreviewWindow::setZoom(double z) {
+    const int page = currentPage();
+    view->setZoom(z);
+    goToPage(page);
+    if (cmbZoom) {
+        const int index = cmbZoom->findData(z);
+        if (index >= 0)
+            cmbZoom->setCurrentIndex(index);
+        else
+            cmbZoom->setEditText(QStringLiteral("%%1").arg(qRound(z * 100)));
+    }
+}
+
+void PreviewWindow::updateNavigator() {
+    const int page = currentPage() + 1;
+    if (txtPage)
+        txtPage->setText(QString::number(page));
+    if (lblPageCount)
+        lblPageCount->setText(QStringLiteral(" / %1 ").arg(pageCount()));
+    lblStatus->setText(QStringLiteral("Sayfa %1 / %2").arg(page).arg(pageCount()));
+}
+
+void PreviewWindow::fillOutline() {
+    treeOutline->clear();
+    const PreparedReport& r = report_.prepared();
+    QList<QTreeWidgetItem*> parents;
+    for (const OutlineEntry& e : r.outline) {
+        QTreeWidgetItem* parent = e.level > 0 && e.level <= parents.size() ? parents[e.level - 1] : nullptr;
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(treeOutline);
+        item->setText(0, e.text);
+        item->setData(0, Qt::UserRole, e.page);
+        item->setData(0, Qt::UserRole + 1, e.top);
+        parents = parents.mid(0, e.level);
+        parents.append(item);
+    }
+    if (r.outline.isEmpty())
+        for (int i = 0; i < r.pageCount(); ++i) {
+            auto* item = new QTreeWidgetItem(treeOutline);
+            item->setText(0, QStringLiteral("Sayfa %1").arg(i + 1));
+            item->setData(0, Qt::UserRole, i);
+            item->setData(0, Qt::UserRole + 1, 0.0);
+        }
+}
+
+bool PreviewWindow::findNext(const QString& text) {
+    const PreparedReport& r = report_.prepared();
+    const QString needle = db::turkish::toLower(text);
+    const int pages = r.pageCount();
+    int page = hitItem_ < 0 ? currentPage() : hitPage_;
+    int start = hitItem_ + 1;
+    for (int n = 0; n <= pages; ++n, ++page, start = 0) {
+        const int p = page % std::max(1, pages);
+        const auto& items = r.pages[static_cast<size_t>(p)].items;
+        for (int i = start; i < static_cast<int>(items.size()); ++i) {
+            const PreparedItem& it = items[static_cast<size_t>(i)];
+            if (it.kind == PreparedItem::Text && db::turkish::toLower(it.text()).contains(needle)) {
+                hitPage_ = p;
+                hitItem_ = i;
+                view->setHighlight(p, &it);
+                const int y = view->pageTop(p) + static_cast<int>(it.rect.top() * view->pxPerMm());
+                scrollArea->ensureVisible(view->width() / 2, y, 10, scrollArea->viewport()->height() / 3);
+                updateNavigator();
+                return true;
+            }
+        }
+    }
+    hitItem_ = -1;
+    view->setHighlight(-1, nullptr);
+    return false;
+}
+
+void PreviewWindow::message(const QString& text) {
+    if (showMessage_)
+        showMessage_(windowTitle(), text);
+    else
+        QMessageBox::warning(this, QStringLiteral("Rapor"), text);
+}
+
+QString PreviewWindow::chooseFile(const QString& caption, const QString& filter, bool save) {
+    if (chooseFile_)
+        return chooseFile_(caption, filter, save);
+    return save ? QFileDialog::getSaveFileName(this, caption, QString(), filter)
+                : QFileDialog::getOpenFileName(this, caption, QString(), filter);
+}
+
+bool PreviewWindow::exportTo(const ExportFilter& filter, const QString& path) {
+    QString target = path;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += QLatin1Char('.') + filter.suffix();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        filter.exportTo(report_.prepared(), target);
+        QApplication::restoreOverrideCursor();
+        return true;
+    } catch (const ReportError& e) {
+        QApplication::restoreOverrideCursor();
+        message(QStringLiteral("Dışa aktarılamadı: %1").arg(e.message()));
+    }
+    return false;
+}
+
+void PreviewWindow::printReport() {
+    QPrinter printer(QPrinter::HighResolution);
+    const QString name = QPrinterInfo::defaultPrinterName();
+    if (!name.isEmpty())
+        printer.setPrinterName(name);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Yazdır"));
+    dialog.setMinMax(1, std::max(1, pageCount()));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    try {
+        printPrepared(report_.prepared(), printer);
+    } catch (const ReportError& e) {
+        message(QStringLiteral("Yazdırılamadı: %1").arg(e.message()));
+    }
+}
+
+void PreviewWindow::openPrepared() {
+    const QString path = chooseFile(QStringLiteral("Hazır Rapor Aç"), QStringLiteral("Hazır rapor (*.rph)"), false);
+    if (path.isEmpty())
+        return;
+    try {
+        report_.setPrepared(PreparedReport::loadFromFile(path));
+        refresh();
+    } catch (const ReportError& e) {
+        message(QStringLiteral("Açılamadı: %1").arg(e.message()));
+    }
+}
+
+void PreviewWindow::savePrepared() {
+    QString path = chooseFile(QStringLiteral("Hazır Rapor Kaydet"), QStringLiteral("Hazır rapor (*.rph)"), true);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".rph");
+    try {
+        report_.prepared().saveToFile(path);
+    } catch (const ReportError& e) {
+        message(QStringLiteral("Kaydedilemedi: %1").arg(e.message()));
+    }
+}
+
+void PreviewWindow::quickExport() {
+    for (ExportFilter* f : report_.exportFilters())
+        if (auto* pdf = dynamic_cast<PdfExport*>(f)) {
+            const QString path = chooseFile(QStringLiteral("Hızlı Dışa Aktar"), pdf->fileFilter(), true);
+            if (!path.isEmpty())
+                exportTo(*pdf, path);
+            return;
+        }
+    message(QStringLiteral("PDF dışa aktarımı bu raporda yok."));
+}
+
+void PreviewWindow::sendByMail() {
+    const PdfExport* pdf = nullptr;
+    for (ExportFilter* f : report_.exportFilters())
+        if (auto* p = dynamic_cast<PdfExport*>(f))
+            pdf = p;
+    const PdfExport fallback;
+    const MailExport defaultMail;
+    const MailExport& mail = report_.mailExport ? *report_.mailExport : defaultMail;
+    try {
+        mail.send(report_.prepared(), pdf ? *pdf : fallback);
+    } catch (const ReportError& e) {
+        message(e.message());
+    }
+}
+
+void PreviewWindow::printDotMatrix() {
+    QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (printers.isEmpty()) {
+        message(QStringLiteral("Sistemde yazıcı yok."));
+        return;
+    }
+    const QString def = QPrinterInfo::defaultPrinterName();
+    bool ok = false;
+    const QString printer = QInputDialog::getItem(this, QStringLiteral("Nokta Vuruşlu Yazıcı"), QStringLiteral("Yazıcı:"), printers,
+                                                  std::max<qsizetype>(0, printers.indexOf(def)), false, &ok);
+    if (!ok)
+        return;
+    try {
+        report_.dotMatrixExport->print(report_.prepared(), printer);
+    } catch (const ReportError& e) {
+        message(QStringLiteral("Yazdırılamadı: %1").arg(e.message()));
+    }
+}
+
+void PreviewWindow::pageSetup() {
+    ReportDefinition def = report_.definition();
+    if (def.pages.isEmpty())
+        return;
+    PageSetupDialog dialog(def.pages.first(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    for (PageDef& p : def.pages)
+        dialog.applyTo(p);
+    report_.applyDefinition(def);
+    reprepare();
+}
+
+void PreviewWindow::reprepare() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = report_.prepare(true);
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        message(QStringLiteral("Rapor hazırlanamadı: %1").arg(report_.lastError()));
+    refresh();
+}
+
+void PreviewWindow::editReport() {
+    DesignerWindow designer(report_, this);
+    designer.exec();
+    if (designer.changedReport())
+        reprepare();
+}
+
+void PreviewWindow::toggleFullScreen() {
+    if (isFullScreen())
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+    else
+        setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
+void PreviewWindow::copyPage() {
+    if (pageCount() > 0)
+        QApplication::clipboard()->setImage(renderPageImage(report_.prepared(), currentPage(), 150));
+}
+
+} // namespace report

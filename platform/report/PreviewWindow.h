@@ -1,0 +1,105 @@
+#pragma once
+// The preview window of a report: its prepared pages on screen, with the buttons print, open,
+// save, export, zoom, find, outline, page setup, tools, edit, navigator, quick export, e-mail,
+// full screen and close (the report's preview options say which are shown). Modal and maximised
+// as the options say.
+
+#include "platform/report/Template.h"
+
+#include <functional>
+#include <QDialog>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
+
+namespace report {
+
+class ExportFilter;
+class PageView;
+class PreparedReport;
+class Report;
+struct PreparedItem;
+
+class PreviewWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit PreviewWindow(Report& report, QWidget* parent = nullptr);
+    ~PreviewWindow() override;
+
+    // Asks for a file name: (caption, filter, save) -> path, empty when cancelled. Tests put their
+    // own in place of the file dialog.
+    using FileChooser = std::function<QString(const QString&, const QString&, bool)>;
+    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    // Shows a message: (title, text). Tests put their own in place of the message box.
+    using MessageSink = std::function<void(const QString&, const QString&)>;
+    void setMessageSink(MessageSink sink) { showMessage_ = std::move(sink); }
+
+    // The action of a button; nullptr when the button is not shown.
+    QAction* action(PreviewButton button) const;
+
+    int currentPage() const; // from 0
+    void goToPage(int page);
+    int pageCount() const;
+    double zoom() const;
+    void setZoom(double zoom);
+    // Finds the next occurrence of `text` after the last hit (without regard to case, by Turkish
+    // rules); shows it and returns true, or false when there is none.
+    bool findNext(const QString& text);
+    // Writes the report through `filter` to `path`; errors go to the message sink.
+    bool exportTo(const ExportFilter& filter, const QString& path);
+    // Shows the prepared pages anew (after the report was prepared again).
+    void refresh();
+
+    // The page view (tests grab it).
+    QWidget* pageView() const;
+
+private:
+    void buildToolBar(unsigned buttons);
+    void buildExportMenu(QToolButton* button);
+    void updateNavigator();
+    void fillOutline();
+    void message(const QString& text);
+    QString chooseFile(const QString& caption, const QString& filter, bool save);
+
+    void printReport();
+    void openPrepared();
+    void savePrepared();
+    void quickExport();
+    void sendByMail();
+    void printDotMatrix();
+    void pageSetup();
+    void editReport();
+    void reprepare();
+    void toggleFullScreen();
+    void copyPage();
+
+    Report& report_;
+    FileChooser chooseFile_;
+    MessageSink showMessage_;
+
+    QToolBar* toolBar = nullptr;
+    QComboBox* cmbZoom = nullptr;
+    QLineEdit* txtPage = nullptr;
+    QLabel* lblPageCount = nullptr;
+    QWidget* findBar = nullptr;
+    QLineEdit* txtFind = nullptr;
+    QSplitter* splitter = nullptr;
+    QTreeWidget* treeOutline = nullptr;
+    QScrollArea* scrollArea = nullptr;
+    PageView* view = nullptr;
+    QLabel* lblStatus = nullptr;
+
+    QList<QPair<PreviewButton, QAction*>> actions_;
+    int hitPage_ = 0;
+    int hitItem_ = -1;
+};
+
+} // namespace report

@@ -1,0 +1,172 @@
+#include "platform/report/Renderer.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+
+namespace report {
+
+QFont makeFont(const FontSpec& spec) {
+    QFont f(spec.family);
+    f.setPointSizeF(spec.size);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
+
+const QFont& PageRenderer::font(int style) { return fonts_[static_cast<size_t>(style)]; }
+
+void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin, const PreparedItem* highlight) {
+    if (index < 0 || index >= report_.pageCount())
+        return;
+    // Fonts are sized so that a point is a point of the page at this scale on this device.
+    const double deviceDpi = p.device() ? p.device()->logicalDpiY() : 96.0;
+    const double scale = pxPerMm * 25.4 / deviceDpi;
+    if (scale != fontScale_ || fonts_.size() != report_.styles.size()) {
+        fonts_.clear();
+        for (const TextStyle& st : report_.styles) {
+            QFont f = makeFont(st.font);
+            f.setPointSizeF(st.font.size * scale);
+            fonts_.push_back(f);
+        }
+        fontScale_ = scale;
+    }
+    const PreparedPage& page = report_.pages[static_cast<size_t>(index)];
+    auto toDevice = [&](const QRectF& mm) {
+        return QRectF(origin.x() + mm.x() * pxPerMm, origin.y() + mm.y() * pxPerMm, mm.width() * pxPerMm,
+                      mm.height() * pxPerMm);
+    };
+    p.save();
+    for (const PreparedItem& it : page.items) {
+        const QRectF r = toDevice(it.rect);
+        if (it.fill.isValid() && it.kind != PreparedItem::Line)
+            p.fillRect(r.normalized(), it.fill);
+        switch (it.kind) {
+        case PreparedItem::Text:
+            paintText(p, it, r, pxPerMm);
+            break;
+        case PreparedItem::Picture:
+            if (!it.picture.isNull()) {
+                QRectF target = r;
+                if (it.keepAspect) {
+                    QSizeF s = QSizeF(it.picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
+                    target = QRectF(r.topLeft() + QPointF((r.width() - s.width()) / 2, (r.height() - s.height()) / 2), s);
+                }
+                p.drawImage(target, it.picture);
+            }
+            break;
+        case PreparedItem::Line: {
+            QPen pen(it.frameColor.isValid() ? it.frameColor : QColor(Qt::black));
+            pen.setWidthF(std::max(it.frameWidth * pxPerMm, 0.5));
+            p.setPen(pen);
+            p.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        }
+        case PreparedItem::Rect:
+            break;
+        }
+        if (it.frame && it.kind != PreparedItem::Line) {
+            QPen pen(it.frameColor.isValid() ? it.frameColor : QColor(Qt::black));
+            pen.setWidthF(std::max(it.frameWidth * pxPerMm, 0.5));
+            pen.setCapStyle(Qt::SquareCap);
+            p.setPen(pen);
+            const QRectF n = r.normalized();
+            if (it.frame == FrameAll) {
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(n);
+            } else {
+                if (it.frame & FrameLeft)
+                    p.drawLine(n.topLeft(), n.bottomLeft());
+                if (it.frame & FrameTop)
+                    p.drawLine(n.topLeft(), n.topRight());
+                if (it.frame & FrameRight)
+                    p.drawLine(n.topRight(), n.bottomRight());
+                if (it.frame & FrameBottom)
+                    p.drawLine(n.bottomLeft(), n.bottomRight());
+            }
+        }
+        if (&it == highlight) {
+            p.fillRect(r.normalized(), QColor(255, 200, 0, 90));
+            QPen pen(QColor(230, 120, 0));
+            pen.setWidthF(2);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.normalized());
+        }
+    }
+    p.restore();
+}
+
+void PageRenderer::paintText(QPainter& p, const PreparedItem& it, const QRectF& r, double pxPerMm) {
+    if (it.lines.isEmpty())
+        return;
+    const TextStyle& st = report_.styles[static_cast<size_t>(it.style)];
+    const QFont& f = font(it.style);
+    p.setFont(f);
+    p.setPen(st.color);
+    const QFontMetricsF fm(f, p.device());
+    const double lineHeight = it.lineHeight * pxPerMm;
+    const double pad = it.padding * pxPerMm;
+    const double gap = TextGapY * pxPerMm;
+    const double textHeight = lineHeight * it.lines.size();
+    double y = r.top() + gap;
+    if (st.valign == VAlign::Center)
+        y = r.top() + (r.height() - textHeight) / 2;
+    else if (st.valign == VAlign::Bottom)
+        y = r.bottom() - gap - textHeight;
+    const double left = r.left() + pad, width = r.width() - 2 * pad;
+    const double bottomLimit = r.bottom() + 0.25 * lineHeight;
+    for (qsizetype i = 0; i < it.lines.size(); ++i, y += lineHeight) {
+        if (i > 0 && y + lineHeight > bottomLimit)
+            break; // the rest does not fit the object
+        const QString& line = it.lines[i];
+        if (line.isEmpty())
+            continue;
+        const double baseline = y + fm.ascent();
+        if (st.align == HAlign::Left) {
+            p.drawText(QPointF(left, baseline), line);
+            continue;
+        }
+        if (st.align == HAlign::Justify && i + 1 < it.lines.size()) {
+            const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (words.size() > 1) {
+                double total = 0;
+                for (const QString& w : words)
+                    total += fm.horizontalAdvance(w);
+                const double space = (width - total) / (words.size() - 1);
+                double x = left;
+                for (const QString& w : words) {
+                    p.drawText(QPointF(x, baseline), w);
+                    x += fm.horizontalAdvance(w) + space;
+                }
+                continue;
+            }
+        }
+        const double w = fm.horizontalAdvance(line);
+        const double x = st.align == HAlign::Right ? left + width - w
+                         : st.align == HAlign::Center ? left + (width - w) / 2
+                                                       : left;
+        p.drawText(QPointF(x, baseline), line);
+    }
+}
+
+QImage renderPageImage(const PreparedReport& report, int index, double dpi) {
+    const PreparedPage& page = report.pages.at(static_cast<size_t>(index));
+    const double pxPerMm = dpi / 25.4;
+    QImage image(qMax(1, qRound(page.size.width() * pxPerMm)), qMax(1, qRound(page.size.height() * pxPerMm)),
+                 QImage::Format_RGB32);
+    const int dpm = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    PageRenderer(report).paint(p, index, pxPerMm);
+    return image;
+}
+
+} // namespace report

@@ -1,0 +1,244 @@
+#include "platform/report/Report.h"
+
+#include "platform/db/Errors.h"
+#include "platform/report/Layout.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/Printing.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace report {
+
+DatabaseComponent::DatabaseComponent(const DatabaseDef& def)
+    : ReportComponent(Kind::Database, def.name), connectionText_(def.connectionText), stored_(def.connectionText),
+      loginPrompt_(def.loginPrompt) {}
+
+void DatabaseComponent::setConnectionText(const QString& text) {
+    connectionText_ = text;
+    if (connection_.isOpen())
+        connection_ = db::Connection();
+}
+
+void DatabaseComponent::setConnected(bool connect) {
+    if (!connect) {
+        connection_ = db::Connection();
+        return;
+    }
+    if (connection_.isOpen())
+        return;
+    try {
+        // Read-only: a report never writes to the database it reads.
+        QString text = connectionText_.trimmed();
+        if (!text.isEmpty() && !text.endsWith(QLatin1Char(';')))
+            text += QLatin1Char(';');
+        connection_ = db::Connection::open(text + QStringLiteral("Mode=Read"));
+    } catch (const db::Error& e) {
+        throw ReportError(QStringLiteral("%1: veritabanı açılamadı: %2").arg(name(), e.message()));
+    }
+}
+
+namespace {
+
+class NamedComponent : public ReportComponent {
+public:
+    using ReportComponent::ReportComponent;
+};
+
+} // namespace
+
+Report::Report(QObject* parent) : QObject(parent) {}
+Report::~Report() = default;
+
+void Report::clear() {
+    def_ = ReportDefinition();
+    fileName_.clear();
+    components_.clear();
+    prepared_.reset();
+    lastError_.clear();
+}
+
+bool Report::loadFromFile(const QString& path) {
+    clear();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    def_ = readTemplate(path);
+    fileName_ = path;
+    rebuildComponents();
+    return true;
+}
+
+QString Report::templateFolder() const {
+    return fileName_.isEmpty() ? QString() : QFileInfo(fileName_).absolutePath();
+}
+
+void Report::rebuildComponents() {
+    components_.clear();
+    for (const DatabaseDef& d : def_.databases)
+        components_.push_back(std::make_unique<DatabaseComponent>(d));
+    for (const QueryDef& q : def_.queries)
+        components_.push_back(std::make_unique<QueryComponent>(q));
+    for (const PageDef& p : def_.pages) {
+        components_.push_back(std::make_unique<NamedComponent>(ReportComponent::Kind::Page, p.name));
+        for (const Band& b : p.bands) {
+            components_.push_back(std::make_unique<NamedComponent>(ReportComponent::Kind::Band, b.name));
+            for (const ViewObject& o : b.objects)
+                components_.push_back(std::make_unique<NamedComponent>(ReportComponent::Kind::View, o.name));
+        }
+    }
+}
+
+ReportComponent* Report::findObject(QStringView name) const {
+    if (name.isEmpty())
+        return nullptr;
+    for (const auto& c : components_)
+        if (sameName(c->name(), name))
+            return c.get();
+    return nullptr;
+}
+
+void Report::setVariable(const QString& name, const QString& value) {
+    for (VariableDef& v : def_.variables)
+        if (sameName(v.name, name)) {
+            v.value = value;
+            return;
+        }
+    def_.variables.append({name, value});
+}
+
+QString Report::variable(const QString& name) const {
+    for (const VariableDef& v : def_.variables)
+        if (sameName(v.name, name))
+            return v.value;
+    return {};
+}
+
+std::vector<NamedDataset> Report::openDatasets() {
+    std::vector<NamedDataset> out;
+    for (const auto& c : components_) {
+        if (c->kind() != ReportComponent::Kind::Query)
+            continue;
+        auto* q = static_cast<QueryComponent*>(c.get());
+        NamedDataset ds;
+        ds.name = q->name();
+        if (!q->sql().trimmed().isEmpty()) {
+            auto* database = dynamic_cast<DatabaseComponent*>(findObject(q->database()));
+            if (!database) {
+                // A query without a named database uses the report's only database object.
+                for (const auto& d : components_)
+                    if (d->kind() == ReportComponent::Kind::Database)
+                        database = static_cast<DatabaseComponent*>(d.get());
+            }
+            if (!database)
+                throw ReportError(QStringLiteral("%1: sorgunun veritabanı nesnesi yok").arg(q->name()));
+            database->setConnected(true);
+            try {
+                ds.rows = database->connection().query(q->sql());
+            } catch (const db::Error& e) {
+                throw ReportError(QStringLiteral("%1: veritabanı sorguyu çalıştıramadı: %2").arg(q->name(), e.text()));
+            }
+        }
+        out.push_back(std::move(ds));
+    }
+    return out;
+}
+
+bool Report::prepare(bool clearPrevious) {
+    lastError_.clear();
+    if (clearPrevious)
+        prepared_.reset();
+    try {
+        auto result = std::make_unique<PreparedReport>(layoutReport(def_, openDatasets(), templateFolder()));
+        prepared_ = std::move(result);
+        return true;
+    } catch (const ReportError& e) {
+        lastError_ = e.message();
+    } catch (const db::Error& e) {
+        lastError_ = e.message();
+    }
+    return false;
+}
+
+const PreparedReport& Report::prepared() const {
+    static const PreparedReport empty;
+    return prepared_ ? *prepared_ : empty;
+}
+
+void Report::setPrepared(PreparedReport prepared) { prepared_ = std::make_unique<PreparedReport>(std::move(prepared)); }
+
+bool Report::print(QWidget* dialogParent) {
+    lastError_.clear();
+    if (!prepared_) {
+        lastError_ = QStringLiteral("rapor hazırlanmadı");
+        return false;
+    }
+    QString printerName = def_.print.printer;
+    if (printerName.isEmpty() || printerName == QLatin1String("Default"))
+        printerName = QPrinterInfo::defaultPrinterName();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!printerName.isEmpty())
+        printer.setPrinterName(printerName);
+    printer.setCopyCount(def_.print.copies);
+    if (def_.print.showDialog) {
+        QPrintDialog dialog(&printer, dialogParent);
+        dialog.setWindowTitle(QStringLiteral("Yazdır"));
+        dialog.setMinMax(1, prepared_->pageCount());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    } else if (printerName.isEmpty() || QPrinterInfo::printerInfo(printerName).isNull()) {
+        lastError_ = printerName.isEmpty() ? QStringLiteral("sistemde varsayılan bir yazıcı yok")
+                                           : QStringLiteral("\"%1\" adlı yazıcı bulunamadı").arg(printerName);
+        return false;
+    }
+    try {
+        printPrepared(*prepared_, printer);
+    } catch (const ReportError& e) {
+        lastError_ = e.message();
+        return false;
+    }
+    return true;
+}
+
+bool Report::showReport(bool clearPrevious) {
+    if (!prepare(clearPrevious))
+        return false;
+    PreviewWindow window(*this, QApplication::activeWindow());
+    window.exec();
+    return true;
+}
+
+ReportDefinition Report::definition() const {
+    ReportDefinition d = def_;
+    for (QueryDef& q : d.queries)
+        if (auto* c = dynamic_cast<QueryComponent*>(findObject(q.name)))
+            q.sql = c->sql();
+    return d;
+}
+
+void Report::applyDefinition(const ReportDefinition& d) {
+    const QList<DatabaseDef> databases = def_.databases;
+    def_ = d;
+    def_.databases = databases;
+    for (const QueryDef& q : d.queries)
+        if (auto* c = dynamic_cast<QueryComponent*>(findObject(q.name)))
+            c->setSql(q.sql);
+    // Names of pages, bands and objects may have changed; data objects keep their state.
+    std::vector<std::unique_ptr<ReportComponent>> keep;
+    for (auto& c : components_)
+        if (c->kind() == ReportComponent::Kind::Database || c->kind() == ReportComponent::Kind::Query)
+            keep.push_back(std::move(c));
+    components_ = std::move(keep);
+    for (const PageDef& p : def_.pages) {
+        components_.push_back(std::make_unique<NamedComponent>(ReportComponent::Kind::Page, p.name));
+        for (const Band& b : p.bands) {
+            components_.push_back(std::make_unique<NamedComponent>(ReportComponent::Kind::Band, b.name));
+            for (const ViewObject& o : b.objects)
+                components_.push_back(std::make_unique<NamedComponent>(ReportComponent::Kind::View, o.name));
+        }
+    }
+}
+
+} // namespace report

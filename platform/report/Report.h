@@ -1,0 +1,153 @@
+#pragma once
+// A report at run time: its definition loaded from a template, its data objects (database and
+// query objects that work over platform/db), its variables, the preview and print options, and the
+// prepared pages. Prepare, print and show are the operations a caller runs on it.
+
+#include "platform/db/Connection.h"
+#include "platform/report/Errors.h"
+#include "platform/report/PreparedReport.h"
+#include "platform/report/Template.h"
+
+#include <memory>
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
+class QPrinter;
+class QWidget;
+
+namespace report {
+
+class DotMatrixExport;
+class ExportFilter;
+class MailExport;
+struct NamedDataset;
+
+// An object of a report that can be found by name.
+class ReportComponent {
+public:
+    enum class Kind { Database, Query, Page, Band, View };
+    ReportComponent(Kind kind, const QString& name) : kind_(kind), name_(name) {}
+    virtual ~ReportComponent() = default;
+    Kind kind() const { return kind_; }
+    const QString& name() const { return name_; }
+
+private:
+    Kind kind_;
+    QString name_;
+};
+
+// A database object: a connection text and a connection opened from it. The connection is always
+// opened read-only: a report only reads.
+class DatabaseComponent : public ReportComponent {
+public:
+    explicit DatabaseComponent(const DatabaseDef& def);
+
+    bool connected() const { return connection_.isOpen(); }
+    // Opens (read-only) or closes the connection. Throws ReportError naming the object and the cause
+    // when the database cannot be opened.
+    void setConnected(bool connected);
+    const QString& connectionText() const { return connectionText_; }
+    void setConnectionText(const QString& text);
+    bool loginPrompt() const { return loginPrompt_; }
+    void setLoginPrompt(bool prompt) { loginPrompt_ = prompt; }
+    // The text as the template stores it (never the text set at run time).
+    const QString& storedConnectionText() const { return stored_; }
+    db::Connection& connection() { return connection_; }
+
+private:
+    QString connectionText_;
+    QString stored_;
+    bool loginPrompt_ = false;
+    db::Connection connection_;
+};
+
+// A query object: SQL text run on a database object when the report is prepared.
+class QueryComponent : public ReportComponent {
+public:
+    explicit QueryComponent(const QueryDef& def)
+        : ReportComponent(Kind::Query, def.name), sql_(def.sql), database_(def.database) {}
+    const QString& sql() const { return sql_; }
+    void setSql(const QString& sql) { sql_ = sql; }
+    const QString& database() const { return database_; }
+
+private:
+    QString sql_;
+    QString database_;
+};
+
+class Report : public QObject {
+public:
+    explicit Report(QObject* parent = nullptr);
+    ~Report() override;
+
+    // Empties the report, then reads the template. A missing file leaves the report empty and
+    // returns false without an error; a file that cannot be read throws TemplateError.
+    bool loadFromFile(const QString& path);
+    void clear();
+    const QString& fileName() const { return fileName_; }
+    bool isEmpty() const { return def_.isEmpty(); }
+
+    // Finds an object (database, query, page, band, view object) by name, comparing without regard
+    // to the case of A to Z; nullptr when there is none.
+    ReportComponent* findObject(QStringView name) const;
+
+    // Sets a variable by name (without regard to case); a name not yet defined is added.
+    void setVariable(const QString& name, const QString& value);
+    QString variable(const QString& name) const;
+    const QList<VariableDef>& variables() const { return def_.variables; }
+
+    unsigned previewButtons() const { return def_.preview.buttons; }
+    void setPreviewButtons(unsigned buttons) { def_.preview.buttons = buttons; }
+    PreviewOptions& previewOptions() { return def_.preview; }
+    PrintOptions& printOptions() { return def_.print; }
+
+    // Lays the report out anew over its data (clearing the previous result when asked). Returns
+    // whether it succeeded; lastError() tells why not.
+    bool prepare(bool clearPrevious = true);
+    const QString& lastError() const { return lastError_; }
+    bool isPrepared() const { return prepared_ != nullptr; }
+    const PreparedReport& prepared() const;
+    // Takes pages prepared elsewhere (a prepared-report file opened in the preview).
+    void setPrepared(PreparedReport prepared);
+
+    // Prints the prepared pages as the print options say: on the named printer ("Default" or empty:
+    // the system's default), with or without the print dialog. Returns false when nothing was
+    // printed; lastError() tells why (empty when the user cancelled the dialog).
+    bool print(QWidget* dialogParent = nullptr);
+    // Prepares the report and shows it in the preview window; returns when the window closes.
+    // Returns false when preparing failed (lastError()).
+    bool showReport(bool clearPrevious = true);
+
+    // The definition for the designer: layout, variables and query texts as they are now, database
+    // objects with the connection text the template stores.
+    ReportDefinition definition() const;
+    // Takes a definition back from the designer: layout, variables, options and query texts. The
+    // database objects and their connections stay.
+    void applyDefinition(const ReportDefinition& definition);
+
+    // Export filters the preview offers; owned by the caller, which keeps them while the report
+    // lives.
+    void addExportFilter(ExportFilter* filter) { filters_.push_back(filter); }
+    const std::vector<ExportFilter*>& exportFilters() const { return filters_; }
+
+    // The e-mail and dot-matrix exports the preview offers (owned by the caller); none when null.
+    const MailExport* mailExport = nullptr;
+    const DotMatrixExport* dotMatrixExport = nullptr;
+
+    // The folder relative picture paths are read from (the template's folder).
+    QString templateFolder() const;
+
+private:
+    void rebuildComponents();
+    std::vector<NamedDataset> openDatasets();
+
+    ReportDefinition def_;
+    QString fileName_;
+    std::vector<std::unique_ptr<ReportComponent>> components_;
+    std::unique_ptr<PreparedReport> prepared_;
+    QString lastError_;
+    std::vector<ExportFilter*> filters_;
+};
+
+} // namespace report

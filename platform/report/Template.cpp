@@ -1,0 +1,632 @@
+#include "platform/report/Template.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+
+namespace report {
+namespace {
+
+struct PaperName {
+    const char* name;
+    QPageSize::PageSizeId id;
+};
+const PaperName Papers[] = {{"A3", QPageSize::A3},         {"A4", QPageSize::A4},
+                            {"A5", QPageSize::A5},         {"B5", QPageSize::B5},
+                            {"Letter", QPageSize::Letter}, {"Legal", QPageSize::Legal}};
+
+const struct {
+    BandType type;
+    const char* name;
+} BandNames[] = {{BandType::ReportTitle, "reportTitle"}, {BandType::PageHeader, "pageHeader"},
+                 {BandType::GroupHeader, "groupHeader"}, {BandType::MasterData, "masterData"},
+                 {BandType::GroupFooter, "groupFooter"}, {BandType::PageFooter, "pageFooter"},
+                 {BandType::Summary, "summary"}};
+
+const struct {
+    unsigned flag;
+    const char* name;
+} ButtonNames[] = {{PbPrint, "print"},     {PbOpen, "open"},         {PbSave, "save"},
+                   {PbExport, "export"},   {PbZoom, "zoom"},         {PbFind, "find"},
+                   {PbOutline, "outline"}, {PbPageSetup, "pageSetup"}, {PbTools, "tools"},
+                   {PbEdit, "edit"},       {PbNavigator, "navigator"}, {PbQuickExport, "quickExport"},
+                   {PbClose, "close"},     {PbFullScreen, "fullScreen"}, {PbEmail, "email"}};
+
+const struct {
+    int flag;
+    const char* name;
+} SideNames[] = {{FrameLeft, "left"}, {FrameTop, "top"}, {FrameRight, "right"}, {FrameBottom, "bottom"}};
+
+// Reads the attributes of one element with typed accessors; every bad value is a TemplateError.
+class Attrs {
+public:
+    Attrs(const QXmlStreamReader& xml, const QString& where) : a_(xml.attributes()), where_(where) {}
+
+    QString text(const char* name, const QString& fallback = {}) const {
+        return a_.hasAttribute(QLatin1String(name)) ? a_.value(QLatin1String(name)).toString() : fallback;
+    }
+    bool has(const char* name) const { return a_.hasAttribute(QLatin1String(name)); }
+    double number(const char* name, double fallback) const {
+        if (!has(name))
+            return fallback;
+        bool ok = false;
+        const double d = text(name).trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            bad(name);
+        return d;
+    }
+    bool flag(const char* name, bool fallback) const {
+        if (!has(name))
+            return fallback;
+        const QString v = text(name).trimmed().toLower();
+        if (v == QLatin1String("true") || v == QLatin1String("1") || v == QLatin1String("yes"))
+            return true;
+        if (v == QLatin1String("false") || v == QLatin1String("0") || v == QLatin1String("no"))
+            return false;
+        bad(name);
+    }
+    QColor color(const char* name, const QColor& fallback) const {
+        if (!has(name))
+            return fallback;
+        const QString v = text(name).trimmed();
+        if (v.isEmpty() || v == QLatin1String("none"))
+            return {};
+        QColor c = QColor::fromString(v);
+        if (!c.isValid())
+            bad(name);
+        return c;
+    }
+    [[noreturn]] void bad(const char* name) const {
+        throw TemplateError(QStringLiteral("%1: \"%2\" niteliğinin değeri geçersiz: \"%3\"")
+                                .arg(where_, QLatin1String(name), text(name)));
+    }
+
+private:
+    QXmlStreamAttributes a_;
+    QString where_;
+};
+
+BandType bandTypeFrom(const QString& name, const QString& where) {
+    for (const auto& b : BandNames)
+        if (sameName(name, QString::fromLatin1(b.name)))
+            return b.type;
+    throw TemplateError(QStringLiteral("%1: bilinmeyen bant türü \"%2\"").arg(where, name));
+}
+
+HAlign halignFrom(const QString& v, const Attrs& a) {
+    if (v.isEmpty() || v == QLatin1String("left"))
+        return HAlign::Left;
+    if (v == QLatin1String("center"))
+        return HAlign::Center;
+    if (v == QLatin1String("right"))
+        return HAlign::Right;
+    if (v == QLatin1String("justify"))
+        return HAlign::Justify;
+    a.bad("align");
+}
+
+VAlign valignFrom(const QString& v, const Attrs& a) {
+    if (v.isEmpty() || v == QLatin1String("top"))
+        return VAlign::Top;
+    if (v == QLatin1String("center"))
+        return VAlign::Center;
+    if (v == QLatin1String("bottom"))
+        return VAlign::Bottom;
+    a.bad("valign");
+}
+
+int frameFrom(const QString& v, const Attrs& a) {
+    const QString t = v.trimmed();
+    if (t.isEmpty() || t == QLatin1String("none"))
+        return FrameNone;
+    if (t == QLatin1String("all"))
+        return FrameAll;
+    int sides = 0;
+    for (const QString& part : t.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
+        bool found = false;
+        for (const auto& s : SideNames)
+            if (part == QLatin1String(s.name)) {
+                sides |= s.flag;
+                found = true;
+            }
+        if (!found)
+            a.bad("frame");
+    }
+    return sides;
+}
+
+QString frameName(int sides) {
+    if (sides == FrameNone)
+        return QStringLiteral("none");
+    if (sides == FrameAll)
+        return QStringLiteral("all");
+    QStringList parts;
+    for (const auto& s : SideNames)
+        if (sides & s.flag)
+            parts << QLatin1String(s.name);
+    return parts.join(QLatin1Char(' '));
+}
+
+// The text content of the current element; no child elements allowed.
+QString elementText(QXmlStreamReader& xml, const QString& where) {
+    const QString t = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+    if (xml.hasError())
+        throw TemplateError(QStringLiteral("%1: %2").arg(where, xml.errorString()));
+    return t;
+}
+
+void readFrameAndFill(const Attrs& a, ViewObject& o) {
+    o.frame = frameFrom(a.text("frame"), a);
+    o.frameWidth = a.number("frameWidth", o.frameWidth);
+    o.frameColor = a.color("frameColor", o.frameColor);
+    o.fill = a.color("fill", QColor());
+}
+
+void readGeometry(const Attrs& a, ViewObject& o) {
+    o.rect = QRectF(a.number("left", 0), a.number("top", 0), a.number("width", 0), a.number("height", 0));
+}
+
+ViewObject readObject(QXmlStreamReader& xml, const QString& where) {
+    ViewObject o;
+    const QString tag = xml.name().toString();
+    const Attrs a(xml, where);
+    o.name = a.text("name");
+    if (tag == QLatin1String("text")) {
+        o.kind = ObjectKind::Text;
+        readGeometry(a, o);
+        o.font.family = a.text("font", o.font.family);
+        o.font.size = a.number("size", o.font.size);
+        if (o.font.size <= 0)
+            a.bad("size");
+        o.font.bold = a.flag("bold", false);
+        o.font.italic = a.flag("italic", false);
+        o.font.underline = a.flag("underline", false);
+        o.color = a.color("color", Qt::black);
+        o.align = halignFrom(a.text("align"), a);
+        o.valign = valignFrom(a.text("valign"), a);
+        o.wordWrap = a.flag("wordWrap", true);
+        o.autoHeight = a.flag("autoHeight", false);
+        o.format = a.text("format");
+        o.padding = a.number("padding", o.padding);
+        readFrameAndFill(a, o);
+        o.text = elementText(xml, where);
+        return o;
+    }
+    if (tag == QLatin1String("picture")) {
+        o.kind = ObjectKind::Picture;
+        readGeometry(a, o);
+        o.file = a.text("file");
+        o.field = a.text("field");
+        o.keepAspect = a.flag("keepAspect", true);
+        readFrameAndFill(a, o);
+    } else if (tag == QLatin1String("line")) {
+        o.kind = ObjectKind::Line;
+        const double x1 = a.number("x1", 0), y1 = a.number("y1", 0);
+        o.rect = QRectF(QPointF(x1, y1), QPointF(a.number("x2", x1), a.number("y2", y1)));
+        o.frameWidth = a.number("width", o.frameWidth);
+        o.frameColor = a.color("color", Qt::black);
+    } else if (tag == QLatin1String("rect")) {
+        o.kind = ObjectKind::Rect;
+        readGeometry(a, o);
+        o.frame = FrameAll;
+        readFrameAndFill(a, o);
+        if (!a.has("frame"))
+            o.frame = FrameAll;
+    } else {
+        throw TemplateError(QStringLiteral("%1: bilinmeyen nesne türü <%2>").arg(where, tag));
+    }
+    elementText(xml, where); // must be empty of elements
+    return o;
+}
+
+Band readBand(QXmlStreamReader& xml, const QString& where) {
+    Band b;
+    const Attrs a(xml, where);
+    b.type = bandTypeFrom(a.text("type"), where);
+    b.name = a.text("name");
+    b.height = a.number("height", b.height);
+    if (b.height < 0)
+        a.bad("height");
+    b.dataset = a.text("dataset");
+    b.condition = a.text("condition");
+    b.group = a.text("group");
+    b.outline = a.text("outline");
+    b.stretch = a.flag("stretch", false);
+    b.startNewPage = a.flag("startNewPage", false);
+    b.printOnFirstPage = a.flag("printOnFirstPage", true);
+    const QString bandWhere = where + QStringLiteral(", bant ") + (b.name.isEmpty() ? a.text("type") : b.name);
+    while (xml.readNextStartElement())
+        b.objects.append(readObject(xml, bandWhere));
+    return b;
+}
+
+PageDef readPage(QXmlStreamReader& xml, const QString& where) {
+    PageDef p;
+    const Attrs a(xml, where);
+    p.name = a.text("name");
+    const QString orientation = a.text("orientation", QStringLiteral("portrait"));
+    if (orientation != QLatin1String("portrait") && orientation != QLatin1String("landscape"))
+        a.bad("orientation");
+    const QString paper = a.text("paper", QStringLiteral("A4"));
+    if (paper == QLatin1String("Custom")) {
+        p.paper = paper;
+        p.landscape = orientation == QLatin1String("landscape");
+        p.size = QSizeF(a.number("width", 210), a.number("height", 297));
+        if (p.size.width() <= 0 || p.size.height() <= 0)
+            a.bad("width");
+    } else {
+        bool known = false;
+        for (const auto& pn : Papers)
+            known = known || paper == QLatin1String(pn.name);
+        if (!known)
+            a.bad("paper");
+        p.setPaper(paper, orientation == QLatin1String("landscape"));
+    }
+    p.marginLeft = a.number("left", p.marginLeft);
+    p.marginTop = a.number("top", p.marginTop);
+    p.marginRight = a.number("right", p.marginRight);
+    p.marginBottom = a.number("bottom", p.marginBottom);
+    if (p.printableRect().width() <= 0 || p.printableRect().height() <= 0)
+        throw TemplateError(QStringLiteral("%1: kenar boşlukları sayfadan büyük").arg(where));
+    const QString pageWhere = QStringLiteral("sayfa ") + (p.name.isEmpty() ? QStringLiteral("?") : p.name);
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("band"))
+            throw TemplateError(
+                QStringLiteral("%1: sayfada bilinmeyen öğe <%2>").arg(pageWhere, xml.name().toString()));
+        p.bands.append(readBand(xml, pageWhere));
+    }
+    return p;
+}
+
+void readDocument(QXmlStreamReader& xml, ReportDefinition& def) {
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("rapor"))
+        throw TemplateError(QStringLiteral("bir rapor şablonu değil (kök öğe <rapor> olmalı)"));
+    const Attrs root(xml, QStringLiteral("<rapor>"));
+    bool ok = false;
+    const int version = root.text("version").toInt(&ok);
+    if (!ok || version < 1)
+        throw TemplateError(QStringLiteral("şablonun sürümü yok ya da geçersiz"));
+    if (version > ReportDefinition::FormatVersion)
+        throw TemplateError(QStringLiteral("şablon daha yeni bir sürümle yazılmış (sürüm %1; okunabilen %2)")
+                                .arg(version)
+                                .arg(ReportDefinition::FormatVersion));
+    def.title = root.text("title");
+    while (xml.readNextStartElement()) {
+        const QString tag = xml.name().toString();
+        const Attrs a(xml, QLatin1Char('<') + tag + QLatin1Char('>'));
+        if (tag == QLatin1String("database")) {
+            DatabaseDef d;
+            d.name = a.text("name");
+            d.connectionText = a.text("connection");
+            d.loginPrompt = a.flag("loginPrompt", false);
+            def.databases.append(d);
+            elementText(xml, tag);
+        } else if (tag == QLatin1String("query")) {
+            QueryDef q;
+            q.name = a.text("name");
+            q.database = a.text("database");
+            while (xml.readNextStartElement()) {
+                if (xml.name() != QLatin1String("sql"))
+                    throw TemplateError(QStringLiteral("sorgu %1: bilinmeyen öğe <%2>")
+                                            .arg(q.name, xml.name().toString()));
+                q.sql = elementText(xml, q.name);
+            }
+            def.queries.append(q);
+        } else if (tag == QLatin1String("variable")) {
+            VariableDef v;
+            v.name = a.text("name");
+            v.value = elementText(xml, tag);
+            def.variables.append(v);
+        } else if (tag == QLatin1String("preview")) {
+            if (a.has("buttons")) {
+                def.preview.buttons = 0;
+                for (const QString& b :
+                     a.text("buttons").split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+                    bool found = false;
+                    for (const auto& bn : ButtonNames)
+                        if (sameName(b, QString::fromLatin1(bn.name))) {
+                            def.preview.buttons |= bn.flag;
+                            found = true;
+                        }
+                    if (!found)
+                        a.bad("buttons");
+                }
+            }
+            def.preview.zoom = a.number("zoom", 1);
+            if (def.preview.zoom <= 0)
+                a.bad("zoom");
+            def.preview.modal = a.flag("modal", true);
+            def.preview.maximized = a.flag("maximized", true);
+            elementText(xml, tag);
+        } else if (tag == QLatin1String("print")) {
+            def.print.printer = a.text("printer", QStringLiteral("Default"));
+            def.print.showDialog = a.flag("dialog", true);
+            def.print.copies = static_cast<int>(a.number("copies", 1));
+            if (def.print.copies < 1)
+                a.bad("copies");
+            elementText(xml, tag);
+        } else if (tag == QLatin1String("page")) {
+            def.pages.append(readPage(xml, QStringLiteral("sayfa")));
+        } else {
+            // Anything else, a script above all, has no place in a template.
+            throw TemplateError(QStringLiteral("bilinmeyen öğe <%1>").arg(tag));
+        }
+    }
+    if (xml.hasError())
+        throw TemplateError(xml.errorString());
+}
+
+QString number(double d) { return QString::number(d, 'g', 10); }
+
+void writeColor(QXmlStreamWriter& w, const char* name, const QColor& c, const QColor& fallback) {
+    if (c == fallback)
+        return;
+    w.writeAttribute(QLatin1String(name), c.isValid() ? c.name(c.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb)
+                                                      : QStringLiteral("none"));
+}
+
+void writeFrameAndFill(QXmlStreamWriter& w, const ViewObject& o, int defaultFrame) {
+    if (o.frame != defaultFrame)
+        w.writeAttribute(QStringLiteral("frame"), frameName(o.frame));
+    if (o.frame != FrameNone) {
+        w.writeAttribute(QStringLiteral("frameWidth"), number(o.frameWidth));
+        writeColor(w, "frameColor", o.frameColor, Qt::black);
+    }
+    writeColor(w, "fill", o.fill, QColor());
+}
+
+void writeGeometry(QXmlStreamWriter& w, const ViewObject& o) {
+    w.writeAttribute(QStringLiteral("left"), number(o.rect.left()));
+    w.writeAttribute(QStringLiteral("top"), number(o.rect.top()));
+    w.writeAttribute(QStringLiteral("width"), number(o.rect.width()));
+    w.writeAttribute(QStringLiteral("height"), number(o.rect.height()));
+}
+
+void writeObject(QXmlStreamWriter& w, const ViewObject& o) {
+    const ViewObject d;
+    switch (o.kind) {
+    case ObjectKind::Text:
+        w.writeStartElement(QStringLiteral("text"));
+        if (!o.name.isEmpty())
+            w.writeAttribute(QStringLiteral("name"), o.name);
+        writeGeometry(w, o);
+        if (o.font.family != d.font.family)
+            w.writeAttribute(QStringLiteral("font"), o.font.family);
+        if (o.font.size != d.font.size)
+            w.writeAttribute(QStringLiteral("size"), number(o.font.size));
+        if (o.font.bold)
+            w.writeAttribute(QStringLiteral("bold"), QStringLiteral("true"));
+        if (o.font.italic)
+            w.writeAttribute(QStringLiteral("italic"), QStringLiteral("true"));
+        if (o.font.underline)
+            w.writeAttribute(QStringLiteral("underline"), QStringLiteral("true"));
+        writeColor(w, "color", o.color, Qt::black);
+        if (o.align != HAlign::Left)
+            w.writeAttribute(QStringLiteral("align"), o.align == HAlign::Center  ? QStringLiteral("center")
+                                                      : o.align == HAlign::Right ? QStringLiteral("right")
+                                                                                 : QStringLiteral("justify"));
+        if (o.valign != VAlign::Top)
+            w.writeAttribute(QStringLiteral("valign"),
+                             o.valign == VAlign::Center ? QStringLiteral("center") : QStringLiteral("bottom"));
+        if (!o.wordWrap)
+            w.writeAttribute(QStringLiteral("wordWrap"), QStringLiteral("false"));
+        if (o.autoHeight)
+            w.writeAttribute(QStringLiteral("autoHeight"), QStringLiteral("true"));
+        if (!o.format.isEmpty())
+            w.writeAttribute(QStringLiteral("format"), o.format);
+        if (o.padding != d.padding)
+            w.writeAttribute(QStringLiteral("padding"), number(o.padding));
+        writeFrameAndFill(w, o, FrameNone);
+        w.writeCharacters(o.text);
+        w.writeEndElement();
+        return;
+    case ObjectKind::Picture:
+        w.writeStartElement(QStringLiteral("picture"));
+        if (!o.name.isEmpty())
+            w.writeAttribute(QStringLiteral("name"), o.name);
+        writeGeometry(w, o);
+        if (!o.file.isEmpty())
+            w.writeAttribute(QStringLiteral("file"), o.file);
+        if (!o.field.isEmpty())
+            w.writeAttribute(QStringLiteral("field"), o.field);
+        if (!o.keepAspect)
+            w.writeAttribute(QStringLiteral("keepAspect"), QStringLiteral("false"));
+        writeFrameAndFill(w, o, FrameNone);
+        break;
+    case ObjectKind::Line:
+        w.writeStartElement(QStringLiteral("line"));
+        if (!o.name.isEmpty())
+            w.writeAttribute(QStringLiteral("name"), o.name);
+        w.writeAttribute(QStringLiteral("x1"), number(o.rect.left()));
+        w.writeAttribute(QStringLiteral("y1"), number(o.rect.top()));
+        w.writeAttribute(QStringLiteral("x2"), number(o.rect.right()));
+        w.writeAttribute(QStringLiteral("y2"), number(o.rect.bottom()));
+        w.writeAttribute(QStringLiteral("width"), number(o.frameWidth));
+        writeColor(w, "color", o.frameColor, Qt::black);
+        break;
+    case ObjectKind::Rect:
+        w.writeStartElement(QStringLiteral("rect"));
+        if (!o.name.isEmpty())
+            w.writeAttribute(QStringLiteral("name"), o.name);
+        writeGeometry(w, o);
+        writeFrameAndFill(w, o, FrameAll);
+        break;
+    }
+    w.writeEndElement();
+}
+
+} // namespace
+
+bool sameName(QStringView a, QStringView b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= u'a' && x <= u'z')
+            x -= 32;
+        if (y >= u'a' && y <= u'z')
+            y -= 32;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+QString bandTypeName(BandType type) {
+    for (const auto& b : BandNames)
+        if (b.type == type)
+            return QLatin1String(b.name);
+    return {};
+}
+
+void PageDef::setPaper(const QString& name, bool toLandscape) {
+    paper = name;
+    landscape = toLandscape;
+    for (const auto& pn : Papers)
+        if (name == QLatin1String(pn.name)) {
+            const QSizeF s = QPageSize(pn.id).size(QPageSize::Millimeter);
+            size = toLandscape ? s.transposed() : s;
+            return;
+        }
+    // Custom: keep the size, in the asked orientation.
+    if ((size.width() > size.height()) != toLandscape)
+        size = size.transposed();
+}
+
+QString withoutPassword(const QString& connectionText) {
+    static const QRegularExpression password(QStringLiteral("(Password\\s*=)[^;]*"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString t = connectionText;
+    t.replace(password, QStringLiteral("\\1"));
+    return t;
+}
+
+ReportDefinition parseTemplate(const QByteArray& data, const QString& sourceName) {
+    ReportDefinition def;
+    QXmlStreamReader xml(data);
+    try {
+        readDocument(xml, def);
+    } catch (const TemplateError& e) {
+        const QString where = sourceName.isEmpty() ? QString() : sourceName + QStringLiteral(": ");
+        throw TemplateError(where + QStringLiteral("satır %1: ").arg(xml.lineNumber()) + e.message());
+    }
+    return def;
+}
+
+ReportDefinition readTemplate(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw TemplateError(QStringLiteral("%1: dosya okunamıyor (%2)").arg(path, f.errorString()));
+    return parseTemplate(f.readAll(), QFileInfo(path).fileName());
+}
+
+QByteArray serializeTemplate(const ReportDefinition& def) {
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(2);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("rapor"));
+    w.writeAttribute(QStringLiteral("version"), QString::number(ReportDefinition::FormatVersion));
+    if (!def.title.isEmpty())
+        w.writeAttribute(QStringLiteral("title"), def.title);
+    for (const DatabaseDef& d : def.databases) {
+        w.writeEmptyElement(QStringLiteral("database"));
+        w.writeAttribute(QStringLiteral("name"), d.name);
+        w.writeAttribute(QStringLiteral("connection"), withoutPassword(d.connectionText));
+        w.writeAttribute(QStringLiteral("loginPrompt"), d.loginPrompt ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+    for (const QueryDef& q : def.queries) {
+        w.writeStartElement(QStringLiteral("query"));
+        w.writeAttribute(QStringLiteral("name"), q.name);
+        w.writeAttribute(QStringLiteral("database"), q.database);
+        w.writeTextElement(QStringLiteral("sql"), q.sql);
+        w.writeEndElement();
+    }
+    for (const VariableDef& v : def.variables) {
+        w.writeStartElement(QStringLiteral("variable"));
+        w.writeAttribute(QStringLiteral("name"), v.name);
+        w.writeCharacters(v.value);
+        w.writeEndElement();
+    }
+    const PreviewOptions dp;
+    if (!(def.preview == dp)) {
+        w.writeEmptyElement(QStringLiteral("preview"));
+        QStringList buttons;
+        for (const auto& bn : ButtonNames)
+            if (def.preview.buttons & bn.flag)
+                buttons << QLatin1String(bn.name);
+        w.writeAttribute(QStringLiteral("buttons"), buttons.join(QLatin1Char(' ')));
+        w.writeAttribute(QStringLiteral("zoom"), number(def.preview.zoom));
+        w.writeAttribute(QStringLiteral("modal"), def.preview.modal ? QStringLiteral("true") : QStringLiteral("false"));
+        w.writeAttribute(QStringLiteral("maximized"),
+                         def.preview.maximized ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+    const PrintOptions dpr;
+    if (!(def.print == dpr)) {
+        w.writeEmptyElement(QStringLiteral("print"));
+        w.writeAttribute(QStringLiteral("printer"), def.print.printer);
+        w.writeAttribute(QStringLiteral("dialog"), def.print.showDialog ? QStringLiteral("true") : QStringLiteral("false"));
+        w.writeAttribute(QStringLiteral("copies"), QString::number(def.print.copies));
+    }
+    for (const PageDef& p : def.pages) {
+        w.writeStartElement(QStringLiteral("page"));
+        if (!p.name.isEmpty())
+            w.writeAttribute(QStringLiteral("name"), p.name);
+        w.writeAttribute(QStringLiteral("paper"), p.paper);
+        w.writeAttribute(QStringLiteral("orientation"), p.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+        if (p.paper == QLatin1String("Custom")) {
+            w.writeAttribute(QStringLiteral("width"), number(p.size.width()));
+            w.writeAttribute(QStringLiteral("height"), number(p.size.height()));
+        }
+        w.writeAttribute(QStringLiteral("left"), number(p.marginLeft));
+        w.writeAttribute(QStringLiteral("top"), number(p.marginTop));
+        w.writeAttribute(QStringLiteral("right"), number(p.marginRight));
+        w.writeAttribute(QStringLiteral("bottom"), number(p.marginBottom));
+        for (const Band& b : p.bands) {
+            w.writeStartElement(QStringLiteral("band"));
+            w.writeAttribute(QStringLiteral("type"), bandTypeName(b.type));
+            if (!b.name.isEmpty())
+                w.writeAttribute(QStringLiteral("name"), b.name);
+            w.writeAttribute(QStringLiteral("height"), number(b.height));
+            if (!b.dataset.isEmpty())
+                w.writeAttribute(QStringLiteral("dataset"), b.dataset);
+            if (!b.condition.isEmpty())
+                w.writeAttribute(QStringLiteral("condition"), b.condition);
+            if (!b.group.isEmpty())
+                w.writeAttribute(QStringLiteral("group"), b.group);
+            if (!b.outline.isEmpty())
+                w.writeAttribute(QStringLiteral("outline"), b.outline);
+            if (b.stretch)
+                w.writeAttribute(QStringLiteral("stretch"), QStringLiteral("true"));
+            if (b.startNewPage)
+                w.writeAttribute(QStringLiteral("startNewPage"), QStringLiteral("true"));
+            if (!b.printOnFirstPage)
+                w.writeAttribute(QStringLiteral("printOnFirstPage"), QStringLiteral("false"));
+            for (const ViewObject& o : b.objects)
+                writeObject(w, o);
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
+}
+
+void writeTemplate(const ReportDefinition& def, const QString& path) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw TemplateError(QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, f.errorString()));
+    f.write(serializeTemplate(def));
+    if (!f.commit())
+        throw TemplateError(QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, f.errorString()));
+}
+
+} // namespace report

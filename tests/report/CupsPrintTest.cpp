@@ -1,0 +1,213 @@
+// Direct printing through a real CUPS server: the test starts its own cupsd with a raw queue that
+// sends each job to a socket the test listens on, makes the queue the default, and reads what
+// arrives. The program's binding calls the staged library; a plain C program calls it too.
+
+#include "platform/report/Export.h"
+#include "platform/report/Report.h"
+#include "reportrunner/ReportCall.h"
+#include "tests/report/ReportTestSupport.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using report_tests::haveTool;
+using report_tests::runTool;
+
+namespace {
+
+// A CUPS server of the test's own, with one raw queue "T" that is the default.
+class CupsServer {
+public:
+    bool start(QString* why) {
+        if (!haveTool(QStringLiteral("cupsd")) && !QFile::exists(QStringLiteral("/usr/sbin/cupsd"))) {
+            *why = QStringLiteral("cupsd is not installed");
+            return false;
+        }
+        if (!QFile::exists(QStringLiteral("/usr/lib/cups/backend/socket"))) {
+            *why = QStringLiteral("the CUPS socket backend is not installed");
+            return false;
+        }
+        if (!listener.listen(QHostAddress::LocalHost, 0)) {
+            *why = QStringLiteral("cannot listen");
+            return false;
+        }
+        const QString root = dir.path();
+        for (const char* sub : {"spool", "cache", "state", "log", "tmp"})
+            QDir(root).mkpath(QLatin1String(sub));
+        QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        socket = root + QStringLiteral("/cups.sock");
+        write(QStringLiteral("cupsd.conf"), QStringLiteral("Listen %1\nLogLevel warn\nWebInterface No\nBrowsing No\n"
+                                                           "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                                           "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n")
+                                                .arg(socket));
+        write(QStringLiteral("cups-files.conf"),
+              QStringLiteral("ServerRoot %1\nCacheDir %1/cache\nStateDir %1/state\nRequestRoot %1/spool\nTempDir %1/tmp\n"
+                             "ErrorLog %1/log/error_log\nAccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
+                             "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\n")
+                  .arg(root));
+        daemon.setProcessChannelMode(QProcess::MergedChannels);
+        daemon.start(QStringLiteral("/usr/sbin/cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
+                                                         QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
+        if (!daemon.waitForStarted(10000)) {
+            *why = QStringLiteral("cupsd does not start");
+            return false;
+        }
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(socket) && t.elapsed() < 15000)
+            QThread::msleep(50);
+        if (!QFile::exists(socket)) {
+            *why = QStringLiteral("cupsd did not open its socket: ") + QString::fromUtf8(daemon.readAll());
+            return false;
+        }
+        runTool(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socket, QStringLiteral("-p"), QStringLiteral("T"), QStringLiteral("-E"),
+                                            QStringLiteral("-v"), QStringLiteral("socket://127.0.0.1:%1").arg(listener.serverPort()),
+                                            QStringLiteral("-m"), QStringLiteral("raw")});
+        runTool(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socket, QStringLiteral("-d"), QStringLiteral("T")});
+        // Every CUPS client of this process (Qt's printing, the library's) asks this server.
+        qputenv("CUPS_SERVER", socket.toUtf8());
+        return true;
+    }
+
+    ~CupsServer() {
+        if (daemon.state() != QProcess::NotRunning) {
+            daemon.terminate();
+            if (!daemon.waitForFinished(10000))
+                daemon.kill();
+            daemon.waitForFinished();
+        }
+    }
+
+    // The bytes of the next job that reaches the printer.
+    QByteArray nextJob(int timeoutMs = 60000) {
+        QElapsedTimer t;
+        t.start();
+        while (!listener.hasPendingConnections() && t.elapsed() < timeoutMs)
+            listener.waitForNewConnection(100);
+        QTcpSocket* s = listener.nextPendingConnection();
+        if (!s)
+            return {};
+        QByteArray data;
+        while (t.elapsed() < timeoutMs) {
+            if (s->waitForReadyRead(200))
+                data += s->readAll();
+            else if (s->state() != QAbstractSocket::ConnectedState)
+                break;
+        }
+        data += s->readAll();
+        delete s;
+        return data;
+    }
+
+    QString socket;
+
+private:
+    void write(const QString& name, const QString& text) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toUtf8());
+    }
+    QTemporaryDir dir;
+    QProcess daemon;
+    QTcpServer listener;
+};
+
+class CupsPrint : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server = new CupsServer;
+        QString why;
+        if (!server->start(&why)) {
+            skipReason = why;
+            delete server;
+            server = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        if (!server)
+            GTEST_SKIP() << skipReason.toStdString();
+        ASSERT_TRUE(QFile::link(qEnvironmentVariable("TARVOLIN_STAGE_DIR") + QStringLiteral("/libTarvolin_Rapor.so"),
+                                folder.path() + QStringLiteral("/libTarvolin_Rapor.so")));
+        auto conn = folder.connect();
+        report_tests::fillNotes(conn, 2, 3);
+    }
+
+    QString pdfText(const QByteArray& pdf) {
+        QTemporaryDir d;
+        const QString path = d.filePath(QStringLiteral("job.pdf"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(pdf);
+        f.close();
+        return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
+    }
+
+    static CupsServer* server;
+    static QString skipReason;
+    testing_support::TempProgramFolder folder;
+    const QString list = report_tests::templatePath(QStringLiteral("Liste.rapor"));
+};
+
+CupsServer* CupsPrint::server = nullptr;
+QString CupsPrint::skipReason;
+
+TEST_F(CupsPrint, ADirectPrintThroughTheLibraryReachesThePrinterWithTheRows) {
+    report_tests::ModalWatcher watcher; // nothing may open: no preview, no message
+    reportrunner::RAPOR_GORUNTULE(list, folder.connectionText(), report_tests::listSql(), {}, QStringLiteral("0"), {}, {});
+    EXPECT_TRUE(watcher.seen.isEmpty()) << watcher.seen.value(0).text.toStdString();
+    const QByteArray job = server->nextJob();
+    ASSERT_TRUE(job.startsWith("%PDF")) << job.left(200).toStdString();
+    const QString text = pdfText(job);
+    for (const char* expected : {"Senet Listesi", "Borçlu 1 Şükrü Işık", "Borçlu 2 Şükrü Işık", "Not 2-3", "300,02", "1.200,09",
+                                 "Sayfa 1 / 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+}
+
+TEST_F(CupsPrint, APlainCProgramPrintsDirectlyToo) {
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("CUPS_SERVER"), server->socket);
+    host.setProcessEnvironment(env);
+    host.start(qEnvironmentVariable("REPORT_C_HOST"),
+               {qEnvironmentVariable("TARVOLIN_STAGE_DIR") + QStringLiteral("/libTarvolin_Rapor.so"), list, folder.connectionText(),
+                report_tests::listSql(), QString(), QStringLiteral(" "), QString(), QStringLiteral("1")});
+    ASSERT_TRUE(host.waitForFinished(120000));
+    EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+    const QByteArray job = server->nextJob();
+    ASSERT_TRUE(job.startsWith("%PDF"));
+    EXPECT_TRUE(pdfText(job).contains(QStringLiteral("Not 1-2")));
+}
+
+TEST_F(CupsPrint, TheDotMatrixExportSendsPlainTextInTheTurkishCodePage) {
+    report::Report r;
+    ASSERT_TRUE(r.loadFromFile(list));
+    static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"))->setConnectionText(folder.connectionText());
+    static_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(report_tests::listSql());
+    ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
+    report::DotMatrixExport dotMatrix;
+    dotMatrix.print(r.prepared(), QString()); // the default printer
+    const QByteArray job = server->nextJob();
+    EXPECT_TRUE(job.contains("Not 2-3"));
+    // "Borçlu ... Şükrü Işık" in code page 857: ç 0x87, Ş 0x9E, ü 0x81, I 0x49, ş 0x9F, ı 0x8D.
+    EXPECT_TRUE(job.contains("Bor\x87lu 1 \x9E\x81kr\x81 I\x9F\x8Dk")) << job.left(400).toStdString();
+    EXPECT_FALSE(job.startsWith("%PDF"));
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "tests/report/ReportTestSupport.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+namespace report_tests {
+
+void fillNotes(db::Connection& connection, int debtors, int notes) {
+    db::Transaction tx(connection);
+    for (int d = 1; d <= debtors; ++d) {
+        connection.insertRow(QStringLiteral("TBLSENETKIMLIK"),
+                             {{QStringLiteral("ID"), d},
+                              {QStringLiteral("B_ADI"), QStringLiteral("Borçlu %1 Şükrü Işık").arg(d)},
+                              {QStringLiteral("B_TEL1"), QStringLiteral("0532 000 %1").arg(d, 4, 10, QLatin1Char('0'))},
+                              {QStringLiteral("K_ADI"), QStringLiteral("Kefil %1").arg(d)}});
+    }
+    auto rs = connection.openForAppend(QStringLiteral("TBLSENETLER"));
+    for (int d = 1; d <= debtors; ++d)
+        for (int i = 1; i <= notes; ++i) {
+            rs.addNew();
+            rs.setValue(u"GENEL_ID", d);
+            rs.setValue(u"ID", i);
+            rs.setValue(u"Senet_No", i);
+            rs.setValue(u"TAKIP_NO", d * 1000 + i);
+            rs.setValue(u"SENET_THR", QDate(2024, 1, 15));
+            rs.setValue(u"VEDE_THR", QDate(2024, 1, 15).addMonths(i));
+            rs.setValue(u"TUTAR", db::Money::fromUnits((100LL * i) * 10000 + d * 100));
+            rs.setValue(u"Not", QStringLiteral("Not %1-%2").arg(d).arg(i));
+            rs.setValue(u"ODEME_DURUM", false);
+            rs.setValue(u"PARA_BIRIMI", QStringLiteral("TL"));
+            rs.update();
+        }
+    tx.commit();
+}
+
+ModalWatcher::ModalWatcher(std::function<void(QWidget*)> inspect) : inspect_(std::move(inspect)) {
+    timer_.setInterval(30);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        Seen s{QString::fromLatin1(w->metaObject()->className()), w->objectName(), w->windowTitle(), {}};
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            s.text = box->text();
+        seen.append(s);
+        if (inspect_)
+            inspect_(w);
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+        else
+            w->close();
+    });
+    timer_.start();
+}
+
+ModalWatcher::~ModalWatcher() { timer_.stop(); }
+
+QByteArray runTool(const QString& program, const QStringList& args, int timeoutMs) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << program.toStdString() << " did not finish";
+        return {};
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput();
+}
+
+} // namespace report_tests

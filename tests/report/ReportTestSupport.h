@@ -1,0 +1,52 @@
+#pragma once
+// Shared pieces of the report tests: template paths, a database with debtors and notes, a watcher
+// that closes modal windows (the preview, message boxes) and tells what they were, and running the
+// readers of the exported formats.
+
+#include "platform/db/Connection.h"
+
+#include <functional>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+namespace report_tests {
+
+inline QString templatePath(const QString& name) {
+    return qEnvironmentVariable("TARVOLIN_SOURCE_DIR") + QStringLiteral("/tests/report/templates/") + name;
+}
+
+// The statement the list template is run with.
+inline QString listSql() {
+    return QStringLiteral("SELECT TBLSENETKIMLIK.*, TBLSENETLER.* FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON "
+                          "TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID ORDER BY TBLSENETLER.GENEL_ID, TBLSENETLER.ID");
+}
+
+// Adds `debtors` debtors ("Borçlu 1"...) with `notes` notes each; note i of debtor d has the amount
+// 100 * i + d / 100 lira, tracking number d * 1000 + i and the text "Not d-i".
+void fillNotes(db::Connection& connection, int debtors, int notes);
+
+// Closes every modal window that opens while it lives, after `inspect` has looked at it.
+class ModalWatcher {
+public:
+    struct Seen {
+        QString className, objectName, title, text;
+    };
+    explicit ModalWatcher(std::function<void(QWidget*)> inspect = {});
+    ~ModalWatcher();
+    QList<Seen> seen;
+
+private:
+    QTimer timer_;
+    std::function<void(QWidget*)> inspect_;
+};
+
+inline bool haveTool(const QString& name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
+// Runs a program and returns its standard output; fails the test when it does not end in time or
+// exits with an error.
+QByteArray runTool(const QString& program, const QStringList& args, int timeoutMs = 120000);
+
+} // namespace report_tests
