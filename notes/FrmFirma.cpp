@@ -499,7 +499,7 @@ void FrmFirma::showFailure(const QString& text) {
 }
 
 void FrmFirma::reject() {
-    forms::unload(this);
+    // Escape does not close the card: only "Kaydet", "Kapat" and the close box do.
 }
 
 void FrmFirma::closeEvent(QCloseEvent* event) {

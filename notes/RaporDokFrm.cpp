@@ -383,7 +383,8 @@ bool RaporDokFrm::handleNavigationKey(QObject* watched, int key) {
     }
     Toolbar_ButtonClick(position);
     // A text box also moves its cursor; elsewhere (the viewer) the key has done its work.
-    return !qobject_cast<QLineEdit*>(watched);
+    const auto* combo = qobject_cast<QComboBox*>(watched);
+    return !qobject_cast<QLineEdit*>(watched) && !(combo && combo->isEditable());
 }
 
 bool RaporDokFrm::eventFilter(QObject* watched, QEvent* event) {

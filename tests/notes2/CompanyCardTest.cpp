@@ -380,6 +380,19 @@ TEST_F(CompanyCard, EnterMovesOnAsTabDoesAndNeverReachesABox) {
     w.Command2->setFocus();
     QTest::keyClick(w.Command2, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w.TXTBIL_KOD);
+    // Enter chooses in the open province list, and Escape never closes the card.
+    w.IL->setFocus();
+    static_cast<QComboBox*>(w.IL)->showPopup();
+    QWidget* list = QApplication::focusWidget();
+    ASSERT_NE(list, w.IL);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    ASSERT_GE(w.IL->selectedRow(), 0);
+    EXPECT_EQ(w.ILCE->listRowCount(), districtsOf(w.IL->columnText(w.IL->selectedRow(), 0).toInt()));
+    QTest::keyClick(w.IL, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(forms::isLoaded<FrmFirma>());
 }
 
 TEST_F(CompanyCard, ActivationComesBackOnlyFromAnotherFormOfTheProgram) {
