@@ -38,10 +38,14 @@ protected:
         const QEvent::Type type = event->type();
         if (type != QEvent::WindowActivate && type != QEvent::Show && type != QEvent::Hide)
             return false;
+        // Showing and hiding by the program count; the window system's own (minimising and
+        // restoring a window) do not.
+        if (type != QEvent::WindowActivate && event->spontaneous())
+            return false;
         auto* window = qobject_cast<QWidget*>(watched);
         if (!window || !window->isWindow())
             return false;
-        // A form that goes out of sight is no longer the active one: it is activated when it
+        // A form that the program hides is no longer the active one: it is activated when it
         // comes back.
         if (type == QEvent::Hide) {
             if (window == active_)
@@ -52,8 +56,6 @@ protected:
             return false;
         // A shown form becomes the active form at once; the window system's activation, which
         // follows, then finds it active already.
-        if (type == QEvent::Show && !window->isVisible())
-            return false;
         active_ = window;
         const auto found = handlers_.constFind(window);
         if (found != handlers_.constEnd()) {
