@@ -18,12 +18,15 @@
 // replies), one request per connection ("Connection: close"). A body ends only where its framing says:
 // after Content-Length bytes, at the zero-size chunk of a chunked body, or at the close of the
 // connection when the reply gives neither; a connection that closes before that end fails the body.
-// (A body framed by the close cannot tell a cut from its end; that is the server's choice.)
+// (A body framed by the close cannot tell a cut from its end; that is the server's choice.) A reply
+// whose framing cannot be trusted (a length that is no number, lengths that disagree, a transfer
+// coding other than chunked) is reported with its headers and then fails its body at once. The
+// reader's own calls may find the body ended: readPiece() and bodyEnded() then say so directly.
 //
 // Safe forms: only http and https addresses are accepted; https verifies the server's certificate
 // against the system's authorities and the address's host name; a user name and password (from the
 // settings, or else from the address) are offered only over https, only to the address's own host and
-// port, and only as Basic credentials in answer to a 401 that asks for them; redirects (301, 302,
+// port, and only as Basic credentials (UTF-8) in answer to a 401 that asks for them; redirects (301, 302,
 // 303, 307, 308; at most kMaxRedirects) are followed only to http or https and never from https to
 // plain http; the body comes exactly as the server sends it (the request asks for the identity
 // encoding, so nothing is decompressed on the way and lengths and byte ranges mean bytes of the file).
