@@ -1,36 +1,120 @@
 #include "platform/net/HttpTransfer.h"
 
-#include <QAuthenticator>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <algorithm>
+#include <limits>
+#include <QRegularExpression>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <QTimer>
+#include <utility>
 
 namespace net {
 
 namespace {
 
-// What the reply buffer may hold before Qt stops reading from the socket: a slow reader (the download
-// writes one piece per turn of the event loop) holds back a fast server instead of filling memory.
+// What the body buffer may hold before the transfer stops reading from the connection (the socket
+// buffers as much again): a slow reader (the download writes one piece per turn of the event loop)
+// holds back a fast server instead of filling memory.
 constexpr qint64 kReadBufferBytes = 256 * 1024;
+constexpr qint64 kReadSliceBytes = 64 * 1024;
+
+const QLatin1String kHttp("http");
+const QLatin1String kHttps("https");
 
 int defaultPortOf(const QString& scheme) {
-    return scheme == QLatin1String("https") ? 443 : 80;
+    return scheme == kHttps ? 443 : 80;
 }
 
 bool isSuccess(int status) {
     return status >= 200 && status < 300;
 }
 
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Same scheme, host and port: where credentials given for one address may go.
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(defaultPortOf(a.scheme())) == b.port(defaultPortOf(b.scheme()));
+}
+
+bool isTokenChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           (c != '\0' && QByteArrayView("!#$%&'*+-.^_`|~").contains(c));
+}
+
+// Headers the transfer writes itself; a caller's line naming one is left out.
+bool isOwnHeader(const QByteArray& name) {
+    static const char* const own[] = {
+        "Host", "Connection", "Accept-Encoding", "Authorization", "Content-Length", "Transfer-Encoding",
+        "TE",   "Upgrade"};
+    for (const char* o : own)
+        if (name.compare(o, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The caller's extra header lines that can go out as they are.
+QList<QPair<QByteArray, QByteArray>> extraHeaderLines(const QByteArray& text) {
+    QList<QPair<QByteArray, QByteArray>> lines;
+    for (const QByteArray& line : text.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        const qsizetype colon = trimmed.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = trimmed.left(colon).trimmed();
+        const QByteArray value = trimmed.mid(colon + 1).trimmed();
+        bool valid = !name.isEmpty() && !isOwnHeader(name);
+        for (const char c : name)
+            valid = valid && isTokenChar(c);
+        for (const char c : value)
+            valid = valid && (c == '\t' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f));
+        if (valid)
+            lines.append(qMakePair(name, value));
+    }
+    return lines;
+}
+
+// "host[:port]" for the Host header: the host in its ASCII form, an IPv6 address in brackets, the
+// port when it is not the scheme's own.
+QByteArray hostHeader(const QUrl& url) {
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    const int port = url.port(defaultPortOf(url.scheme()));
+    if (port != defaultPortOf(url.scheme()))
+        host += ':' + QByteArray::number(port);
+    return host;
+}
+
+// The path and query of an address as the request line carries them.
+QByteArray requestTarget(const QUrl& url) {
+    QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (!target.startsWith('/'))
+        target.prepend('/');
+    return target;
+}
+
+// One of the challenges of a WWW-Authenticate header is Basic.
+bool offersBasic(const QList<QByteArray>& challenges) {
+    static const QRegularExpression basic(QStringLiteral(R"((?:^|,)\s*basic(?:\s|,|$))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (const QByteArray& challenge : challenges)
+        if (basic.match(QString::fromLatin1(challenge)).hasMatch())
+            return true;
+    return false;
+}
+
 } // namespace
 
-HttpTransfer::HttpTransfer(QObject* parent) : QObject(parent), manager_(new QNetworkAccessManager(this)) {
-    manager_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    connect(manager_, &QNetworkAccessManager::authenticationRequired, this,
-            &HttpTransfer::onAuthenticationRequired);
+HttpTransfer::HttpTransfer(QObject* parent) : QObject(parent), idleTimer_(new QTimer(this)) {
+    idleTimer_->setSingleShot(true);
+    connect(idleTimer_, &QTimer::timeout, this, &HttpTransfer::onIdleTimeout);
 }
 
 HttpTransfer::~HttpTransfer() {
-    dropReply();
+    dropSocket();
 }
 
 void HttpTransfer::setUrl(const QString& url) {
@@ -45,24 +129,26 @@ QUrl HttpTransfer::requestUrl(const QString& url) const {
         throw TransferError(TransferError::InvalidAddress,
                             QStringLiteral("The address \"%1\" cannot be read").arg(url));
     const QString scheme = u.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+    if (scheme != kHttp && scheme != kHttps)
         throw TransferError(
             TransferError::UnsupportedScheme,
             QStringLiteral("Only http and https addresses can be downloaded (\"%1\")").arg(u.scheme()));
     u.setScheme(scheme);
     const bool credentials = !userName_.isEmpty() || !u.userInfo().isEmpty();
-    if (credentials && scheme != QLatin1String("https"))
+    if (credentials && scheme != kHttps)
         throw TransferError(TransferError::CredentialsNeedHttps,
                             QStringLiteral("A user name and password are sent only over https"));
     if (u.port() == -1) {
         int port = remotePort_;
-        if (scheme == QLatin1String("https") && port == kDefaultPort)
+        if (scheme == kHttps && port == kDefaultPort)
             port = 443;
         if (port != defaultPortOf(scheme))
             u.setPort(port);
     }
     return u;
 }
+
+// ---- Starting and stopping ----------------------------------------------------------------------
 
 void HttpTransfer::execute(const QString& url, const QByteArray& verb, const QByteArray& extraHeaders) {
     if (stillExecuting())
@@ -75,128 +161,255 @@ void HttpTransfer::execute(const QString& url, const QByteArray& verb, const QBy
             QStringLiteral("The request verb %1 is not supported").arg(QString::fromLatin1(verb)));
     const QUrl target = requestUrl(url);
 
-    dropReply();
-    target_ = target;
+    dropSocket();
+    active_ = true;
+    method_ = method;
+    extraHeaders_ = extraHeaderLines(extraHeaders);
+    target_ = target.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+    authUser_ = !userName_.isEmpty() ? userName_ : target.userName(QUrl::FullyDecoded);
+    authPassword_ = !userName_.isEmpty() ? password_ : target.password(QUrl::FullyDecoded);
+    timeoutMs_ = static_cast<int>(
+        qBound(qint64(0), qint64(requestTimeout_) * 1000, qint64(std::numeric_limits<int>::max())));
+    redirects_ = 0;
     reported_ = finished_ = failed_ = authOffered_ = false;
     status_ = 0;
     errorText_.clear();
-
-    QNetworkRequest request(target);
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(requestTimeout_ > 0 ? requestTimeout_ * 1000 : 0);
-    for (const QByteArray& line : extraHeaders.split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        const qsizetype colon = trimmed.indexOf(':');
-        if (colon > 0)
-            request.setRawHeader(trimmed.left(colon).trimmed(), trimmed.mid(colon + 1).trimmed());
-    }
-
-    QNetworkReply* reply = method == "HEAD" ? manager_->head(request) : manager_->get(request);
-    reply->setReadBufferSize(kReadBufferBytes);
-    reply_ = reply;
-    connect(reply, &QNetworkReply::readyRead, this, &HttpTransfer::onReadyRead);
-    connect(reply, &QNetworkReply::finished, this, &HttpTransfer::onFinished);
+    startHop(target_);
 }
 
 void HttpTransfer::cancel() {
-    dropReply();
+    ++generation_;
+    dropSocket();
+    idleTimer_->stop();
+    active_ = false;
+    body_.clear();
+    bodyAt_ = 0;
 }
 
 bool HttpTransfer::stillExecuting() const {
-    return reply_ && !finished_;
+    return active_ && !finished_;
 }
 
-QString HttpTransfer::header(const QByteArray& name) const {
-    if (!reply_ || !reply_->hasRawHeader(name))
-        return {};
-    return QString::fromLatin1(reply_->rawHeader(name)).trimmed();
+// A new connection for the request (the first, or after a redirect or an authentication challenge).
+// It opens from the event loop, so that even an immediate failure is notified from there.
+void HttpTransfer::startHop(const QUrl& url) {
+    dropSocket();
+    hopUrl_ = url;
+    parser_.reset(method_ == "HEAD");
+    transportError_.clear();
+    body_.clear();
+    bodyAt_ = 0;
+    restartIdleTimer();
+    const quint64 generation = ++generation_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation == generation_ && active_)
+                openConnection();
+        },
+        Qt::QueuedConnection);
 }
 
-QByteArray HttpTransfer::readPiece(qint64 maxBytes) {
-    if (!reply_ || !reported_ || maxBytes <= 0)
-        return {};
-    if (!finished_ && reply_->bytesAvailable() < maxBytes)
-        return {}; // a whole piece has not arrived yet
-    return reply_->read(maxBytes);
-}
-
-bool HttpTransfer::bodyEnded() const {
-    if (!reply_)
-        return true;
-    return finished_ && reply_->bytesAvailable() == 0;
-}
-
-bool HttpTransfer::checkReplyStatus() {
-    if (reported_)
-        return !failed_;
-    status_ = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!isSuccess(status_)) {
-        QString why = reply_->error() != QNetworkReply::NoError ? reply_->errorString() : QString();
-        if (status_ != 0)
-            why = QStringLiteral("The server answered %1 %2")
-                      .arg(status_)
-                      .arg(reply_->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
-        fail(why);
-        return false;
+void HttpTransfer::openConnection() {
+    const bool secure = hopUrl_.scheme() == kHttps;
+    QTcpSocket* socket = secure ? new QSslSocket(this) : new QTcpSocket(this);
+    socket_ = socket;
+    socket->setReadBufferSize(kReadBufferBytes);
+    connect(socket, &QTcpSocket::readyRead, this, &HttpTransfer::onReadable);
+    connect(socket, &QTcpSocket::disconnected, this, &HttpTransfer::onClosed);
+    connect(socket, &QTcpSocket::errorOccurred, this, &HttpTransfer::onSocketError);
+    const QString host = hopUrl_.host(QUrl::FullyEncoded);
+    const auto port = static_cast<quint16>(hopUrl_.port(defaultPortOf(hopUrl_.scheme())));
+    if (secure) {
+        auto* tls = static_cast<QSslSocket*>(socket);
+        connect(tls, &QSslSocket::encrypted, this, &HttpTransfer::sendRequest);
+        // The certificate is verified against the system's authorities and this host name.
+        tls->connectToHostEncrypted(host, port);
+    } else {
+        connect(socket, &QTcpSocket::connected, this, &HttpTransfer::sendRequest);
+        socket->connectToHost(host, port);
     }
-    reported_ = true;
-    emit stateChanged(ResponseReceived);
+}
+
+void HttpTransfer::sendRequest() {
+    if (!socket_)
+        return;
+    QByteArray request = method_ + ' ' + requestTarget(hopUrl_) + " HTTP/1.1\r\n";
+    request += "Host: " + hostHeader(hopUrl_) + "\r\n";
+    const bool ownAgent = std::any_of(extraHeaders_.cbegin(), extraHeaders_.cend(), [](const auto& h) {
+        return h.first.compare("User-Agent", Qt::CaseInsensitive) == 0;
+    });
+    if (!ownAgent)
+        request += "User-Agent: Mozilla/5.0\r\n";
+    request += "Accept-Encoding: identity\r\nConnection: close\r\n";
+    if (authOffered_ && hopUrl_.scheme() == kHttps && sameOrigin(hopUrl_, target_))
+        request += "Authorization: Basic " + (authUser_ + u':' + authPassword_).toUtf8().toBase64() + "\r\n";
+    for (const auto& [name, value] : extraHeaders_)
+        request += name + ": " + value + "\r\n";
+    request += "\r\n";
+    socket_->write(request);
+    restartIdleTimer();
+}
+
+void HttpTransfer::dropSocket() {
+    if (!socket_)
+        return;
+    QTcpSocket* socket = std::exchange(socket_, nullptr);
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void HttpTransfer::restartIdleTimer() {
+    if (timeoutMs_ > 0)
+        idleTimer_->start(timeoutMs_);
+    else
+        idleTimer_->stop();
+}
+
+// ---- The connection's events --------------------------------------------------------------------
+
+void HttpTransfer::onReadable() {
+    pump(false);
+    advance();
+}
+
+void HttpTransfer::onClosed() {
+    if (!socket_)
+        return;
+    pump(true);
+    // The end of a body framed by the close; a failure before any other body's end.
+    parser_.connectionClosed();
+    dropSocket();
+    advance();
+}
+
+void HttpTransfer::onSocketError() {
+    if (!socket_)
+        return;
+    if (socket_->error() == QAbstractSocket::RemoteHostClosedError) {
+        onClosed();
+        return;
+    }
+    transportError_ = socket_->errorString();
+    pump(true); // what arrived before the failure is kept
+    dropSocket();
+    advance();
+}
+
+void HttpTransfer::onIdleTimeout() {
+    if (!active_ || finished_)
+        return;
+    transportError_ = QStringLiteral("No data moved for %1 seconds").arg(requestTimeout_);
+    dropSocket();
+    advance();
+}
+
+// Moves what the connection holds into the parser; unless `everything`, only while the body buffer
+// has room.
+void HttpTransfer::pump(bool everything) {
+    while (socket_ && !parser_.complete() && !parser_.failed()) {
+        if (!everything && bufferedBodyBytes() >= kReadBufferBytes)
+            return;
+        const QByteArray bytes = socket_->read(kReadSliceBytes);
+        if (bytes.isEmpty())
+            return;
+        restartIdleTimer();
+        parser_.feed(bytes, body_);
+    }
+}
+
+// Acts on what the current connection has brought: judges the final reply once its headers are in,
+// then tells the reader about the body.
+void HttpTransfer::advance() {
+    if (!active_ || (reported_ && finished_))
+        return;
+    if (!reported_) {
+        if (!parser_.headComplete()) {
+            if (parser_.failed())
+                fail(parser_.errorText());
+            else if (!transportError_.isEmpty())
+                fail(transportError_);
+            return;
+        }
+        status_ = parser_.status();
+        if (followRedirect() || retryWithCredentials())
+            return;
+        if (!isSuccess(status_)) {
+            fail(QStringLiteral("The server answered %1 %2")
+                     .arg(status_)
+                     .arg(QString::fromLatin1(parser_.reason())));
+            return;
+        }
+        reported_ = true;
+        settleBody();
+        emit stateChanged(ResponseReceived);
+        return;
+    }
+    settleBody();
+    emit bodyReadable();
+}
+
+// Marks the body ended when the reply is complete or can go no further.
+void HttpTransfer::settleBody() {
+    if (finished_)
+        return;
+    if (parser_.complete()) {
+        finished_ = true;
+    } else if (parser_.failed() || !transportError_.isEmpty()) {
+        finished_ = failed_ = true;
+        errorText_ = parser_.failed() ? parser_.errorText() : transportError_;
+    }
+    if (finished_) {
+        dropSocket();
+        idleTimer_->stop();
+    }
+}
+
+bool HttpTransfer::followRedirect() {
+    if (!isRedirect(status_))
+        return false;
+    const QList<QByteArray> locations = parser_.headers().values("Location");
+    if (locations.isEmpty() || locations.first().trimmed().isEmpty())
+        return false; // a redirect without an address: an unsuccessful reply like any other
+    for (const QByteArray& other : locations) {
+        if (other.trimmed() != locations.first().trimmed()) {
+            fail(QStringLiteral("The server answered %1 with more than one address").arg(status_));
+            return true;
+        }
+    }
+    QUrl next = hopUrl_.resolved(QUrl(QString::fromUtf8(locations.first().trimmed()), QUrl::TolerantMode));
+    const QString scheme = next.scheme().toLower();
+    next.setScheme(scheme);
+    next = next.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+    const QString shown = next.toDisplayString();
+    if (!next.isValid() || next.host().isEmpty() || (scheme != kHttp && scheme != kHttps)) {
+        fail(QStringLiteral("The server redirected to an address that cannot be followed (%1)").arg(shown));
+        return true;
+    }
+    if (hopUrl_.scheme() == kHttps && scheme != kHttps) {
+        fail(QStringLiteral("The server redirected from https to plain http (%1); the redirect is refused")
+                 .arg(shown));
+        return true;
+    }
+    if (++redirects_ > kMaxRedirects) {
+        fail(QStringLiteral("The server redirected more than %1 times").arg(kMaxRedirects));
+        return true;
+    }
+    startHop(next);
     return true;
 }
 
-void HttpTransfer::onReadyRead() {
-    QNetworkReply* reply = qobject_cast<QNetworkReply*>(sender());
-    if (reply != reply_)
-        return;
-    if (!reported_) {
-        checkReplyStatus();
-        return; // the receiver of ResponseReceived reads what is buffered
-    }
-    emit bodyReadable();
-}
-
-void HttpTransfer::onFinished() {
-    QNetworkReply* reply = qobject_cast<QNetworkReply*>(sender());
-    if (reply != reply_)
-        return;
-    finished_ = true;
-    const bool error = reply->error() != QNetworkReply::NoError;
-    if (!reported_) {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (!isSuccess(status)) {
-            // No successful reply at all: the connection, the time limit, a redirect or an error status.
-            checkReplyStatus();
-            return;
-        }
-        // The headers of a success arrived; what arrived of the body is handed out before the
-        // failure, if any, shows.
-        failed_ = error;
-        if (error)
-            errorText_ = reply->errorString();
-        checkReplyStatus();
-        return;
-    }
-    if (error) {
-        failed_ = true;
-        errorText_ = reply->errorString();
-    }
-    emit bodyReadable();
-}
-
-void HttpTransfer::onAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator) {
-    // Leaving the authenticator empty makes the request fail with an authentication error.
-    if (reply != reply_ || authOffered_ || userName_.isEmpty())
-        return;
-    const QUrl asked = reply->url();
-    if (asked.scheme() != QLatin1String("https") || asked.host() != target_.host() ||
-        asked.port(443) != target_.port(443))
-        return;
-    authenticator->setUser(userName_);
-    authenticator->setPassword(password_);
+bool HttpTransfer::retryWithCredentials() {
+    if (status_ != 401 || authOffered_ || authUser_.isEmpty())
+        return false;
+    if (hopUrl_.scheme() != kHttps || !sameOrigin(hopUrl_, target_))
+        return false; // never to another host, never in the clear
+    if (!offersBasic(parser_.headers().values("WWW-Authenticate")))
+        return false;
     authOffered_ = true;
+    startHop(hopUrl_);
+    return true;
 }
 
 void HttpTransfer::fail(const QString& why) {
@@ -204,24 +417,46 @@ void HttpTransfer::fail(const QString& why) {
     finished_ = true;
     reported_ = true;
     errorText_ = why.isEmpty() ? QStringLiteral("The request failed") : why;
-    if (reply_) {
-        QNetworkReply* reply = reply_;
-        reply->disconnect(this);
-        if (!reply->isFinished())
-            reply->abort();
-    }
+    dropSocket();
+    idleTimer_->stop();
     emit stateChanged(RequestFailed);
 }
 
-void HttpTransfer::dropReply() {
-    if (!reply_)
-        return;
-    QNetworkReply* reply = reply_;
-    reply_ = nullptr;
-    reply->disconnect(this);
-    if (!reply->isFinished())
-        reply->abort();
-    reply->deleteLater();
+// ---- The reply ----------------------------------------------------------------------------------
+
+QString HttpTransfer::header(const QByteArray& name) const {
+    if (!active_)
+        return {};
+    return QString::fromLatin1(parser_.headers().value(name)).trimmed();
+}
+
+QByteArray HttpTransfer::readPiece(qint64 maxBytes) {
+    if (!active_ || !reported_ || maxBytes <= 0)
+        return {};
+    if (!finished_) {
+        pump(false); // what waits in the connection now that the buffer has room
+        settleBody();
+    }
+    const qsizetype available = bufferedBodyBytes();
+    if (!finished_ && available < maxBytes)
+        return {}; // a whole piece has not arrived yet
+    const qsizetype n = static_cast<qsizetype>(qMin<qint64>(maxBytes, available));
+    QByteArray piece = body_.mid(bodyAt_, n);
+    bodyAt_ += n;
+    if (bodyAt_ == body_.size()) {
+        body_.clear();
+        bodyAt_ = 0;
+    } else if (bodyAt_ >= kReadSliceBytes) {
+        body_.remove(0, bodyAt_);
+        bodyAt_ = 0;
+    }
+    return piece;
+}
+
+bool HttpTransfer::bodyEnded() const {
+    if (!active_)
+        return true;
+    return finished_ && bufferedBodyBytes() == 0;
 }
 
 } // namespace net

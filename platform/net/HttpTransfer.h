@@ -1,6 +1,6 @@
 #pragma once
-// HTTP transfer over Qt Network: one request at a time, started without waiting, its reply headers
-// looked up by name and its body handed out in pieces as it arrives.
+// HTTP transfer: one request at a time, started without waiting, its reply headers looked up by name
+// and its body handed out in pieces as it arrives.
 //
 // A request goes through two notifications of stateChanged():
 //   ResponseReceived (12)  the final reply's headers are in and its status is a success (2xx); the
@@ -11,24 +11,40 @@
 //                          error status (4xx, 5xx, or any other status outside 2xx).
 // A failure in the middle of a body (connection reset, time out, a chunked body cut short) is not a
 // second notification: the body ends (bodyEnded()) with failed() set, after every byte that arrived
-// before the failure has been handed out. A cancelled request notifies nothing.
+// before the failure has been handed out. A cancelled request notifies nothing. Every notification
+// comes from the event loop, never from inside execute(), cancel() or readPiece().
 //
-// Safe forms: only http and https addresses are accepted; a user name and password are offered only
-// to the address's own host over https (never over plain http, never to a host a redirect leads to);
-// redirects are followed only to a scheme at least as safe; the body comes exactly as the server
-// sends it (the request asks for the identity encoding, so nothing is decompressed on the way and
-// lengths and byte ranges mean bytes of the file).
+// The protocol is HTTP/1.1 of our own over Qt's TCP and TLS sockets (HttpResponseParser reads the
+// replies), one request per connection ("Connection: close"). A body ends only where its framing says:
+// after Content-Length bytes, at the zero-size chunk of a chunked body, or at the close of the
+// connection when the reply gives neither; a connection that closes before that end fails the body.
+// (A body framed by the close cannot tell a cut from its end; that is the server's choice.) A reply
+// whose framing cannot be trusted (a length that is no number, lengths that disagree, a transfer
+// coding other than chunked) is reported with its headers and then fails its body at once. The
+// reader's own calls may find the body ended: readPiece() and bodyEnded() then say so directly.
+//
+// Safe forms: only http and https addresses are accepted; https verifies the server's certificate
+// against the system's authorities and the address's host name; a user name and password (from the
+// settings, or else from the address) are offered only over https, only to the address's own host and
+// port, and only as Basic credentials (UTF-8) in answer to a 401 that asks for them; redirects (301, 302,
+// 303, 307, 308; at most kMaxRedirects) are followed only to http or https and never from https to
+// plain http; the body comes exactly as the server sends it (the request asks for the identity
+// encoding, so nothing is decompressed on the way and lengths and byte ranges mean bytes of the file).
+// The request time limit counts the time in which no data moves: connecting, waiting for the reply,
+// or a body that stalls.
+
+#include "platform/net/HttpResponseParser.h"
 
 #include <QByteArray>
-#include <QNetworkReply>
+#include <QList>
 #include <QObject>
-#include <QPointer>
+#include <QPair>
 #include <QString>
 #include <QUrl>
 #include <stdexcept>
 
-class QNetworkAccessManager;
-class QAuthenticator;
+class QTcpSocket;
+class QTimer;
 
 namespace net {
 
@@ -58,6 +74,7 @@ public:
     enum State : int { RequestFailed = 11, ResponseReceived = 12 };
     static constexpr int kDefaultPort = 80;
     static constexpr int kDefaultTimeoutSeconds = 60;
+    static constexpr int kMaxRedirects = 20;
 
     explicit HttpTransfer(QObject* parent = nullptr);
     ~HttpTransfer() override;
@@ -80,8 +97,10 @@ public:
     void setPassword(const QString& password) { password_ = password; }
 
     // Starts a request and returns at once. `extraHeaders` holds further request header lines, each
-    // "Name: value" ended by CR LF (a resume passes "Range: bytes=N-\r\n"). Throws TransferError when
-    // the request cannot be started; nothing is notified then.
+    // "Name: value" ended by CR LF (a resume passes "Range: bytes=N-\r\n"); they go with every
+    // redirect. Lines that are no header, and the headers the transfer sets itself (Host, Connection,
+    // Accept-Encoding, Authorization, Content-Length, Transfer-Encoding, TE, Upgrade), are left out.
+    // Throws TransferError when the request cannot be started; nothing is notified then.
     void execute(const QString& url, const QByteArray& verb, const QByteArray& extraHeaders = {});
     // Aborts the running request and drops its reply; nothing more is notified for it.
     void cancel();
@@ -99,7 +118,7 @@ public:
     // Every byte of the body has been handed out: the reply is complete, or it failed.
     bool bodyEnded() const;
     // The whole body arrived without a failure and has been handed out.
-    bool bodyComplete() const { return bodyEnded() && reply_ && !failed_; }
+    bool bodyComplete() const { return bodyEnded() && active_ && !failed_; }
     // The request failed (see above); errorText() says why.
     bool failed() const { return failed_; }
     QString errorText() const { return errorText_; }
@@ -112,28 +131,54 @@ signals:
     void bodyReadable();
 
 private:
-    void onReadyRead();
-    void onFinished();
-    void onAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator);
-    bool checkReplyStatus(); // reports ResponseReceived or RequestFailed once; false when failed
+    void openConnection();
+    void sendRequest();
+    void onReadable();
+    void onClosed();
+    void onSocketError();
+    void onIdleTimeout();
+    void pump(bool everything);
+    void advance();
+    bool followRedirect();
+    bool retryWithCredentials();
+    void settleBody();
     void fail(const QString& why);
-    void dropReply();
+    void startHop(const QUrl& url);
+    void dropSocket();
+    void restartIdleTimer();
+    qsizetype bufferedBodyBytes() const { return body_.size() - bodyAt_; }
 
-    QNetworkAccessManager* manager_;
-    QPointer<QNetworkReply> reply_;
     QString url_;
     int remotePort_ = kDefaultPort;
     int requestTimeout_ = kDefaultTimeoutSeconds;
     QString userName_;
     QString password_;
 
-    QUrl target_;           // address of the running request
+    // The running request.
+    quint64 generation_ = 0; // changes with every request and cancel; stale callbacks check it
+    bool active_ = false;    // a request was started and not cancelled
+    QByteArray method_;
+    QList<QPair<QByteArray, QByteArray>> extraHeaders_;
+    QUrl target_;      // the address asked for, without its user info
+    QString authUser_; // credentials for the target's own host, over https only
+    QString authPassword_;
+    QUrl hopUrl_; // the address of the current connection (after redirects)
+    int redirects_ = 0;
+    int timeoutMs_ = 0;     // the time limit read at the start; 0: none
     bool reported_ = false; // ResponseReceived or RequestFailed was sent
-    bool finished_ = false;
+    bool finished_ = false; // the body has ended (complete or failed) or the request failed
     bool failed_ = false;
     bool authOffered_ = false;
     int status_ = 0;
     QString errorText_;
+
+    // The current connection and what it brought.
+    QTcpSocket* socket_ = nullptr; // a QSslSocket for https
+    QTimer* idleTimer_;
+    HttpResponseParser parser_;
+    QString transportError_; // the connection failed or timed out (not a close)
+    QByteArray body_;        // body bytes not yet handed out start at bodyAt_
+    qsizetype bodyAt_ = 0;
 };
 
 } // namespace net

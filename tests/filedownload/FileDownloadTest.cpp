@@ -249,8 +249,9 @@ TEST_P(BreakTest, RaisesAnEventKeepsTheBytesAndResumesToAnExactFile) {
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(names().last(), "DownloadBroken(11)");
     EXPECT_EQ(control->Mode(), 1);
-    if (control->fileNumber() != 0)
+    if (control->fileNumber() != 0) {
         EXPECT_EQ(control->downloadedBytes(), QFileInfo(target + ".part").size());
+    }
     EXPECT_FALSE(QFileInfo::exists(target));
 
     const size_t before = events.size();
@@ -286,11 +287,53 @@ INSTANTIATE_TEST_SUITE_P(
                              chunked(content.left(1800), 600, /*lastChunk=*/false));
                       c.fin();
                   }},
+        BreakCase{"ChunkedBodyCutInsideChunkData",
+                  [](const QByteArray& content, Connection& c) {
+                      // 600-byte chunks take 607 bytes each: the cut falls 100 bytes into the second.
+                      c.send(responseHead(200, {{"Transfer-Encoding", "chunked"}}) +
+                             chunked(content, 600).left(607 + 5 + 100));
+                      c.fin();
+                  }},
+        BreakCase{"ChunkedBodyCutInsideAChunkSizeLine",
+                  [](const QByteArray& content, Connection& c) {
+                      c.send(responseHead(200, {{"Transfer-Encoding", "chunked"}}) +
+                             chunked(content, 600).left(2 * 607 + 2));
+                      c.fin();
+                  }},
+        BreakCase{"ChunkedBodyCutInsideItsLastChunk",
+                  [](const QByteArray& content, Connection& c) {
+                      c.send(responseHead(200, {{"Transfer-Encoding", "chunked"}}) +
+                             chunked(content.left(1800), 600).chopped(2)); // "0\r\n" without the empty line
+                      c.fin();
+                  }},
         BreakCase{"ServerErrorStatus",
                   [](const QByteArray&, Connection& c) {
                       c.send(responseHead(500, {{"Content-Length", "5"}}) + "oops!");
                   }}),
     [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadTest, EveryByteOfAChunkedFileWithoutItsZeroChunkIsStillABreak) {
+    // Every byte of the file arrives, but the body never ends: the download is not complete.
+    const QByteArray content = randomBytes(2500, 17);
+    for (const bool pauseBeforeClose : {false, true}) {
+        SCOPED_TRACE(pauseBeforeClose ? "pause, then close" : "close at once");
+        ScriptedHttpServer server([&](const Request&, Connection& c) {
+            c.send(responseHead(200, {{"Transfer-Encoding", "chunked"}}) +
+                   chunked(content, 1000, /*lastChunk=*/false));
+            if (pauseBeforeClose)
+                c.pause(150);
+            c.fin();
+        });
+        events.clear();
+        control->setURL(server.url());
+        control->Download();
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(names().last(), "DownloadBroken(11)");
+        EXPECT_FALSE(names().contains("DownloadComplete"));
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(QFileInfo(target + ".part").size(), 2500);
+    }
+}
 
 TEST_F(DownloadTest, ErrorStatusesAndRefusedConnectionsBreakWithoutMakingAFile) {
     const QByteArray content = randomBytes(1500, 6);
@@ -372,10 +415,11 @@ TEST_F(DownloadTest, AServerThatFallsSilentBreaksTheDownloadAfterTheRequestTimeo
     control->setRequestTimeout(1);
     control->Download();
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(names(), (QStringList{"ChunkCompleted", "DownloadBroken(11)"}));
-    // What Qt held unread when it gave up is gone; the count is what the file holds.
-    EXPECT_EQ(control->downloadedBytes(), QFileInfo(target + ".part").size());
-    EXPECT_GE(control->downloadedBytes(), 1024);
+    // Every byte that arrived before the server fell silent is kept: a full piece, then the rest.
+    EXPECT_EQ(names(), (QStringList{"ChunkCompleted", "ChunkCompleted", "DownloadBroken(11)"}));
+    EXPECT_EQ(events[1].chunkSize, 76);
+    EXPECT_EQ(control->downloadedBytes(), 1100);
+    EXPECT_EQ(QFileInfo(target + ".part").size(), 1100);
 }
 
 TEST_F(DownloadTest, AnEmptyReplyMakesAnEmptyFileAndCompletesAtOnce) {

@@ -1,0 +1,539 @@
+// The HTTP transfer against the scripted server on 127.0.0.1 (and a TLS front for https): bodies cut
+// at chosen places, what a request carries, redirects, the time limit, a slow reader, credentials
+// and certificates.
+
+#include "platform/net/HttpTransfer.h"
+
+#include "tests/filedownload/ScriptedHttpServer.h"
+#include "tests/filedownload/TlsFront.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <QElapsedTimer>
+#include <QTest>
+#include <sys/socket.h>
+
+using namespace testing_http;
+using net::HttpTransfer;
+
+namespace {
+
+// What one request brought.
+struct Outcome {
+    QList<int> states; // stateChanged values in order
+    QByteArray body;   // every piece handed out
+    bool ended = false;
+    bool failed = false;
+    QString error;
+    int status = 0;
+};
+
+// Runs one request to its end, reading the body in pieces as the download does: whenever the
+// transfer says more has come.
+Outcome runTransfer(HttpTransfer& transfer, const QString& url, const QByteArray& verb = "GET",
+                    const QByteArray& extraHeaders = {}, int timeoutMs = 15000) {
+    Outcome run;
+    auto drain = [&] {
+        for (QByteArray piece; !(piece = transfer.readPiece(1024)).isEmpty();)
+            run.body += piece;
+    };
+    const auto a = QObject::connect(&transfer, &HttpTransfer::stateChanged, [&](int state) {
+        run.states << state;
+        if (state == HttpTransfer::ResponseReceived)
+            drain();
+    });
+    const auto b = QObject::connect(&transfer, &HttpTransfer::bodyReadable, drain);
+    transfer.execute(url, verb, extraHeaders);
+    EXPECT_TRUE(run.states.isEmpty()) << "nothing is notified from inside execute()";
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            return run.states.contains(HttpTransfer::RequestFailed) ||
+                   (run.states.contains(HttpTransfer::ResponseReceived) && transfer.bodyEnded());
+        },
+        timeoutMs);
+    EXPECT_TRUE(ended) << "the request did not end in time";
+    QObject::disconnect(a);
+    QObject::disconnect(b);
+    run.ended = transfer.bodyEnded();
+    run.failed = transfer.failed();
+    run.error = transfer.errorText();
+    run.status = transfer.statusCode();
+    return run;
+}
+
+// Chunked coding of `body` in chunks of `size` bytes, with the zero-size chunk at the end.
+QByteArray chunked(const QByteArray& body, int size) {
+    QByteArray out;
+    for (qsizetype at = 0; at < body.size(); at += size) {
+        const QByteArray part = body.mid(at, size);
+        out += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+const QByteArray kChunkedHead = responseHead(200, {{"Transfer-Encoding", "chunked"}});
+
+// Keeps the connection open until the client closes it (or `limitMs` passes): a reply that the
+// client ends by itself ends while the server still holds the connection.
+void holdUntilClientCloses(Connection& c, int limitMs = 20000) {
+    char buffer[256];
+    pollfd p{c.fd(), POLLIN, 0};
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < limitMs) {
+        const int ready = ::poll(&p, 1, 50);
+        if (ready > 0 && ::recv(c.fd(), buffer, sizeof buffer, 0) <= 0)
+            return;
+    }
+}
+
+} // namespace
+
+// ---- Bodies cut short ---------------------------------------------------------------------------
+
+// 1800 bytes in three chunks of 600: "258\r\n" + 600 bytes + "\r\n", three times (607 bytes each),
+// then "0\r\n\r\n". Each cut keeps the first `encodedBytes` of that encoding.
+struct ChunkCut {
+    const char* name;
+    qsizetype encodedBytes;
+    qsizetype bodyBytes; // body bytes before the cut
+};
+
+class ChunkedCutTest : public ::testing::TestWithParam<std::tuple<ChunkCut, bool>> {};
+
+TEST_P(ChunkedCutTest, FailsTheBodyAfterHandingOutExactlyTheBytesBeforeTheCut) {
+    const auto& [cut, pauseBeforeClose] = GetParam();
+    const QByteArray content = randomBytes(1800, 51);
+    const QByteArray encoded = chunked(content, 600);
+    ASSERT_EQ(encoded.size(), 3 * 607 + 5);
+    ScriptedHttpServer server([&](const Request&, Connection& c) {
+        c.send(kChunkedHead + encoded.left(cut.encodedBytes));
+        if (pauseBeforeClose)
+            c.pause(150); // the bytes are read before the close is seen
+        c.fin();
+    });
+    HttpTransfer transfer;
+    const Outcome run = runTransfer(transfer, server.url());
+    EXPECT_EQ(run.states, QList<int>{HttpTransfer::ResponseReceived});
+    EXPECT_TRUE(run.ended);
+    EXPECT_TRUE(run.failed) << "a cut chunked body is never complete";
+    EXPECT_FALSE(transfer.bodyComplete());
+    EXPECT_TRUE(run.error.contains(QLatin1String("chunked"))) << run.error.toStdString();
+    EXPECT_EQ(run.body, content.left(cut.bodyBytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, ChunkedCutTest,
+    ::testing::Combine(::testing::Values(ChunkCut{"BeforeTheFirstChunk", 0, 0},
+                                         ChunkCut{"InsideTheFirstSizeLine", 2, 0},
+                                         ChunkCut{"InsideChunkData", 607 + 5 + 100, 700},
+                                         ChunkCut{"InsideAChunkSizeLine", 607 + 2, 600},
+                                         ChunkCut{"BetweenChunkDataAndItsLineEnd", 607 + 5 + 600, 1200},
+                                         ChunkCut{"InsideTheLineEndAfterChunkData", 607 + 5 + 600 + 1, 1200},
+                                         ChunkCut{"RightBeforeTheZeroChunk", 3 * 607, 1800},
+                                         ChunkCut{"InsideTheZeroChunkLine", 3 * 607 + 2, 1800},
+                                         ChunkCut{"BeforeTheEmptyLineAfterTheZeroChunk", 3 * 607 + 3, 1800},
+                                         ChunkCut{"InsideTheEmptyLineAfterTheZeroChunk", 3 * 607 + 4, 1800}),
+                       ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "_PauseThenClose" : "_CloseAtOnce");
+    });
+
+TEST(HttpTransferTest, WholeBodiesCompleteByLengthByChunksAndByTheClose) {
+    const QByteArray content = randomBytes(5000, 52);
+    ScriptedHttpServer server([&](const Request& r, Connection& c) {
+        if (r.path == "/length") {
+            c.send(responseHead(200, {{"Content-Length", "5000"}}) + content.left(3000));
+            c.pause(50);
+            c.send(content.mid(3000));
+            holdUntilClientCloses(c); // ends by its length, not by the close
+        } else if (r.path == "/chunked") {
+            c.send("HTTP/1.1 200 OK\r\nTRANSFER-encoding:  chunked\r\n\r\n" +
+                   chunked(content, 999).left(2000));
+            c.pause(50);
+            c.send(chunked(content, 999).mid(2000));
+            holdUntilClientCloses(c); // ends at its zero chunk, not by the close
+        } else {
+            c.send("HTTP/1.0 200 OK\r\n\r\n" + content);
+        }
+    });
+    for (const char* path : {"/length", "/chunked", "/closed"}) {
+        SCOPED_TRACE(path);
+        HttpTransfer transfer;
+        const Outcome run = runTransfer(transfer, server.url(QString::fromLatin1(path)), "GET", {}, 8000);
+        EXPECT_EQ(run.states, QList<int>{HttpTransfer::ResponseReceived});
+        EXPECT_TRUE(transfer.bodyComplete());
+        EXPECT_FALSE(run.failed) << run.error.toStdString();
+        EXPECT_FALSE(transfer.stillExecuting());
+        EXPECT_EQ(run.body, content);
+    }
+}
+
+TEST(HttpTransferTest, ALengthBodyCutShortAndAResetFailTheBody) {
+    const QByteArray content = randomBytes(3000, 53);
+    ScriptedHttpServer server([&](const Request& r, Connection& c) {
+        c.send(responseHead(200, {{"Content-Length", "3000"}}) + content.left(2999));
+        c.pause(100);
+        if (r.path == "/reset")
+            c.rst();
+    });
+    for (const char* path : {"/closed", "/reset"}) {
+        SCOPED_TRACE(path);
+        HttpTransfer transfer;
+        const Outcome run = runTransfer(transfer, server.url(QString::fromLatin1(path)));
+        EXPECT_EQ(run.states, QList<int>{HttpTransfer::ResponseReceived});
+        EXPECT_TRUE(run.failed);
+        EXPECT_TRUE(content.startsWith(run.body));
+        EXPECT_GE(run.body.size(), 2048) << "whole pieces that came before the failure are kept";
+    }
+}
+
+// ---- Replies without a body, and what a request carries ------------------------------------------
+
+TEST(HttpTransferTest, RepliesWithoutABodyEndAtTheirHeadersEvenWhileTheConnectionStaysOpen) {
+    ScriptedHttpServer server([](const Request& r, Connection& c) {
+        if (r.path == "/no-content")
+            c.send("HTTP/1.1 204 No Content\r\n\r\n");
+        else if (r.path == "/interim")
+            c.send("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        else // a HEAD reply tells the length of a body it does not carry
+            c.send(responseHead(200, {{"Content-Length", "2500"}, {"Transfer-Encoding", "identity"}}));
+        holdUntilClientCloses(c);
+    });
+    struct Case {
+        const char* path;
+        QByteArray verb;
+        QByteArray body;
+    };
+    for (const Case& c :
+         {Case{"/file.bin", "HEAD", ""}, Case{"/no-content", "GET", ""}, Case{"/interim", "get", "ok"}}) {
+        SCOPED_TRACE(c.path);
+        HttpTransfer transfer;
+        const Outcome run = runTransfer(transfer, server.url(QString::fromLatin1(c.path)), c.verb, {}, 8000);
+        EXPECT_EQ(run.states, QList<int>{HttpTransfer::ResponseReceived});
+        EXPECT_TRUE(transfer.bodyComplete());
+        EXPECT_EQ(run.body, c.body);
+    }
+}
+
+TEST(HttpTransferTest, TheRequestAsksForTheFileAsItIsAndCarriesOnlyWellFormedExtraHeaders) {
+    ScriptedHttpServer server(fileScript("0123456789"));
+    HttpTransfer transfer;
+    transfer.setRemotePort(server.port());
+    const Outcome run =
+        runTransfer(transfer, QStringLiteral("http://127.0.0.1/dir/a%20file.bin?v=1&w=%C5%9F#part"), "GET",
+                    "Range: bytes=4-\r\nHost: elsewhere.example\r\nX-Inject: a\rSet-Cookie: b\r\n"
+                    "Accept-Encoding: gzip\r\nno header here\r\nX-Kept:  yes \r\n");
+    ASSERT_EQ(run.states, QList<int>{HttpTransfer::ResponseReceived});
+    EXPECT_EQ(run.status, 206);
+    EXPECT_EQ(run.body, "456789");
+    EXPECT_EQ(transfer.header("content-range"), "bytes 4-9/10");
+    EXPECT_EQ(transfer.header("X-Absent"), "");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const Request& r = requests[0];
+    EXPECT_TRUE(r.head.startsWith("GET /dir/a%20file.bin?v=1&w=%C5%9F HTTP/1.1\r\n")) << r.head.toStdString();
+    EXPECT_EQ(r.header("Host"), "127.0.0.1:" + QByteArray::number(server.port()));
+    EXPECT_EQ(r.header("Accept-Encoding"), "identity");
+    EXPECT_EQ(r.header("Connection"), "close");
+    EXPECT_EQ(r.header("Range"), "bytes=4-");
+    EXPECT_EQ(r.header("X-Kept"), "yes");
+    EXPECT_EQ(r.header("X-Inject"), "");
+    EXPECT_FALSE(r.head.contains("Set-Cookie"));
+    EXPECT_EQ(r.head.count("Host:"), 1);
+    EXPECT_EQ(r.head.count("Accept-Encoding:"), 1);
+}
+
+TEST(HttpTransferTest, AnErrorStatusFailsTheRequestWithItsHeadersStillReadable) {
+    ScriptedHttpServer server([](const Request&, Connection& c) {
+        c.send(responseHead(404, {{"Content-Length", "9"}, {"X-Why", "gone"}}) + "not found");
+    });
+    HttpTransfer transfer;
+    const Outcome run = runTransfer(transfer, server.url());
+    EXPECT_EQ(run.states, QList<int>{HttpTransfer::RequestFailed});
+    EXPECT_EQ(run.status, 404);
+    EXPECT_EQ(run.error, "The server answered 404 Not Found");
+    EXPECT_EQ(transfer.header("x-why"), "gone");
+    EXPECT_TRUE(run.body.isEmpty());
+}
+
+TEST(HttpTransferTest, ACancelledRequestNotifiesNothingMore) {
+    const QByteArray content = randomBytes(4000, 54);
+    ScriptedHttpServer server([&](const Request&, Connection& c) {
+        c.send(responseHead(200, {{"Content-Length", "4000"}}) + content.left(1000));
+        c.pause(200);
+        c.send(content.mid(1000));
+    });
+    HttpTransfer transfer;
+    int notices = 0;
+    QObject::connect(&transfer, &HttpTransfer::stateChanged, [&](int state) {
+        ++notices;
+        if (state == HttpTransfer::ResponseReceived)
+            transfer.cancel();
+    });
+    QObject::connect(&transfer, &HttpTransfer::bodyReadable, [&] { ++notices; });
+    transfer.execute(server.url(), "GET");
+    QTest::qWait(600);
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(transfer.stillExecuting());
+    EXPECT_TRUE(transfer.bodyEnded());
+    EXPECT_FALSE(transfer.bodyComplete());
+    EXPECT_EQ(transfer.readPiece(1024), "");
+}
+
+// ---- Redirects ----------------------------------------------------------------------------------
+
+TEST(HttpTransferTest, RedirectsAreFollowedWithTheRangeAndOnlyToHttpAddressesAndOnlySoFar) {
+    const QByteArray content = randomBytes(1500, 55);
+    ScriptedHttpServer target(fileScript(content));
+    ScriptedHttpServer server([&](const Request& r, Connection& c) {
+        if (r.path == "/moved")
+            c.send(responseHead(301, {{"Location", "sub/../file.bin?x=1"}, {"Content-Length", "0"}}));
+        else if (r.path == "/elsewhere")
+            c.send(responseHead(307, {{"Location", target.url().toLatin1()}, {"Content-Length", "0"}}));
+        else if (r.path == "/loop")
+            c.send(responseHead(302, {{"Location", "/loop"}}) + "<a href=/loop>");
+        else if (r.path == "/ftp")
+            c.send(responseHead(302, {{"Location", "ftp://127.0.0.1/file.bin"}}));
+        else if (r.path == "/nowhere")
+            c.send(responseHead(302, {{"Content-Length", "0"}}));
+        else
+            fileScript(content)(r, c);
+    });
+    {
+        HttpTransfer transfer;
+        const Outcome run = runTransfer(transfer, server.url("/moved"), "GET", "Range: bytes=1000-\r\n");
+        EXPECT_EQ(run.states, QList<int>{HttpTransfer::ResponseReceived});
+        EXPECT_EQ(run.status, 206);
+        EXPECT_EQ(run.body, content.mid(1000));
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].path, "/file.bin?x=1");
+        EXPECT_EQ(requests[1].header("Range"), "bytes=1000-");
+    }
+    {
+        HttpTransfer transfer;
+        const Outcome run = runTransfer(transfer, server.url("/elsewhere"), "HEAD");
+        EXPECT_EQ(run.states, QList<int>{HttpTransfer::ResponseReceived});
+        EXPECT_EQ(transfer.header("Content-Length"), "1500");
+        ASSERT_EQ(target.requests().size(), 1u);
+        EXPECT_EQ(target.requests()[0].method, "HEAD");
+    }
+    for (const char* path : {"/loop", "/ftp", "/nowhere"}) {
+        SCOPED_TRACE(path);
+        const size_t before = server.requests().size();
+        HttpTransfer transfer;
+        const Outcome run = runTransfer(transfer, server.url(QString::fromLatin1(path)));
+        EXPECT_EQ(run.states, QList<int>{HttpTransfer::RequestFailed});
+        EXPECT_EQ(server.requests().size() - before,
+                  std::string(path) == "/loop" ? size_t(HttpTransfer::kMaxRedirects + 1) : 1u);
+    }
+}
+
+// ---- The time limit -----------------------------------------------------------------------------
+
+TEST(HttpTransferTest, TheTimeLimitCountsOnlyTheTimeInWhichNothingArrives) {
+    ScriptedHttpServer server([](const Request& r, Connection& c) {
+        if (r.path == "/silent") {
+            holdUntilClientCloses(c);
+            return;
+        }
+        // Slow but steady: 8 bytes, one every 250 ms, two seconds in all.
+        c.send(responseHead(200, {{"Content-Length", "8"}}));
+        for (int i = 0; i < 8; ++i) {
+            c.pause(250);
+            c.send(QByteArray(1, char('a' + i)));
+        }
+    });
+    HttpTransfer transfer;
+    transfer.setRequestTimeout(1);
+    const Outcome slow = runTransfer(transfer, server.url("/slow"));
+    EXPECT_EQ(slow.states, QList<int>{HttpTransfer::ResponseReceived});
+    EXPECT_TRUE(transfer.bodyComplete()) << slow.error.toStdString();
+    EXPECT_EQ(slow.body, "abcdefgh");
+
+    QElapsedTimer clock;
+    clock.start();
+    const Outcome silent = runTransfer(transfer, server.url("/silent"), "GET", {}, 8000);
+    EXPECT_EQ(silent.states, QList<int>{HttpTransfer::RequestFailed});
+    EXPECT_TRUE(silent.error.contains(QLatin1String("No data moved for 1 seconds")))
+        << silent.error.toStdString();
+    EXPECT_GE(clock.elapsed(), 900) << "not before the limit";
+}
+
+// ---- A slow reader ------------------------------------------------------------------------------
+
+TEST(HttpTransferTest, AReaderThatFallsBehindStillGetsEveryByteOfALargeBody) {
+    const QByteArray content = randomBytes(6 * 1024 * 1024 + 123, 56);
+    ScriptedHttpServer server([&](const Request& r, Connection& c) {
+        if (r.path == "/chunked")
+            c.send(kChunkedHead + chunked(content, 100000));
+        else
+            c.send(responseHead(200, {{"Content-Length", QByteArray::number(content.size())}}) + content);
+    });
+    for (const char* path : {"/length", "/chunked"}) {
+        SCOPED_TRACE(path);
+        HttpTransfer transfer;
+        bool received = false;
+        QObject::connect(&transfer, &HttpTransfer::stateChanged,
+                         [&](int state) { received = state == HttpTransfer::ResponseReceived; });
+        transfer.execute(server.url(QString::fromLatin1(path)), "GET");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return received; }, 10000));
+        QTest::qWait(300); // the reader is busy; the server is held back
+        QByteArray body;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                body += transfer.readPiece(64 * 1024);
+                return transfer.bodyEnded();
+            },
+            60000));
+        EXPECT_TRUE(transfer.bodyComplete()) << transfer.errorText().toStdString();
+        EXPECT_EQ(body.size(), content.size());
+        EXPECT_TRUE(body == content);
+    }
+}
+
+// ---- https --------------------------------------------------------------------------------------
+
+class HttpsTest : public ::testing::Test {
+protected:
+    TrustTestCertificates trust;
+};
+
+TEST_F(HttpsTest, ABodyArrivesOverTlsAndACutChunkedBodyStillFails) {
+    const QByteArray content = randomBytes(3000, 61);
+    ScriptedHttpServer server([&](const Request& r, Connection& c) {
+        if (r.path == "/cut")
+            c.send(kChunkedHead + chunked(content, 1000).left(3 * 1007));
+        else
+            fileScript(content)(r, c);
+    });
+    TlsFront front(server.port());
+    HttpTransfer transfer;
+    const Outcome whole = runTransfer(transfer, front.url());
+    EXPECT_TRUE(transfer.bodyComplete()) << whole.error.toStdString();
+    EXPECT_EQ(whole.body, content);
+    const Outcome cut = runTransfer(transfer, front.url("/cut", QStringLiteral("localhost")));
+    EXPECT_EQ(cut.states, QList<int>{HttpTransfer::ResponseReceived});
+    EXPECT_TRUE(cut.failed);
+    EXPECT_EQ(cut.body, content);
+}
+
+TEST_F(HttpsTest, BasicCredentialsGoOnceToTheAddressesOwnHostWhenItAsks) {
+    const QByteArray content = randomBytes(100, 62);
+    const QByteArray expected = "Basic " + QByteArray("kullanıcı:şifre:1").toBase64();
+    ScriptedHttpServer server([&](const Request& r, Connection& c) {
+        if (r.header("Authorization") == expected)
+            fileScript(content)(r, c);
+        else
+            c.send(responseHead(401, {{"WWW-Authenticate", "Digest realm=\"a\", Basic realm=\"files\""},
+                                      {"Content-Length", "0"}}));
+    });
+    TlsFront front(server.port());
+    struct Case {
+        QString url;
+        QString user;
+        QString password;
+        bool succeeds;
+    };
+    const std::vector<Case> cases = {
+        {front.url(), QStringLiteral("kullanıcı"), QStringLiteral("şifre:1"), true},
+        {QStringLiteral("https://kullan%C4%B1c%C4%B1:%C5%9Fifre%3A1@127.0.0.1:%1/file.bin").arg(front.port()),
+         {},
+         {},
+         true},
+        {front.url(), QStringLiteral("kullanıcı"), QStringLiteral("wrong"), false},
+        {front.url(), {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.toStdString() + " " + c.user.toStdString());
+        const size_t before = server.requests().size();
+        HttpTransfer transfer;
+        transfer.setUserName(c.user);
+        transfer.setPassword(c.password);
+        const Outcome run = runTransfer(transfer, c.url);
+        const auto requests = server.requests();
+        if (c.succeeds) {
+            EXPECT_EQ(run.states, QList<int>{HttpTransfer::ResponseReceived});
+            EXPECT_EQ(run.body, content);
+        } else {
+            EXPECT_EQ(run.states, QList<int>{HttpTransfer::RequestFailed});
+            EXPECT_EQ(run.status, 401);
+        }
+        const bool offered = !c.user.isEmpty() || c.url.contains('@');
+        ASSERT_EQ(requests.size() - before, offered ? 2u : 1u) << "credentials are offered once";
+        EXPECT_EQ(requests[before].header("Authorization"), "") << "not before the server asks";
+        if (offered) {
+            EXPECT_FALSE(requests[before + 1].header("Authorization").isEmpty());
+        }
+    }
+}
+
+TEST_F(HttpsTest, CredentialsNeverFollowARedirectToAnotherHost) {
+    const QByteArray content = randomBytes(100, 63);
+    quint16 frontPort = 0;
+    ScriptedHttpServer server([&](const Request& r, Connection& c) {
+        const bool ownHost = r.header("Host").startsWith("127.0.0.1:");
+        if (r.header("Authorization").isEmpty())
+            c.send(
+                responseHead(401, {{"WWW-Authenticate", "Basic realm=\"files\""}, {"Content-Length", "0"}}));
+        else if (ownHost && r.path == "/file.bin")
+            c.send(responseHead(
+                302, {{"Location", "https://localhost:" + QByteArray::number(frontPort) + "/other.bin"},
+                      {"Content-Length", "0"}}));
+        else
+            fileScript(content)(r, c);
+    });
+    TlsFront front(server.port());
+    frontPort = front.port();
+    HttpTransfer transfer;
+    transfer.setUserName(QStringLiteral("user"));
+    transfer.setPassword(QStringLiteral("secret"));
+    const Outcome run = runTransfer(transfer, front.url());
+    EXPECT_EQ(run.states, QList<int>{HttpTransfer::RequestFailed});
+    EXPECT_EQ(run.status, 401);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].header("Authorization"), "");
+    EXPECT_NE(requests[1].header("Authorization"), "");
+    EXPECT_TRUE(requests[2].header("Host").startsWith("localhost:"));
+    EXPECT_EQ(requests[2].header("Authorization"), "") << "another host never sees the credentials";
+}
+
+TEST_F(HttpsTest, AnHttpsAddressIsNeverRedirectedToPlainHttp) {
+    ScriptedHttpServer plain(fileScript("plain"));
+    ScriptedHttpServer server([&](const Request&, Connection& c) {
+        c.send(responseHead(301, {{"Location", plain.url().toLatin1()}, {"Content-Length", "0"}}));
+    });
+    TlsFront front(server.port());
+    HttpTransfer transfer;
+    const Outcome run = runTransfer(transfer, front.url());
+    EXPECT_EQ(run.states, QList<int>{HttpTransfer::RequestFailed});
+    EXPECT_TRUE(run.error.contains(QLatin1String("plain http"))) << run.error.toStdString();
+    EXPECT_TRUE(plain.requests().empty());
+}
+
+TEST(HttpsCertificateTest, AnUntrustedOrMisnamedCertificateIsRefusedBeforeAnyRequest) {
+    ScriptedHttpServer server(fileScript("secret file"));
+    TlsFront localhost(server.port());
+    {
+        HttpTransfer transfer; // the test certificates are not trusted here
+        const Outcome run = runTransfer(transfer, localhost.url());
+        EXPECT_EQ(run.states, QList<int>{HttpTransfer::RequestFailed});
+    }
+    TrustTestCertificates trust;
+    TlsFront misnamed(server.port(), TlsFront::Certificate::WrongName);
+    {
+        HttpTransfer transfer;
+        const Outcome run = runTransfer(transfer, misnamed.url());
+        EXPECT_EQ(run.states, QList<int>{HttpTransfer::RequestFailed});
+        EXPECT_FALSE(run.error.isEmpty());
+    }
+    EXPECT_TRUE(server.requests().empty());
+    {
+        HttpTransfer transfer; // trusted and rightly named
+        const Outcome run = runTransfer(transfer, localhost.url());
+        EXPECT_EQ(run.body, "secret file");
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// A TLS front for the scripted HTTP server, for the https tests: it accepts on 127.0.0.1, makes the
+// TLS handshake with a test certificate and relays bytes both ways to the plain server until either
+// side closes (an orderly close of the server becomes a TLS close towards the client).
+//
+// The test certificates are self-signed, valid from 2000 to 2199 and good for nothing but these
+// tests: "localhost" names localhost and 127.0.0.1, "wrong name" names only wrong.example.
+
+#include <atomic>
+#include <mutex>
+#include <QList>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QString>
+#include <thread>
+#include <vector>
+
+namespace testing_http {
+
+class TlsFront {
+public:
+    enum class Certificate { Localhost, WrongName };
+    explicit TlsFront(quint16 backendPort, Certificate certificate = Certificate::Localhost);
+    ~TlsFront();
+    TlsFront(const TlsFront&) = delete;
+    TlsFront& operator=(const TlsFront&) = delete;
+
+    quint16 port() const { return port_; }
+    QString url(const QString& path = QStringLiteral("/file.bin"),
+                const QString& host = QStringLiteral("127.0.0.1")) const;
+    int handshakes() const { return handshakes_; } // connections that completed the TLS handshake
+
+private:
+    void acceptLoop();
+    void relay(int fd);
+
+    quint16 backendPort_;
+    Certificate certificate_;
+    int listenFd_ = -1;
+    int stopPipe_[2] = {-1, -1};
+    quint16 port_ = 0;
+    std::atomic<int> handshakes_{0};
+    std::atomic<bool> stopping_{false};
+    std::thread acceptThread_;
+    std::mutex mutex_;
+    std::vector<std::thread> connections_;
+};
+
+// While it lives, new TLS connections of this process also trust the test certificates.
+class TrustTestCertificates {
+public:
+    TrustTestCertificates();
+    ~TrustTestCertificates();
+
+private:
+    QSslConfiguration saved_;
+};
+
+} // namespace testing_http
