@@ -9,6 +9,8 @@
 #include "controls/propertypages/ppgGeneral.h"
 #include "controls/propertypages/ppgMenuObjects.h"
 #include "controls/titlebar/TitelBar.h"
+#include "datecontrols/calendar/McCalendar.h"
+#include "datecontrols/datepicker/DMdatepicker.h"
 #include "platform/host/Dispatch.h"
 #include "platform/host/Errors.h"
 
@@ -105,6 +107,27 @@ bool save(QWidget* form, const QString& path) {
     const bool ok = form->grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
     return ok;
+}
+
+// A form with its pop-up windows (a calendar's panel) drawn in at their places.
+bool saveWithPopups(QWidget* form, const QList<QWidget*>& popups, const QString& path) {
+    form->show();
+    QCoreApplication::processEvents();
+    QImage image = form->grab().toImage();
+    {
+        QPainter p(&image);
+        for (QWidget* w : popups)
+            if (w && w->isVisible())
+                p.drawPixmap(form->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
+    }
+    const bool ok = image.save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+// The date the date controls show in the gallery.
+QDate galleryToday() {
+    return QDate(2024, 6, 14);
 }
 
 using Entry = std::pair<const char*, std::function<bool(const QString& dir)>>;
@@ -216,6 +239,76 @@ const Entry kEntries[] = {
          page.selectionChanged();
          page.resize(page.sizeHint());
          return save(&page, dir + "/ppgMenuObjects.png");
+     }},
+    {"McCalendar",
+     [](const QString& dir) {
+         std::unique_ptr<QWidget> form(makeForm("McCalendar", 470, 170));
+         auto* plain = new McCalendar(form.get(), galleryToday);
+         plain->initProperties();
+         plain->setGeometry(10, 10, 220, 150);
+         auto* themed = new McCalendar(form.get(), galleryToday);
+         themed->initProperties();
+         themed->setGeometry(240, 10, 220, 150);
+         themed->setTheme(3);
+         themed->setCurvature(6);
+         themed->setFirstDayOfWeek(2);
+         themed->setDayX(30);
+         return save(form.get(), dir + "/McCalendar.png");
+     }},
+    {"McCalendar pop-up",
+     [](const QString& dir) {
+         std::unique_ptr<QWidget> form(makeForm("McCalendar pop-up", 250, 190));
+         auto* cal = new McCalendar(form.get(), galleryToday);
+         cal->initProperties();
+         cal->setGeometry(15, 12, 220, 150);
+         cal->setMode(1);
+         cal->setTheme(4);
+         form->show();
+         QCoreApplication::processEvents();
+         cal->PopUpCalendar();
+         cal->PaintCalendarPanel();
+         return saveWithPopups(form.get(), {cal->calendarPanel()}, dir + "/McCalendar-popup.png");
+     }},
+    {"DMdatepicker",
+     [](const QString& dir) {
+         std::unique_ptr<QWidget> form(makeForm("DMdatepicker", 330, 50));
+         auto* picker = new DMdatepicker(form.get(), galleryToday);
+         picker->move(10, 14);
+         picker->initProperties();
+         picker->resize(110, 20);
+         auto* flat = new DMdatepicker(form.get(), galleryToday);
+         flat->move(130, 14);
+         flat->initProperties();
+         flat->resize(110, 20);
+         flat->setStyle(0);
+         auto* disabled = new DMdatepicker(form.get(), galleryToday);
+         disabled->move(250, 14);
+         disabled->initProperties();
+         disabled->resize(70, 20);
+         disabled->setEnabledProperty(false);
+         return save(form.get(), dir + "/DMdatepicker.png");
+     }},
+    {"DMdatepicker open",
+     [](const QString& dir) {
+         std::unique_ptr<QWidget> form(makeForm("DMdatepicker open", 410, 240));
+         auto* picker = new DMdatepicker(form.get(), galleryToday);
+         picker->move(10, 10);
+         picker->initProperties();
+         picker->resize(110, 20);
+         auto* french = new DMdatepicker(form.get(), galleryToday);
+         french->move(210, 10);
+         french->initProperties();
+         french->resize(110, 20);
+         french->setLanguage(2);
+         french->setFirstWeekDay(2);
+         form->show();
+         QCoreApplication::processEvents();
+         picker->ToggleDropDown();
+         picker->PickDay(12);
+         french->ToggleDropDown();
+         french->ToggleMonthList();
+         french->PickMonth(2);
+         return save(form.get(), dir + "/DMdatepicker-open.png");
      }},
 };
 

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPolygon>
 #include <QWidget>
+#include <utility>
 
 namespace gdi {
 
@@ -192,6 +194,66 @@ void Surface::fillRect(const QRect& r, OleColor c) {
         for (int x = clipped.left(); x <= clipped.right(); ++x)
             row[x] = rgb;
     }
+}
+
+Qt::BrushStyle brushStyleOf(int fillStyle) {
+    switch (fillStyle) {
+    case Surface::FillSolid:
+        return Qt::SolidPattern;
+    case Surface::FillHorizontal:
+        return Qt::HorPattern;
+    case Surface::FillVertical:
+        return Qt::VerPattern;
+    case Surface::FillUpwardDiagonal:
+        return Qt::BDiagPattern;
+    case Surface::FillDownwardDiagonal:
+        return Qt::FDiagPattern;
+    case Surface::FillCross:
+        return Qt::CrossPattern;
+    case Surface::FillDiagonalCross:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::NoBrush;
+    }
+}
+
+void Surface::rectangle(int left, int top, int right, int bottom) {
+    roundRect(left, top, right, bottom, 0, 0);
+}
+
+void Surface::roundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
+    if (image_.isNull())
+        return;
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    if (right - left < 2 || bottom - top < 2)
+        return;
+    QPainter p(&image_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(QColor(toRgb(foreColor_)));
+    pen.setWidth(drawWidth_ > 1 ? drawWidth_ : 0);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.setBrush(QBrush(QColor(toRgb(fillColor_)), brushStyleOf(fillStyle_)));
+    const QRect r(left, top, right - left - 1, bottom - top - 1);
+    if (cornerWidth > 1 && cornerHeight > 1)
+        p.drawRoundedRect(r, cornerWidth / 2.0, cornerHeight / 2.0, Qt::AbsoluteSize);
+    else
+        p.drawRect(r);
+}
+
+void Surface::polygon(const QList<QPoint>& points) {
+    if (image_.isNull() || points.size() < 2)
+        return;
+    QPainter p(&image_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(QColor(toRgb(foreColor_)));
+    pen.setWidth(drawWidth_ > 1 ? drawWidth_ : 0);
+    p.setPen(pen);
+    p.setBrush(QBrush(QColor(toRgb(fillColor_)), brushStyleOf(fillStyle_)));
+    p.drawPolygon(QPolygon(points));
 }
 
 std::optional<OleColor> Surface::pixel(int x, int y) const {

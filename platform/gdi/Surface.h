@@ -28,6 +28,12 @@
 //                    width, each line as high as the font's cell (ascent + descent); DT_VCENTER and
 //                    DT_BOTTOM act only with DT_SINGLELINE; DT_CALCRECT measures without drawing and
 //                    sets the rectangle's right and bottom to the text's width and height.
+//   rectangle, roundRect, polygon
+//                    the device context's shapes: outlined with the pen (the fore colour, DrawWidth
+//                    pixels wide) and filled with the brush (FillColor in FillStyle). A rectangle
+//                    (l, t, r, b) covers l … r − 1 and t … b − 1 (right and bottom exclusive); a
+//                    rounded one has corners of the ellipse cw × ch; hatch styles leave the gaps
+//                    between their lines untouched, their lines on an 8-pixel grid from the origin.
 //
 // Fonts: the surface's font (its Font property) is what a text call uses until another font is
 // selected (selectFont, which gives back the font it replaces). fontFromLogFont builds a font from
@@ -43,6 +49,8 @@
 class QWidget;
 #include <QFont>
 #include <QImage>
+#include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <QString>
@@ -99,6 +107,23 @@ public:
     const host::Picture& picture() const { return picture_; }
     void setPicture(const host::Picture& p) { picture_ = p; }
 
+    // The brush of the shape calls: FillStyle 0 solid, 1 transparent (the default), 2 horizontal
+    // lines, 3 vertical lines, 4 upward diagonal, 5 downward diagonal, 6 cross, 7 diagonal cross.
+    enum FillStyle {
+        FillSolid = 0,
+        FillTransparent = 1,
+        FillHorizontal = 2,
+        FillVertical = 3,
+        FillUpwardDiagonal = 4,
+        FillDownwardDiagonal = 5,
+        FillCross = 6,
+        FillDiagonalCross = 7
+    };
+    int fillStyle() const { return fillStyle_; }
+    void setFillStyle(int style) { fillStyle_ = style; }
+    OleColor fillColor() const { return fillColor_; }
+    void setFillColor(OleColor c) { fillColor_ = c; }
+
     // Clears to the back colour and draws the surface's picture at the top-left.
     void cls();
 
@@ -106,6 +131,10 @@ public:
     void pset(double x, double y, OleColor c);
     void box(double x1, double y1, double x2, double y2, OleColor c, bool filled);
     void fillRect(const QRect& r, OleColor c);
+    // Shapes with the pen and brush (see the pixel rules above).
+    void rectangle(int left, int top, int right, int bottom);
+    void roundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
+    void polygon(const QList<QPoint>& points);
     // GetPixel: the plain colour of a pixel, nothing outside the surface.
     std::optional<OleColor> pixel(int x, int y) const;
 
@@ -148,12 +177,17 @@ private:
     OleColor foreColor_ = host::systemColor(host::sys::ButtonText);
     QFont font_;
     int drawWidth_ = 1;
+    int fillStyle_ = FillTransparent;
+    OleColor fillColor_ = 0;
     host::Picture picture_;
     std::optional<QFont> dcFont_;
     OleColor textColor_ = 0;
     OleColor bkColor_ = 0xFFFFFF;
     bool bkTransparent_ = true;
 };
+
+// The Qt brush of a FillStyle value (Surface::FillStyle); NoBrush for transparent and unknown values.
+Qt::BrushStyle brushStyleOf(int fillStyle);
 
 // A QRgb (opaque) of an OLE colour.
 QRgb toRgb(OleColor c);
