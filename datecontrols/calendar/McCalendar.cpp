@@ -867,6 +867,7 @@ void McCalendar::PaintHeaderBox() {
         if (iw - weekdayRowHeight_ < text.size() * header_.textWidth(QStringLiteral("A")))
             text = Caption(false);
     }
+    headerText_ = text;
     header_.setBackColor(headerBackCol_);
     if (headerGradient_)
         DrawGradient(header_, 0, 0, iw, headerHeight_, headerBackCol_, headerGradientCol_, 2, buttonUp_);
@@ -962,6 +963,9 @@ void McCalendar::ShowCalendarPanel(bool below, bool noAnimation) {
     popupShown_ = true;
     if (!noAnimation)
         stopAnimation();
+    // The form may have been placed in another window (an MDI child) since the watching began.
+    if (intercepting_ && (watchedForm_ != formWindow() || watchedClient_ != formClient()))
+        watchForm();
     const QPoint topLeft = mapToGlobal(QPoint(0, 0));
     const int x = topLeft.x();
     const int y = below ? topLeft.y() + height() - 1 : topLeft.y() - calendarHeight_;

@@ -237,8 +237,9 @@ public:
     // Inner size of the control's surface (inside its border).
     int innerWidth() const;
     int innerHeight() const;
-    // The header box as drawn (inner size).
+    // The header box as drawn (inner size), and the text it shows.
     const gdi::Surface& headerSurface() const { return header_; }
+    const QString& headerText() const { return headerText_; }
 
 signals:
     void DateChanged();
@@ -350,6 +351,7 @@ private:
     QStringList specialDayList_;
     QString specialDayText_;
     QString hoverTipText_;
+    QString headerText_;
     bool hoverSpecialTitle_ = false;
     OleColor glyphColor_ = 0;
     int tooltipTicks_ = 0;
