@@ -257,9 +257,15 @@ const Entry kEntries[] = {
      }},
     {"McCalendar pop-up",
      [](const QString& dir) {
-         std::unique_ptr<QWidget> form(makeForm("McCalendar pop-up", 250, 190));
+         std::unique_ptr<QWidget> form(makeForm("McCalendar pop-up", 300, 200));
          auto* cal = new McCalendar(form.get(), galleryToday);
+         host::Ambient designer = cal->ambient();
+         designer.userMode = false;
+         cal->setAmbient(designer);
          cal->initProperties();
+         cal->setSpecialDays(QStringLiteral("16-6>Kurban Bayramı,19-5"));
+         designer.userMode = true;
+         cal->setAmbient(designer);
          cal->setGeometry(15, 12, 220, 150);
          cal->setMode(1);
          cal->setTheme(4);
@@ -267,7 +273,13 @@ const Entry kEntries[] = {
          QCoreApplication::processEvents();
          cal->PopUpCalendar();
          cal->PaintCalendarPanel();
-         return saveWithPopups(form.get(), {cal->calendarPanel()}, dir + "/McCalendar-popup.png");
+         // The balloon of the special day (Sunday the 16th).
+         const double x = cal->monthBandWidth() + 0.5 * cal->dayColumnWidth();
+         const double y = cal->weekdayRowHeight() + 3.5 * cal->dayRowHeight();
+         cal->UpdateHoverText(x, y);
+         cal->ShowToolTip();
+         return saveWithPopups(form.get(), {cal->calendarPanel(), cal->toolTip()},
+                               dir + "/McCalendar-popup.png");
      }},
     {"DMdatepicker",
      [](const QString& dir) {

@@ -2,7 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 
 CalendarToolTip::CalendarToolTip(QWidget* owner, bool balloon, const QString& text, const QString& title,
                                  QColor fore, QColor back)
@@ -43,18 +43,18 @@ void CalendarToolTip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect body = bodyRect();
     if (balloon_) {
+        // The body with its frame, then the stem over the frame's top edge.
         p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(body).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        QPainterPath stem;
-        stem.moveTo(2 * kStem, 0.5);
-        stem.lineTo(1.5 * kStem, body.top() + 1);
-        stem.lineTo(3 * kStem, body.top() + 1);
-        stem.closeSubpath();
-        path = path.united(stem);
         p.setPen(QPen(fore_, 1));
         p.setBrush(back_);
-        p.drawPath(path);
+        p.drawRoundedRect(QRectF(body).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        const QPointF tip(2 * kStem, 0.5), left(1.5 * kStem, body.top() + 1.5),
+            right(3 * kStem, body.top() + 1.5);
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(QPolygonF{tip, left, right});
+        p.setPen(QPen(fore_, 1));
+        p.drawLine(left, tip);
+        p.drawLine(tip, right);
         p.setRenderHint(QPainter::Antialiasing, false);
     } else {
         p.fillRect(body, back_);
