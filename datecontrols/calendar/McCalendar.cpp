@@ -855,6 +855,7 @@ void McCalendar::PaintCalendarPanel() {
 
 void McCalendar::PaintHeaderBox() {
     const int iw = innerWidth();
+    header_.resize(iw, innerHeight()); // the border may have changed its width
     if (header_.width() < 1 || header_.height() < 1) {
         composeHeader();
         return;
