@@ -283,7 +283,7 @@ const Entry kEntries[] = {
      }},
     {"DMdatepicker",
      [](const QString& dir) {
-         std::unique_ptr<QWidget> form(makeForm("DMdatepicker", 330, 50));
+         std::unique_ptr<QWidget> form(makeForm("DMdatepicker", 370, 50));
          auto* picker = new DMdatepicker(form.get(), galleryToday);
          picker->move(10, 14);
          picker->initProperties();
@@ -296,7 +296,7 @@ const Entry kEntries[] = {
          auto* disabled = new DMdatepicker(form.get(), galleryToday);
          disabled->move(250, 14);
          disabled->initProperties();
-         disabled->resize(70, 20);
+         disabled->resize(110, 20);
          disabled->setEnabledProperty(false);
          return save(form.get(), dir + "/DMdatepicker.png");
      }},
