@@ -161,6 +161,11 @@ void createInstallation(const QString& folder, const QString& adminUser, const Q
             }
         }
         config.setValue(QLatin1String(sys::InstallConfig::DatabasePassword), password);
+        // The supplier's addresses and the support program, where the file does not name them yet.
+        for (const QString& key : sys::InstallConfig::defaultKeys()) {
+            if (!config.contains(key))
+                config.setValue(key, sys::InstallConfig::defaultValue(key));
+        }
         config.save(folder);
         if (!QFile::rename(temp, databaseFile))
             throw SetupError(QStringLiteral("The database cannot be moved to '%1'").arg(databaseFile));

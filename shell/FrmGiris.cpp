@@ -3,6 +3,8 @@
 #include "platform/forms/SharedWindow.h"
 #include "shell/FrmMenu1.h"
 
+#include <QComboBox>
+
 FrmGiris::FrmGiris() : LoginWindow(FailedLoginCount(), 50, 0) {
     setObjectName(QStringLiteral("FrmGiris"));
     setModal(true);
@@ -16,6 +18,8 @@ quint8& FrmGiris::FailedLoginCount() {
 void FrmGiris::loginSucceeded() {
     closeWithFade();
     FrmMenu1& menu = forms::shared<FrmMenu1>();
+    // The user who unlocked the program is the session's user from now on.
+    menu.setSessionUser(loggedInUserId(), cmbUser->currentText());
     menu.show();
     menu.raise();
     menu.activateWindow();

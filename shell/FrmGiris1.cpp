@@ -3,6 +3,8 @@
 #include "platform/forms/SharedWindow.h"
 #include "shell/FrmMenu1.h"
 
+#include <QComboBox>
+
 FrmGiris1::FrmGiris1() : LoginWindow(FailedLoginCount(), 5, 2) {
     setObjectName(QStringLiteral("FrmGiris1"));
 }
@@ -14,5 +16,7 @@ quint8& FrmGiris1::FailedLoginCount() {
 
 void FrmGiris1::loginSucceeded() {
     hide();
-    forms::shared<FrmMenu1>().show();
+    FrmMenu1& menu = forms::shared<FrmMenu1>();
+    menu.setSessionUser(loggedInUserId(), cmbUser->currentText());
+    menu.show();
 }

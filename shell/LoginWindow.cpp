@@ -179,8 +179,11 @@ void LoginWindow::login() {
                                                {db::Value(cmbUser->currentText())});
     bool matched = false;
     db::Recordset& users = LoginRecordset();
-    for (users.moveFirst(); !users.eof() && !matched; users.moveNext())
+    for (users.moveFirst(); !users.eof() && !matched; users.moveNext()) {
         matched = sys::verifyLoginPassword(txtPass->text(), users.value(u"Password").toString());
+        if (matched)
+            loggedInUserId_ = users.value(u"UserID").toInt();
+    }
     if (matched) {
         loginSucceeded();
         return;

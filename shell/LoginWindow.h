@@ -39,6 +39,8 @@ public:
     void objLock(bool x);
 
     quint8 failedLoginCount() const { return failedLoginCount_; }
+    // The UserID of the account that logged in last through this window, -1 before.
+    qint64 loggedInUserId() const { return loggedInUserId_; }
     bool isIntroFinished() const { return introFinished_; }
     bool isFadedIn() const { return fadedIn_; }
     // The window's painted background.
@@ -91,6 +93,7 @@ private:
     std::function<void()> fadeDone_;
     int introPhase_ = 0;
     int introIndex_ = 0;
+    qint64 loggedInUserId_ = -1;
     bool introFinished_ = false;
     bool fadedIn_ = false;
     bool closing_ = false;

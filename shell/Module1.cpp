@@ -44,3 +44,12 @@ QString JetDateLiteral(QDate date) {
     return QStringLiteral("#   ") + month + QLatin1Char('/') + day + QLatin1Char('/') + QString::number(date.year()) +
            QStringLiteral("  #");
 }
+
+QString InstallationSetting(const char* key) {
+    const QString name = QLatin1String(key);
+    try {
+        return sys::InstallConfig::load(sys::programFolder()).valueOrDefault(name);
+    } catch (const sys::ConfigError&) {
+        return sys::InstallConfig::defaultValue(name);
+    }
+}

@@ -27,3 +27,7 @@ db::Recordset& LoginRecordset();
 // The date as a date literal of the program's SQL: "#   MM/DD/YYYY  #" (three blanks after the
 // first "#", two before the last; month and day with two digits, the year unpadded).
 QString JetDateLiteral(QDate date);
+
+// A setting of the installation (sys::InstallConfig key) as Tarvolin.conf holds it, or its default
+// when the file lacks it or cannot be read.
+QString InstallationSetting(const char* key);

@@ -30,6 +30,42 @@ InstallConfig InstallConfig::load(const QString& folder) {
     return config;
 }
 
+namespace {
+
+struct Default {
+    const char* key;
+    const char* value;
+};
+
+constexpr Default Defaults[] = {
+    {InstallConfig::IdentityLookupAddress, "https://tckimlik.nvi.gov.tr/Modul/TcKimlikNoDogrula"},
+    {InstallConfig::SupplierCompany, "Tarvolin Yazılım ve Bilişim Hizmetleri"},
+    {InstallConfig::SupplierWebAddress, "https://www.tarvolin.com.tr"},
+    {InstallConfig::SupplierReferencesAddress, "https://www.tarvolin.com.tr/referanslar"},
+    {InstallConfig::SupplierProductsAddress, "https://www.tarvolin.com.tr/yazilimlar"},
+    {InstallConfig::SupplierMailAddress, "destek@tarvolin.com.tr"},
+    {InstallConfig::SupplierMobilePhone, ""},
+    {InstallConfig::SupplierRightsNotice, "© Tarvolin Yazılım. Tüm hakları saklıdır."},
+    {InstallConfig::SupportProgram, "Tarvolin Destek"},
+};
+
+} // namespace
+
+QString InstallConfig::defaultValue(const QString& key) {
+    for (const Default& d : Defaults) {
+        if (key == QLatin1String(d.key))
+            return QString::fromUtf8(d.value);
+    }
+    return {};
+}
+
+QStringList InstallConfig::defaultKeys() {
+    QStringList keys;
+    for (const Default& d : Defaults)
+        keys.append(QString::fromLatin1(d.key));
+    return keys;
+}
+
 QString InstallConfig::value(const QString& key, const QString& fallback) const { return values_.value(key, fallback); }
 
 void InstallConfig::setValue(const QString& key, const QString& value) {

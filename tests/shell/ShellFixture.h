@@ -10,6 +10,10 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <ostream>
 #include <QApplication>
 #include <QTest>
@@ -39,6 +43,21 @@ inline void typeText(QWidget* widget, const QString& text) {
 inline void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// Copies the files the program reads beside itself (pictures, styles, ribbon images, the clock) from
+// the repository's program folder into `folder`.
+inline void copyProgramFiles(const QString& folder,
+                             const QString& source = qEnvironmentVariable("TARVOLIN_SOURCE_DIR") +
+                                                     QStringLiteral("/programfolder")) {
+    QDirIterator it(source, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = folder + QLatin1Char('/') + QDir(source).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        QFile::copy(file, target);
+    }
 }
 
 class ShellTest : public ::testing::Test {
