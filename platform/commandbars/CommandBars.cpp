@@ -292,8 +292,10 @@ void CommandBars::fillMenu(QMenu* menu, Controls& controls) {
         if (!icon.isNull())
             c->setIcon(icon);
         if (c->type() == ControlType::Popup) {
+            // A sub-menu lives with the host window, not with the menu that shows it (the bars
+            // rebuild their top menus), and is made once per popup.
             if (!c->menu<QMenu*>())
-                c->setMenu(createPopupMenu(c, menu));
+                c->setMenu(createPopupMenu(c, host_));
             menu->addAction(c);
             continue;
         }

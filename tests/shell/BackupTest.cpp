@@ -1,1 +1,207 @@
-#include <gtest/gtest.h>
+// The backup dialog: a copy of the open database that is whole and readable, the failure messages,
+// the progress display and the folder lists.
+
+#include "platform/sys/InstallConfig.h"
+#include "setup/Schema.h"
+#include "shell/FolderLists.h"
+#include "shell/ProgressBar.h"
+#include "shell/frmBackupDatabase.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+using shell_test::waitFor;
+
+class BackupTest : public shell_test::ShellTest {
+protected:
+    BackupTest() {
+        OpenMainConnection();
+        target.setAutoRemove(true);
+    }
+
+    frmBackupDatabase& open() {
+        frmBackupDatabase& dialog = forms::shared<frmBackupDatabase>();
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        return dialog;
+    }
+
+    // Presses "Yedek  Al" with the given folder and name.
+    void backUp(frmBackupDatabase& dialog, const QString& path, const QString& name) {
+        dialog.txtPath->setText(path);
+        dialog.txtFile->setText(name);
+        QTest::mouseClick(dialog.BackstageButton7, Qt::LeftButton);
+    }
+
+    // A connection to a copy of the database (the copy keeps the database's password).
+    db::Connection openCopy(const QString& file) {
+        const QString password = sys::InstallConfig::load(folder.path())
+                                     .value(QLatin1String(sys::InstallConfig::DatabasePassword));
+        return db::Connection::open(QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + file +
+                                    QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") +
+                                    password + QLatin1Char(' '));
+    }
+
+    static long long count(db::Connection& c, const char* table) {
+        return c.scalar(QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(table)).toInt();
+    }
+
+    QTemporaryDir target;
+};
+
+TEST_F(BackupTest, OpensOnTheHomeFolderWithANameFromTheDate) {
+    frmBackupDatabase& dialog = open();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Yedek Alma İşlemi"));
+    EXPECT_EQ(dialog.txtPath->text(), QDir::homePath());
+    EXPECT_TRUE(dialog.txtFile->text().startsWith(QStringLiteral("Tarvolin ")));
+    EXPECT_FALSE(dialog.txtFile->text().contains(QLatin1Char('/')));
+    EXPECT_EQ(dialog.Dir->path(), QDir::homePath());
+    EXPECT_EQ(dialog.Drive->itemData(0).toString(), QDir::homePath());
+    EXPECT_FALSE(dialog.prgbar->isVisible());
+    EXPECT_EQ(dialog.prgbar->text(), QStringLiteral("prgbar"));
+    EXPECT_EQ(dialog.prgbar->max(), 100);
+    dialog.txtPath->setText(QStringLiteral("/a/b"));
+    dialog.txtFile->setText(QStringLiteral("yedek"));
+    EXPECT_EQ(dialog.destination(), QStringLiteral("/a/b/yedek.mdb"));
+}
+
+TEST_F(BackupTest, ACopyMadeWhileTheDatabaseIsOpenIsWholeAndReadable) {
+    // The program holds the database open and has written to it since it opened it.
+    MainConnection().execute(QStringLiteral("INSERT INTO TBLKOOPERATIF_TANIMLA (ID, KOOP_AD) VALUES (1, 'Örnek')"));
+    setup::addLoginAccount(MainConnection(), QStringLiteral("ayşe"), QStringLiteral("parola-1"));
+    frmBackupDatabase& dialog = open();
+    dialog.timPrgBar->setInterval(1);
+    backUp(dialog, target.path(), QStringLiteral("Tarvolin yedek"));
+    const QString copy = target.filePath(QStringLiteral("Tarvolin yedek.mdb"));
+    ASSERT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Tarvolin yedek.mdb")});
+    {
+        db::Connection c = openCopy(copy);
+        for (const char* table : {"Users", "TblIl", "TblIlce", "TblHataTur", "TBLKOOPERATIF_TANIMLA"})
+            EXPECT_EQ(count(c, table), count(MainConnection(), table)) << table;
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT KOOP_AD FROM TBLKOOPERATIF_TANIMLA WHERE ID = 1")).toString(),
+                  QStringLiteral("Örnek"));
+        EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+    // The progress display, then one success message.
+    EXPECT_TRUE(dialog.prgbar->isVisible());
+    ASSERT_TRUE(waitFor([this] { return !messages.empty(); }));
+    QTest::qWait(50);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Yedek Alma İşlemi Başarıyla Tamamlandı!"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("Successful Backup Procedure!"));
+    EXPECT_EQ(messages[0].icon, forms::Icon::Information);
+    EXPECT_FALSE(dialog.prgbar->isVisible());
+    EXPECT_FALSE(dialog.timPrgBar->isActive());
+    EXPECT_EQ(dialog.prgbar->value(), 100);
+
+    // A second backup under the same name replaces the file without a question.
+    MainConnection().execute(QStringLiteral("UPDATE TBLKOOPERATIF_TANIMLA SET KOOP_AD = 'Yeni' WHERE ID = 1"));
+    messages.clear();
+    dialog.timPrgBar->setInterval(100000);
+    backUp(dialog, target.path(), QStringLiteral("Tarvolin yedek"));
+    EXPECT_TRUE(messages.empty());
+    db::Connection c = openCopy(copy);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT KOOP_AD FROM TBLKOOPERATIF_TANIMLA WHERE ID = 1")).toString(),
+              QStringLiteral("Yeni"));
+}
+
+TEST_F(BackupTest, AMissingFolderGivesTheFailureMessageAndNoProgress) {
+    frmBackupDatabase& dialog = open();
+    const QString missing = target.filePath(QStringLiteral("yok"));
+    backUp(dialog, missing, QStringLiteral("yedek"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Invalid Path Setting!"));
+    EXPECT_EQ(messages[0].icon, forms::Icon::Critical);
+    EXPECT_TRUE(messages[0].text.contains(missing)) << messages[0].text; // it says what failed
+    EXPECT_FALSE(dialog.timPrgBar->isActive());
+    EXPECT_FALSE(dialog.prgbar->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(BackupTest, TheLiveDatabaseIsNeverTheTarget) {
+    frmBackupDatabase& dialog = open();
+    const qint64 before = QFileInfo(folder.databaseFile()).size();
+    backUp(dialog, folder.path() + QStringLiteral("/database"), QStringLiteral("Tarvolin"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Invalid Path Setting!"));
+    EXPECT_FALSE(dialog.timPrgBar->isActive());
+    EXPECT_EQ(QFileInfo(folder.databaseFile()).size(), before);
+    EXPECT_EQ(count(MainConnection(), "Users"), 1);
+}
+
+TEST_F(BackupTest, AFailureEndsTheProgressDisplayOfAnEarlierBackup) {
+    frmBackupDatabase& dialog = open();
+    backUp(dialog, target.path(), QStringLiteral("ilk"));
+    ASSERT_TRUE(messages.empty());
+    ASSERT_TRUE(dialog.timPrgBar->isActive());
+    backUp(dialog, target.filePath(QStringLiteral("yok")), QStringLiteral("ikinci"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Invalid Path Setting!"));
+    EXPECT_FALSE(dialog.timPrgBar->isActive());
+    EXPECT_FALSE(dialog.prgbar->isVisible());
+    // A later success starts the count afresh.
+    backUp(dialog, target.path(), QStringLiteral("ucuncu"));
+    EXPECT_EQ(dialog.progressCount(), 0);
+    EXPECT_TRUE(dialog.timPrgBar->isActive());
+}
+
+TEST_F(BackupTest, KapatDuringTheProgressDisplayClosesWithoutTheMessage) {
+    frmBackupDatabase& dialog = open();
+    dialog.timPrgBar->setInterval(5);
+    backUp(dialog, target.path(), QStringLiteral("yedek"));
+    QTest::mouseClick(dialog.BackstageButton1, Qt::LeftButton);
+    shell_test::flushDeletes();
+    EXPECT_FALSE(forms::isLoaded<frmBackupDatabase>());
+    QTest::qWait(700);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(QFile::exists(target.filePath(QStringLiteral("yedek.mdb"))));
+}
+
+TEST_F(BackupTest, TheFolderListOpensOnDoubleClickAndAClickTakesItsFolder) {
+    QDir(target.path()).mkpath(QStringLiteral("alt/ic"));
+    frmBackupDatabase& dialog = open();
+    dialog.Dir->setPath(target.path());
+    int alt = -1;
+    for (int row = 0; row < dialog.Dir->count(); ++row) {
+        if (dialog.Dir->folderAt(row) == target.filePath(QStringLiteral("alt")))
+            alt = row;
+    }
+    ASSERT_GE(alt, 0);
+    const QRect rect = dialog.Dir->visualItemRect(dialog.Dir->item(alt));
+    // A single click selects without opening; the click itself takes the current folder.
+    QTest::mouseClick(dialog.Dir->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(dialog.Dir->path(), target.path());
+    EXPECT_EQ(dialog.txtPath->text(), target.path());
+    QTest::mouseDClick(dialog.Dir->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(dialog.Dir->path(), target.filePath(QStringLiteral("alt")));
+    // The folder box keeps its folder until the next click in the list.
+    EXPECT_EQ(dialog.txtPath->text(), target.path());
+    QTest::mouseClick(dialog.Dir->viewport(), Qt::LeftButton, {}, dialog.Dir->visualItemRect(dialog.Dir->item(0)).center());
+    EXPECT_EQ(dialog.txtPath->text(), target.filePath(QStringLiteral("alt")));
+    // The list shows the way down from the root, then the folders inside.
+    EXPECT_EQ(dialog.Dir->folderAt(0), QStringLiteral("/"));
+    EXPECT_EQ(dialog.Dir->folderAt(dialog.Dir->count() - 1), target.filePath(QStringLiteral("alt/ic")));
+}
+
+TEST_F(BackupTest, APlaceThatIsNotReadyIsReported) {
+    frmBackupDatabase& dialog = open();
+    const QString before = dialog.Dir->path();
+    dialog.Drive->setDrive(target.filePath(QStringLiteral("takili-degil")));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("The Drive Is Not Ready!"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("Drive Not Ready!"));
+    EXPECT_EQ(messages[0].icon, forms::Icon::Exclamation);
+    EXPECT_EQ(dialog.Dir->path(), before);
+    messages.clear();
+    dialog.Drive->setDrive(target.path());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(dialog.Dir->path(), target.path());
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <ostream>
 #include <QApplication>
 #include <QTest>
+#include <QUrl>
 #include <vector>
 
 // Message texts in assertion messages.
@@ -59,6 +61,25 @@ inline void copyProgramFiles(const QString& folder,
         QFile::copy(file, target);
     }
 }
+
+// Takes the addresses the program hands to the desktop (web pages, e-mail links) while it lives,
+// instead of a browser or an e-mail program.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    UrlRecorder() {
+        for (const char* scheme : {"http", "https", "mailto", "file"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~UrlRecorder() override {
+        for (const char* scheme : {"http", "https", "mailto", "file"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    std::vector<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
 
 class ShellTest : public ::testing::Test {
 protected:
