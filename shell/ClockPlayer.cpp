@@ -78,19 +78,23 @@ bool ClockPlayer::flag(const QString& key, bool fallback) const {
 }
 
 QString ClockPlayer::timeText(const QTime& time) const {
-    return time.toString(flag(QStringLiteral("time.seconds"), true) ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+    return time.toString(flag(QStringLiteral("time.seconds"), true) ? QStringLiteral("HH:mm:ss")
+                                                                    : QStringLiteral("HH:mm"));
 }
 
 QString ClockPlayer::dateText(const QDate& date) const {
-    const QString format = settings_.value(QStringLiteral("date.format"), QStringLiteral("d MMMM yyyy, dddd"));
+    const QString format =
+        settings_.value(QStringLiteral("date.format"), QStringLiteral("d MMMM yyyy, dddd"));
     return QLocale(QLocale::Turkish, QLocale::Turkey).toString(date, format);
 }
 
 void ClockPlayer::render(QPainter& p, const QRectF& target, const QDateTime& now) const {
     if (!valid_)
         return;
-    const double designW = std::max(1.0, settings_.value(QStringLiteral("width"), QStringLiteral("257")).toDouble());
-    const double designH = std::max(1.0, settings_.value(QStringLiteral("height"), QStringLiteral("65")).toDouble());
+    const double designW =
+        std::max(1.0, settings_.value(QStringLiteral("width"), QStringLiteral("257")).toDouble());
+    const double designH =
+        std::max(1.0, settings_.value(QStringLiteral("height"), QStringLiteral("65")).toDouble());
     // "Show all": the whole clock, in its own proportions, centred in the target.
     const double scale = std::min(target.width() / designW, target.height() / designH);
     if (scale <= 0)
@@ -102,7 +106,8 @@ void ClockPlayer::render(QPainter& p, const QRectF& target, const QDateTime& now
     const QRectF panel(0.5, 0.5, designW - 1, designH - 1);
     const double radius = settings_.value(QStringLiteral("radius"), QStringLiteral("8")).toDouble();
 
-    const QStringList bg = settings_.value(QStringLiteral("background")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList bg =
+        settings_.value(QStringLiteral("background")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QLinearGradient fill(0, 0, 0, designH);
     fill.setColorAt(0, QColor(bg.value(0, QStringLiteral("#f7fbff"))));
     fill.setColorAt(1, QColor(bg.value(1, bg.value(0, QStringLiteral("#dbe8f6")))));
@@ -138,7 +143,8 @@ void ClockPlayer::render(QPainter& p, const QRectF& target, const QDateTime& now
         };
         hand(hours * M_PI / 6, d * 0.26, 2.6, hands);
         hand(minutes * M_PI / 30, d * 0.38, 1.8, hands);
-        hand(time.second() * M_PI / 30, d * 0.42, 0.9, colour(QStringLiteral("dial.second"), QColor(0xd9, 0x45, 0x2b)));
+        hand(time.second() * M_PI / 30, d * 0.42, 0.9,
+             colour(QStringLiteral("dial.second"), QColor(0xd9, 0x45, 0x2b)));
         p.setPen(Qt::NoPen);
         p.setBrush(hands);
         p.drawEllipse(c, 1.8, 1.8);
@@ -150,8 +156,8 @@ void ClockPlayer::render(QPainter& p, const QRectF& target, const QDateTime& now
     big.setBold(true);
     p.setFont(big);
     p.setPen(colour(QStringLiteral("time.colour"), QColor(0x1e, 0x39, 0x5b)));
-    p.drawText(QRectF(text.left(), text.top(), text.width(), text.height() * 0.62), Qt::AlignLeft | Qt::AlignVCenter,
-               timeText(time));
+    p.drawText(QRectF(text.left(), text.top(), text.width(), text.height() * 0.62),
+               Qt::AlignLeft | Qt::AlignVCenter, timeText(time));
     QFont small(QStringLiteral("DejaVu Sans"));
     small.setPixelSize(std::max(8, static_cast<int>(designH * 0.17)));
     p.setFont(small);

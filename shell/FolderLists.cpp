@@ -37,9 +37,8 @@ void DriveList::setDrive(const QString& path) {
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
     setObjectName(QStringLiteral("Dir"));
     setIconSize(QSize(16, 16));
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        setPath(item->data(Qt::UserRole).toString());
-    });
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { setPath(item->data(Qt::UserRole).toString()); });
     connect(this, &QListWidget::itemClicked, this, [this] { emit folderClicked(); });
 }
 
@@ -63,7 +62,7 @@ void FolderList::fill() {
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     // The chain from the root down to the current folder, indented by depth.
     QStringList chain;
-    for (QDir d(path_);; ) {
+    for (QDir d(path_);;) {
         chain.prepend(d.absolutePath());
         if (d.isRoot() || !d.cdUp())
             break;
@@ -76,8 +75,8 @@ void FolderList::fill() {
         ++depth;
     }
     setCurrentRow(count() - 1);
-    const QFileInfoList inside =
-        QDir(path_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList inside = QDir(path_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable,
+                                                           QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& info : inside) {
         auto* it = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + info.fileName(), this);
         it->setData(Qt::UserRole, info.absoluteFilePath());

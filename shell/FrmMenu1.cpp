@@ -17,8 +17,8 @@
 #include "shell/FrmTMP.h"
 #include "shell/FrmYardım.h"
 #include "shell/FrmYardımDestek.h"
-#include "shell/Module1.h"
 #include "shell/mdlhotsname.h"
+#include "shell/Module1.h"
 #include "shell/pageBackstageSend.h"
 
 #include <QApplication>
@@ -75,21 +75,25 @@ struct Strip {
 
 const Strip Strips[] = {
     {"outlookcalicons.png",
-     {12002, 12003, 12044, 12006, 12007, 12009, 12010, 12011, 12012, 12013, 12014, 12015, 12016, 12017, 12018, 12019}},
+     {12002, 12003, 12044, 12006, 12007, 12009, 12010, 12011, 12012, 12013, 12014, 12015, 12016, 12017, 12018,
+      12019}},
     {"GroupIcons.bmp", {5001, 5002, 5000, 5003}},
-    {"GroupParagraph.bmp", {32777, 2796, 2797, 2798, 2799, 2800, 2802, 32803, 32804, 32805, 2801, 2803, 2804, 2805}},
+    {"GroupParagraph.bmp",
+     {32777, 2796, 2797, 2798, 2799, 2800, 2802, 32803, 32804, 32805, 2801, 2803, 2804, 2805}},
     {"GroupClipboard.bmp", {4001, 4004, 4003, 7616}},
     {"GroupFont.bmp", {2792, 2793, 2794, 7608, 7610, 7611, 7620, 7621, 7622, 2795, 7623, 2806}},
     {"GroupFind.bmp", {57636, 4006, 7612, 7614}},
     {"InsertTab.bmp",
-     {2772, 2789, 2774, 2780, 2781, 2782, 2784, 2785, 2786, 2777, 2790, 2790, 2778, 2710, 2791, 2712, 2713, 2714, 2715}},
+     {2772, 2789, 2774, 2780, 2781, 2782, 2784, 2785, 2786, 2777, 2790, 2790, 2778, 2710, 2791, 2712, 2713,
+      2714, 2715}},
     {"SmallIcons.bmp", {4008, 4009, 4010, 4004, 4003, 4001, 4011, 4000}},
     {"LargeIcons.bmp",
-     {4001, 57636, 2772, 2789, 2774, 2775, 2776, 2777, 2778, 2780, 2781, 2782, 2783, 2784, 2785, 2786, 2787, 2788}},
+     {4001, 57636, 2772, 2789, 2774, 2775, 2776, 2777, 2778, 2780, 2781, 2782, 2783, 2784, 2785, 2786, 2787,
+      2788}},
     {"LayoutTabLarge.png", {32827, 32828, 32812, 32813, 32814, 32818, 32819, 32820, 32829, 32831}},
     {"LayoutTab.bmp",
-     {32808, 32809, 32810, 32812, 32813, 32814, 32815, 32816, 32817, 32818, 32819, 32820, 32821, 32822, 32823, 32824,
-      32825, 32826}},
+     {32808, 32809, 32810, 32812, 32813, 32814, 32815, 32816, 32817, 32818, 32819, 32820, 32821, 32822, 32823,
+      32824, 32825, 32826}},
     {"reporticonslarge.png", {7765, 7766, 7773, 7775, 7776, 7777, 7782, 7783}},
     {"SystemMenuLarge.png", {4008, 4009, 4010, 57604, 4011, 57606, 57609, 1230, 1235, 1233, 1231, 1234}},
     {"reporticonssmall.png", {7771, 7772, 7778, 7779, 7780, 7785, 7786, 7787, 7790, 7791, 7782, 7783}},
@@ -141,7 +145,8 @@ FrmMenu1::FrmMenu1() : fontHeights_{0, 11, 13, 16} {
     CommandBars->setObjectName(QStringLiteral("CommandBars"));
     connect(CommandBars, &commandbars::CommandBars::execute, this, &FrmMenu1::CommandBars_Execute);
     connect(CommandBars, &commandbars::CommandBars::update, this, &FrmMenu1::CommandBars_Update);
-    connect(CommandBars, &commandbars::CommandBars::customization, this, &FrmMenu1::CommandBars_Customization);
+    connect(CommandBars, &commandbars::CommandBars::customization, this,
+            &FrmMenu1::CommandBars_Customization);
     const QSize screen = forms::screenSize();
     resize(std::min(1280, screen.width() * 9 / 10), std::min(860, screen.height() * 9 / 10));
 }
@@ -173,7 +178,8 @@ void FrmMenu1::formLoad() {
     // 6. The text panes, filled once. Reading the institution name loads the institution record
     // hidden; reading the user name loads the start-up login window hidden if it is not loaded.
     AddTextPane(PaneInstitution, forms::shared<FrmKoopTanıtım>().TxtKOOP_AD->text());
-    AddTextPane(PaneUser, QStringLiteral("Kullanıcı Adı: ") + forms::shared<FrmGiris1>().cmbUser->currentText());
+    AddTextPane(PaneUser,
+                QStringLiteral("Kullanıcı Adı: ") + forms::shared<FrmGiris1>().cmbUser->currentText());
     AddTextPane(PaneHostName, QStringLiteral("Bil Adı: ") + HostName());
     AddTextPane(PaneHostAddress, QStringLiteral("Bil İp: ") + HostIpAddress());
     // 7. Display options: the caption in the title row, the length of the ribbon's animations,
@@ -222,9 +228,9 @@ void FrmMenu1::setSessionUser(qint64 userId, const QString& userName) {
 
 // ---- Ribbon ----
 
-Control* FrmMenu1::AddButton(commandbars::Controls& Controls, ControlType ControlType, int Id, const QString& Caption,
-                             bool BeginGroup, const QString& DescriptionText, ButtonStyle ButtonStyle,
-                             const QString& Category) {
+Control* FrmMenu1::AddButton(commandbars::Controls& Controls, ControlType ControlType, int Id,
+                             const QString& Caption, bool BeginGroup, const QString& DescriptionText,
+                             ButtonStyle ButtonStyle, const QString& Category) {
     Control* control = Controls.add(ControlType, Id, Caption);
     control->setBeginGroup(BeginGroup);
     control->setDescription(DescriptionText);
@@ -282,12 +288,13 @@ void FrmMenu1::CreateRibbonBar() {
     commandbars::Controls& row = ribbon->controls();
     const QString brand = QStringLiteral(" Tarvolin Yazılım ");
     const QString controlsCategory = QStringLiteral("Controls");
-    Control* show = AddButton(row, ControlType::Button, IdAltMenuGoster, QStringLiteral("Alt Menü Göster"), false, brand,
-                              ButtonStyle::Automatic, controlsCategory);
-    Control* hide = AddButton(row, ControlType::Button, IdAltMenuGizle, QStringLiteral("Alt Menü Gizle"), false, brand,
-                              ButtonStyle::Automatic, controlsCategory);
-    Control* options = AddButton(row, ControlType::Popup, 0, QStringLiteral("Seçenekler"), false,
-                                 QStringLiteral("Görsel Ayarların Yapıldıgı Yer"), ButtonStyle::Automatic, controlsCategory);
+    Control* show = AddButton(row, ControlType::Button, IdAltMenuGoster, QStringLiteral("Alt Menü Göster"),
+                              false, brand, ButtonStyle::Automatic, controlsCategory);
+    Control* hide = AddButton(row, ControlType::Button, IdAltMenuGizle, QStringLiteral("Alt Menü Gizle"),
+                              false, brand, ButtonStyle::Automatic, controlsCategory);
+    Control* options =
+        AddButton(row, ControlType::Popup, 0, QStringLiteral("Seçenekler"), false,
+                  QStringLiteral("Görsel Ayarların Yapıldıgı Yer"), ButtonStyle::Automatic, controlsCategory);
     for (Control* c : {show, hide, options})
         c->setFlags(c->flags() | commandbars::RightAlign);
 
@@ -303,7 +310,8 @@ void FrmMenu1::CreateRibbonBar() {
     size->controls().add(ControlType::RadioButton, 32886, QStringLiteral("Büyük"));
     size->controls().find(32884)->setBeginGroup(true);
     options->controls().add(ControlType::Button, IdSagTarafaTasi, QStringLiteral("Sağ Tarafa Taşı"));
-    Control* animation = options->controls().add(ControlType::Button, IdAnimation, QStringLiteral("Animation"));
+    Control* animation =
+        options->controls().add(ControlType::Button, IdAnimation, QStringLiteral("Animation"));
     animation->setCheckable(true);
 
     Control* help = row.add(ControlType::Button, IdYardim, QStringLiteral("&Yardım"));
@@ -379,12 +387,15 @@ void FrmMenu1::ApplyTheme(int id) {
     const Theme* theme = themeOf(id);
     if (!theme)
         return;
-    step("Setting the ribbon theme", [this] { CommandBars->setVisualTheme(commandbars::VisualTheme::Ribbon); });
+    step("Setting the ribbon theme",
+         [this] { CommandBars->setVisualTheme(commandbars::VisualTheme::Ribbon); });
     step("Loading the style", [this, theme] {
-        const QString folder = *theme->styleFolder ? sys::programPath(QString::fromUtf8(theme->styleFolder)) : QString();
+        const QString folder =
+            *theme->styleFolder ? sys::programPath(QString::fromUtf8(theme->styleFolder)) : QString();
         CommandBars->loadStyle(folder, QString::fromUtf8(theme->styleFile));
     });
-    step("Setting the system button's style", [this, theme] { systemButton_->setButtonStyle(theme->systemButton); });
+    step("Setting the system button's style",
+         [this, theme] { systemButton_->setButtonStyle(theme->systemButton); });
     step("Building the backstage view", [this, theme] {
         if (theme->buildsBackstage)
             CreateSystemPopup();
@@ -505,7 +516,8 @@ void FrmMenu1::CommandBars_Update(Control* Control) {
     }
     if (Control->id() >= IdBoyutSistem && Control->id() <= IdBoyutBuyuk) {
         Control->setCheckable(true);
-        Control->setChecked(ribbon->fontHeight() == fontHeights_[static_cast<size_t>(Control->id() - IdBoyutSistem)]);
+        Control->setChecked(ribbon->fontHeight() ==
+                            fontHeights_[static_cast<size_t>(Control->id() - IdBoyutSistem)]);
     }
 }
 
@@ -542,8 +554,8 @@ void FrmMenu1::CommandBars_Customization(commandbars::CustomizeOptions* Options)
     for (const auto& c : list)
         AddButton(commands, ControlType::Button, c.id, QString::fromUtf8(c.caption), false,
                   QString::fromUtf8(c.description), ButtonStyle::Automatic, c.category);
-    AddButton(commands, ControlType::Button, IdYardim, QStringLiteral("About"), false, QString(), ButtonStyle::Automatic,
-              QStringLiteral("Help"));
+    AddButton(commands, ControlType::Button, IdYardim, QStringLiteral("About"), false, QString(),
+              ButtonStyle::Automatic, QStringLiteral("Help"));
 }
 
 bool FrmMenu1::HasActiveChild() const {
@@ -614,13 +626,15 @@ void FrmMenu1::OpenDocument(const QString& FileName) {
 }
 
 void FrmMenu1::mnuFileOpen() {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), {}, QStringLiteral("All Files (*.*)"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Open"), {}, QStringLiteral("All Files (*.*)"));
     if (!file.isEmpty())
         OpenDocument(file);
 }
 
 void FrmMenu1::mnuFileSaveAs() {
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), {}, QStringLiteral("All Files (*.*)"));
+    const QString file =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), {}, QStringLiteral("All Files (*.*)"));
     if (file.isEmpty())
         return;
     setWindowTitle(file);

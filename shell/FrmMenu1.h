@@ -119,11 +119,11 @@ protected:
 
 private:
     void CreateRibbonBar();
-    commandbars::Control* AddButton(commandbars::Controls& Controls, commandbars::ControlType ControlType, int Id,
-                                    const QString& Caption, bool BeginGroup = false,
-                                    const QString& DescriptionText = {},
-                                    commandbars::ButtonStyle ButtonStyle = commandbars::ButtonStyle::Automatic,
-                                    const QString& Category = {});
+    commandbars::Control*
+    AddButton(commandbars::Controls& Controls, commandbars::ControlType ControlType, int Id,
+              const QString& Caption, bool BeginGroup = false, const QString& DescriptionText = {},
+              commandbars::ButtonStyle ButtonStyle = commandbars::ButtonStyle::Automatic,
+              const QString& Category = {});
     void LoadIcons();
     void CreateContextMenus();
     void ApplyTheme(int id);

@@ -57,7 +57,8 @@ void LogoBox::paintEvent(QPaintEvent*) {
         return;
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QSize fitted = picture_.size().scaled(size(), Qt::KeepAspectRatio);
-    p.drawPixmap(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted), picture_);
+    p.drawPixmap(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted),
+                 picture_);
 }
 
 FrmTMP::FrmTMP() {
@@ -83,14 +84,18 @@ FrmTMP::FrmTMP() {
 
 void FrmTMP::formLoad() {
     // 1. The main window's icon (the program's icon while the main window is not loaded).
-    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon() : QApplication::windowIcon());
+    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon()
+                                              : QApplication::windowIcon());
     // 2. The skin; a missing skin leaves the platform's look.
-    if (SkinFramework.loadSkin(sys::programPath(QStringLiteral("Styles/Le5")), QStringLiteral("Normalblue.ini")))
+    if (SkinFramework.loadSkin(sys::programPath(QStringLiteral("Styles/Le5")),
+                               QStringLiteral("Normalblue.ini")))
         SkinFramework.applyWindow(this);
     // 3. The logo; a missing picture leaves the box white.
     PicLogo->setPicture(QPixmap(sys::programPath(QStringLiteral("Resimler/1.jpg"))));
     // 4. The clock; a missing clock file leaves it empty.
-    const auto px = [](double twips) { return qRound(twips / 15.0); };
+    const auto px = [](double twips) {
+        return qRound(twips / 15.0);
+    };
     FormSizer1->place(ClockPlayer1, QRect(px(7440), px(5280), px(3855), px(975)));
     ClockPlayer1->setMovie(sys::programPath(QStringLiteral("Saat")));
     ClockPlayer1->play();

@@ -7,10 +7,10 @@
 #include "platform/sys/InstallConfig.h"
 #include "platform/sys/LoginPassword.h"
 #include "platform/sys/ProgramFolder.h"
+#include "shell/frmBackupDatabase.h"
 #include "shell/FrmMenu1.h"
 #include "shell/Mdlgnl.h"
 #include "shell/Module1.h"
-#include "shell/frmBackupDatabase.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -59,8 +59,9 @@ FrmYardım::FrmYardım() {
     auto* left = new QVBoxLayout;
     left->setSpacing(14);
     left->addWidget(styledLabel(QStringLiteral("Tarvolin Güvenlik"), "PageTitle", this));
-    auto addEntry = [this, left](commandbars::BackstageButton*& button, const char* name, const QString& caption,
-                                 const QString& heading, const QString& description, const QString& image) {
+    auto addEntry = [this, left](commandbars::BackstageButton*& button, const char* name,
+                                 const QString& caption, const QString& heading, const QString& description,
+                                 const QString& image) {
         button = new commandbars::BackstageButton(this, commandbars::BackstageButton::Tile);
         button->setObjectName(QString::fromLatin1(name));
         button->setTitle(caption);
@@ -77,7 +78,8 @@ FrmYardım::FrmYardım() {
         left->addLayout(row);
     };
     addEntry(btnProtectDocument, "btnProtectDocument", QStringLiteral("Kullanıcı  Tanımları"),
-             QStringLiteral("Kullanıcı İşlemleri"), QStringLiteral("Tarvolin Programına Yeni Kullanıcı Ekle ve Şifre İşlemleri"),
+             QStringLiteral("Kullanıcı İşlemleri"),
+             QStringLiteral("Tarvolin Programına Yeni Kullanıcı Ekle ve Şifre İşlemleri"),
              QStringLiteral("Resimler/kullanici_tanim.png"));
     addEntry(btnCheckForIssues, "btnCheckForIssues", QStringLiteral("Kullanıcı Yetkileri"),
              QStringLiteral("Kullanıcı Yetkileri"), QStringLiteral("Kayıtlı Kullanıcıların Yetki Verilmesi"),
@@ -119,8 +121,9 @@ FrmYardım::FrmYardım() {
     GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
     auto* boxes = new QGridLayout(GroupBox4);
     boxes->setVerticalSpacing(6);
-    auto* note = styledLabel(QStringLiteral("Programı Kullana Bilmesi İçin Kullanıcı Adı ve Şifre Oluşturulur"), "PageNote",
-                             GroupBox4);
+    auto* note =
+        styledLabel(QStringLiteral("Programı Kullana Bilmesi İçin Kullanıcı Adı ve Şifre Oluşturulur"),
+                    "PageNote", GroupBox4);
     boxes->addWidget(note, 0, 0, 1, 3);
     EC_BIL_KODU = new QLineEdit(QStringLiteral("0"), GroupBox4);
     EC_BIL_KODU->setObjectName(QStringLiteral("EC_BIL_KODU"));
@@ -170,7 +173,8 @@ FrmYardım::FrmYardım() {
     Sg1->setObjectName(QStringLiteral("Sg1"));
     Sg1->setColumns({
         {QStringLiteral("UserID"), QStringLiteral("ID"), grid::DisplayType::Text, 1200, true, true},
-        {QStringLiteral("Username"), QStringLiteral("Kullanıcı Adı"), grid::DisplayType::Text, 2655, false, true},
+        {QStringLiteral("Username"), QStringLiteral("Kullanıcı Adı"), grid::DisplayType::Text, 2655, false,
+         true},
         {QStringLiteral("Password"), QStringLiteral("Şifre"), grid::DisplayType::Text, 1200, true, true},
     });
     Sg1->setGroupingPrompt(QStringLiteral("Sütunu Buraya Taşıyarak Gruplandırma Yapabilrsiniz..."));
@@ -189,8 +193,9 @@ FrmYardım::FrmYardım() {
     auto* about = new QVBoxLayout;
     about->setSpacing(2);
     about->addWidget(styledLabel(QStringLiteral("Hakkında Tarvolin Yazılım"), "PageHeading", this));
-    for (const char* key : {sys::InstallConfig::SupplierCompany, sys::InstallConfig::SupplierWebAddress,
-                            sys::InstallConfig::SupplierMailAddress, sys::InstallConfig::SupplierMobilePhone}) {
+    for (const char* key :
+         {sys::InstallConfig::SupplierCompany, sys::InstallConfig::SupplierWebAddress,
+          sys::InstallConfig::SupplierMailAddress, sys::InstallConfig::SupplierMobilePhone}) {
         QLabel* line = styledLabel(QString(), "ContactLine", this);
         line->setProperty("setting", QString::fromLatin1(key));
         about->addWidget(line);
@@ -212,7 +217,8 @@ FrmYardım::FrmYardım() {
 
 void FrmYardım::formLoad() {
     // 1. The skin.
-    if (SkinFramework.loadSkin(sys::programPath(QStringLiteral("Styles/Le5")), QStringLiteral("Normalblue.ini")))
+    if (SkinFramework.loadSkin(sys::programPath(QStringLiteral("Styles/Le5")),
+                               QStringLiteral("Normalblue.ini")))
         SkinFramework.applyWindow(this);
     // 2. (The page shows no menu bar of its own.)
     // 3. The pictures.
@@ -253,7 +259,8 @@ void FrmYardım::fillList() {
 }
 
 void FrmYardım::nextKey() {
-    const db::Value largest = MainConnection().scalar(QStringLiteral("SELECT Max(UserID) AS EnÇokUserID FROM users"));
+    const db::Value largest =
+        MainConnection().scalar(QStringLiteral("SELECT Max(UserID) AS EnÇokUserID FROM users"));
     if (!largest.isNull())
         EC_BIL_KODU->setText(QString::number(largest.toInt()));
     EC_BIL_KODU->setText(QString::number(EC_BIL_KODU->text().toLongLong() + 1));
@@ -285,10 +292,11 @@ void FrmYardım::Command2_Click() {
     try {
         db::Connection& c = MainConnection();
         const bool exists =
-            c.scalar(QStringLiteral("SELECT Count(*) FROM users WHERE UserID = ?"), {db::Value(key)}).toInt() > 0;
+            c.scalar(QStringLiteral("SELECT Count(*) FROM users WHERE UserID = ?"), {db::Value(key)})
+                .toInt() > 0;
         if (name.isEmpty()) {
-            forms::msgBox(QStringLiteral("Kullanıcı Adı Boş Olamaz!"), forms::Buttons::Ok, forms::Icon::Information,
-                          Warning);
+            forms::msgBox(QStringLiteral("Kullanıcı Adı Boş Olamaz!"), forms::Buttons::Ok,
+                          forms::Icon::Information, Warning);
             Kullanici->setFocus();
             return;
         }
@@ -299,18 +307,20 @@ void FrmYardım::Command2_Click() {
             return;
         }
         // User names compare without regard to case (Turkish letters included).
-        const qint64 sameName = c.scalar(QStringLiteral("SELECT Count(*) FROM users WHERE Username = ? AND UserID <> ?"),
-                                         {db::Value(name), db::Value(key)})
-                                    .toInt();
+        const qint64 sameName =
+            c.scalar(QStringLiteral("SELECT Count(*) FROM users WHERE Username = ? AND UserID <> ?"),
+                     {db::Value(name), db::Value(key)})
+                .toInt();
         if (sameName > 0) {
-            forms::msgBox(QStringLiteral("Bu Kullanıcı Adı Başka Bir Kullanıcıda Kayıtlı!"), forms::Buttons::Ok,
-                          forms::Icon::Information, Warning);
+            forms::msgBox(QStringLiteral("Bu Kullanıcı Adı Başka Bir Kullanıcıda Kayıtlı!"),
+                          forms::Buttons::Ok, forms::Icon::Information, Warning);
             Kullanici->setFocus();
             return;
         }
         {
             db::Transaction t(c);
-            db::Recordset row = c.openForUpdate(QStringLiteral("users"), QStringLiteral("UserID = ?"), {db::Value(key)});
+            db::Recordset row =
+                c.openForUpdate(QStringLiteral("users"), QStringLiteral("UserID = ?"), {db::Value(key)});
             if (row.isEmpty()) {
                 row.addNew();
                 row.setValue(u"UserID", db::Value(key));
@@ -343,8 +353,8 @@ void FrmYardım::Command3_Click() {
     try {
         db::Connection& c = MainConnection();
         if (c.scalar(QStringLiteral("SELECT Count(*) FROM users")).toInt() <= 1) {
-            forms::msgBox(QStringLiteral("Son Kullanıcı Silinemez!"), forms::Buttons::Ok, forms::Icon::Information,
-                          Warning);
+            forms::msgBox(QStringLiteral("Son Kullanıcı Silinemez!"), forms::Buttons::Ok,
+                          forms::Icon::Information, Warning);
             return;
         }
         const qint64 inUse = forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().sessionUserId() : -1;
@@ -354,7 +364,8 @@ void FrmYardım::Command3_Click() {
             return;
         }
         if (forms::msgBox(QStringLiteral("Seçili Kayıdı Silmek İstiyormusunuz ? "), forms::Buttons::OkCancel,
-                          forms::Icon::None, QStringLiteral("Silme İşlemi Yapılacak...")) == forms::Answer::Ok)
+                          forms::Icon::None,
+                          QStringLiteral("Silme İşlemi Yapılacak...")) == forms::Answer::Ok)
             c.execute(QStringLiteral("DELETE FROM users WHERE UserID = ?"), {db::Value(key)});
         fillList();
     } catch (const std::exception& e) {

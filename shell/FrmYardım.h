@@ -34,19 +34,19 @@ public:
     FrmYardım();
     void formLoad();
 
-    QLineEdit* EC_BIL_KODU; // key of the account being edited (read-only)
-    QLineEdit* Kullanici;   // user name
-    QLineEdit* Sifre;       // password
-    grid::Grid* Sg1;        // the accounts
-    QPushButton* Command4;  // "Yeni"
-    QPushButton* Command2;  // "Kaydet"
-    QPushButton* Command3;  // "Sil"
-    QPushButton* Command1;  // "Vazgeç"
+    QLineEdit* EC_BIL_KODU;                           // key of the account being edited (read-only)
+    QLineEdit* Kullanici;                             // user name
+    QLineEdit* Sifre;                                 // password
+    grid::Grid* Sg1;                                  // the accounts
+    QPushButton* Command4;                            // "Yeni"
+    QPushButton* Command2;                            // "Kaydet"
+    QPushButton* Command3;                            // "Sil"
+    QPushButton* Command1;                            // "Vazgeç"
     commandbars::BackstageButton* btnProtectDocument; // "Kullanıcı  Tanımları": opens the editing panel
     commandbars::BackstageButton* btnCheckForIssues;  // "Kullanıcı Yetkileri": no action
     commandbars::BackstageButton* btnManageVersions;  // "Yedek Al": the backup dialog
-    QWidget* PnlFrame1;      // the editing panel
-    QLabel* ShortcutCaption3; // its caption bar
+    QWidget* PnlFrame1;                               // the editing panel
+    QLabel* ShortcutCaption3;                         // its caption bar
     QGroupBox* GroupBox4;
     QLabel* picFile1;
     QFrame* fraCM; // the picture panel

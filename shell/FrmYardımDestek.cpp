@@ -21,8 +21,8 @@ QLabel* styledLabel(const QString& text, const char* name, QWidget* parent) {
     return l;
 }
 
-commandbars::BackstageButton* wide(QWidget* parent, const char* name, const QString& title, const QString& description,
-                                   const QString& image) {
+commandbars::BackstageButton* wide(QWidget* parent, const char* name, const QString& title,
+                                   const QString& description, const QString& image) {
     auto* b = new commandbars::BackstageButton(parent, commandbars::BackstageButton::Wide);
     b->setObjectName(QString::fromLatin1(name));
     b->setTitle(title);
@@ -60,11 +60,13 @@ FrmYardımDestek::FrmYardımDestek() {
     BackstageButton4 = wide(this, "BackstageButton4", QStringLiteral("Yardım"),
                             QStringLiteral("Tarvolin Programını Nasıl Kullanılmasını Anlatmakdadır ."),
                             QStringLiteral("Resimler/destek_yardim.png"));
-    BackstageButton1 = wide(this, "BackstageButton1", QStringLiteral("Uzaktan Yardım"),
-                            QStringLiteral("Sizin bilgisayariniz ile baglanti kurabilmesi için Tarvolin Yazılıma Gelen "
-                                           "Pencereden ID numarasini bildiriniz lütfen."),
-                            QStringLiteral("Resimler/destek_uzaktan.png"));
-    BackstageButton2 = wide(this, "BackstageButton2", QString(), QStringLiteral("Tarvolin Yazılım WEB Sitesine Yönlendirir."),
+    BackstageButton1 =
+        wide(this, "BackstageButton1", QStringLiteral("Uzaktan Yardım"),
+             QStringLiteral("Sizin bilgisayariniz ile baglanti kurabilmesi için Tarvolin Yazılıma Gelen "
+                            "Pencereden ID numarasini bildiriniz lütfen."),
+             QStringLiteral("Resimler/destek_uzaktan.png"));
+    BackstageButton2 = wide(this, "BackstageButton2", QString(),
+                            QStringLiteral("Tarvolin Yazılım WEB Sitesine Yönlendirir."),
                             QStringLiteral("Resimler/destek_web.png"));
     BackstageButton3 = wide(this, "BackstageButton3", QStringLiteral("Tarvolin Referanslar"),
                             QStringLiteral("Tarvolin Yazılım Programlarını Kullanan Firmalar."),
@@ -116,7 +118,8 @@ FrmYardımDestek::FrmYardımDestek() {
 }
 
 void FrmYardımDestek::formLoad() {
-    if (SkinFramework.loadSkin(sys::programPath(QStringLiteral("Styles/Le5")), QStringLiteral("Normalblue.ini")))
+    if (SkinFramework.loadSkin(sys::programPath(QStringLiteral("Styles/Le5")),
+                               QStringLiteral("Normalblue.ini")))
         SkinFramework.applyWindow(this);
     picAbout->setPixmap(QPixmap(sys::programPath(QStringLiteral("Resimler/destek_hakkinda.png"))));
     BackstageButton2->setTitle(InstallationSetting(sys::InstallConfig::SupplierWebAddress));
@@ -133,8 +136,8 @@ void FrmYardımDestek::BackstageButton1_Click() {
     try {
         sys::startProgramInProgramFolder(program);
     } catch (const sys::LaunchError& e) {
-        forms::msgBox(QStringLiteral("Uzaktan yardım programı başlatılamadı.\n\n") + e.message(), forms::Buttons::Ok,
-                      forms::Icon::Exclamation, QStringLiteral("Uyarı"));
+        forms::msgBox(QStringLiteral("Uzaktan yardım programı başlatılamadı.\n\n") + e.message(),
+                      forms::Buttons::Ok, forms::Icon::Exclamation, QStringLiteral("Uyarı"));
     }
 }
 

@@ -20,7 +20,8 @@ bool copyFolder(const QString& from, const QString& to) {
         return false;
     bool ok = true;
     const QDir source(from);
-    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    for (const QFileInfo& entry :
+         source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
         const QString target = to + QLatin1Char('/') + entry.fileName();
         if (entry.isDir()) {
             ok = copyFolder(entry.absoluteFilePath(), target) && ok;
@@ -76,7 +77,9 @@ void MdlDosya::DeleteSelectedItems() {
         destination += QLatin1Char('/');
     const QStringList folders = folderList.split(ListSeparator, Qt::SkipEmptyParts);
     const QStringList files = fileList.split(ListSeparator, Qt::SkipEmptyParts);
-    auto target = [this](const QString& path) { return destination + QFileInfo(path).fileName(); };
+    auto target = [this](const QString& path) {
+        return destination + QFileInfo(path).fileName();
+    };
     switch (operation) {
     case Move:
         for (const QString& f : folders)

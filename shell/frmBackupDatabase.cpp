@@ -42,7 +42,8 @@ db::Connection sourceConnection() {
 frmBackupDatabase::frmBackupDatabase() {
     setObjectName(QStringLiteral("frmBackupDatabase"));
     setWindowTitle(QStringLiteral("Yedek Alma İşlemi"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setModal(true);
     setFixedSize(forms::twipsToPixelsX(9480), forms::twipsToPixelsY(4860));
     setAutoFillBackground(true);
@@ -121,7 +122,8 @@ frmBackupDatabase::frmBackupDatabase() {
 
 void frmBackupDatabase::formLoad() {
     forms::placeOnScreen(*this, 0.5, 0.5, 0.89 / 2, 0.5);
-    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon() : QApplication::windowIcon());
+    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon()
+                                              : QApplication::windowIcon());
     // The proposed name: "Tarvolin " and today's date in the long form; a separator in the date
     // would name a folder, so it becomes a dot.
     QString date = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);

@@ -29,8 +29,8 @@ public:
 
     DriveList* Drive;
     FolderList* Dir;
-    QLineEdit* txtPath; // destination folder
-    QLineEdit* txtFile; // destination file name without extension
+    QLineEdit* txtPath;            // destination folder
+    QLineEdit* txtFile;            // destination file name without extension
     QPushButton* BackstageButton7; // "Yedek  Al"
     QPushButton* BackstageButton1; // "Kapat"
     ProgressBar* prgbar;

@@ -9,7 +9,8 @@ pageBackstageSend::pageBackstageSend() {
     setObjectName(QStringLiteral("pageBackstageSend"));
     auto* outer = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
-    auto* heading = new QLabel(QStringLiteral("Save && Send").replace(QStringLiteral("&&"), QStringLiteral("&")), this);
+    auto* heading =
+        new QLabel(QStringLiteral("Save && Send").replace(QStringLiteral("&&"), QStringLiteral("&")), this);
     left->addWidget(heading);
     pages = new QStackedWidget(this);
     const char* tabs[] = {"Send Using E-mail", "Save to Web", "Save to SharePoint", "Publish as Blog Post"};

@@ -14,7 +14,8 @@
 
 namespace commandbars {
 
-BackstageView::BackstageView(CommandBars* bars) : QWidget(nullptr), bars_(bars), controls_(new Controls(this)) {
+BackstageView::BackstageView(CommandBars* bars)
+    : QWidget(nullptr), bars_(bars), controls_(new Controls(this)) {
     setObjectName(QStringLiteral("BackstageView"));
     setAttribute(Qt::WA_StyledBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -290,8 +291,8 @@ void BackstageButton::paintEvent(QPaintEvent*) {
     if (look_ == Tile) {
         if (!image_.isNull())
             p.drawPixmap(QRect((width() - 32) / 2, 10, 32, 32), image_);
-        p.drawText(QRect(4, 46, width() - 8, height() - 50), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                   plainCaption(title_));
+        p.drawText(QRect(4, 46, width() - 8, height() - 50),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, plainCaption(title_));
         return;
     }
     if (!image_.isNull())

@@ -338,7 +338,8 @@ QString CommandBars::toolTipFor(const Control& control) const {
         return {};
     if (!toolTips_.showTitleAndDescription || description.isEmpty())
         return title.isEmpty() ? description : title;
-    const QString width = toolTips_.maxWidth > 0 ? QStringLiteral(" width=\"%1\"").arg(toolTips_.maxWidth) : QString();
+    const QString width =
+        toolTips_.maxWidth > 0 ? QStringLiteral(" width=\"%1\"").arg(toolTips_.maxWidth) : QString();
     return QStringLiteral("<table%1 cellpadding=\"%2\"><tr><td><b>%3</b><br/>%4</td></tr></table>")
         .arg(width)
         .arg(toolTips_.margins.left())

@@ -47,7 +47,8 @@ class StatusBar;
 // A style file that cannot be read.
 class StyleError : public std::runtime_error {
 public:
-    explicit StyleError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit StyleError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& message() const { return message_; }
 
 private:

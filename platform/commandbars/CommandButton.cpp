@@ -92,10 +92,12 @@ void CommandButton::sync() {
         setText(wrapCaption(plainCaption(c.caption())));
         break;
     case TabRow: {
-        const bool iconOnly = hasImage && (c.style() == ButtonStyle::Automatic || c.style() == ButtonStyle::Icon);
+        const bool iconOnly =
+            hasImage && (c.style() == ButtonStyle::Automatic || c.style() == ButtonStyle::Icon);
         setToolButtonStyle(iconOnly ? Qt::ToolButtonIconOnly
-                           : hasImage && c.style() == ButtonStyle::IconAndCaption ? Qt::ToolButtonTextBesideIcon
-                                                                                 : Qt::ToolButtonTextOnly);
+                           : hasImage && c.style() == ButtonStyle::IconAndCaption
+                               ? Qt::ToolButtonTextBesideIcon
+                               : Qt::ToolButtonTextOnly);
         setText(caption);
         break;
     }

@@ -15,7 +15,7 @@ namespace commandbars {
 namespace {
 
 constexpr int IdRole = Qt::UserRole;
-constexpr int SourceRole = Qt::UserRole + 1; // index in the offered commands, -1 for a toolbar control
+constexpr int SourceRole = Qt::UserRole + 1;  // index in the offered commands, -1 for a toolbar control
 constexpr int ToolbarRole = Qt::UserRole + 2; // index in the toolbar at opening, -1 for an added one
 
 const QString AllCommands = QStringLiteral("Tüm Komutlar");
@@ -81,7 +81,8 @@ void CustomizeDialog::reload() {
         const Controls& qat = ribbon->quickAccessControls();
         for (int i = 0; i < qat.count(); ++i) {
             Control* c = qat.at(i);
-            auto* item = new QListWidgetItem(bars_->images().icon(c->iconId()), plainCaption(c->caption()), toolbar_);
+            auto* item =
+                new QListWidgetItem(bars_->images().icon(c->iconId()), plainCaption(c->caption()), toolbar_);
             item->setData(IdRole, c->id());
             item->setData(SourceRole, -1);
             item->setData(ToolbarRole, i);
@@ -97,7 +98,8 @@ void CustomizeDialog::fillCommands() {
         Control* c = offered.at(i);
         if (category != AllCommands && c->category() != category)
             continue;
-        auto* item = new QListWidgetItem(bars_->images().icon(c->iconId()), plainCaption(c->caption()), commands_);
+        auto* item =
+            new QListWidgetItem(bars_->images().icon(c->iconId()), plainCaption(c->caption()), commands_);
         item->setData(IdRole, c->id());
         item->setData(SourceRole, i);
         item->setToolTip(c->description());

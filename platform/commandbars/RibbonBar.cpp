@@ -32,12 +32,12 @@ void discard(QWidget* w) {
     w->deleteLater();
 }
 
-
 // A group of the group area: its buttons side by side (small ones three to a column), the caption
 // below.
 class GroupWidget : public QFrame {
 public:
-    GroupWidget(CommandBars* bars, RibbonGroup* group, QWidget* parent) : QFrame(parent), bars_(bars), group_(group) {
+    GroupWidget(CommandBars* bars, RibbonGroup* group, QWidget* parent)
+        : QFrame(parent), bars_(bars), group_(group) {
         setObjectName(QStringLiteral("RibbonGroup"));
         setAttribute(Qt::WA_StyledBackground);
         auto* v = new QVBoxLayout(this);
@@ -118,6 +118,28 @@ private:
     QHBoxLayout* bodyLayout_;
     QLabel* caption_;
 };
+
+// The quick access toolbar's customise mark: a bar over a small arrow, with a light halo so that
+// it shows on dark looks as well as on light ones.
+QIcon customizeArrow() {
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath mark;
+    mark.addRect(QRectF(6, 6, 12, 2.4));
+    QPolygonF arrow;
+    arrow << QPointF(6, 11) << QPointF(18, 11) << QPointF(12, 18);
+    mark.addPolygon(arrow);
+    p.setPen(QPen(QColor(255, 255, 255, 190), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(mark);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1e, 0x39, 0x5b));
+    p.drawPath(mark);
+    p.end();
+    return QIcon(pm);
+}
 
 void repolish(QWidget* w) {
     w->style()->unpolish(w);
@@ -244,7 +266,8 @@ void RibbonGroup::setCaption(const QString& caption) {
     emit captionChanged();
 }
 
-RibbonTab::RibbonTab(int id, const QString& caption, QObject* parent) : QObject(parent), id_(id), caption_(caption) {}
+RibbonTab::RibbonTab(int id, const QString& caption, QObject* parent)
+    : QObject(parent), id_(id), caption_(caption) {}
 
 void RibbonTab::setCaption(const QString& caption) {
     caption_ = caption;
@@ -261,8 +284,8 @@ RibbonGroup* RibbonTab::addGroup(const QString& caption, int id) {
     groups_.append(group);
     if (page_) {
         auto* layout = static_cast<QHBoxLayout*>(page_->layout());
-        layout->insertWidget(layout->count() - 1, new GroupWidget(
-            static_cast<RibbonBar*>(parent())->commandBars(), group, page_));
+        layout->insertWidget(layout->count() - 1,
+                             new GroupWidget(static_cast<RibbonBar*>(parent())->commandBars(), group, page_));
     }
     return group;
 }
@@ -296,7 +319,8 @@ RibbonBar::RibbonBar(CommandBars* bars, const QString& title, QWidget* parent)
     qatMenuButton_->setObjectName(QStringLiteral("QuickAccessMenuButton"));
     qatMenuButton_->setFocusPolicy(Qt::NoFocus);
     qatMenuButton_->setAutoRaise(true);
-    qatMenuButton_->setArrowType(Qt::DownArrow);
+    qatMenuButton_->setIcon(customizeArrow());
+    qatMenuButton_->setIconSize(QSize(12, 12));
     qatMenuButton_->setPopupMode(QToolButton::InstantPopup);
     qatMenuButton_->setToolTip(QStringLiteral("Hızlı Erişim Araç Çubuğunu Özelleştir"));
     auto* qatMenu = new QMenu(qatMenuButton_);
@@ -548,6 +572,8 @@ void RibbonBar::setFontHeight(int pixels) {
     if (pixels > 0)
         f.setPixelSize(pixels);
     setFont(f);
+    // The look's style sheet decides the fonts of the ribbon's widgets; the height joins it here.
+    setStyleSheet(pixels > 0 ? QStringLiteral("* { font-size: %1px; }").arg(pixels) : QString());
     relayout();
 }
 

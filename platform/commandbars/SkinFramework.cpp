@@ -7,7 +7,8 @@
 namespace commandbars {
 
 bool SkinFramework::loadSkin(const QString& folder, const QString& scheme) {
-    const QString file = folder + QLatin1Char('/') + QFileInfo(scheme).completeBaseName() + QStringLiteral(".qss");
+    const QString file =
+        folder + QLatin1Char('/') + QFileInfo(scheme).completeBaseName() + QStringLiteral(".qss");
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;

@@ -28,7 +28,8 @@ StatusPane::StatusPane(int id, QWidget* parent) : QLabel(parent), id_(id) {
 }
 
 bool StatusPane::isKeyPane() const {
-    return id_ == StatusBar::CapsLockPane || id_ == StatusBar::NumLockPane || id_ == StatusBar::ScrollLockPane;
+    return id_ == StatusBar::CapsLockPane || id_ == StatusBar::NumLockPane ||
+           id_ == StatusBar::ScrollLockPane;
 }
 
 void StatusPane::setShowBorders(bool on) {
@@ -53,7 +54,8 @@ void StatusPane::setLit(bool on) {
 
 // ---- StatusBar ----
 
-StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), filler_(new QWidget(this)), keyTimer_(new QTimer(this)) {
+StatusBar::StatusBar(QWidget* parent)
+    : QStatusBar(parent), filler_(new QWidget(this)), keyTimer_(new QTimer(this)) {
     setObjectName(QStringLiteral("StatusBar"));
     setSizeGripEnabled(true);
     addWidget(filler_, 1);
@@ -92,7 +94,7 @@ void StatusBar::refreshKeyStates() {
             continue;
         bool on = false;
         if (states) {
-            on = p->id() == CapsLockPane ? states->capsLock
+            on = p->id() == CapsLockPane  ? states->capsLock
                  : p->id() == NumLockPane ? states->numLock
                                           : states->scrollLock;
         }

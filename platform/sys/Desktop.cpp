@@ -21,7 +21,8 @@ bool isWebAddress(const QString& address) {
 }
 
 bool isMailAddress(const QString& address) {
-    static const QRegularExpression plain(QStringLiteral(R"(^[^@\s?&#%<>",;:/\\\x00-\x1f\x7f]+@[^@\s?&#%<>",;:/\\\x00-\x1f\x7f]+\.[^@\s?&#%<>",;:/\\\x00-\x1f\x7f]+$)"));
+    static const QRegularExpression plain(QStringLiteral(
+        R"(^[^@\s?&#%<>",;:/\\\x00-\x1f\x7f]+@[^@\s?&#%<>",;:/\\\x00-\x1f\x7f]+\.[^@\s?&#%<>",;:/\\\x00-\x1f\x7f]+$)"));
     return plain.match(address).hasMatch();
 }
 
@@ -52,7 +53,8 @@ void openLocalPath(const QString& path) {
 void startProgramInProgramFolder(const QString& fileName, const QStringList& arguments) {
     if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) ||
         fileName == QLatin1String(".") || fileName == QLatin1String(".."))
-        throw LaunchError(QStringLiteral("The program '%1' is not a file of the program folder").arg(fileName));
+        throw LaunchError(
+            QStringLiteral("The program '%1' is not a file of the program folder").arg(fileName));
     const QString path = programFolder() + QLatin1Char('/') + fileName;
     const QFileInfo info(path);
     if (!info.exists())
@@ -67,8 +69,9 @@ QList<Place> places() {
     QList<Place> out;
     const QString home = QDir::homePath();
     out.append({QStringLiteral("Ev klasörü (%1)").arg(home), home, isPlaceReady(home)});
-    static const QStringList pseudo = {QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev"),
-                                       QStringLiteral("/snap"), QStringLiteral("/boot/efi")};
+    static const QStringList pseudo = {QStringLiteral("/proc"), QStringLiteral("/sys"),
+                                       QStringLiteral("/dev"), QStringLiteral("/snap"),
+                                       QStringLiteral("/boot/efi")};
     static const QStringList pseudoTypes = {QStringLiteral("tmpfs"),    QStringLiteral("devtmpfs"),
                                             QStringLiteral("squashfs"), QStringLiteral("overlay"),
                                             QStringLiteral("proc"),     QStringLiteral("sysfs"),

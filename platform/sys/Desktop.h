@@ -13,7 +13,8 @@ namespace sys {
 
 class LaunchError : public std::runtime_error {
 public:
-    explicit LaunchError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit LaunchError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& message() const { return message_; }
 
 private:

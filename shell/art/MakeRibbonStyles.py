@@ -31,6 +31,7 @@ TEMPLATE = """/* {title}: the look of the command bars of Tarvolin Senet Takip.
 #RibbonCaption {{ color: {captionText}; }}
 #QuickAccessBar {{ background: transparent; }}
 #QuickAccessButton, #QuickAccessMenuButton {{
+    color: {captionText};
     background: transparent;
     border: 1px solid transparent;
     border-radius: 3px;

@@ -4,9 +4,9 @@
 #include "platform/grid/Grid.h"
 #include "platform/sys/LoginPassword.h"
 #include "setup/Schema.h"
+#include "shell/frmBackupDatabase.h"
 #include "shell/FrmMenu1.h"
 #include "shell/FrmYardım.h"
-#include "shell/frmBackupDatabase.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QLineEdit>
@@ -55,10 +55,13 @@ protected:
     }
 
     db::Recordset users() {
-        return folder.connect().query(QStringLiteral("SELECT UserID, Username, Password FROM Users ORDER BY UserID"));
+        return folder.connect().query(
+            QStringLiteral("SELECT UserID, Username, Password FROM Users ORDER BY UserID"));
     }
     QString passwordOf(qint64 id) {
-        return folder.connect().scalar(QStringLiteral("SELECT Password FROM Users WHERE UserID = ?"), {db::Value(id)}).toString();
+        return folder.connect()
+            .scalar(QStringLiteral("SELECT Password FROM Users WHERE UserID = ?"), {db::Value(id)})
+            .toString();
     }
 };
 
@@ -73,7 +76,8 @@ TEST_F(AccountsTest, ListsTheAccountsWithoutTheirPasswords) {
         EXPECT_EQ(page.Sg1->cellText(row, 3), QString()); // no hash in the grid
     EXPECT_TRUE(page.Sg1->isColumnHidden(1));
     EXPECT_TRUE(page.Sg1->isColumnHidden(3));
-    EXPECT_EQ(page.Sg1->groupingPrompt(), QStringLiteral("Sütunu Buraya Taşıyarak Gruplandırma Yapabilrsiniz..."));
+    EXPECT_EQ(page.Sg1->groupingPrompt(),
+              QStringLiteral("Sütunu Buraya Taşıyarak Gruplandırma Yapabilrsiniz..."));
     EXPECT_EQ(page.EC_BIL_KODU->text(), QStringLiteral("4")); // the next key
     EXPECT_TRUE(page.EC_BIL_KODU->isReadOnly());
     // The count caption follows the grid within a second.
@@ -250,8 +254,9 @@ TEST_F(AccountsTest, YedekAlOpensTheBackupDialogModally) {
     FrmYardım& page = open();
     bool shown = false;
     QTimer::singleShot(0, [&shown] {
-        ASSERT_TRUE(shell_test::waitFor([] { return forms::isLoaded<frmBackupDatabase>() &&
-                                                    forms::shared<frmBackupDatabase>().isVisible(); }));
+        ASSERT_TRUE(shell_test::waitFor([] {
+            return forms::isLoaded<frmBackupDatabase>() && forms::shared<frmBackupDatabase>().isVisible();
+        }));
         frmBackupDatabase& dialog = forms::shared<frmBackupDatabase>();
         shown = dialog.isModal();
         QTest::mouseClick(dialog.BackstageButton1, Qt::LeftButton); // "Kapat"

@@ -4,8 +4,8 @@
 #include "platform/sys/InstallConfig.h"
 #include "setup/Schema.h"
 #include "shell/FolderLists.h"
-#include "shell/ProgressBar.h"
 #include "shell/frmBackupDatabase.h"
+#include "shell/ProgressBar.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QLineEdit>
@@ -42,9 +42,10 @@ protected:
     db::Connection openCopy(const QString& file) {
         const QString password = sys::InstallConfig::load(folder.path())
                                      .value(QLatin1String(sys::InstallConfig::DatabasePassword));
-        return db::Connection::open(QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + file +
-                                    QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") +
-                                    password + QLatin1Char(' '));
+        return db::Connection::open(
+            QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + file +
+            QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") + password +
+            QLatin1Char(' '));
     }
 
     static long long count(db::Connection& c, const char* table) {
@@ -72,20 +73,23 @@ TEST_F(BackupTest, OpensOnTheHomeFolderWithANameFromTheDate) {
 
 TEST_F(BackupTest, ACopyMadeWhileTheDatabaseIsOpenIsWholeAndReadable) {
     // The program holds the database open and has written to it since it opened it.
-    MainConnection().execute(QStringLiteral("INSERT INTO TBLKOOPERATIF_TANIMLA (ID, KOOP_AD) VALUES (1, 'Örnek')"));
+    MainConnection().execute(
+        QStringLiteral("INSERT INTO TBLKOOPERATIF_TANIMLA (ID, KOOP_AD) VALUES (1, 'Örnek')"));
     setup::addLoginAccount(MainConnection(), QStringLiteral("ayşe"), QStringLiteral("parola-1"));
     frmBackupDatabase& dialog = open();
     dialog.timPrgBar->setInterval(1);
     backUp(dialog, target.path(), QStringLiteral("Tarvolin yedek"));
     const QString copy = target.filePath(QStringLiteral("Tarvolin yedek.mdb"));
     ASSERT_TRUE(QFile::exists(copy));
-    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Tarvolin yedek.mdb")});
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Tarvolin yedek.mdb")});
     {
         db::Connection c = openCopy(copy);
         for (const char* table : {"Users", "TblIl", "TblIlce", "TblHataTur", "TBLKOOPERATIF_TANIMLA"})
             EXPECT_EQ(count(c, table), count(MainConnection(), table)) << table;
-        EXPECT_EQ(c.scalar(QStringLiteral("SELECT KOOP_AD FROM TBLKOOPERATIF_TANIMLA WHERE ID = 1")).toString(),
-                  QStringLiteral("Örnek"));
+        EXPECT_EQ(
+            c.scalar(QStringLiteral("SELECT KOOP_AD FROM TBLKOOPERATIF_TANIMLA WHERE ID = 1")).toString(),
+            QStringLiteral("Örnek"));
         EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
     // The progress display, then one success message.
@@ -101,7 +105,8 @@ TEST_F(BackupTest, ACopyMadeWhileTheDatabaseIsOpenIsWholeAndReadable) {
     EXPECT_EQ(dialog.prgbar->value(), 100);
 
     // A second backup under the same name replaces the file without a question.
-    MainConnection().execute(QStringLiteral("UPDATE TBLKOOPERATIF_TANIMLA SET KOOP_AD = 'Yeni' WHERE ID = 1"));
+    MainConnection().execute(
+        QStringLiteral("UPDATE TBLKOOPERATIF_TANIMLA SET KOOP_AD = 'Yeni' WHERE ID = 1"));
     messages.clear();
     dialog.timPrgBar->setInterval(100000);
     backUp(dialog, target.path(), QStringLiteral("Tarvolin yedek"));
@@ -182,7 +187,8 @@ TEST_F(BackupTest, TheFolderListOpensOnDoubleClickAndAClickTakesItsFolder) {
     EXPECT_EQ(dialog.Dir->path(), target.filePath(QStringLiteral("alt")));
     // The folder box keeps its folder until the next click in the list.
     EXPECT_EQ(dialog.txtPath->text(), target.path());
-    QTest::mouseClick(dialog.Dir->viewport(), Qt::LeftButton, {}, dialog.Dir->visualItemRect(dialog.Dir->item(0)).center());
+    QTest::mouseClick(dialog.Dir->viewport(), Qt::LeftButton, {},
+                      dialog.Dir->visualItemRect(dialog.Dir->item(0)).center());
     EXPECT_EQ(dialog.txtPath->text(), target.filePath(QStringLiteral("alt")));
     // The list shows the way down from the root, then the folders inside.
     EXPECT_EQ(dialog.Dir->folderAt(0), QStringLiteral("/"));

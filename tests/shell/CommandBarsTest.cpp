@@ -1,8 +1,9 @@
 // The command bars on a bare host window: image strips, menus, key bindings, the minimised ribbon,
 // the backstage view's pages, the customisation dialog and the looks.
 
-#include "platform/commandbars/BackstageView.h"
 #include "platform/commandbars/CommandBars.h"
+
+#include "platform/commandbars/BackstageView.h"
 #include "platform/commandbars/CommandButton.h"
 #include "platform/commandbars/CustomizeDialog.h"
 #include "platform/commandbars/ImageManager.h"
@@ -25,8 +26,8 @@ using namespace commandbars;
 namespace {
 
 // A strip of `colours.size()` square cells of `edge` pixels, each filled with its colour.
-QString writeStrip(const QTemporaryDir& dir, const QString& name, const std::vector<QColor>& colours, int edge,
-                   const char* format) {
+QString writeStrip(const QTemporaryDir& dir, const QString& name, const std::vector<QColor>& colours,
+                   int edge, const char* format) {
     QImage img(edge * static_cast<int>(colours.size()), edge, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -34,7 +35,9 @@ QString writeStrip(const QTemporaryDir& dir, const QString& name, const std::vec
         p.fillRect(static_cast<int>(i) * edge, 0, edge, edge, colours[i]);
     p.end();
     const QString path = dir.filePath(name);
-    EXPECT_TRUE((QString::fromLatin1(format) == QLatin1String("BMP") ? img.convertToFormat(QImage::Format_RGB888) : img)
+    EXPECT_TRUE((QString::fromLatin1(format) == QLatin1String("BMP")
+                     ? img.convertToFormat(QImage::Format_RGB888)
+                     : img)
                     .save(path, format));
     return path;
 }
@@ -63,7 +66,8 @@ TEST(ImageManager, CutsStripsByIdentifier) {
     QTemporaryDir dir;
     ImageManager images;
     // Four cells for three identifiers: the repeated identifier takes the later cell.
-    const QString png = writeStrip(dir, QStringLiteral("strip.png"), {Qt::red, Qt::green, Qt::blue, Qt::yellow}, 32, "PNG");
+    const QString png =
+        writeStrip(dir, QStringLiteral("strip.png"), {Qt::red, Qt::green, Qt::blue, Qt::yellow}, 32, "PNG");
     ASSERT_TRUE(images.loadStrip(png, {10, 11, 12, 11}));
     EXPECT_EQ(centre(images.pixmap(10, 32)), QColor(Qt::red));
     EXPECT_EQ(centre(images.pixmap(11, 32)), QColor(Qt::yellow));
@@ -94,7 +98,10 @@ TEST(Controls, CaptionsLoseTheirMnemonicMarks) {
     const struct {
         const char* caption;
         const char* plain;
-    } cases[] = {{"&Yardım", "Yardım"}, {"Print Set&up", "Print Setup"}, {"Save && Send", "Save & Send"}, {"Kapat", "Kapat"}};
+    } cases[] = {{"&Yardım", "Yardım"},
+                 {"Print Set&up", "Print Setup"},
+                 {"Save && Send", "Save & Send"},
+                 {"Kapat", "Kapat"}};
     for (const auto& c : cases)
         EXPECT_EQ(plainCaption(QString::fromUtf8(c.caption)), QString::fromUtf8(c.plain));
 }

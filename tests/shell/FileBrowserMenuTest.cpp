@@ -56,10 +56,11 @@ protected:
             f.open(QIODevice::WriteOnly);
             f.write("x");
         }
-        owner.rows = {{QStringLiteral("klasor"), dir.filePath(QStringLiteral("klasor")), QStringLiteral("  "), true},
-                      {QStringLiteral("a.txt"), dir.filePath(QStringLiteral("a.txt")), QStringLiteral("1 KB"), true},
-                      {QStringLiteral("b.txt"), dir.filePath(QStringLiteral("b.txt")), QStringLiteral("1 KB"), false},
-                      {QStringLiteral("c.txt"), dir.filePath(QStringLiteral("c.txt")), QStringLiteral("1 KB"), true}};
+        owner.rows = {
+            {QStringLiteral("klasor"), dir.filePath(QStringLiteral("klasor")), QStringLiteral("  "), true},
+            {QStringLiteral("a.txt"), dir.filePath(QStringLiteral("a.txt")), QStringLiteral("1 KB"), true},
+            {QStringLiteral("b.txt"), dir.filePath(QStringLiteral("b.txt")), QStringLiteral("1 KB"), false},
+            {QStringLiteral("c.txt"), dir.filePath(QStringLiteral("c.txt")), QStringLiteral("1 KB"), true}};
     }
     QTemporaryDir dir;
     FakeOwner owner;
@@ -68,8 +69,8 @@ protected:
 TEST_F(FileBrowserMenuTest, ListsTheSelectedFoldersAndFiles) {
     MdlDosya module(owner);
     EXPECT_EQ(module.SelectedPaths1(), dir.filePath(QStringLiteral("klasor")));
-    EXPECT_EQ(module.SelectedPaths2(),
-              dir.filePath(QStringLiteral("a.txt")) + MdlDosya::ListSeparator + dir.filePath(QStringLiteral("c.txt")));
+    EXPECT_EQ(module.SelectedPaths2(), dir.filePath(QStringLiteral("a.txt")) + MdlDosya::ListSeparator +
+                                           dir.filePath(QStringLiteral("c.txt")));
 }
 
 TEST_F(FileBrowserMenuTest, DeleteAsksThenDeletesTheSelectionWithProgressTexts) {
@@ -88,8 +89,9 @@ TEST_F(FileBrowserMenuTest, DeleteAsksThenDeletesTheSelectionWithProgressTexts) 
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("b.txt"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("c.txt"))));
-    EXPECT_EQ(owner.statusTexts, (QStringList{QStringLiteral("Deleting folder(s): 1/1"), QStringLiteral("Deleting file(s): 1/2"),
-                                              QStringLiteral("Deleting file(s): 2/2")}));
+    EXPECT_EQ(owner.statusTexts,
+              (QStringList{QStringLiteral("Deleting folder(s): 1/1"), QStringLiteral("Deleting file(s): 1/2"),
+                           QStringLiteral("Deleting file(s): 2/2")}));
     EXPECT_EQ(owner.calls, QStringList{QStringLiteral("osvjezi_11")});
 }
 
@@ -127,15 +129,17 @@ TEST_F(FileBrowserMenuTest, TheOtherItemsAskTheOwner) {
     us menu(owner);
     EXPECT_EQ(menu.izbor->title(), QStringLiteral("izbor"));
     EXPECT_EQ(menu.brisanje->title(), QStringLiteral("brisanje"));
-    const std::pair<QAction*, int> modes[] = {{menu.izvjestaj, 3}, {menu.male_ikone, 1}, {menu.lista, 2}, {menu.ikone, 0}};
+    const std::pair<QAction*, int> modes[] = {
+        {menu.izvjestaj, 3}, {menu.male_ikone, 1}, {menu.lista, 2}, {menu.ikone, 0}};
     for (const auto& [action, mode] : modes) {
         action->trigger();
         EXPECT_EQ(owner.mode, mode) << action->text();
     }
     for (QAction* a : {menu.izrezi, menu.kopiraj, menu.nalijepi, menu.svojstva, menu.p_ime})
         a->trigger();
-    EXPECT_EQ(owner.calls, (QStringList{QStringLiteral("cut_d"), QStringLiteral("copy_d"), QStringLiteral("paste_d"),
-                                        QStringLiteral("svojstva_"), QStringLiteral("edit")}));
+    EXPECT_EQ(owner.calls,
+              (QStringList{QStringLiteral("cut_d"), QStringLiteral("copy_d"), QStringLiteral("paste_d"),
+                           QStringLiteral("svojstva_"), QStringLiteral("edit")}));
     owner.selected = 0; // a folder row: the owner opens it
     menu.otvori->trigger();
     EXPECT_EQ(owner.calls.last(), QStringLiteral("lvdblclck"));

@@ -107,8 +107,10 @@ TEST_F(MainWindowTest, LoadBuildsTheRibbonTheStatusBarAndTheBackgroundPanel) {
     commandbars::RibbonGroup* group = ribbon->tab(0)->groups()[0];
     EXPECT_EQ(group->caption(), QStringLiteral("Senet Menü"));
     EXPECT_EQ(group->id(), 5015);
-    const std::pair<int, const char*> expected[] = {
-        {12003, "Yeni Senet Kayıt"}, {12044, "Senet İşlem Listesi"}, {1235, "Yeni Kurum Kayıt"}, {2780, "Kimlik Sorgulama"}};
+    const std::pair<int, const char*> expected[] = {{12003, "Yeni Senet Kayıt"},
+                                                    {12044, "Senet İşlem Listesi"},
+                                                    {1235, "Yeni Kurum Kayıt"},
+                                                    {2780, "Kimlik Sorgulama"}};
     ASSERT_EQ(group->controls().count(), 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(group->controls().at(i)->id(), expected[i].first);
@@ -136,13 +138,14 @@ TEST_F(MainWindowTest, LoadBuildsTheRibbonTheStatusBarAndTheBackgroundPanel) {
     EXPECT_FALSE(button(menu, 301, CommandButton::TabRow)->isVisible());
     EXPECT_TRUE(button(menu, 300, CommandButton::TabRow)->isVisible());
 
-    // "Seçenekler": "Temalar" (nine looks, no 2895), "Boyut" (a separator before "Küçük"), then 3004 and 3005.
+    // "Seçenekler": "Temalar" (nine looks, no 2895), "Boyut" (a separator before "Küçük"), then 3004 and
+    // 3005.
     Control* options = row.at(2);
     QStringList names;
     for (Control* c : options->controls().items())
         names << c->caption();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Temalar"), QStringLiteral("Boyut"), QStringLiteral("Sağ Tarafa Taşı"),
-                                  QStringLiteral("Animation")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Temalar"), QStringLiteral("Boyut"),
+                                  QStringLiteral("Sağ Tarafa Taşı"), QStringLiteral("Animation")}));
     QList<int> looks;
     for (Control* c : options->controls().at(0)->controls().items())
         looks << c->id();
@@ -153,8 +156,9 @@ TEST_F(MainWindowTest, LoadBuildsTheRibbonTheStatusBarAndTheBackgroundPanel) {
     QStringList sizeItems;
     for (QAction* a : sizes->actions())
         sizeItems << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(sizeItems, (QStringList{QStringLiteral("Sistem Ayarı"), QStringLiteral("-"), QStringLiteral("Küçük"),
-                                      QStringLiteral("Orta"), QStringLiteral("Büyük")}));
+    EXPECT_EQ(sizeItems,
+              (QStringList{QStringLiteral("Sistem Ayarı"), QStringLiteral("-"), QStringLiteral("Küçük"),
+                           QStringLiteral("Orta"), QStringLiteral("Büyük")}));
 
     // The quick access toolbar.
     const commandbars::Controls& qat = ribbon->quickAccessControls();
@@ -199,7 +203,8 @@ TEST_F(MainWindowTest, LoadBuildsTheRibbonTheStatusBarAndTheBackgroundPanel) {
     QMdiSubWindow* sub = menu.subWindowOf(&forms::shared<FrmTMP>());
     ASSERT_NE(sub, nullptr);
     EXPECT_TRUE(sub->isMaximized());
-    EXPECT_EQ(menu.CommandBars->recentFiles().files(), QStringList{folder.path() + QStringLiteral("/Resource.bas")});
+    EXPECT_EQ(menu.CommandBars->recentFiles().files(),
+              QStringList{folder.path() + QStringLiteral("/Resource.bas")});
     EXPECT_TRUE(messages.empty());
 }
 
@@ -235,7 +240,8 @@ TEST_F(MainWindowTest, EachCommandReachesItsAction) {
 
 TEST_F(MainWindowTest, AnAddressThatIsNotAWebPageIsNotOpened) {
     sys::InstallConfig config = sys::InstallConfig::load(folder.path());
-    config.setValue(QLatin1String(sys::InstallConfig::IdentityLookupAddress), QStringLiteral("file:///etc/passwd"));
+    config.setValue(QLatin1String(sys::InstallConfig::IdentityLookupAddress),
+                    QStringLiteral("file:///etc/passwd"));
     config.save(folder.path());
     FrmMenu1& menu = load();
     QTest::mouseClick(button(menu, 2780, CommandButton::Large), Qt::LeftButton);
@@ -287,7 +293,9 @@ TEST_F(MainWindowTest, CtrlF1TwiceRestoresTheRibbon) {
     FrmMenu1& menu = load();
     menu.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
-    auto shown = [&menu](int id) { return button(menu, id, CommandButton::TabRow)->isVisible(); };
+    auto shown = [&menu](int id) {
+        return button(menu, id, CommandButton::TabRow)->isVisible();
+    };
     EXPECT_FALSE(menu.RibbonBar()->isMinimized());
     QTest::keyClick(&menu, Qt::Key_F1, Qt::ControlModifier);
     EXPECT_TRUE(menu.RibbonBar()->isMinimized());
@@ -334,8 +342,8 @@ TEST_F(MainWindowTest, TheLooksLoadTheirStylesAndBuildTheBackstageView) {
         item->trigger();
         shell_test::flushDeletes();
         EXPECT_EQ(menu.CommandBars->visualTheme(), commandbars::VisualTheme::Ribbon);
-        EXPECT_TRUE(menu.CommandBars->loadedStyle().startsWith(QStringLiteral("/* ") + QString::fromUtf8(r.title) +
-                                                               QStringLiteral(":")));
+        EXPECT_TRUE(menu.CommandBars->loadedStyle().startsWith(
+            QStringLiteral("/* ") + QString::fromUtf8(r.title) + QStringLiteral(":")));
         EXPECT_EQ(menu.styleSheet(), menu.CommandBars->loadedStyle());
         EXPECT_EQ(system->buttonStyle(), r.style);
         EXPECT_EQ(system->isRound(), r.round);
@@ -396,6 +404,9 @@ TEST_F(MainWindowTest, SizeAnimationAndLayoutOptions) {
     QTest::mouseClick(sizes, Qt::LeftButton, {}, sizes->actionGeometry(big).center());
     EXPECT_EQ(ribbon->fontHeight(), menu.fontHeights()[3]);
     EXPECT_EQ(ribbon->font().pixelSize(), menu.fontHeights()[3]);
+    // The buttons and captions take the height.
+    EXPECT_EQ(button(menu, 12003, CommandButton::Large)->font().pixelSize(), menu.fontHeights()[3]);
+    EXPECT_EQ(ribbon->tabButton(0)->font().pixelSize(), menu.fontHeights()[3]);
     EXPECT_TRUE(checked(32886));
     EXPECT_FALSE(checked(32883));
     optionsItem(menu, QStringLiteral("Boyut"), 32884)->trigger();
@@ -404,6 +415,7 @@ TEST_F(MainWindowTest, SizeAnimationAndLayoutOptions) {
     EXPECT_LT(menu.fontHeights()[2], menu.fontHeights()[3]);
     optionsItem(menu, QStringLiteral("Boyut"), 32883)->trigger();
     EXPECT_EQ(ribbon->fontHeight(), 0);
+    EXPECT_EQ(ribbon->tabButton(0)->font(), QApplication::font());
 
     Control* animation = optionsItem(menu, QString(), 3005);
     EXPECT_FALSE(ribbon->isAnimationEnabled());
@@ -468,7 +480,8 @@ TEST_F(MainWindowTest, TheUserWhoUnlocksTheProgramBecomesTheSessionsUser) {
     menu.setSessionUser(1, QStringLiteral("admin"));
     bool loggedIn = false;
     QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(waitFor([] { return forms::isLoaded<FrmGiris>() && forms::shared<FrmGiris>().isIntroFinished(); }));
+        ASSERT_TRUE(waitFor(
+            [] { return forms::isLoaded<FrmGiris>() && forms::shared<FrmGiris>().isIntroFinished(); }));
         FrmGiris& lock = forms::shared<FrmGiris>();
         lock.cmbUser->setEditText(QStringLiteral("ayşe"));
         lock.txtPass->setText(QStringLiteral("gizli-2"));
@@ -501,8 +514,8 @@ TEST(ZoomSlider, ScrollCodesMoveTheValueWithinItsRange) {
     const struct {
         int value, code, position, expected;
     } cases[] = {
-        {55, 0, 0, 40},   {55, 1, 0, 60},   {5, 0, 0, 0},     {195, 1, 0, 200}, {100, 2, 0, 80},
-        {10, 2, 0, 0},    {190, 3, 0, 200}, {100, 5, 137, 137}, {100, 5, 250, 200}, {100, 6, 0, 0},
+        {55, 0, 0, 40},   {55, 1, 0, 60},    {5, 0, 0, 0},       {195, 1, 0, 200},   {100, 2, 0, 80},
+        {10, 2, 0, 0},    {190, 3, 0, 200},  {100, 5, 137, 137}, {100, 5, 250, 200}, {100, 6, 0, 0},
         {100, 7, 0, 200}, {100, 4, 50, 100}, {100, 8, 0, 100},
     };
     for (const auto& c : cases)

@@ -10,13 +10,13 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <ostream>
-#include <QApplication>
 #include <QTest>
 #include <QUrl>
 #include <vector>

@@ -9,10 +9,10 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/ProgramEnd.h"
 #include "platform/forms/SharedWindow.h"
+#include "shell/frmBackupDatabase.h"
 #include "shell/FrmGiris1.h"
 #include "shell/FrmMenu1.h"
 #include "shell/FrmYardım.h"
-#include "shell/frmBackupDatabase.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@
 
 namespace {
 
-void settle(int ms = 250) {
+void settle(int ms = 400) {
     QTest::qWait(ms);
 }
 
@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
     const struct {
         int id;
         const char* name;
-    } looks[] = {{2890, "Mavi"},   {2891, "Gumus"},  {2892, "Siyah"},  {2893, "ParlakGumus"}, {2894, "Mavi1"},
-                 {2896, "Mavi2"},  {2897, "Gumus1"}, {2898, "Siyah1"}, {2899, "Sistem"}};
+    } looks[] = {{2890, "Mavi"},  {2891, "Gumus"},  {2892, "Siyah"},  {2893, "ParlakGumus"}, {2894, "Mavi1"},
+                 {2896, "Mavi2"}, {2897, "Gumus1"}, {2898, "Siyah1"}, {2899, "Sistem"}};
     for (const auto& look : looks) {
         menu.CommandBars->executeCommand(look.id);
         shoot(&menu, out, QStringLiteral("main-") + QString::fromLatin1(look.name));

@@ -105,17 +105,20 @@ TEST(Desktop, OnlyWebAndPlainMailAddressesLeaveTheProgram) {
 TEST_F(SupportPageTest, TheButtonsOpenTheSuppliersPagesAndMail) {
     FrmYardımDestek& page = open();
     EXPECT_EQ(page.lblVersion->text(), QStringLiteral("Version: ") + commandbars::CommandBars::version());
-    EXPECT_EQ(page.BackstageButton2->title(), InstallConfig::defaultValue(QLatin1String(InstallConfig::SupplierWebAddress)));
+    EXPECT_EQ(page.BackstageButton2->title(),
+              InstallConfig::defaultValue(QLatin1String(InstallConfig::SupplierWebAddress)));
     QTest::mouseClick(page.BackstageButton2, Qt::LeftButton);
     QTest::mouseClick(page.BackstageButton3, Qt::LeftButton);
     QTest::mouseClick(page.BackstageButton5, Qt::LeftButton);
     QTest::mouseClick(page.btnTab0, Qt::LeftButton);
     QTest::mouseClick(page.BackstageButton4, Qt::LeftButton); // "Yardım" does nothing
     ASSERT_EQ(urls.urls.size(), 4u);
-    EXPECT_EQ(urls.urls[0].toString(), InstallConfig::defaultValue(QLatin1String(InstallConfig::SupplierWebAddress)));
+    EXPECT_EQ(urls.urls[0].toString(),
+              InstallConfig::defaultValue(QLatin1String(InstallConfig::SupplierWebAddress)));
     EXPECT_EQ(urls.urls[1].toString(),
               InstallConfig::defaultValue(QLatin1String(InstallConfig::SupplierReferencesAddress)));
-    EXPECT_EQ(urls.urls[2].toString(), InstallConfig::defaultValue(QLatin1String(InstallConfig::SupplierProductsAddress)));
+    EXPECT_EQ(urls.urls[2].toString(),
+              InstallConfig::defaultValue(QLatin1String(InstallConfig::SupplierProductsAddress)));
     EXPECT_EQ(urls.urls[3].scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(urls.urls[3].path(), QStringLiteral("destek@tarvolin.com.tr"));
     EXPECT_TRUE(messages.empty());
@@ -128,7 +131,8 @@ TEST_F(SupportPageTest, TheButtonsOpenTheSuppliersPagesAndMail) {
 
 TEST_F(SupportPageTest, AddressesThatAreNotWebPagesOrPlainMailAreNotOpened) {
     setSetting(InstallConfig::SupplierReferencesAddress, QStringLiteral("file:///etc/passwd"));
-    setSetting(InstallConfig::SupplierMailAddress, QStringLiteral("destek@tarvolin.com.tr?attach=/etc/passwd"));
+    setSetting(InstallConfig::SupplierMailAddress,
+               QStringLiteral("destek@tarvolin.com.tr?attach=/etc/passwd"));
     FrmYardımDestek& page = open();
     QTest::mouseClick(page.BackstageButton3, Qt::LeftButton);
     QTest::mouseClick(page.btnTab0, Qt::LeftButton);
@@ -141,7 +145,8 @@ TEST_F(SupportPageTest, RemoteAssistanceStartsTheSupportProgramOfTheProgramFolde
     // Missing: the user is told.
     QTest::mouseClick(page.BackstageButton1, Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.contains(folder.path() + QStringLiteral("/Tarvolin Destek"))) << messages[0].text;
+    EXPECT_TRUE(messages[0].text.contains(folder.path() + QStringLiteral("/Tarvolin Destek")))
+        << messages[0].text;
 
     // Present: each press starts it once.
     messages.clear();
@@ -157,7 +162,8 @@ TEST_F(SupportPageTest, RemoteAssistanceStartsTheSupportProgramOfTheProgramFolde
     const QString outside = elsewhere.filePath(QStringLiteral("kotu"));
     QFile::copy(folder.path() + QStringLiteral("/Tarvolin Destek"), outside);
     QFile::setPermissions(outside, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    for (const QString& name : {outside, QStringLiteral("../") + QFileInfo(elsewhere.path()).fileName() + QStringLiteral("/kotu")}) {
+    for (const QString& name : {outside, QStringLiteral("../") + QFileInfo(elsewhere.path()).fileName() +
+                                             QStringLiteral("/kotu")}) {
         setSetting(InstallConfig::SupportProgram, name);
         messages.clear();
         QTest::mouseClick(page.BackstageButton1, Qt::LeftButton);
