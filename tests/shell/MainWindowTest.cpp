@@ -2,6 +2,7 @@
 // the command states, the looks, the status bar and the work area.
 
 #include "platform/commandbars/BackstageView.h"
+#include "platform/commandbars/ContextMenus.h"
 #include "platform/commandbars/CommandButton.h"
 #include "platform/commandbars/CustomizeDialog.h"
 #include "platform/commandbars/RibbonBar.h"
@@ -197,6 +198,24 @@ TEST_F(MainWindowTest, LoadBuildsTheRibbonTheStatusBarAndTheBackgroundPanel) {
     EXPECT_EQ(paneText(menu, 220), QStringLiteral("Bil Adı: ") + HostName());
     EXPECT_EQ(paneText(menu, 222), QStringLiteral("Bil İp: ") + HostIpAddress());
     EXPECT_EQ(status->findPane(7704)->toolTip(), QStringLiteral("Kullanıcı Adı: admin"));
+
+    // The context menu and the mini tool bar, which nothing opens.
+    commandbars::PopupBar* context = menu.CommandBars->contextMenus().find(400);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->title(), QStringLiteral("Context Menu"));
+    QStringList items;
+    for (Control* c : context->controls().items())
+        items << (c->beginGroup() ? QStringLiteral("|") : QString()) + c->caption();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Cu&t"), QStringLiteral("&Copy"), QStringLiteral("&Paste"),
+                                  QStringLiteral("|&Font..."), QStringLiteral("|&Paragraph..."), QStringLiteral("Bullets")}));
+    commandbars::MiniToolBar* mini = menu.CommandBars->contextMenus().miniToolBar();
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(mini->name(), QStringLiteral("MiniBar"));
+    EXPECT_EQ(mini->width(), 180);
+    ASSERT_EQ(mini->controls().count(), 13);
+    EXPECT_EQ(mini->controls().at(0)->editText(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(mini->controls().at(0)->dropDownBar()->controls().at(0)->width(), 290);
+    EXPECT_EQ(mini->controls().at(1)->editText(), QStringLiteral("10"));
 
     // The background panel, maximised in the work area; the recently used files.
     ASSERT_TRUE(forms::isLoaded<FrmTMP>());
