@@ -1,5 +1,6 @@
 #include "shell/FrmMenu1.h"
 
+#include "notes/FrmFirma.h"
 #include "platform/commandbars/BackstageView.h"
 #include "platform/commandbars/ContextMenus.h"
 #include "platform/commandbars/RibbonBar.h"
@@ -569,7 +570,7 @@ void FrmMenu1::OpenNoteForm(int page) {
 }
 
 void FrmMenu1::OpenCompanyCard() {
-    // The company card opens here, modally: forms::shared<FrmFirma>().exec();
+    FrmFirma::ShowModal();
 }
 
 void FrmMenu1::LockProgram() {

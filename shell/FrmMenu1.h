@@ -131,7 +131,7 @@ private:
     void AddTextPane(int id, const QString& text);
     bool HasActiveChild() const;
 
-    // The commands that open windows. The note subsystem's windows are wired in these three.
+    // The commands that open windows; the note form is wired into OpenNoteForm.
     void OpenNoteForm(int page);
     void OpenCompanyCard();
     void LockProgram();

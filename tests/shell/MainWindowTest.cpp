@@ -1,6 +1,7 @@
 // The main window through its real widgets: the load, the ribbon's structure, the command dispatch,
 // the command states, the looks, the status bar and the work area.
 
+#include "notes/FrmFirma.h"
 #include "platform/commandbars/BackstageView.h"
 #include "platform/commandbars/ContextMenus.h"
 #include "platform/commandbars/CommandButton.h"
@@ -250,8 +251,18 @@ TEST_F(MainWindowTest, EachCommandReachesItsAction) {
     ASSERT_EQ(urls.urls.size(), 1u);
     EXPECT_EQ(urls.urls[0].toString(),
               sys::InstallConfig::defaultValue(QLatin1String(sys::InstallConfig::IdentityLookupAddress)));
-    // The note subsystem's commands do nothing yet; none of them fails.
-    for (int id : {12003, 12044, 1235})
+    // "Yeni Kurum Kayıt" shows the company card modally.
+    bool cardShown = false;
+    QTimer::singleShot(0, [&cardShown] {
+        ASSERT_TRUE(waitFor([] { return forms::isLoaded<FrmFirma>() && forms::shared<FrmFirma>().isVisible(); }));
+        FrmFirma& card = forms::shared<FrmFirma>();
+        cardShown = card.isModal();
+        QTest::mouseClick(card.BackstageButton1, Qt::LeftButton); // "Kapat"
+    });
+    QTest::mouseClick(button(menu, 1235, CommandButton::Large), Qt::LeftButton);
+    EXPECT_TRUE(cardShown);
+    // The note form's commands do nothing until the note form exists; neither fails.
+    for (int id : {12003, 12044})
         QTest::mouseClick(button(menu, id, CommandButton::Large), Qt::LeftButton);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(endCodes.empty());
