@@ -66,16 +66,20 @@ FrmYardım::FrmYardım() {
         button->setObjectName(QString::fromLatin1(name));
         button->setTitle(caption);
         button->setImage(picture(image));
-        auto* row = new QHBoxLayout;
+        // One entry: the button with its heading and description at its right, as tall as the button.
+        auto* entry = new QWidget(this);
+        auto* row = new QHBoxLayout(entry);
+        row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
         row->addWidget(button, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
         texts->addWidget(styledLabel(heading, "PageHeading", this));
         texts->addWidget(styledLabel(description, "PageDescription", this));
+        texts->addStretch(1);
         row->addLayout(texts, 1);
-        row->setAlignment(texts, Qt::AlignTop);
-        left->addLayout(row);
+        entry->setFixedHeight(button->sizeHint().height() + 4);
+        left->addWidget(entry);
     };
     addEntry(btnProtectDocument, "btnProtectDocument", QStringLiteral("Kullanıcı  Tanımları"),
              QStringLiteral("Kullanıcı İşlemleri"),
@@ -89,7 +93,7 @@ FrmYardım::FrmYardım() {
     left->addStretch();
     auto* leftBox = new QWidget(this);
     leftBox->setLayout(left);
-    leftBox->setFixedWidth(330);
+    leftBox->setFixedWidth(360);
     outer->addWidget(leftBox, 0, 0);
 
     lblBackstageSeparator4 = new QFrame(this);

@@ -3,8 +3,8 @@
 
 #include "notes/FrmFirma.h"
 #include "platform/commandbars/BackstageView.h"
-#include "platform/commandbars/ContextMenus.h"
 #include "platform/commandbars/CommandButton.h"
+#include "platform/commandbars/ContextMenus.h"
 #include "platform/commandbars/CustomizeDialog.h"
 #include "platform/commandbars/RibbonBar.h"
 #include "platform/commandbars/StatusBar.h"
@@ -208,7 +208,8 @@ TEST_F(MainWindowTest, LoadBuildsTheRibbonTheStatusBarAndTheBackgroundPanel) {
     for (Control* c : context->controls().items())
         items << (c->beginGroup() ? QStringLiteral("|") : QString()) + c->caption();
     EXPECT_EQ(items, (QStringList{QStringLiteral("Cu&t"), QStringLiteral("&Copy"), QStringLiteral("&Paste"),
-                                  QStringLiteral("|&Font..."), QStringLiteral("|&Paragraph..."), QStringLiteral("Bullets")}));
+                                  QStringLiteral("|&Font..."), QStringLiteral("|&Paragraph..."),
+                                  QStringLiteral("Bullets")}));
     commandbars::MiniToolBar* mini = menu.CommandBars->contextMenus().miniToolBar();
     ASSERT_NE(mini, nullptr);
     EXPECT_EQ(mini->name(), QStringLiteral("MiniBar"));
@@ -254,7 +255,8 @@ TEST_F(MainWindowTest, EachCommandReachesItsAction) {
     // "Yeni Kurum Kayıt" shows the company card modally.
     bool cardShown = false;
     QTimer::singleShot(0, [&cardShown] {
-        ASSERT_TRUE(waitFor([] { return forms::isLoaded<FrmFirma>() && forms::shared<FrmFirma>().isVisible(); }));
+        ASSERT_TRUE(
+            waitFor([] { return forms::isLoaded<FrmFirma>() && forms::shared<FrmFirma>().isVisible(); }));
         FrmFirma& card = forms::shared<FrmFirma>();
         cardShown = card.isModal();
         QTest::mouseClick(card.BackstageButton1, Qt::LeftButton); // "Kapat"
