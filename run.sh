@@ -8,7 +8,8 @@
 #   ./run.sh bench    build the benchmarks (optimised) and print their ratios against the baselines
 #   ./run.sh fuzz [SECONDS]   build the fuzz targets with clang and run each for SECONDS (60)
 #
-# The Debian packages the project needs are listed in tools/apt/*.txt.
+# The Debian packages the project needs are listed in tools/apt/*.txt; the lists named test-*.txt are
+# needed only by the tests, benchmarks and fuzz targets.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -22,9 +23,12 @@ as_root() {
     fi
 }
 
-install_packages() {
-    local wanted missing=()
-    wanted=$(cat tools/apt/*.txt | sed 's/#.*//' | tr -s ' \t' '\n\n' | sed '/^$/d' | sort -u)
+install_packages() { # [tests]: also the packages of the tests
+    local wanted missing=() lists
+    lists=$(ls tools/apt/*.txt | grep -v '/test-' || true)
+    [ "${1:-}" = tests ] && lists=$(ls tools/apt/*.txt)
+    # shellcheck disable=SC2086
+    wanted=$(cat $lists | sed 's/#.*//' | tr -s ' \t' '\n\n' | sed '/^$/d' | sort -u)
     for p in $wanted; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
@@ -66,13 +70,13 @@ build)
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     ;;
 test)
-    install_packages
+    install_packages tests
     configure_and_build build-test -DCMAKE_BUILD_TYPE=Debug -DTARVOLIN_TESTS=ON -DTARVOLIN_SANITIZE=ON
     cd build-test
     ctest --output-on-failure -j "$jobs" --timeout 600
     ;;
 bench)
-    install_packages
+    install_packages tests
     configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DTARVOLIN_BENCH=ON
     for b in build-bench/bench/bench-*; do
         [ -f "$b" ] && [ -x "$b" ] || continue
@@ -81,7 +85,7 @@ bench)
     done
     ;;
 fuzz)
-    install_packages
+    install_packages tests
     seconds=${2:-60}
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVOLIN_FUZZ=ON >/dev/null
     targets=$(sed -n 's/^tarvolin_fuzzer(\([^ ]*\) .*/\1/p' fuzz/CMakeLists.txt)
