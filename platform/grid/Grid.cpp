@@ -164,6 +164,14 @@ void Grid::setRows(std::vector<GridModel::Row> rows) {
     setCurrentRow(rowCount() > 0 ? 1 : 0);
 }
 
+void Grid::setRowKeys(std::vector<db::Value> keys) {
+    model_->setRowKeys(std::move(keys));
+}
+
+db::Value Grid::rowKey(int row) const {
+    return model_->rowKey(row - 1);
+}
+
 int Grid::rowDisplayPosition(int row) const {
     if (row < 1 || row > rowCount())
         throw std::out_of_range("grid row out of range");

@@ -15,8 +15,8 @@
 // Above the columns stand the caption bar (hidden while its text is empty) and the grouping area
 // with its prompt.
 //
-// The grid's exports (spreadsheet, XML, text) will work from model(): the layout gives the captions,
-// types and hidden flags, the view the display order.
+// The grid's exports (spreadsheet, XML, text; GridExport.h) write the columns and rows in their
+// display order, with the captions, types and hidden flags of the layout.
 
 #include "platform/db/Value.h"
 #include "platform/grid/ColumnLayout.h"
@@ -56,6 +56,10 @@ public:
     // Replaces every row at once (cells of data columns 1 to n), without showing a half-filled grid;
     // the first row becomes current.
     void setRows(std::vector<GridModel::Row> rows);
+    // A value per row that no column shows (a stored row's own identity), set after the rows; see
+    // GridModel::setRowKeys. Null for a row without one.
+    void setRowKeys(std::vector<db::Value> keys);
+    db::Value rowKey(int row) const;
     int rowDisplayPosition(int row) const;
     void setRowDisplayPosition(int row, int position);
     // 1 to rowCount(); 0 when there is no data row.
@@ -79,6 +83,10 @@ public:
 
     // The style named "Heading": the heading row's font and background.
     void setHeadingStyle(const QFont& font, const QColor& background);
+
+    // Writes the grid into `file` in the format numbered `format` (3 spreadsheet, 1 XML, 2 text) with
+    // the option bits `options`; see GridExport.h. Throws grid::ExportError.
+    void exportTo(const QString& file, int format, int options) const;
 
     QTableView* view() const { return view_; }
     GridModel* model() const { return model_; }

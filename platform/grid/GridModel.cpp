@@ -13,7 +13,7 @@ const db::Value& nullValue() {
     return null;
 }
 
-bool truthOf(const db::Value& v) {
+bool isTrue(const db::Value& v) {
     switch (v.type()) {
     case db::Value::Type::Null:
         return false;
@@ -38,6 +38,21 @@ bool truthOf(const db::Value& v) {
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+bool GridModel::truthOf(const db::Value& value) {
+    return isTrue(value);
+}
+
+void GridModel::setRowKeys(std::vector<db::Value> keys) {
+    keys.resize(rows_.size());
+    rowKeys_ = std::move(keys);
+}
+
+const db::Value& GridModel::rowKey(int row) const {
+    if (row < 0 || row >= static_cast<int>(rowKeys_.size()))
+        return nullValue();
+    return rowKeys_[static_cast<size_t>(row)];
+}
+
 void GridModel::setLayout(std::vector<ColumnLayout> layout) {
     beginResetModel();
     layout_ = std::move(layout);
@@ -58,6 +73,8 @@ void GridModel::setDataRowCount(int count) {
     if (count < now) {
         beginRemoveRows({}, count, now - 1);
         rows_.resize(static_cast<size_t>(count));
+        if (rowKeys_.size() > rows_.size())
+            rowKeys_.resize(rows_.size());
         endRemoveRows();
     } else if (count > now) {
         beginInsertRows({}, now, count - 1);
@@ -69,6 +86,7 @@ void GridModel::setDataRowCount(int count) {
 void GridModel::replaceRows(std::vector<Row> rows) {
     beginResetModel();
     rows_ = std::move(rows);
+    rowKeys_.clear();
     for (Row& r : rows_)
         r.resize(layout_.size());
     endResetModel();
@@ -141,7 +159,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const db::Value& v = value(index.row(), index.column());
     if (col.type == DisplayType::YesNo) {
         if (role == Qt::CheckStateRole)
-            return truthOf(v) ? Qt::Checked : Qt::Unchecked;
+            return isTrue(v) ? Qt::Checked : Qt::Unchecked;
         return {};
     }
     switch (role) {

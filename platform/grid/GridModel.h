@@ -37,6 +37,14 @@ public:
 
     // The text a cell shows for its column's display type.
     static QString displayText(const db::Value& value, DisplayType type);
+    // Whether a value reads as "yes" in a yes/no column: a true flag, a non-zero number, a text that
+    // reads as a non-zero number or as "true"; Null and anything else read as "no".
+    static bool truthOf(const db::Value& value);
+
+    // A value per row that no column shows (a database row's own identity), so that a handler can
+    // name exactly one stored row. Rows without a key read as Null; replacing the rows drops the keys.
+    void setRowKeys(std::vector<db::Value> keys);
+    const db::Value& rowKey(int row) const; // row 0-based
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -52,6 +60,7 @@ signals:
 private:
     std::vector<ColumnLayout> layout_;
     std::vector<Row> rows_;
+    std::vector<db::Value> rowKeys_;
 };
 
 } // namespace grid
