@@ -1,0 +1,1119 @@
+// The note form's frame: controls and their design values, the four grids, load, activation,
+// resize, the collapsible card sections, the followers of the card's boxes, the amounts in words,
+// the debtor selection and the one-second captions. The commands live in FrmSenetCommands.cpp.
+
+#include "notes/FrmSenet.h"
+
+#include "notes/AmountInWords.h"
+#include "notes/CurrencyEdit.h"
+#include "notes/FormActivation.h"
+#include "notes/FrmSenetEkle.h"
+#include "notes/MdlSenet.h"
+#include "platform/db/Errors.h"
+#include "platform/forms/Failure.h"
+#include "platform/forms/MessageBox.h"
+#include "platform/forms/Placement.h"
+#include "platform/forms/SharedWindow.h"
+#include "platform/grid/Grid.h"
+#include "platform/sys/ProgramFolder.h"
+#include "shell/FrmKoopTanıtım.h"
+#include "shell/FrmMenu1.h"
+#include "shell/Module1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+using grid::DisplayType;
+
+int px(double twips) {
+    return forms::twipsToPixelsX(twips);
+}
+
+int py(double twips) {
+    return forms::twipsToPixelsY(twips);
+}
+
+void place(QWidget* w, double left, double top, double width, double height) {
+    w->setGeometry(px(left), py(top), px(width), py(height));
+}
+
+QFont font(std::initializer_list<const char*> families, int points, bool bold = false) {
+    QFont f;
+    QStringList names;
+    for (const char* n : families)
+        names << QString::fromLatin1(n);
+    f.setFamilies(names);
+    f.setPointSize(points);
+    f.setBold(bold);
+    return f;
+}
+
+QFont georgia(int points = 8, bool bold = false) {
+    return font({"Georgia", "DejaVu Serif Condensed", "DejaVu Serif"}, points, bold);
+}
+
+QFont tahoma(int points = 8, bool bold = false) {
+    return font({"Tahoma", "DejaVu Sans Condensed", "DejaVu Sans"}, points, bold);
+}
+
+QFont sansSerif(int points = 8) {
+    return font({"MS Sans Serif", "DejaVu Sans Condensed", "DejaVu Sans"}, points);
+}
+
+QLineEdit* box(QWidget* parent, const char* name, const QString& text = {}) {
+    auto* b = new QLineEdit(text, parent);
+    b->setObjectName(QString::fromUtf8(name));
+    return b;
+}
+
+QLineEdit* hiddenBox(QWidget* parent, const char* name, const QString& text = {}) {
+    QLineEdit* b = box(parent, name, text);
+    b->hide();
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& text, int x, int y, int w = -1, int h = 20, const QFont* f = nullptr) {
+    auto* l = new QLabel(text, parent);
+    if (f)
+        l->setFont(*f);
+    l->adjustSize();
+    l->setGeometry(x, y, w < 0 ? l->width() : w, h);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setFont(sansSerif());
+    b->setAutoDefault(false);
+    return b;
+}
+
+QDateEdit* dateBox(QWidget* parent, const char* name) {
+    auto* d = new QDateEdit(notes::Today(), parent);
+    d->setObjectName(QString::fromUtf8(name));
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+notes::CurrencyEdit* currencyBox(QWidget* parent, const char* name) {
+    auto* c = new notes::CurrencyEdit(parent);
+    c->setObjectName(QString::fromUtf8(name));
+    return c;
+}
+
+grid::Grid* gridControl(QWidget* parent, const char* name) {
+    auto* g = new grid::Grid(parent);
+    g->setObjectName(QString::fromUtf8(name));
+    return g;
+}
+
+// A text written upwards, as on the left edge of a printed note.
+QPixmap upwardsText(const QString& text, const QFont& f, QSize size) {
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setFont(f);
+    p.translate(0, size.height());
+    p.rotate(-90);
+    p.drawText(QRect(0, 0, size.height(), size.width()), Qt::AlignCenter, text);
+    return pm;
+}
+
+grid::ColumnLayout col(const char* key, const QString& caption, int width, DisplayType type = DisplayType::Text,
+                       bool hidden = false) {
+    // Every grid of the note form is read-only: its cells serve as keys of the commands.
+    return {QString::fromUtf8(key), caption, type, width, hidden, true};
+}
+
+std::vector<grid::ColumnLayout> debtorColumns() {
+    std::vector<grid::ColumnLayout> c = {
+        col("ID", QStringLiteral("ID"), 1200, DisplayType::Text, true),
+        col("B_ADI", QStringLiteral("Borçlu Adı"), 1200),
+        col("B_ADRES", QStringLiteral("Adres"), 1500),
+        col("B_ADRES_DEVAMI", QStringLiteral("Adres Devamı"), 1995),
+        col("B_TC", QStringLiteral("T.C."), 1200),
+        col("B_VERGI_DAIRESI", QStringLiteral("Vergi Dairesi"), 1200),
+        col("B_VERGI_NO", QStringLiteral("Vergi No"), 1200),
+        col("B_TEL1", QStringLiteral("Telefon 1"), 1500),
+        col("B_TEL2", QStringLiteral("Telefon 2"), 1200),
+        col("B_EK_BILGI", QStringLiteral("Ek Bilgi"), 1500),
+        col("B_OZEL_KOD", QStringLiteral("Özel Kod"), 1005),
+    };
+    const char* const fields[] = {"ADI", "ADRES", "ADRES_DEVAMI", "TC", "TEL1", "TEL2", "VERGI_DAIRESI", "VERGI_NO"};
+    const char* const captions[] = {"Adı", "Adres", "Adres Devamı", "T.C.", "Telefon 1", "Telefon 2", "Vergi Dairesi",
+                                    "Vergi No"};
+    for (const char* prefix : {"K_", "K1_"}) {
+        const QString number = QLatin1String(prefix) == QLatin1String("K_") ? QStringLiteral("1") : QStringLiteral("2");
+        for (size_t i = 0; i < std::size(fields); ++i)
+            c.push_back({QLatin1String(prefix) + QLatin1String(fields[i]),
+                         number + QStringLiteral(" Kefil ") + QString::fromUtf8(captions[i]), DisplayType::Text, 1200,
+                         false, true});
+    }
+    return c;
+}
+
+std::vector<grid::ColumnLayout> noteColumns() {
+    return {
+        col("GENEL_ID", QStringLiteral("GENEL ID"), 1200, DisplayType::Text, true),
+        col("ID", QStringLiteral("ID"), 1200, DisplayType::Text, true),
+        col("TAKIP_NO", QStringLiteral("Takip No"), 900),
+        col("SENET_THR", QStringLiteral("Tarihi"), 1095),
+        col("VEDE_THR", QStringLiteral("Vade Tarihi"), 1095),
+        col("PARA_BIRIMI", QStringLiteral("Birimi"), 705, DisplayType::Text, true),
+        col("TUTAR", QStringLiteral("Tutar"), 1200, DisplayType::Currency),
+        col("Not", QStringLiteral("Not"), 1695),
+        col("ODEME_DURUM", QStringLiteral("Ödendi\\Ödenmedi"), 1395, DisplayType::YesNo),
+        col("TAHSILAT_NO", QStringLiteral("TAHSILAT_NO"), 1200, DisplayType::Text, true),
+    };
+}
+
+std::vector<grid::ColumnLayout> unpaidColumns() {
+    return {
+        col("GENEL_ID", QStringLiteral("GENEL ID"), 1200, DisplayType::Text, true),
+        col("ID", QStringLiteral("ID"), 1200, DisplayType::Text, true),
+        col("TAKIP_NO", QStringLiteral("Takip No"), 1005),
+        col("SENET_THR", QStringLiteral("Tarihi"), 1200),
+        col("VEDE_THR", QStringLiteral("Vade Tarihi"), 1200),
+        col("PARA_BIRIMI", QStringLiteral("Para Birimi"), 1005, DisplayType::Text, true),
+        col("TUTAR", QStringLiteral("Tutar"), 1200, DisplayType::Currency),
+        col("Not", QStringLiteral("Not"), 1005, DisplayType::Text, true),
+        col("ODEME_DURUM", QStringLiteral("Ödendi\\Ödenmedi"), 1500, DisplayType::YesNo),
+    };
+}
+
+std::vector<grid::ColumnLayout> collectionColumns() {
+    return {
+        col("GENEL_ID", QStringLiteral("GENEL ID"), 1200, DisplayType::Text, true),
+        col("ID", QStringLiteral("ID"), 1200, DisplayType::Text, true),
+        col("TASILAT_NO", QStringLiteral("Tahsilat No"), 1110),
+        col("ODEME_TARIH", QStringLiteral("Tarih"), 1200),
+        col("PARA_BIRIMI", QStringLiteral("Para Birimi"), 1005),
+        col("TUTAR", QStringLiteral("Tutar"), 1200, DisplayType::Currency),
+        col("Not", QStringLiteral("Not"), 495),
+    };
+}
+
+// A key box's text as a statement's parameter: a whole number when it reads as one.
+db::Value keyParameter(const QString& text) {
+    if (const auto n = notes::WholeNumber(text))
+        return static_cast<long long>(*n);
+    return text;
+}
+
+const QString GroupingPrompt = QStringLiteral("Sütunu Buraya Taşıyarak Gruplandırma Yapabilrsiniz...");
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------------
+// Construction
+
+FrmSenet::FrmSenet() : QWidget(nullptr, Qt::Window) {
+    setObjectName(QStringLiteral("FrmSenet"));
+    setWindowTitle(QStringLiteral("Senet Takip İşlemleri"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(px(15240), py(8880));
+
+    TabControl = new QTabWidget(this);
+    TabControl->setObjectName(QStringLiteral("TabControl"));
+    TabControl->setFont(georgia(9));
+    TabControl->setGeometry(rect());
+    FlatEdit1 = new QWidget;
+    FlatEdit1->setObjectName(QStringLiteral("FlatEdit1"));
+    FlatEdit1->setFont(tahoma());
+    TabControlPage3 = new QWidget;
+    TabControlPage3->setObjectName(QStringLiteral("TabControlPage3"));
+    TabControlPage3->setFont(tahoma());
+    TabControl->addTab(FlatEdit1, QStringLiteral("Senet Bilgileri      "));
+    TabControl->addTab(TabControlPage3, QStringLiteral("Senet Yazdır ve Raporlar"));
+
+    // Hidden boxes that the other windows and the reports read.
+    ODEMEDURUMU = hiddenBox(this, "ODEMEDURUMU", QStringLiteral("0"));
+    Text4 = hiddenBox(this, "Text4");
+    Text5 = hiddenBox(this, "Text5");
+    Text6 = hiddenBox(this, "Text6");
+    Text7 = hiddenBox(this, "Text7");
+    TxtYaz1 = hiddenBox(this, "TxtYaz1");
+    TxtYaz2 = hiddenBox(this, "TxtYaz2");
+
+    buildFirstPage();
+    buildSecondPage();
+    setupGrids();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+
+    connectHandlers();
+    applyResize();
+    OnFormActivate(this, [this] { guarded([this] { Form_Activate(); }); });
+    Timer1->start();
+}
+
+void FrmSenet::buildFirstPage() {
+    QWidget* page = FlatEdit1;
+
+    ShortcutCaption1 = button(page, "ShortcutCaption1", QStringLiteral("Kesilen Senet Bilgileri"));
+    ShortcutCaption2 = button(page, "ShortcutCaption2", QStringLiteral("Kefil Bilgileri 1"));
+    for (QPushButton* header : {ShortcutCaption1, ShortcutCaption2}) {
+        header->setFont(tahoma(9, true));
+        header->setFlat(true);
+        header->setStyleSheet(QStringLiteral(
+            "QPushButton { text-align: left; padding-left: 6px; color: white; border: none;"
+            " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5b87b5, stop:1 #36608c); }"
+            "QPushButton:hover { background: #4a79aa; }"));
+    }
+    place(ShortcutCaption1, 0, 0, 3750, 360);
+    place(ShortcutCaption2, 0, 4680, 3750, 360);
+
+    // Borrower.
+    GroupBox4 = new QFrame(page);
+    GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
+    GroupBox4->setFrameShape(QFrame::StyledPanel);
+    place(GroupBox4, 0, 360, 3750, 4320);
+    const QFont bold = tahoma(8, true);
+    label(GroupBox4, QStringLiteral(" Borçlu Bilgileri :"), 4, 4, -1, 20, &bold);
+    auto* explanation =
+        label(GroupBox4, QStringLiteral("Senede ait borçlu ve kefil  bilgilerini ekleyebiir veya güncelleyebilirsiniz."), 8,
+              22, px(3750) - 16, 28);
+    explanation->setWordWrap(true);
+    explanation->setStyleSheet(QStringLiteral("color: #555555;"));
+    Senet_TxtBil_Kod = hiddenBox(GroupBox4, "Senet_TxtBil_Kod", QStringLiteral("0"));
+    const int labelX = 6, boxX = 92, boxW = px(3750) - boxX - 8;
+    int y = 54;
+    auto cardRow = [&](QWidget* parent, const QString& caption, const char* name, int width) {
+        label(parent, caption, labelX, y + 1, boxX - labelX - 2);
+        QLineEdit* b = box(parent, name);
+        b->setGeometry(boxX, y, width, 20);
+        y += 23;
+        return b;
+    };
+    B_ADI = cardRow(GroupBox4, QStringLiteral("Borçlu Adı      :"), "B_ADI", boxW - 30);
+    Command4 = button(GroupBox4, "Command4", QStringLiteral("---"));
+    Command4->setGeometry(boxX + boxW - 26, B_ADI->y(), 26, 20);
+    B_ADRES = cardRow(GroupBox4, QStringLiteral("Adres            :"), "B_ADRES", boxW);
+    B_ADRES_DEVAMI = cardRow(GroupBox4, QStringLiteral("Adres Devamı :"), "B_ADRES_DEVAMI", boxW);
+    B_TC = cardRow(GroupBox4, QStringLiteral("T.C. Numarası :"), "B_TC", boxW);
+    B_VERGI_DAIRESI = cardRow(GroupBox4, QStringLiteral("Vergi Dairesi   :"), "B_VERGI_DAIRESI", boxW);
+    B_VERGI_NO = cardRow(GroupBox4, QStringLiteral("Vergi No        :"), "B_VERGI_NO", boxW);
+    B_TEL1 = cardRow(GroupBox4, QStringLiteral("Telefon 1       :"), "B_TEL1", boxW);
+    B_TEL2 = cardRow(GroupBox4, QStringLiteral("Telefon 2       :"), "B_TEL2", boxW);
+    B_EK_BILGI = cardRow(GroupBox4, QStringLiteral("Ek Bilgiler        :"), "B_EK_BILGI", boxW);
+    B_OZEL_KOD = cardRow(GroupBox4, QStringLiteral("Özel Kod         :"), "B_OZEL_KOD", boxW);
+
+    // Guarantors.
+    GroupBox6 = new QFrame(page);
+    GroupBox6->setObjectName(QStringLiteral("GroupBox6"));
+    GroupBox6->setFrameShape(QFrame::StyledPanel);
+    place(GroupBox6, 30, 5040, 3735, 5775);
+    y = 6;
+    const QString captions[] = {QStringLiteral("Kefil Adı          :"), QStringLiteral("Adres            :"),
+                                QStringLiteral("Adres Devamı :"),      QStringLiteral("T.C. Numarası :"),
+                                QStringLiteral("Vergi Dairesi   :"),   QStringLiteral("Vergi No        :"),
+                                QStringLiteral("Telefon 1       :"),   QStringLiteral("Telefon 2       :")};
+    QLineEdit** const first[] = {&K_ADI, &K_ADRES, &K_ADRES_DEVAMI, &K_TC, &K_VERGI_DAIRESI, &K_VERGI_NO, &K_TEL1, &K_TEL2};
+    const char* const firstNames[] = {"K_ADI",           "K_ADRES",    "K_ADRES_DEVAMI", "K_TC",
+                                      "K_VERGI_DAIRESI", "K_VERGI_NO", "K_TEL1",         "K_TEL2"};
+    for (size_t i = 0; i < 8; ++i)
+        *first[i] = cardRow(GroupBox6, captions[i], firstNames[i], boxW);
+    auto* divider = label(GroupBox6, QStringLiteral("Kefil Bilgileri 2"), 4, y + 1, px(3735) - 8, 18);
+    divider->setFont(tahoma(8, true));
+    divider->setStyleSheet(QStringLiteral("border-bottom: 1px solid #7f9db9; color: #1f4e79;"));
+    y += 22;
+    QLineEdit** const second[] = {&K1_ADI,           &K1_ADRES,    &K1_ADRES_DEVAMI, &K1_TC,
+                                  &K1_VERGI_DAIRESI, &K1_VERGI_NO, &K1_TEL1,         &K1_TEL2};
+    const char* const secondNames[] = {"K1_ADI",           "K1_ADRES",    "K1_ADRES_DEVAMI", "K1_TC",
+                                       "K1_VERGI_DAIRESI", "K1_VERGI_NO", "K1_TEL1",         "K1_TEL2"};
+    for (size_t i = 0; i < 8; ++i)
+        *second[i] = cardRow(GroupBox6, captions[i], secondNames[i], boxW);
+
+    Command2 = button(page, "Command2", QStringLiteral("Yeni Kayıt"));
+    place(Command2, 240, 7140, 1680, 375);
+    Command3 = button(page, "Command3", QStringLiteral("Kaydet"));
+    place(Command3, 2040, 7140, 1500, 375);
+
+    // Debtors, their search and the strip below them.
+    sg3 = gridControl(page, "sg3");
+    place(sg3, 3720, 0, 6930, 3045);
+    SSPanel1 = new QFrame(page);
+    SSPanel1->setObjectName(QStringLiteral("SSPanel1"));
+    SSPanel1->setFrameShape(QFrame::Panel);
+    SSPanel1->setFrameShadow(QFrame::Raised);
+    place(SSPanel1, 3720, 0, 3975, 3255);
+    y = 14;
+    auto searchRow = [&](const QString& caption, const char* name) {
+        label(SSPanel1, caption, 8, y + 1, 90);
+        QLineEdit* b = box(SSPanel1, name);
+        b->setGeometry(100, y, px(3975) - 110, 20);
+        y += 28;
+        return b;
+    };
+    Ara_Adi = searchRow(QStringLiteral("Borçlu Adı      :"), "Ara_Adi");
+    Ara_TC = searchRow(QStringLiteral("T.C. Numarası :"), "Ara_TC");
+    Ara_Ozel_Kod = searchRow(QStringLiteral("Özel Kod       :"), "Ara_Ozel_Kod");
+    Command5 = button(SSPanel1, "Command5", QStringLiteral("Bul"));
+    Command5->setGeometry(100, y + 6, 70, 26);
+    Command6 = button(SSPanel1, "Command6", QStringLiteral("İptal"));
+    Command6->setGeometry(176, y + 6, 70, 26);
+    SSPanel1->hide();
+    Command1 = button(page, "Command1", QStringLiteral(" Borçlu Bilgilerini (Ara)"));
+
+    PnlFrame4 = new QFrame(page);
+    PnlFrame4->setObjectName(QStringLiteral("PnlFrame4"));
+    PnlFrame4->setFrameShape(QFrame::StyledPanel);
+    place(PnlFrame4, 3720, 3090, 11925, 465);
+    Command13 = button(page, "Command13", QString());
+    Command13->setFlat(true);
+    Command13->setFocusPolicy(Qt::NoFocus);
+    Command13->setStyleSheet(QStringLiteral("QPushButton { background: #36608c; border: none; }"));
+    place(Command13, 3720, 3090, 11925, 30);
+    Command15 = button(page, "Command15", QStringLiteral("Yeni Senet Ekle"));
+    Command14 = button(page, "Command14", QStringLiteral("Seçili Seneti Tahsilat Yap"));
+    Command16 = button(page, "Command16", QStringLiteral("Seçili Senetin Tasilatını İptal "));
+    int x = px(3720) + 4;
+    for (QPushButton* b : {Command15, Command14, Command16}) {
+        b->adjustSize();
+        b->setGeometry(x, py(3240) - 4, b->sizeHint().width() + 12, 24);
+        x += b->width() + 6;
+    }
+
+    // Notes and collections, each with its tool bar above it.
+    // Each tool bar takes the first 28 pixels of its grid's place.
+    Sg1 = gridControl(page, "Sg1");
+    place(Sg1, 3720, 3690, 8370, 4515);
+    Sg1->setGeometry(Sg1->x(), Sg1->y() + 28, Sg1->width(), Sg1->height() - 28);
+    ToolBar22 = new QToolBar(page);
+    ToolBar22->setObjectName(QStringLiteral("ToolBar22"));
+    Sg2 = gridControl(page, "Sg2");
+    place(Sg2, 12240, 3690, 6150, 4335);
+    Sg2->setGeometry(Sg2->x(), Sg2->y() + 28, Sg2->width(), Sg2->height() - 28);
+    ToolBar21 = new QToolBar(page);
+    ToolBar21->setObjectName(QStringLiteral("ToolBar21"));
+    const auto addTool = [](QToolBar* bar, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
+        QAction* a = bar->addAction(bar->style()->standardIcon(icon), caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(caption);
+    };
+    for (QToolBar* bar : {ToolBar22, ToolBar21}) {
+        bar->setIconSize(QSize(16, 16));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        addTool(bar, "YKE", QStringLiteral("Yeni Kayıt Ekle"), QStyle::SP_FileIcon);
+        bar->addSeparator();
+        if (bar == ToolBar22) {
+            addTool(bar, "Odendi", QStringLiteral("Ödendi"), QStyle::SP_DialogApplyButton);
+            addTool(bar, "Odenmedi", QStringLiteral("Ödenmedi"), QStyle::SP_DialogCancelButton);
+            bar->addSeparator();
+        }
+        addTool(bar, "Sutun", QStringLiteral("Sütun Ayarları"), QStyle::SP_FileDialogDetailedView);
+        bar->addSeparator();
+        addTool(bar, "Tool0", QStringLiteral("Excel Dosyasına Dönüştür"), QStyle::SP_DriveHDIcon);
+        addTool(bar, "Tool1", QStringLiteral("XML Dosyasına Dönüştür"), QStyle::SP_FileDialogContentsView);
+        addTool(bar, "Tool2", QStringLiteral("Text Dosyasına Dönüştür"), QStyle::SP_FileLinkIcon);
+        if (bar == ToolBar21) {
+            bar->addSeparator();
+            addTool(bar, "Yazdir", QStringLiteral("Yazdır"), QStyle::SP_DialogSaveButton);
+        }
+    }
+    Command17 = button(page, "Command17", QStringLiteral("Seçili Seneti Sil"));
+    Command18 = button(page, "Command18", QStringLiteral("Tüm Senetleri Sil"));
+    Command19 = button(page, "Command19", QStringLiteral("Seçili Tahsilatı Sil"));
+    for (QPushButton* b : {Command17, Command18, Command19})
+        b->setStyleSheet(QStringLiteral("QPushButton { color: #8b0000; }"));
+
+    buildNotePanel();
+    buildCollectionPanel();
+}
+
+void FrmSenet::buildNotePanel() {
+    SSPanel2 = new QFrame(FlatEdit1);
+    SSPanel2->setObjectName(QStringLiteral("SSPanel2"));
+    SSPanel2->setFrameShape(QFrame::Panel);
+    SSPanel2->setFrameShadow(QFrame::Raised);
+    SSPanel2->setAutoFillBackground(true);
+    place(SSPanel2, 4080, 4800, 7695, 2535);
+    Senetler_TxtBil_Kod = hiddenBox(SSPanel2, "Senetler_TxtBil_Kod", QStringLiteral("0"));
+    TxtSENET_SIRA = hiddenBox(SSPanel2, "TxtSENET_SIRA", QStringLiteral("1"));
+    label(SSPanel2, QStringLiteral("Düzenleme Tarihi :"), 8, 8, 100);
+    DUZENLEME_THR = dateBox(SSPanel2, "DUZENLEME_THR");
+    DUZENLEME_THR->setGeometry(110, 6, 100, 20);
+    label(SSPanel2, QStringLiteral("Senet Tarih     :"), 8, 34, 100);
+    Seneler_Thr = dateBox(SSPanel2, "Seneler_Thr");
+    Seneler_Thr->setGeometry(110, 32, 100, 20);
+    label(SSPanel2, QStringLiteral("Vade Tarihi :"), 8, 60, 100);
+    Senetler_Vade_Thr = dateBox(SSPanel2, "Senetler_Vade_Thr");
+    Senetler_Vade_Thr->setGeometry(110, 58, 100, 20);
+    label(SSPanel2, QStringLiteral("Tutar         :"), 8, 86, 100);
+    Senetler_Tutar = currencyBox(SSPanel2, "Senetler_Tutar");
+    Senetler_Tutar->setGeometry(110, 84, 100, 20);
+    label(SSPanel2, QStringLiteral("Takip Numarası :"), 230, 8, 100);
+    TxtTakip_Numarasi = box(SSPanel2, "TxtTakip_Numarasi");
+    TxtTakip_Numarasi->setGeometry(334, 6, 120, 20);
+    label(SSPanel2, QStringLiteral("Para Birimi   :"), 230, 34, 100);
+    TxtSenetler_para_birim = box(SSPanel2, "TxtSenetler_para_birim", QStringLiteral("TL"));
+    TxtSenetler_para_birim->setGeometry(334, 32, 120, 20);
+    label(SSPanel2, QStringLiteral("Not   :"), 230, 60, 100);
+    TxtSenetler_Not = box(SSPanel2, "TxtSenetler_Not");
+    TxtSenetler_Not->setGeometry(334, 58, 160, 20);
+    RadioButton1 = new QRadioButton(QStringLiteral("Tek Senet Ekle"), SSPanel2);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1->setGeometry(8, 112, 120, 20);
+    RadioButton1->setChecked(true);
+    RadioButton2 = new QRadioButton(QStringLiteral("Sıralı Senet Ekle"), SSPanel2);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton2->setGeometry(130, 112, 130, 20);
+    label(SSPanel2, QStringLiteral("Senet Adeti  :"), 270, 114, 80);
+    TxtAdet = hiddenBox(SSPanel2, "TxtAdet");
+    TxtAdet->setGeometry(352, 112, 60, 20);
+    Command8 = button(SSPanel2, "Command8", QStringLiteral("Kaydet"));
+    Command8->setGeometry(px(7695) - 170, py(2535) - 34, 76, 26);
+    Command7 = button(SSPanel2, "Command7", QStringLiteral("İptal"));
+    Command7->setGeometry(px(7695) - 88, py(2535) - 34, 76, 26);
+    SSPanel2->hide();
+}
+
+void FrmSenet::buildCollectionPanel() {
+    SSPanel3 = new QFrame(FlatEdit1);
+    SSPanel3->setObjectName(QStringLiteral("SSPanel3"));
+    SSPanel3->setFrameShape(QFrame::Panel);
+    SSPanel3->setFrameShadow(QFrame::Raised);
+    SSPanel3->setAutoFillBackground(true);
+    place(SSPanel3, 14040, 3960, 3975, 3735);
+    Odenen_TxtBil_Kod = hiddenBox(SSPanel3, "Odenen_TxtBil_Kod", QStringLiteral("0"));
+    const int lx = 8, bx = 100, bw = px(3975) - 110;
+    int y = 8;
+    label(SSPanel3, QStringLiteral("Tahsilat No    :"), lx, y + 1, 90);
+    TxtTahsilat_Numarasi = box(SSPanel3, "TxtTahsilat_Numarasi");
+    TxtTahsilat_Numarasi->setGeometry(bx, y, bw, 20);
+    y += 26;
+    label(SSPanel3, QStringLiteral("Para Birimi     :"), lx, y + 1, 90);
+    Txt7 = box(SSPanel3, "Txt7", QStringLiteral("TL"));
+    Txt7->setGeometry(bx, y, bw, 20);
+    y += 26;
+    label(SSPanel3, QStringLiteral("Tarih            :"), lx, y + 1, 90);
+    DateTimePicker1 = dateBox(SSPanel3, "DateTimePicker1");
+    DateTimePicker1->setGeometry(bx, y, bw, 20);
+    y += 26;
+    label(SSPanel3, QStringLiteral("Tutar           :"), lx, y + 1, 90);
+    TxtTutar = currencyBox(SSPanel3, "TxtTutar");
+    TxtTutar->setGeometry(bx, y, bw, 20);
+    y += 26;
+    TxtYaz3 = box(SSPanel3, "TxtYaz3");
+    TxtYaz3->setGeometry(lx, y, px(3975) - 18, 20);
+    TxtYaz3->setReadOnly(true);
+    y += 26;
+    label(SSPanel3, QStringLiteral("Not :"), lx, y + 1, 40);
+    ChcYazdir = new QCheckBox(SSPanel3);
+    ChcYazdir->setObjectName(QStringLiteral("ChcYazdir"));
+    ChcYazdir->setGeometry(px(3975) - 120, y, 18, 20);
+    label(SSPanel3, QStringLiteral("Makbuzu Yazdır"), px(3975) - 100, y + 1, 90);
+    y += 22;
+    TxtTahsil_Not = box(SSPanel3, "TxtTahsil_Not");
+    TxtTahsil_Not->setGeometry(lx, y, px(3975) - 18, 20);
+    Command10 = button(SSPanel3, "Command10", QStringLiteral("Kaydet"));
+    Command10->setGeometry(px(3975) - 170, py(3735) - 34, 76, 26);
+    Command9 = button(SSPanel3, "Command9", QStringLiteral("İptal"));
+    Command9->setGeometry(px(3975) - 88, py(3735) - 34, 76, 26);
+    SSPanel3->hide();
+}
+
+void FrmSenet::buildSecondPage() {
+    QWidget* page = TabControlPage3;
+    sg4 = gridControl(page, "sg4");
+    place(sg4, 0, 0, 7050, 3795);
+
+    PnlFrame2 = new QGroupBox(QStringLiteral("Senet Yazdır "), page);
+    PnlFrame2->setObjectName(QStringLiteral("PnlFrame2"));
+    PnlFrame2->setFont(tahoma(8, true));
+    place(PnlFrame2, 120, 3960, 6855, 1575);
+    PnlFrame3 = new QGroupBox(QStringLiteral("Raporlar"), page);
+    PnlFrame3->setObjectName(QStringLiteral("PnlFrame3"));
+    PnlFrame3->setFont(tahoma(8, true));
+    place(PnlFrame3, 120, 5640, 6855, 1455);
+    const auto grid4 = [](QGroupBox* frame, std::initializer_list<QPushButton*> buttons, int perRow) {
+        const int w = (frame->width() - 16 - (perRow - 1) * 4) / perRow;
+        int i = 0;
+        for (QPushButton* b : buttons) {
+            b->setFont(sansSerif());
+            b->setGeometry(8 + (i % perRow) * (w + 4), 18 + (i / perRow) * 28, w, 25);
+            ++i;
+        }
+    };
+    Senet_A4 = button(PnlFrame2, "Senet_A4", QStringLiteral("Senet A4"));
+    Senet_A5 = button(PnlFrame2, "Senet_A5", QStringLiteral("Senet A5"));
+    Senet_A4_Resimli = button(PnlFrame2, "Senet_A4_Resimli", QStringLiteral("Senet A4 Resimli"));
+    Senet_A5_Resimli = button(PnlFrame2, "Senet_A5_Resimli", QStringLiteral("Senet A5 Resimli"));
+    Senet_A4_3lu = button(PnlFrame2, "Senet_A4_3lu", QStringLiteral("Senet A4 Üçlü"));
+    Senet_A4_3lu_Resimli = button(PnlFrame2, "Senet_A4_3lu_Resimli", QStringLiteral("Senet A4 Üçlü Resimli"));
+    Sozlesme2 = button(PnlFrame2, "Sozlesme2", QStringLiteral("Sözleşme ve Tekli Senet"));
+    Sozlesme1 = button(PnlFrame2, "Sozlesme1", QStringLiteral("Muacceliyet ve Gecikme Faizi Sözleşmesidir"));
+    grid4(PnlFrame2, {Senet_A4, Senet_A5, Senet_A4_Resimli, Senet_A5_Resimli, Senet_A4_3lu, Senet_A4_3lu_Resimli},
+          3);
+    Sozlesme2->setGeometry(8, 18 + 2 * 28, (PnlFrame2->width() - 20) / 3, 25);
+    Sozlesme1->setGeometry(12 + (PnlFrame2->width() - 20) / 3, 18 + 2 * 28, 2 * (PnlFrame2->width() - 20) / 3, 25);
+    Sozlesme1->setFont(sansSerif());
+    Sozlesme2->setFont(sansSerif());
+    Tahsilat_Makbuzu = button(PnlFrame3, "Tahsilat_Makbuzu", QStringLiteral("Tahsilat Makbuzu"));
+    Tahsilat_Analiz = button(PnlFrame3, "Tahsilat_Analiz", QStringLiteral("Tahsilat Analiz Raporu"));
+    ihtarname = button(PnlFrame3, "ihtarname", QStringLiteral("İhtarneme"));
+    Zarf = button(PnlFrame3, "Zarf", QStringLiteral("Zarf Yazdır"));
+    Vadesi_Gelenler = button(PnlFrame3, "Vadesi_Gelenler", QStringLiteral("Vadesi Gelen Senetler"));
+    Bakiye_Listesi = button(PnlFrame3, "Bakiye_Listesi", QStringLiteral("Bakiye Listesi"));
+    grid4(PnlFrame3, {Tahsilat_Makbuzu, Tahsilat_Analiz, ihtarname, Zarf, Vadesi_Gelenler, Bakiye_Listesi}, 3);
+
+    PnlFrame1 = new QGroupBox(QStringLiteral("Genel Ayarlar"), page);
+    PnlFrame1->setObjectName(QStringLiteral("PnlFrame1"));
+    PnlFrame1->setFont(tahoma(8, true));
+    place(PnlFrame1, 7200, 5640, 3135, 1815);
+    label(PnlFrame1, QStringLiteral("Senet Takip No :"), 8, 24, 92)->setFont(tahoma());
+    TxtTakip_No = box(PnlFrame1, "TxtTakip_No");
+    TxtTakip_No->setFont(tahoma());
+    TxtTakip_No->setGeometry(102, 22, PnlFrame1->width() - 110, 20);
+    label(PnlFrame1, QStringLiteral("Tahsilat No       :"), 8, 50, 92)->setFont(tahoma());
+    TxtTahsilat_No = box(PnlFrame1, "TxtTahsilat_No");
+    TxtTahsilat_No->setFont(tahoma());
+    TxtTahsilat_No->setGeometry(102, 48, PnlFrame1->width() - 110, 20);
+    Senet_Ayar_TxtBil_Kod = hiddenBox(PnlFrame1, "Senet_Ayar_TxtBil_Kod", QStringLiteral("1"));
+    Command11 = button(PnlFrame1, "Command11", QStringLiteral("Kaydet"));
+    Command11->setGeometry(PnlFrame1->width() - 86, 76, 78, 26);
+
+    picFile = new QLabel(page);
+    picFile->setObjectName(QStringLiteral("picFile"));
+    picFile->setAlignment(Qt::AlignCenter);
+    place(picFile, 7320, 240, 1335, 4815);
+
+    TxtOdenGerek2 = currencyBox(page, "TxtOdenGerek2");
+    place(TxtOdenGerek2, 7350, 5220, 1260, 300);
+    TxtOdenGerek2->setToolTip(QStringLiteral("Ödenmemiş senetlerin toplamı"));
+    TxtOdenGerek = currencyBox(page, "TxtOdenGerek");
+    TxtOdenGerek->hide(); // the preview shows the same amount in Text8
+
+    buildPreview(page);
+}
+
+void FrmSenet::buildPreview(QWidget* page) {
+    QFont f = georgia(8);
+    f.setPointSizeF(7.5);
+    const int left = px(8880);
+    const int right = px(15240) - 14;
+    // Places the pieces of one line from left to right: texts as labels, controls with their widths.
+    struct Piece {
+        QString text;
+        QWidget* widget = nullptr;
+        int width = 0;
+    };
+    auto line = [&](double topTwips, std::initializer_list<Piece> pieces, int x = -1) {
+        x = x < 0 ? left : x;
+        const int y = py(topTwips);
+        for (const Piece& piece : pieces) {
+            if (piece.widget) {
+                piece.widget->setFont(f);
+                const int w = piece.width > 0 ? piece.width : right - x;
+                piece.widget->setGeometry(x, y, w, 20);
+                x += w + 4;
+            } else {
+                auto* l = new QLabel(piece.text, page);
+                l->setFont(f);
+                l->adjustSize();
+                l->setGeometry(x, y + 2, l->width(), 18);
+                x += l->width() + 4;
+            }
+        }
+    };
+
+    Txt5 = box(page, "Txt5");
+    Txt6 = box(page, "Txt6");
+    Text8 = currencyBox(page, "Text8");
+    Text9 = box(page, "Text9", QStringLiteral("#"));
+    Text11 = box(page, "Text11");
+    const int quarter = (right - left) / 4;
+    auto* h1 = label(page, QStringLiteral("Düzenleme  Tarihi      "), left, py(240), quarter);
+    auto* h2 = label(page, QStringLiteral("Ödeme Günü"), left + quarter, py(240), quarter);
+    Label28 = label(page, QStringLiteral("     Tutar     "), left + 2 * quarter, py(240), quarter);
+    Label28->setObjectName(QStringLiteral("Label28"));
+    auto* h4 = label(page, QStringLiteral("No                    "), left + 3 * quarter, py(240), quarter);
+    for (QLabel* h : {h1, h2, Label28, h4})
+        h->setFont(georgia(8));
+    Txt5->setGeometry(left, py(480), quarter - 6, 20);
+    Txt6->setGeometry(left + quarter, py(480), quarter - 6, 20);
+    Text8->setGeometry(left + 2 * quarter, py(480), quarter - 28, 20);
+    Text9->setGeometry(left + 3 * quarter - 26, py(480), 20, 20);
+    Text11->setGeometry(left + 3 * quarter, py(480), quarter, 20);
+    for (QWidget* w : {static_cast<QWidget*>(Txt5), static_cast<QWidget*>(Txt6), static_cast<QWidget*>(Text8),
+                       static_cast<QWidget*>(Text9), static_cast<QWidget*>(Text11)})
+        w->setFont(f);
+
+    Com1 = new QComboBox(page);
+    Com1->setObjectName(QStringLiteral("Com1"));
+    Com2 = new QComboBox(page);
+    Com2->setObjectName(QStringLiteral("Com2"));
+    Com3 = new QComboBox(page);
+    Com3->setObjectName(QStringLiteral("Com3"));
+    Com4 = new QComboBox(page);
+    Com4->setObjectName(QStringLiteral("Com4"));
+    Text10 = box(page, "Text10");
+    Text10->setInputMask(QStringLiteral("99.99.9999;_"));
+    TXTALACAKLI = box(page, "TXTALACAKLI");
+    TxtYaz = box(page, "TxtYaz");
+    TXTIL = box(page, "TXTIL", QStringLiteral("SAMSUN"));
+    line(960, {{QStringLiteral("İş bu emre muharrer senedim")},
+               {{}, Com1, 48},
+               {QStringLiteral("mukabilinde")},
+               {{}, Text10, 72},
+               {QStringLiteral("tarihinde")}});
+    line(1320, {{QStringLiteral("Sayın")}, {{}, TXTALACAKLI, 170}, {QStringLiteral("veyahut emrühavale")}, {{}, Com2, 52}});
+    line(1800, {{QStringLiteral("yukarıda yazılı yanlız")}, {{}, TxtYaz, 0}});
+    line(2280, {{QStringLiteral("ödeyeceği")},
+                {{}, Com3, 48},
+                {QStringLiteral("Bedeli")},
+                {{}, Com4, 66},
+                {QStringLiteral("ahrolunmuştur. İş bu bono vadesinde ödenmediği")}});
+    line(2640, {{QStringLiteral("taktirde müteakip bonoların da mucceliyet kesbedeğini , ihtilaf vukuunda")},
+                {{}, TXTIL, 0}});
+    line(3000, {{QStringLiteral("muhkemelerinin selahiyetini şimdiden kabul eylerim.")}});
+
+    Text1 = new QLabel(page);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFrameShape(QFrame::Box);
+    Text1->setGeometry(left, py(3360), 20, py(4320 + 300 - 3360));
+    Text1->setPixmap(upwardsText(QStringLiteral("ÖDEYECEK"), georgia(8, true), Text1->size()));
+    const int blockX = left + 26;
+    auto field = [&](const char* name, double topTwips, const QString& caption, int lines = 1) {
+        auto* c = label(page, caption, blockX, py(topTwips));
+        c->setFont(f);
+        auto* l = new QLabel(page);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setFont(f);
+        l->setWordWrap(lines > 1);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setGeometry(blockX + 104, py(topTwips) + 2, right - blockX - 104, 16 * lines);
+        l->setStyleSheet(QStringLiteral("color: #1f3a5f;"));
+        return l;
+    };
+    Label31 = field("Label31", 3360, QStringLiteral("İsim                        :"));
+    Label32 = field("Label32", 3600, QStringLiteral("Adres                     :"), 2);
+    Label33 = field("Label33", 4080, QStringLiteral("T.C. Kimlik No  :"));
+    Label34 = field("Label34", 4320, QStringLiteral("Vergi Da. No       :"));
+    auto* guarantor = label(page, QStringLiteral("Kefil"), left, py(4560));
+    guarantor->setFont(georgia(8, true));
+    guarantor->hide();
+    Label39 = field("Label39", 4560, QStringLiteral("İsim                        :"));
+    Label40 = field("Label40", 4800, QStringLiteral("T.C. Kimlik No  :"));
+    Label41 = field("Label41", 5040, QStringLiteral("Vergi Da. No       :"));
+}
+
+void FrmSenet::setupGrids() {
+    sg3->setColumns(debtorColumns());
+    Sg1->setColumns(noteColumns());
+    sg4->setColumns(unpaidColumns());
+    Sg2->setColumns(collectionColumns());
+    for (grid::Grid* g : {sg3, Sg1, Sg2, sg4})
+        g->setGroupingPrompt(GroupingPrompt);
+    // The debtor grid's count stands at the right end of its caption bar, beside the search button.
+    sg3->setCaption(QStringLiteral(" KAYIT SAYISI : 0"));
+    sg3->view()->viewport()->installEventFilter(this);
+    sg3->view()->installEventFilter(this);
+    sg4->view()->viewport()->installEventFilter(this);
+    sg4->view()->installEventFilter(this);
+}
+
+// ----------------------------------------------------------------------------------------------------
+// Handlers' wiring
+
+void FrmSenet::connectHandlers() {
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    auto click = [this](QPushButton* b, void (FrmSenet::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    };
+    connect(ShortcutCaption1, &QPushButton::clicked, this, [this] {
+        expanded2_ = !expanded2_;
+        UpdateLayout1();
+        expanded1_ = !expanded1_;
+        UpdateLayout1();
+    });
+    connect(ShortcutCaption2, &QPushButton::clicked, this, [this] {
+        expanded1_ = !expanded1_;
+        UpdateLayout1();
+        expanded2_ = !expanded2_;
+        UpdateLayout1();
+    });
+    click(Command2, &FrmSenet::Command2_Click);
+    click(Command3, &FrmSenet::Command3_Click);
+    click(Command5, &FrmSenet::Command5_Click);
+    connect(Command1, &QPushButton::clicked, this, [this] { ShowSearch(true); });
+    connect(Command4, &QPushButton::clicked, this, [this] { ShowSearch(true); });
+    connect(Command6, &QPushButton::clicked, this, [this] { ShowSearch(false); });
+    click(Command7, &FrmSenet::Command7_Click);
+    click(Command9, &FrmSenet::Command9_Click);
+    click(Command8, &FrmSenet::Command8_Click);
+    click(Command14, &FrmSenet::Command14_Click);
+    click(Command15, &FrmSenet::Command15_Click);
+    click(Command16, &FrmSenet::Command16_Click);
+    click(Command17, &FrmSenet::Command17_Click);
+    click(Command18, &FrmSenet::Command18_Click);
+    click(Command10, &FrmSenet::Command10_Click);
+    click(Command19, &FrmSenet::Command19_Click);
+    click(Command11, &FrmSenet::Command11_Click);
+    connect(RadioButton1, &QRadioButton::clicked, this, [this] { TxtAdet->hide(); });
+    connect(RadioButton2, &QRadioButton::clicked, this, [this] { TxtAdet->show(); });
+    connect(ToolBar21, &QToolBar::actionTriggered, this, [this](QAction* a) {
+        const QString tool = a->objectName();
+        guarded([this, tool] { ToolBar21_ButtonClick(tool); });
+    });
+    connect(ToolBar22, &QToolBar::actionTriggered, this, [this](QAction* a) {
+        const QString tool = a->objectName();
+        guarded([this, tool] { ToolBar22_ButtonClick(tool); });
+    });
+    for (QPushButton* b : {Senet_A4, Senet_A5, Senet_A4_Resimli, Senet_A5_Resimli, Senet_A4_3lu, Senet_A4_3lu_Resimli,
+                           Sozlesme1, Sozlesme2, Zarf, Bakiye_Listesi, Vadesi_Gelenler, ihtarname, Tahsilat_Analiz,
+                           Tahsilat_Makbuzu}) {
+        const QString name = b->objectName();
+        connect(b, &QPushButton::clicked, this, [this, name] { guarded([this, name] { PrintButton_Click(name); }); });
+    }
+
+    // Followers: the preview's lines follow the card's boxes.
+    connect(B_ADI, &QLineEdit::textChanged, Label31, &QLabel::setText);
+    connect(B_ADRES, &QLineEdit::textChanged, Label32, &QLabel::setText);
+    connect(B_TC, &QLineEdit::textChanged, Label33, &QLabel::setText);
+    const auto taxOffice = [this] { Label34->setText(B_VERGI_DAIRESI->text() + u' ' + B_VERGI_NO->text()); };
+    connect(B_VERGI_DAIRESI, &QLineEdit::textChanged, this, taxOffice);
+    connect(B_VERGI_NO, &QLineEdit::textChanged, this, taxOffice);
+    connect(K_ADI, &QLineEdit::textChanged, Label39, &QLabel::setText);
+    connect(K_TC, &QLineEdit::textChanged, Label40, &QLabel::setText);
+    const auto guarantorTax = [this] { Label41->setText(K_VERGI_DAIRESI->text() + u' ' + K_VERGI_NO->text()); };
+    connect(K_VERGI_DAIRESI, &QLineEdit::textChanged, this, guarantorTax);
+    connect(K_VERGI_NO, &QLineEdit::textChanged, this, guarantorTax);
+    connect(TxtTakip_No, &QLineEdit::textChanged, TxtTakip_Numarasi, &QLineEdit::setText);
+    connect(TxtTahsilat_No, &QLineEdit::textChanged, TxtTahsilat_Numarasi, &QLineEdit::setText);
+    // The series window's count is set through its shared instance, which the write loads.
+    connect(TxtTakip_Numarasi, &QLineEdit::textChanged, this,
+            [this] { guarded([] { forms::shared<FrmSenetEkle>().TxtTaksitSayi->setValue(1); }); });
+
+    // Amounts in words.
+    connect(Senetler_Tutar, &notes::CurrencyEdit::valueChanged, this,
+            [this] { writeWords(Senetler_Tutar, TxtYaz1, QStringLiteral("  "), QStringLiteral(" ")); });
+    connect(TxtTutar, &notes::CurrencyEdit::valueChanged, this,
+            [this] { writeWords(TxtTutar, TxtYaz3, QStringLiteral("  "), QStringLiteral(" ")); });
+    connect(TxtOdenGerek, &notes::CurrencyEdit::valueChanged, this,
+            [this] { writeWords(TxtOdenGerek, TxtYaz, QStringLiteral("# "), QStringLiteral(" #")); });
+    connect(TxtOdenGerek2, &notes::CurrencyEdit::valueChanged, this,
+            [this] { writeWords(TxtOdenGerek2, TxtYaz2, QStringLiteral(" "), QStringLiteral(" ")); });
+}
+
+void FrmSenet::writeWords(notes::CurrencyEdit* box, QLineEdit* target, const QString& prefix, const QString& suffix) {
+    target->setText(prefix + AmountInWords(box->value().toDouble()) + suffix);
+}
+
+bool FrmSenet::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    // The debtor grid: releasing the mouse button over it or double-clicking it selects the debtor
+    // of the current row; moving the current row with the keyboard selects nobody.
+    // The view has moved its current row on the press already.
+    if (watched == sg3->view()->viewport() &&
+        (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick))
+        guarded([this] { SelectDebtor(); });
+    // The unpaid notes: a key or a mouse button released over the grid fills the preview.
+    if ((watched == sg4->view()->viewport() && type == QEvent::MouseButtonRelease) ||
+        (watched == sg4->view() && type == QEvent::KeyRelease))
+        guarded([this] { FillPreviewFromUnpaid(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+// ----------------------------------------------------------------------------------------------------
+// Load, activation, resize, layout
+
+void FrmSenet::formLoad() {
+    forms::placeOnScreen(*this, 1 / 1.74, 1 / 1.5, 1.0 / 3, 1.0 / 3);
+    if (forms::isLoaded<FrmMenu1>())
+        setWindowIcon(forms::shared<FrmMenu1>().windowIcon());
+    else
+        setWindowIcon(QApplication::windowIcon());
+
+    // The picture beside the preview; a missing or unreadable file leaves the image empty.
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QImageReader reader(sys::programPath(QStringLiteral("Resimler/Senet.jpg")));
+        reader.setDecideFormatFromContent(true);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            picFile->setPixmap(QPixmap::fromImage(
+                image.scaled(picFile->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        QApplication::restoreOverrideCursor();
+    }
+    TabControl->setCurrentIndex(0);
+    notes::FillFirstDebtors(*sg3);
+    for (grid::Grid* g : {Sg1, Sg2, sg3, sg4})
+        g->setHeadingStyle(tahoma(9, true), Qt::white);
+    Gizle();
+}
+
+void FrmSenet::readSettings() {
+    const db::Recordset settings = MainConnection().query(QStringLiteral("SELECT * FROM TBLSENET_AYAR WHERE ID = ?"),
+                                                          {keyParameter(Senet_Ayar_TxtBil_Kod->text())});
+    if (settings.isEmpty())
+        return;
+    const std::pair<const char16_t*, QLineEdit*> boxes[] = {
+        {u"ID", Senet_Ayar_TxtBil_Kod}, {u"TAKIP_NO", TxtTakip_No}, {u"TAHSILAT_NO", TxtTahsilat_No}};
+    for (const auto& [column, target] : boxes) {
+        const db::Value& v = settings.value(QStringView(column));
+        if (!v.isNull())
+            target->setText(v.toString());
+    }
+}
+
+void FrmSenet::resetPreviewLists() {
+    const std::pair<QComboBox*, QStringList> lists[] = {
+        {Com1, {QStringLiteral("in"), QStringLiteral("izin")}},
+        {Com2, {QStringLiteral("m"), QStringLiteral("miz"), QStringLiteral("sine")}},
+        {Com3, {QStringLiteral("m"), QStringLiteral("z"), QStringLiteral("miz")}},
+        {Com4, {QStringLiteral("Nakten"), QStringLiteral("Malen")}},
+    };
+    const QString texts[] = {QStringLiteral("in"), QStringLiteral("m"), QStringLiteral("m"), QStringLiteral("Malen")};
+    int i = 0;
+    for (const auto& [list, items] : lists) {
+        list->clear();
+        list->addItems(items);
+        list->setCurrentText(texts[i++]);
+    }
+}
+
+void FrmSenet::Form_Activate() {
+    readSettings();
+    resetPreviewLists();
+    // The selected debtor is selected again: from its row of the debtor grid when the grid lists it,
+    // otherwise from the database. Without a stored selected debtor, the current row of the grid.
+    if (const auto debtor = selectedDebtor()) {
+        if (const int row = debtorRow(*debtor); row > 0) {
+            sg3->setCurrentRow(row);
+            SelectDebtor();
+            return;
+        }
+        if (fillCardFromDatabase(*debtor)) {
+            afterCardFilled();
+            return;
+        }
+    }
+    SelectDebtor();
+}
+
+void FrmSenet::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyResize();
+}
+
+void FrmSenet::applyResize() {
+    TabControl->setGeometry(rect());
+    const double pxX = forms::twipsPerPixelX(), pxY = forms::twipsPerPixelY();
+    const double sw = forms::pixelsToTwipsX(width()), sh = forms::pixelsToTwipsY(height());
+    // Sizes that come out negative (a window narrower than a grid's left edge) are skipped.
+    auto setSize = [](QWidget* w, double widthTwips, double heightTwips) {
+        if (widthTwips <= 0 || heightTwips <= 0)
+            return;
+        w->resize(px(widthTwips), py(heightTwips));
+    };
+    const double twips2Left = forms::pixelsToTwipsX(Sg2->x()), twips2Top = forms::pixelsToTwipsY(Sg2->y());
+    setSize(Sg2, sw - twips2Left - 2 * pxY - 80, sh - twips2Top - pxY - 590);
+    const double twips1Top = forms::pixelsToTwipsY(Sg1->y());
+    setSize(Sg1, 8355, sh - twips1Top - pxY - 590);
+    for (QWidget* w : {static_cast<QWidget*>(Command13), static_cast<QWidget*>(PnlFrame4), static_cast<QWidget*>(sg3)})
+        setSize(w, sw - forms::pixelsToTwipsX(w->x()) - 2 * pxY, forms::pixelsToTwipsY(w->height()));
+    (void)pxX;
+
+    // The tool bars and their delete buttons stand above the grids.
+    constexpr int bar = 28;
+    const int sg1Top = py(3690);
+    // The delete buttons stand at the right end of the tool bars' row; a tool bar without room for
+    // all its tools shows the rest behind its extension button.
+    Command18->adjustSize();
+    Command17->adjustSize();
+    Command19->adjustSize();
+    Command18->move(Sg1->x() + Sg1->width() - Command18->width(), sg1Top + 2);
+    Command17->move(Command18->x() - Command17->width() - 4, sg1Top + 2);
+    Command19->move(Sg2->x() + std::max(0, Sg2->width()) - Command19->width(), sg1Top + 2);
+    ToolBar22->setGeometry(Sg1->x(), sg1Top, std::max(0, Command17->x() - Sg1->x() - 4), bar);
+    ToolBar21->setGeometry(Sg2->x(), sg1Top, std::max(0, Command19->x() - Sg2->x() - 4), bar);
+    Command1->adjustSize();
+    Command1->move(sg3->x() + sg3->width() - Command1->width() - 4, sg3->y() + 1);
+    Command1->raise();
+}
+
+void FrmSenet::UpdateLayout1() {
+    int y = ShortcutCaption1->y() + ShortcutCaption1->height();
+    if (expanded1_) {
+        GroupBox4->show();
+        GroupBox4->move(GroupBox4->x(), y + py(50));
+        y = GroupBox4->y() + GroupBox4->height();
+    } else {
+        GroupBox4->hide();
+    }
+    ShortcutCaption2->move(ShortcutCaption2->x(), y);
+    y += ShortcutCaption2->height();
+    if (expanded2_) {
+        GroupBox6->show();
+        GroupBox6->move(GroupBox6->x(), y + py(50));
+    } else {
+        GroupBox6->hide();
+    }
+}
+
+void FrmSenet::Gizle() {
+    expanded2_ = !expanded2_;
+    UpdateLayout1();
+}
+
+void FrmSenet::closeEvent(QCloseEvent* event) {
+    event->accept();
+    forms::unload(this);
+}
+
+// ----------------------------------------------------------------------------------------------------
+// The debtor selection
+
+std::optional<std::int64_t> FrmSenet::selectedDebtor() const {
+    return notes::KeyNumber(Senet_TxtBil_Kod->text());
+}
+
+int FrmSenet::debtorRow(std::int64_t debtor) const {
+    for (int r = 1; r <= sg3->rowCount(); ++r) {
+        const db::Value v = sg3->cell(r, 1);
+        if (!v.isNull() && notes::WholeNumber(v.toString()) == debtor)
+            return r;
+    }
+    return 0;
+}
+
+std::array<QLineEdit*, 27> FrmSenet::cardBoxes() const {
+    return {Senet_TxtBil_Kod, B_ADI,     B_ADRES,          B_ADRES_DEVAMI, B_TC,    B_VERGI_DAIRESI, B_VERGI_NO,
+            B_TEL1,           B_TEL2,    B_EK_BILGI,       B_OZEL_KOD,     K_ADI,   K_ADRES,         K_ADRES_DEVAMI,
+            K_TC,             K_TEL1,    K_TEL2,           K_VERGI_DAIRESI, K_VERGI_NO, K1_ADI,      K1_ADRES,
+            K1_ADRES_DEVAMI,  K1_TC,     K1_TEL1,          K1_TEL2,        K1_VERGI_DAIRESI, K1_VERGI_NO};
+}
+
+void FrmSenet::fillCardFromRow(int row) {
+    const std::array<QLineEdit*, 27> boxes = cardBoxes();
+    for (int position = 1; position <= 27; ++position)
+        boxes[static_cast<size_t>(position - 1)]->setText(sg3->cellText(row, position));
+}
+
+bool FrmSenet::fillCardFromDatabase(std::int64_t debtor) {
+    const db::Recordset card = MainConnection().query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = ?"),
+                                                      {db::Value(static_cast<long long>(debtor))});
+    if (card.isEmpty())
+        return false;
+    const std::array<QLineEdit*, 27> boxes = cardBoxes();
+    for (int position = 1; position <= 27; ++position)
+        boxes[static_cast<size_t>(position - 1)]->setText(card.value(sg3->column(position).key).toString());
+    return true;
+}
+
+void FrmSenet::SelectDebtor() {
+    fillCardFromRow(sg3->currentRow());
+    afterCardFilled();
+}
+
+void FrmSenet::afterCardFilled() {
+    TabControl->setCurrentIndex(0);
+    refillNoteGrids();
+    refillCollectionGrid();
+    TXTALACAKLI->setText(forms::shared<FrmKoopTanıtım>().TxtKOOP_AD->text());
+    fillPreviewFromFirstUnpaid();
+}
+
+void FrmSenet::refillNoteGrids() {
+    notes::FillNoteGrids(*Sg1, *sg4, selectedDebtor());
+}
+
+void FrmSenet::refillCollectionGrid() {
+    notes::FillCollectionGrid(*Sg2, selectedDebtor());
+}
+
+void FrmSenet::fillPreviewFromFirstUnpaid() {
+    const int s = sg4->currentRow();
+    auto differs = [&](int column, const char* caption) {
+        return sg4->cellText(s, column) != QString::fromUtf8(caption);
+    };
+    if (differs(3, "Takip No"))
+        Text11->setText(sg4->cellText(s, 3));
+    if (differs(5, "Vade Tarihi"))
+        Txt6->setText(sg4->cellText(s, 5));
+    if (differs(4, "Tarihi"))
+        Txt5->setText(sg4->cellText(s, 4));
+    if (differs(7, "Tutar")) {
+        const db::Money amount = s > 0 ? sg4->cell(s, 7).toMoney() : db::Money();
+        Text8->setValue(amount);
+        TxtOdenGerek->setValue(amount);
+    }
+    Text9->setText(QStringLiteral("#"));
+    if (differs(6, "Para Birimi"))
+        Label28->setText(QStringLiteral("Tutar (") + sg4->cellText(s, 6) + u')');
+}
+
+void FrmSenet::FillPreviewFromUnpaid() {
+    // Without an unpaid note there is nothing to show: the preview keeps what it shows.
+    const int s = sg4->currentRow();
+    if (s == 0)
+        return;
+    Text11->setText(sg4->cellText(s, 3));
+    Txt6->setText(sg4->cellText(s, 5));
+    Txt5->setText(sg4->cellText(s, 4));
+    Text8->setValue(sg4->cell(s, 7).toMoney());
+    TxtOdenGerek->setValue(sg4->cell(s, 7).toMoney());
+    Text9->setText(QStringLiteral("#"));
+}
+
+// ----------------------------------------------------------------------------------------------------
+// Captions and totals
+
+double FrmSenet::SgColumnTotal(grid::Grid& PrmSg, qint16 ProCol, bool Bagimli, qint16 PrmBas, qint16 PrmBt) {
+    return notes::ColumnTotal(PrmSg, ProCol, Bagimli, PrmBas, PrmBt);
+}
+
+void FrmSenet::Timer1_Timer() {
+    const double notesTotal = SgColumnTotal(*Sg1, 7, false, 0, 0);
+    Sg1->setCaption(QStringLiteral(" KAYIT SAYISI : ") + QString::number(Sg1->rowCount()) +
+                    QStringLiteral("             KAYIT TUTAR : ") + notes::TotalText(notesTotal) +
+                    QStringLiteral(" TL"));
+    const double collectionsTotal = SgColumnTotal(*Sg2, 6, false, 0, 0);
+    const double balance = (db::Money::fromDouble(notesTotal) - db::Money::fromDouble(collectionsTotal)).toDouble();
+    Sg2->setCaption(QStringLiteral(" Bakiye : ") + notes::TotalText(balance) + QStringLiteral(" TL") +
+                    QStringLiteral("            KAYIT TUTAR : ") + notes::TotalText(collectionsTotal) +
+                    QStringLiteral(" TL                   "));
+    sg3->setCaption(QStringLiteral(" KAYIT SAYISI : ") + QString::number(sg3->rowCount()));
+    TxtOdenGerek2->setValue(db::Money::fromDouble(SgColumnTotal(*sg4, 7, false, 0, 0)));
+}
+
+// ----------------------------------------------------------------------------------------------------
+// Messages and failures
+
+void FrmSenet::warn(const QString& text) {
+    forms::msgBox(text, forms::Buttons::Ok, forms::Icon::Information, QStringLiteral("Uyarı"));
+}
+
+void FrmSenet::guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        const forms::ErrorInfo info = forms::describeError(e);
+        forms::msgBox(QStringLiteral("İşlem tamamlanamadı.\n\nHata Numarası : %1\n%2").arg(info.number).arg(info.description),
+                      forms::Buttons::Ok, forms::Icon::Critical);
+    }
+}

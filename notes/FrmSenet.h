@@ -1,0 +1,236 @@
+#pragma once
+// The note form "Senet Takip İşlemleri": the working window of the program.
+//
+// First page "Senet Bilgileri": the debtor card (borrower and two guarantors), the debtor grid sg3
+// with its search panel, the notes grid Sg1 and the collections grid Sg2 of the selected debtor
+// with their tool bars and buttons. Second page "Senet Yazdır ve Raporlar": the unpaid notes grid
+// sg4, a preview of the printed note, the print and report buttons and the numbering settings.
+//
+// One shared instance (forms::shared<FrmSenet>()). The selected debtor is the one whose key stands
+// in the hidden box Senet_TxtBil_Kod: picking a row of sg3 with the mouse selects it, and every
+// command, dialog and report acts on it, whatever row of sg3 is current. Each activation (first
+// showing, return from a dialog opened from the window, return from another window of the program)
+// reads the numbering settings again and selects the selected debtor again from the database:
+// the card, the three grids of the debtor and the preview show the stored state.
+//
+// Grids are read by position as their layouts fix them; position 0 is the empty selector column.
+
+#include "platform/db/Money.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QAction;
+
+namespace grid {
+class Grid;
+}
+namespace notes {
+class CurrencyEdit;
+}
+
+class FrmSenet : public QWidget {
+    Q_OBJECT
+public:
+    FrmSenet();
+    void formLoad();
+
+    // --- Frame -----------------------------------------------------------------------------------
+    QTabWidget* TabControl;
+    QWidget* FlatEdit1;        // page "Senet Bilgileri"
+    QWidget* TabControlPage3;  // page "Senet Yazdır ve Raporlar"
+    QTimer* Timer1;            // captions and totals, once a second
+
+    // Debtor card.
+    QPushButton* ShortcutCaption1; // "Kesilen Senet Bilgileri"
+    QPushButton* ShortcutCaption2; // "Kefil Bilgileri 1"
+    QFrame* GroupBox4;             // borrower
+    QFrame* GroupBox6;             // guarantors
+    QLineEdit* Senet_TxtBil_Kod;   // key of the selected debtor (hidden)
+    QLineEdit *B_ADI, *B_ADRES, *B_ADRES_DEVAMI, *B_TC, *B_VERGI_DAIRESI, *B_VERGI_NO, *B_TEL1, *B_TEL2,
+        *B_EK_BILGI, *B_OZEL_KOD;
+    QLineEdit *K_ADI, *K_ADRES, *K_ADRES_DEVAMI, *K_TC, *K_VERGI_DAIRESI, *K_VERGI_NO, *K_TEL1, *K_TEL2;
+    QLineEdit *K1_ADI, *K1_ADRES, *K1_ADRES_DEVAMI, *K1_TC, *K1_VERGI_DAIRESI, *K1_VERGI_NO, *K1_TEL1, *K1_TEL2;
+    QPushButton* Command4; // "---": the search panel
+    QPushButton* Command2; // "Yeni Kayıt"
+    QPushButton* Command3; // "Kaydet"
+
+    // Debtors and their search.
+    grid::Grid* sg3;
+    QFrame* SSPanel1; // search panel
+    QLineEdit *Ara_Adi, *Ara_TC, *Ara_Ozel_Kod;
+    QPushButton* Command5; // "Bul"
+    QPushButton* Command6; // "İptal"
+    QPushButton* Command1; // " Borçlu Bilgilerini (Ara)"
+
+    // Notes and collections of the debtor.
+    QPushButton* Command15; // "Yeni Senet Ekle"
+    QPushButton* Command14; // "Seçili Seneti Tahsilat Yap"
+    QPushButton* Command16; // "Seçili Senetin Tasilatını İptal "
+    QPushButton* Command17; // "Seçili Seneti Sil"
+    QPushButton* Command18; // "Tüm Senetleri Sil"
+    QPushButton* Command19; // "Seçili Tahsilatı Sil"
+    QFrame* PnlFrame4;
+    QPushButton* Command13; // the thin bar under the debtor grid
+    grid::Grid* Sg1;        // notes
+    QToolBar* ToolBar22;    // notes tool bar
+    grid::Grid* Sg2;        // collections
+    QToolBar* ToolBar21;    // collections tool bar
+
+    // Note panel (nothing shows it).
+    QFrame* SSPanel2;
+    QLineEdit* Senetler_TxtBil_Kod; // key of the panel's note (hidden)
+    QDateEdit* DUZENLEME_THR;
+    QDateEdit* Seneler_Thr;
+    QDateEdit* Senetler_Vade_Thr;
+    notes::CurrencyEdit* Senetler_Tutar;
+    QLineEdit* TxtSENET_SIRA; // hidden, "1"
+    QLineEdit* TxtTakip_Numarasi;
+    QLineEdit* TxtSenetler_para_birim;
+    QLineEdit* TxtSenetler_Not;
+    QRadioButton* RadioButton1; // "Tek Senet Ekle"
+    QRadioButton* RadioButton2; // "Sıralı Senet Ekle"
+    QLineEdit* TxtAdet;         // hidden count box
+    QPushButton* Command8;      // "Kaydet"
+    QPushButton* Command7;      // "İptal"
+
+    // Collection panel (nothing shows it).
+    QFrame* SSPanel3;
+    QLineEdit* Odenen_TxtBil_Kod; // key of the panel's collection (hidden)
+    QLineEdit* TxtTahsilat_Numarasi;
+    QLineEdit* Txt7; // currency, "TL"
+    QDateEdit* DateTimePicker1;
+    QLineEdit* TxtTahsil_Not;
+    notes::CurrencyEdit* TxtTutar;
+    QLineEdit* TxtYaz3;
+    QCheckBox* ChcYazdir; // "Makbuzu Yazdır"
+    QPushButton* Command10; // "Kaydet"
+    QPushButton* Command9;  // "İptal"
+
+    // Hidden boxes.
+    QLineEdit* ODEMEDURUMU; // paid state of the note reports, "0"
+    QLineEdit *Text4, *Text5, *Text6, *Text7; // the report runner's last four arguments
+    QLineEdit* TxtYaz1; // the note panel's amount in words
+    QLineEdit* TxtYaz2; // the unpaid total in words
+
+    // Second page.
+    grid::Grid* sg4; // unpaid notes
+    QGroupBox* PnlFrame2; // "Senet Yazdır "
+    QPushButton *Senet_A4, *Senet_A5, *Senet_A4_Resimli, *Senet_A5_Resimli, *Senet_A4_3lu, *Senet_A4_3lu_Resimli,
+        *Sozlesme2, *Sozlesme1;
+    QGroupBox* PnlFrame3; // "Raporlar"
+    QPushButton *Tahsilat_Makbuzu, *Tahsilat_Analiz, *ihtarname, *Zarf, *Vadesi_Gelenler, *Bakiye_Listesi;
+    QGroupBox* PnlFrame1; // "Genel Ayarlar"
+    QLineEdit* TxtTakip_No;
+    QLineEdit* TxtTahsilat_No;
+    QLineEdit* Senet_Ayar_TxtBil_Kod; // hidden, "1"
+    QPushButton* Command11;           // "Kaydet"
+    notes::CurrencyEdit* TxtOdenGerek2; // the debtor's unpaid total
+    notes::CurrencyEdit* TxtOdenGerek;  // amount of the selected unpaid note
+    QLabel* picFile;
+
+    // The note preview.
+    QLabel* Label28; // "     Tutar     ", then "Tutar (TL)"
+    QLineEdit *Txt5, *Txt6, *Text9, *Text11;
+    notes::CurrencyEdit* Text8;
+    QComboBox *Com1, *Com2, *Com3, *Com4;
+    QLineEdit* Text10;
+    QLineEdit* TXTALACAKLI;
+    QLineEdit* TxtYaz;
+    QLineEdit* TXTIL;
+    QLabel *Label31, *Label32, *Label33, *Label34, *Label39, *Label40, *Label41;
+    QLabel* Text1; // "ÖDEYECEK", written upwards
+
+    // --- Public procedures ----------------------------------------------------------------------
+    void UpdateLayout1();
+    void Gizle();
+    // The sum of the numeric cells of column `ProCol` of `PrmSg`, over all rows or rows PrmBas to PrmBt.
+    double SgColumnTotal(grid::Grid& PrmSg, qint16 ProCol, bool Bagimli, qint16 PrmBas, qint16 PrmBt);
+
+    // The key of the selected debtor, when the key box holds one.
+    std::optional<std::int64_t> selectedDebtor() const;
+
+    // --- Handlers -------------------------------------------------------------------------------
+    void Form_Activate();
+    void Timer1_Timer();
+    void SelectDebtor(); // the debtor selection on the current row of sg3
+    void Command2_Click();
+    void Command3_Click();
+    void Command5_Click();
+    void ShowSearch(bool show);
+    void Command7_Click();
+    void Command9_Click();
+    void Command8_Click();
+    void Command14_Click();
+    void Command15_Click();
+    void Command16_Click();
+    void Command17_Click();
+    void Command18_Click();
+    void Command10_Click();
+    void Command19_Click();
+    void Command11_Click();
+    void ToolBar21_ButtonClick(const QString& tool);
+    void ToolBar22_ButtonClick(const QString& tool);
+    void FillPreviewFromUnpaid(); // the row events of sg4
+    void PrintButton_Click(const QString& name);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildFirstPage();
+    void buildSecondPage();
+    void buildNotePanel();
+    void buildCollectionPanel();
+    void buildPreview(QWidget* page);
+    void setupGrids();
+    void connectHandlers();
+
+    void applyResize();
+    std::array<QLineEdit*, 27> cardBoxes() const; // positions 1 to 27
+
+    // Steps of the debtor selection.
+    void fillCardFromRow(int row);
+    bool fillCardFromDatabase(std::int64_t debtor);
+    void afterCardFilled();
+    void fillPreviewFromFirstUnpaid();
+    int debtorRow(std::int64_t debtor) const;
+
+    void refillNoteGrids();
+    void refillCollectionGrid();
+    void resetPreviewLists();
+    void readSettings();
+    void writeWords(notes::CurrencyEdit* box, QLineEdit* target, const QString& prefix, const QString& suffix);
+    void exportGrid(grid::Grid* grid, const QString& tool);
+    void printCollectionReceipt(std::int64_t collection);
+    void runReport(const QString& name, const QString& sql);
+    QString contractWords();
+
+    // A warning titled "Uyarı".
+    static void warn(const QString& text);
+    // Runs a handler; a failure it does not catch itself is shown in one message and the window
+    // stays usable.
+    void guarded(const std::function<void()>& handler);
+
+    bool expanded1_ = true;
+    bool expanded2_ = true;
+    // The save dialog's file name stays from one export to the next.
+    QString dlgFileName_;
+};

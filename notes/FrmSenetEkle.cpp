@@ -1,0 +1,326 @@
+#include "notes/FrmSenetEkle.h"
+
+#include "notes/AmountInWords.h"
+#include "notes/CurrencyEdit.h"
+#include "notes/FormActivation.h"
+#include "notes/FrmSenet.h"
+#include "notes/MdlSenet.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/Failure.h"
+#include "platform/forms/MessageBox.h"
+#include "platform/forms/Placement.h"
+#include "platform/forms/SharedWindow.h"
+#include "platform/grid/Grid.h"
+#include "shell/FrmMenu1.h"
+#include "shell/Module1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace {
+
+using grid::DisplayType;
+
+QFont tahoma(int points = 8, bool bold = false) {
+    QFont f;
+    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    f.setPointSize(points);
+    f.setBold(bold);
+    return f;
+}
+
+grid::ColumnLayout column(const QString& key, int width, bool visible, DisplayType type = DisplayType::Text) {
+    return {key, key, type, width, !visible, true};
+}
+
+std::vector<grid::ColumnLayout> previewColumns() {
+    std::vector<grid::ColumnLayout> c = {
+        column(QStringLiteral("GENEL_ID"), 1200, false),
+        column(QStringLiteral("ID"), 1200, false),
+        column(QStringLiteral("TAKIP_NO"), 1005, true),
+        column(QStringLiteral("SENET_THR"), 1200, true),
+        column(QStringLiteral("VEDE_THR"), 1200, true),
+        column(QStringLiteral("PARA_BIRIMI"), 1005, true),
+        column(QStringLiteral("TUTAR"), 1200, true, DisplayType::Currency),
+        column(QStringLiteral("Not"), 1005, true),
+        column(QStringLiteral("ODEME_DURUM"), 1500, false),
+        column(QStringLiteral("Yazı İle"), 1200, false),
+        column(QStringLiteral("il"), 1200, false),
+        column(QStringLiteral("Com1"), 795, false),
+        column(QStringLiteral("Com2"), 795, false),
+        column(QStringLiteral("Com3"), 795, false),
+        column(QStringLiteral("Com4"), 795, false),
+        column(QStringLiteral("Düzenleme trh"), 1200, false),
+        column(QStringLiteral("Alacaklı"), 1200, false),
+        column(QStringLiteral("senet no"), 1200, false),
+    };
+    const char* const captions[] = {"GENEL ID", "ID", "Takip No", "Tarihi", "Vade Tarihi", "Para Birimi",
+                                    "Tutar",    "Not", "Ödendi\\Ödenmedi"};
+    for (size_t i = 0; i < std::size(captions); ++i)
+        c[i].caption = QString::fromUtf8(captions[i]);
+    return c;
+}
+
+// The fields of TBLSENETLER that the preview's columns 1 to 18 go into.
+constexpr const char16_t* NoteFields[] = {
+    u"GENEL_ID", u"ID",   u"TAKIP_NO", u"SENET_THR", u"VEDE_THR", u"PARA_BIRIMI",   u"TUTAR",    u"Not",     u"ODEME_DURUM",
+    u"TUTAR_YAZILI", u"IL", u"Com1",   u"Com2",      u"Com3",     u"Com4",          u"DUZENLEME_THR", u"ALACAKLI", u"Senet_No"};
+
+QString wordsOf(db::Money amount) {
+    return QStringLiteral("  ") + AmountInWords(amount.toDouble()) + QStringLiteral(" ");
+}
+
+} // namespace
+
+FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
+    setObjectName(QStringLiteral("FrmSenetEkle"));
+    setWindowTitle(QStringLiteral("Senet Giriş"));
+    setFont(tahoma());
+    setFixedSize(forms::twipsToPixelsX(8130), forms::twipsToPixelsY(6765));
+
+    // Header band.
+    auto* band = new QWidget(this);
+    band->setObjectName(QStringLiteral("Baslik"));
+    band->setGeometry(0, 0, width(), 52);
+    band->setAutoFillBackground(true);
+    band->setStyleSheet(QStringLiteral("QWidget#Baslik { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                                       " stop:0 #5b87b5, stop:1 #36608c); } QLabel { color: white; }"));
+    auto* title = new QLabel(QStringLiteral(" Borçlu Bilgileri :"), band);
+    title->setFont(tahoma(9, true));
+    title->setGeometry(8, 6, 200, 18);
+    auto* line = new QLabel(
+        QStringLiteral("Senede ait borçlu ve kefil  bilgilerini ekleyebiir veya güncelleyebilirsiniz."), band);
+    line->setGeometry(12, 27, width() - 150, 18);
+    DUZENLEME_THR = new QDateEdit(band);
+    DUZENLEME_THR->setObjectName(QStringLiteral("DUZENLEME_THR"));
+    DUZENLEME_THR->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DUZENLEME_THR->setCalendarPopup(true);
+    DUZENLEME_THR->setGeometry(width() - 112, 14, 100, 22);
+
+    auto label = [this](const QString& text, int x, int y, int w) {
+        auto* l = new QLabel(text, this);
+        l->setGeometry(x, y + 2, w, 18);
+        return l;
+    };
+    const int lx = 12, bx = 100, rx = 280, rbx = 370;
+    int y = 64;
+    label(QStringLiteral("Senet Tarih"), lx, y, 86);
+    Seneler_Thr = new QDateEdit(this);
+    Seneler_Thr->setObjectName(QStringLiteral("Seneler_Thr"));
+    Seneler_Thr->setGeometry(bx, y, 110, 22);
+    label(QStringLiteral("Vade Tarihi"), rx, y, 86);
+    Senetler_Vade_Thr = new QDateEdit(this);
+    Senetler_Vade_Thr->setObjectName(QStringLiteral("Senetler_Vade_Thr"));
+    Senetler_Vade_Thr->setGeometry(rbx, y, 110, 22);
+    for (QDateEdit* d : {Seneler_Thr, Senetler_Vade_Thr}) {
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        d->setCalendarPopup(true);
+    }
+    y += 28;
+    label(QStringLiteral("Tutar"), lx, y, 86);
+    Senetler_Tutar = new notes::CurrencyEdit(this);
+    Senetler_Tutar->setObjectName(QStringLiteral("Senetler_Tutar"));
+    Senetler_Tutar->setGeometry(bx, y, 110, 22);
+    label(QStringLiteral("Para Birimi"), rx, y, 86);
+    TxtSenetler_para_birim = new QLineEdit(QStringLiteral("TL"), this);
+    TxtSenetler_para_birim->setObjectName(QStringLiteral("TxtSenetler_para_birim"));
+    TxtSenetler_para_birim->setGeometry(rbx, y, 110, 22);
+    y += 28;
+    label(QStringLiteral("Taksit Sayısı"), lx, y, 86);
+    TxtTaksitSayi = new QSpinBox(this);
+    TxtTaksitSayi->setObjectName(QStringLiteral("TxtTaksitSayi"));
+    TxtTaksitSayi->setRange(0, 9999);
+    TxtTaksitSayi->setValue(1);
+    TxtTaksitSayi->setGeometry(bx, y, 110, 22);
+    label(QStringLiteral("Gün Sayısı"), rx, y, 86);
+    TxtGunSayi = new QSpinBox(this);
+    TxtGunSayi->setObjectName(QStringLiteral("TxtGunSayi"));
+    TxtGunSayi->setRange(0, 3660);
+    TxtGunSayi->setValue(30);
+    TxtGunSayi->setGeometry(rbx, y, 110, 22);
+    y += 28;
+    label(QStringLiteral("Not"), lx, y, 86);
+    TxtSenetler_Not = new QPlainTextEdit(this);
+    TxtSenetler_Not->setObjectName(QStringLiteral("TxtSenetler_Not"));
+    TxtSenetler_Not->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TxtSenetler_Not->setTabChangesFocus(true);
+    TxtSenetler_Not->setGeometry(bx, y, rbx + 110 - bx, 40);
+    TaksitHesapla = new QPushButton(QStringLiteral("Hesapla"), this);
+    TaksitHesapla->setObjectName(QStringLiteral("TaksitHesapla"));
+    TaksitHesapla->setAutoDefault(false);
+    TaksitHesapla->setGeometry(width() - 58, 64, 50, 78);
+    y += 48;
+
+    TabControl1 = new QTabWidget(this);
+    TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    TabControl1->setGeometry(8, y, width() - 16, height() - y - 44);
+    auto* page = new QWidget;
+    TabControl1->addTab(page, QStringLiteral("Taksit Yapılandırma"));
+    Sg1 = new grid::Grid(page);
+    Sg1->setObjectName(QStringLiteral("Sg1"));
+    Sg1->setColumns(previewColumns());
+    Sg1->setGeometry(2, 2, TabControl1->width() - 8, TabControl1->height() - 30);
+
+    ButTahsilat = new QPushButton(QStringLiteral("&Şimdi Onay Yap"), this);
+    ButTahsilat->setObjectName(QStringLiteral("ButTahsilat"));
+    ButTahsilat->setAutoDefault(false);
+    ButTahsilat->setGeometry(width() - 236, height() - 36, 130, 28);
+    PushButton1 = new QPushButton(QStringLiteral("Vazgec"), this);
+    PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    PushButton1->setAutoDefault(false);
+    PushButton1->setGeometry(width() - 100, height() - 36, 92, 28);
+
+    TxtTakip_Numarasi = new QLineEdit(this);
+    TxtTakip_Numarasi->setObjectName(QStringLiteral("TxtTakip_Numarasi"));
+    TxtTakip_Numarasi->hide();
+    PVCurrency1 = new notes::CurrencyEdit(this);
+    PVCurrency1->setObjectName(QStringLiteral("PVCurrency1"));
+    PVCurrency1->hide();
+    TxtYaz1 = new QLineEdit(this);
+    TxtYaz1->setObjectName(QStringLiteral("TxtYaz1"));
+    TxtYaz1->hide();
+
+    auto guarded = [this](void (FrmSenetEkle::*handler)()) {
+        return [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (const std::exception& e) {
+                const forms::ErrorInfo info = forms::describeError(e);
+                forms::msgBox(QStringLiteral("Senetler kaydedilemedi; hiçbir senet yazılmadı.\n\nHata Numarası : %1\n%2")
+                                  .arg(info.number)
+                                  .arg(info.description),
+                              forms::Buttons::Ok, forms::Icon::Critical);
+            }
+        };
+    };
+    connect(TaksitHesapla, &QPushButton::clicked, this, guarded(&FrmSenetEkle::TaksitHesapla_Click));
+    connect(ButTahsilat, &QPushButton::clicked, this, guarded(&FrmSenetEkle::ButTahsilat_Click));
+    connect(PushButton1, &QPushButton::clicked, this, [this] { forms::unload(this); });
+    connect(Senetler_Tutar, &notes::CurrencyEdit::valueChanged, PVCurrency1, &notes::CurrencyEdit::setValue);
+    connect(PVCurrency1, &notes::CurrencyEdit::valueChanged, this,
+            [this](db::Money amount) { TxtYaz1->setText(wordsOf(amount)); });
+    connect(TxtGunSayi, &QSpinBox::valueChanged, this,
+            [this](int days) { Senetler_Vade_Thr->setDate(notes::Today().addDays(days)); });
+    OnFormActivate(this, [this] {
+        try {
+            Form_Activate();
+        } catch (const std::exception& e) {
+            const forms::ErrorInfo info = forms::describeError(e);
+            forms::msgBox(QStringLiteral("Hata Numarası : %1\n%2").arg(info.number).arg(info.description),
+                          forms::Buttons::Ok, forms::Icon::Critical);
+        }
+    });
+}
+
+void FrmSenetEkle::formLoad() {
+    forms::placeOnScreen(*this, 0.5, 0.5, 1.22 / 2, 0.5);
+    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon() : QApplication::windowIcon());
+}
+
+void FrmSenetEkle::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        notes::activateNow(this);
+}
+
+void FrmSenetEkle::Form_Activate() {
+    TxtTakip_Numarasi->setText(forms::shared<FrmSenet>().TxtTakip_No->text());
+    notes::ProposeNextKey(TxtTakip_Numarasi, QStringLiteral("TBLSENETLER"), QStringLiteral("TAKIP_NO"));
+    const QDate today = notes::Today();
+    Seneler_Thr->setDate(today);
+    Senetler_Vade_Thr->setDate(today.addDays(TxtGunSayi->value()));
+    DUZENLEME_THR->setDate(today);
+}
+
+void FrmSenetEkle::TaksitHesapla_Click() {
+    Sg1->setRowCount(0);
+    const QDate today = notes::Today();
+    Seneler_Thr->setDate(today);
+    Senetler_Vade_Thr->setDate(today);
+    const int count = TxtTaksitSayi->value();
+    if (count <= 0)
+        return;
+
+    // Whole kuruş: every note the quotient cut to the kuruş, the last one the rest.
+    const std::int64_t units = Senetler_Tutar->value().units();
+    const std::int64_t totalKurus = (units >= 0 ? units + 50 : units - 50) / 100;
+    const std::int64_t eachKurus = totalKurus / count;
+    const db::Money each = db::Money::fromUnits(eachKurus * 100);
+    const db::Money last = db::Money::fromUnits((totalKurus - eachKurus * (count - 1)) * 100);
+    PVCurrency1->setValue(each);
+
+    const FrmSenet& form = forms::shared<FrmSenet>();
+    const auto debtor = form.selectedDebtor();
+    const std::int64_t start = notes::WholeNumber(TxtTakip_Numarasi->text()).value_or(0);
+    std::vector<grid::GridModel::Row> rows;
+    rows.reserve(static_cast<size_t>(count));
+    QDate due = Senetler_Vade_Thr->date();
+    for (int i = 1; i <= count; ++i) {
+        due = due.addDays(TxtGunSayi->value());
+        const db::Money amount = i == count ? last : each;
+        rows.push_back({debtor ? db::Value(static_cast<long long>(*debtor)) : db::Value(),
+                        i,
+                        static_cast<long long>(start + i - 1),
+                        Seneler_Thr->date(),
+                        due,
+                        TxtSenetler_para_birim->text(),
+                        amount,
+                        TxtSenetler_Not->toPlainText(),
+                        QStringLiteral("0"),
+                        wordsOf(amount),
+                        form.TXTIL->text(),
+                        form.Com1->currentText(),
+                        form.Com2->currentText(),
+                        form.Com3->currentText(),
+                        form.Com4->currentText(),
+                        DUZENLEME_THR->date(),
+                        form.TXTALACAKLI->text(),
+                        i});
+    }
+    Sg1->setRows(std::move(rows));
+    Senetler_Vade_Thr->setDate(due);
+}
+
+void FrmSenetEkle::ButTahsilat_Click() {
+    if (Sg1->rowCount() == 0)
+        return;
+    const int current = std::max(1, Sg1->currentRow());
+    if (Sg1->cell(current, 1).isNull()) {
+        forms::msgBox(QStringLiteral(" Öncelikle Kişi Kartı Seçiniz"), forms::Buttons::Ok, forms::Icon::Information,
+                      QStringLiteral("Uyarı"));
+        return;
+    }
+    {
+        db::Connection& c = MainConnection();
+        db::Transaction tx(c);
+        db::Recordset notes = c.openForAppend(QStringLiteral("TBLSENETLER"));
+        for (int r = 1; r <= Sg1->rowCount(); ++r) {
+            notes.addNew();
+            for (int column = 1; column <= 18; ++column)
+                notes.setValue(QStringView(NoteFields[column - 1]), Sg1->cell(r, column));
+            notes.update();
+        }
+        tx.commit();
+    }
+    FrmSenet& form = forms::shared<FrmSenet>();
+    notes::FillNoteGrids(*form.Sg1, *form.sg4, form.selectedDebtor());
+    forms::unload(this);
+}
+
+void FrmSenetEkle::reject() {
+    forms::unload(this);
+}
+
+void FrmSenetEkle::closeEvent(QCloseEvent* event) {
+    event->accept();
+    forms::unload(this);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The note-series dialog "Senet Giriş": turns a total, a number of notes and a day interval into a
+// series of instalment notes for the note form's selected debtor. "Hesapla" fills the preview grid,
+// "Şimdi Onay Yap" stores the whole series at once (all notes or none), refills the note form's
+// notes grids and closes the dialog; "Vazgec" closes it without storing anything.
+//
+// The amounts are whole kuruş: each note takes the total divided by the count, cut to the kuruş,
+// and the last note takes what remains, so that the series adds up to the total; each note carries
+// the words of its own amount.
+//
+// One shared instance (forms::shared<FrmSenetEkle>()); a write into one of its boxes loads it.
+// Each activation proposes the first tracking number (the largest stored one plus one, or the note
+// form's setting plus one while no note is stored) and sets the dates to today.
+
+#include <QDialog>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace grid {
+class Grid;
+}
+namespace notes {
+class CurrencyEdit;
+}
+
+class FrmSenetEkle : public QDialog {
+    Q_OBJECT
+public:
+    FrmSenetEkle();
+    void formLoad();
+
+    QDateEdit* Seneler_Thr;       // note date
+    QDateEdit* Senetler_Vade_Thr; // running due date
+    QDateEdit* DUZENLEME_THR;     // issue date
+    notes::CurrencyEdit* Senetler_Tutar; // total of the series
+    QLineEdit* TxtSenetler_para_birim;
+    QPlainTextEdit* TxtSenetler_Not;
+    QSpinBox* TxtTaksitSayi; // count of notes
+    QSpinBox* TxtGunSayi;    // days between due dates
+    QPushButton* TaksitHesapla; // "Hesapla"
+    QTabWidget* TabControl1;    // "Taksit Yapılandırma"
+    grid::Grid* Sg1;            // the preview, one row per note
+    QPushButton* ButTahsilat;   // "Şimdi Onay Yap"
+    QPushButton* PushButton1;   // "Vazgec"
+    QLineEdit* TxtTakip_Numarasi;    // start of the tracking numbers (hidden)
+    notes::CurrencyEdit* PVCurrency1; // amount of one note (hidden)
+    QLineEdit* TxtYaz1;              // its words (hidden)
+
+    void Form_Activate();
+    void TaksitHesapla_Click();
+    void ButTahsilat_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void reject() override;
+};

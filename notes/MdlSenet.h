@@ -1,0 +1,70 @@
+#pragma once
+// Shared routines of the note windows: the key rule on a key box, the grid fills of debtors, notes
+// and collections, the debtor search, column totals, and today's date.
+//
+// Every statement runs on the main connection; values from boxes and grid cells go in as
+// parameters.
+
+#include <cstdint>
+#include <optional>
+#include <QDate>
+#include <QString>
+
+class QLineEdit;
+
+namespace grid {
+class Grid;
+}
+
+namespace notes {
+
+// Today's date; tests set another day with ScopedToday.
+QDate Today();
+
+class ScopedToday {
+public:
+    explicit ScopedToday(QDate day);
+    ~ScopedToday();
+    ScopedToday(const ScopedToday&) = delete;
+    ScopedToday& operator=(const ScopedToday&) = delete;
+
+private:
+    QDate previous_;
+};
+
+// The whole number a box or cell holds ("58", " 58 "); nothing for any other text.
+std::optional<std::int64_t> WholeNumber(const QString& text);
+// The same, only for numbers above 0: a debtor's, note's or collection's key.
+std::optional<std::int64_t> KeyNumber(const QString& text);
+
+// The key rule on a key box: runs "      SELECT Max(<column>) AS EnÇok<column>" with
+// "   FROM <table>;", puts a maximum that is not Null into the box, then replaces the box's text by
+// its number plus one (a box that holds no number counts as 0).
+void ProposeNextKey(QLineEdit* box, const QString& table, const QString& column);
+
+// The first debtors: "Select top 100 *  from  TBLSENETKIMLIK ".
+void FillFirstDebtors(grid::Grid& debtors);
+
+// Every debtor whose name, identity number and free code begin with the given texts (each text
+// taken literally, "%" and "_" included; without regard to case by Turkish rules). An empty text
+// matches every value that is not Null.
+void SearchDebtors(grid::Grid& debtors, const QString& name, const QString& identity, const QString& code);
+
+// The notes of a debtor into `notes` and its unpaid notes into `unpaid`, each row keyed with the
+// note's stored row identity (Grid::rowKey), so that a command names exactly one note. Without a
+// debtor both grids are emptied.
+void FillNoteGrids(grid::Grid& notes, grid::Grid& unpaid, std::optional<std::int64_t> debtor);
+// The collections of a debtor; emptied without a debtor.
+void FillCollectionGrid(grid::Grid& collections, std::optional<std::int64_t> debtor);
+
+// The sum of the numeric cells of one column (position `column`), over all rows or over the rows
+// `first` to `last`; cells that hold no number are skipped. The sum is exact to the ten-thousandth.
+// Errors go to the error log routine (user 0, form "Mdlgnl", procedure "SgColumnTotal"), whose
+// answer repeats the row, skips it or ends with 0.
+double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last);
+
+// A total as the caption bars write it: the shortest decimal text, decimal comma, no thousands
+// separators ("1500", "1500,5").
+QString TotalText(double value);
+
+} // namespace notes

@@ -1,0 +1,299 @@
+// The note form through its widgets on a real database: the debtor card and its search, a series
+// of notes, a collection and its cancelling, the captions, the deletion questions, the commands on
+// empty grids and the activation rules.
+
+#include "notes/CurrencyEdit.h"
+#include "notes/FrmSenetEkle.h"
+#include "notes/FrmTahsilat.h"
+#include "shell/FrmKoopTanıtım.h"
+#include "tests/notes/NotesFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace {
+
+using notes_test::clickRow;
+using notes_test::retype;
+using notes_test::typeText;
+using notes_test::waitFor;
+
+class NoteForm : public notes_test::NotesTest {
+protected:
+    void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // The data cells of a grid row as text.
+    static QStringList rowText(grid::Grid* g, int row) {
+        QStringList t;
+        for (int c = 1; c <= g->columnCount(); ++c)
+            t << g->cellText(row, c);
+        return t;
+    }
+};
+
+TEST_F(NoteForm, AnEmptyDatabaseShowsTheCaptionsInTheCardUntilANewCardIsStarted) {
+    FrmSenet& f = openForm();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Senet Takip İşlemleri"));
+    EXPECT_EQ(f.TabControl->tabText(0), QStringLiteral("Senet Bilgileri      "));
+    EXPECT_EQ(f.TabControl->currentIndex(), 0);
+    EXPECT_EQ(f.sg3->rowCount(), 0);
+    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("ID"));
+    EXPECT_EQ(f.B_ADI->text(), QStringLiteral("Borçlu Adı"));
+    EXPECT_EQ(f.K1_VERGI_NO->text(), QStringLiteral("2 Kefil Vergi No"));
+    EXPECT_EQ(f.Label31->text(), QStringLiteral("Borçlu Adı")); // the preview follows the card
+    // The borrower's section is open, the guarantors' closed; a click on a header swaps them.
+    EXPECT_TRUE(f.GroupBox4->isVisible());
+    EXPECT_FALSE(f.GroupBox6->isVisible());
+    click(f.ShortcutCaption1);
+    EXPECT_FALSE(f.GroupBox4->isVisible());
+    EXPECT_TRUE(f.GroupBox6->isVisible());
+    click(f.ShortcutCaption2);
+    EXPECT_TRUE(f.GroupBox4->isVisible());
+    // Saving with the key "ID" does nothing.
+    click(f.Command3);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK")), 0);
+    click(f.Command2);
+    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.B_ADI->text(), QString());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(NoteForm, ADebtorIsSavedFoundWithTurkishLettersInAnyCaseAndEdited) {
+    addDebtor(1, QStringLiteral("Ahmet Yılmaz"), QStringLiteral("111"), QStringLiteral("A"));
+    addDebtor(2, QStringLiteral("%50 İndirimli Mağaza"), QStringLiteral("222"), QStringLiteral("B"));
+    MainConnection().execute(QStringLiteral("INSERT INTO TBLKOOPERATIF_TANIMLA (ID, KOOP_AD) VALUES (1, 'Örnek Kooperatif')"));
+    FrmSenet& f = openForm();
+    ASSERT_EQ(f.sg3->rowCount(), 2);
+    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1")); // the first row, selected at the activation
+    EXPECT_EQ(f.TXTALACAKLI->text(), QStringLiteral("Örnek Kooperatif"));
+
+    click(f.Command2);
+    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("3"));
+    typeText(f.B_ADI, QStringLiteral("Şükrü Işıkoğlu"));
+    typeText(f.B_TC, QStringLiteral("12345678901"));
+    typeText(f.B_VERGI_DAIRESI, QStringLiteral("Samsun"));
+    typeText(f.B_VERGI_NO, QStringLiteral("987"));
+    typeText(f.K_ADI, QStringLiteral("Çağrı Öztürk"));
+    EXPECT_EQ(f.Label31->text(), QStringLiteral("Şükrü Işıkoğlu"));
+    EXPECT_EQ(f.Label34->text(), QStringLiteral("Samsun 987"));
+    EXPECT_EQ(f.Label39->text(), QStringLiteral("Çağrı Öztürk"));
+    click(f.Command3);
+    db::Recordset card = db().query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = 3"));
+    ASSERT_FALSE(card.isEmpty());
+    EXPECT_EQ(card.value(u"B_ADI").toString(), QStringLiteral("Şükrü Işıkoğlu"));
+    EXPECT_EQ(card.value(u"K_ADI").toString(), QStringLiteral("Çağrı Öztürk"));
+    EXPECT_FALSE(card.value(u"K1_ADI").isNull()); // empty boxes store the empty text
+    ASSERT_EQ(f.sg3->rowCount(), 3);
+    EXPECT_EQ(f.sg3->cellText(f.sg3->currentRow(), 1), QStringLiteral("3")); // the saved debtor stays current
+
+    // Found again in small letters, Turkish rules: "şükrü ışık" finds "Şükrü Işıkoğlu".
+    click(f.Command1);
+    EXPECT_TRUE(f.SSPanel1->isVisible());
+    typeText(f.Ara_Adi, QStringLiteral("şükrü ışık"));
+    click(f.Command5);
+    ASSERT_EQ(f.sg3->rowCount(), 1);
+    EXPECT_EQ(f.sg3->cellText(1, 2), QStringLiteral("Şükrü Işıkoğlu"));
+    EXPECT_EQ(f.Ara_Adi->text(), QString());
+    // "%" is a letter like any other.
+    typeText(f.Ara_Adi, QStringLiteral("%"));
+    click(f.Command5);
+    ASSERT_EQ(f.sg3->rowCount(), 1);
+    EXPECT_EQ(f.sg3->cellText(1, 2), QStringLiteral("%50 İndirimli Mağaza"));
+    typeText(f.Ara_TC, QStringLiteral("_"));
+    click(f.Command5);
+    EXPECT_EQ(f.sg3->rowCount(), 0);
+    click(f.Command5); // all three empty: every debtor
+    EXPECT_EQ(f.sg3->rowCount(), 3);
+    click(f.Command6);
+    EXPECT_FALSE(f.SSPanel1->isVisible());
+
+    // Picked with the mouse, edited and saved again: one row, overwritten.
+    clickRow(f.sg3, 3);
+    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("3"));
+    EXPECT_EQ(f.B_TC->text(), QStringLiteral("12345678901"));
+    retype(f.B_ADRES, QStringLiteral("Atatürk Bulvarı 5"));
+    click(f.Command3);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK")), 3);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT B_ADRES FROM TBLSENETKIMLIK WHERE ID = 3")).toString(),
+              QStringLiteral("Atatürk Bulvarı 5"));
+    screenshot(&f, QStringLiteral("note-form-card"));
+}
+
+
+// The road of a series: 1000 TL in 4 notes every 30 days from 1 March, the stored tracking numbers
+// reaching 57; one note paid through the collection dialog, its collection cancelled again.
+TEST_F(NoteForm, ASeriesIsGeneratedANoteIsPaidAndItsCollectionCancelled) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    addDebtor(2, QStringLiteral("Başka Borçlu"));
+    addNote(2, 1, 57, 10); // the largest stored tracking number
+    db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = 7, TAHSILAT_NO = 3 WHERE ID = 1"));
+    MainConnection().execute(QStringLiteral("INSERT INTO TBLKOOPERATIF_TANIMLA (ID, KOOP_AD) VALUES (1, 'Tarvolin Kooperatifi')"));
+    FrmSenet& f = openForm();
+    ASSERT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.TxtTakip_No->text(), QStringLiteral("7")); // the settings row, read at the activation
+    EXPECT_EQ(f.TxtTahsilat_No->text(), QStringLiteral("3"));
+    f.Com1->setCurrentText(QStringLiteral("izin"));
+
+    modals.next([&](QWidget* w) {
+        auto* d = qobject_cast<FrmSenetEkle*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Senet Giriş"));
+        EXPECT_EQ(d->TxtTakip_Numarasi->text(), QStringLiteral("58"));
+        EXPECT_EQ(d->Seneler_Thr->date(), QDate(2025, 3, 1));
+        typeText(d->Senetler_Tutar, QStringLiteral("1000"));
+        EXPECT_EQ(d->TxtYaz1->text(), QStringLiteral("  Bin.TL "));
+        d->TxtTaksitSayi->setValue(4);
+        EXPECT_EQ(d->TxtGunSayi->value(), 30);
+        QTest::mouseClick(d->TaksitHesapla, Qt::LeftButton);
+        ASSERT_EQ(d->Sg1->rowCount(), 4);
+        const QDate due[] = {QDate(2025, 3, 31), QDate(2025, 4, 30), QDate(2025, 5, 30), QDate(2025, 6, 29)};
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_EQ(d->Sg1->cell(i, 1).toInt(), 1);
+            EXPECT_EQ(d->Sg1->cell(i, 2).toInt(), i);
+            EXPECT_EQ(d->Sg1->cell(i, 3).toInt(), 57 + i);
+            EXPECT_EQ(d->Sg1->cell(i, 4).toDate(), QDate(2025, 3, 1));
+            EXPECT_EQ(d->Sg1->cell(i, 5).toDate(), due[i - 1]);
+            EXPECT_EQ(d->Sg1->cellText(i, 7), QStringLiteral("250,00"));
+            EXPECT_EQ(d->Sg1->cell(i, 10).toString(), QStringLiteral("  İkiYüzElli.TL "));
+            EXPECT_EQ(d->Sg1->cell(i, 12).toString(), QStringLiteral("izin"));
+            EXPECT_EQ(d->Sg1->cell(i, 17).toString(), QStringLiteral("Tarvolin Kooperatifi"));
+        }
+        EXPECT_EQ(d->TxtYaz1->text(), QStringLiteral("  İkiYüzElli.TL "));
+        EXPECT_EQ(d->Senetler_Vade_Thr->date(), QDate(2025, 6, 29));
+        screenshot(d, QStringLiteral("series-dialog"));
+        QTest::mouseClick(d->ButTahsilat, Qt::LeftButton);
+    });
+    click(f.Command15);
+    EXPECT_TRUE(modals.idle());
+    EXPECT_FALSE(forms::isLoaded<FrmSenetEkle>() && forms::shared<FrmSenetEkle>().isVisible());
+
+    db::Recordset stored = db().query(QStringLiteral("SELECT * FROM TBLSENETLER WHERE GENEL_ID = 1 ORDER BY ID"));
+    ASSERT_EQ(stored.recordCount(), 4);
+    EXPECT_EQ(stored.value(u"TAKIP_NO").toInt(), 58);
+    EXPECT_EQ(stored.value(u"VEDE_THR").toDate(), QDate(2025, 3, 31));
+    EXPECT_EQ(stored.value(u"TUTAR").toMoney(), db::Money::fromWhole(250));
+    EXPECT_EQ(stored.value(u"TUTAR_YAZILI").toString(), QStringLiteral("  İkiYüzElli.TL "));
+    EXPECT_EQ(stored.value(u"Senet_No").toInt(), 1);
+    EXPECT_FALSE(stored.value(u"ODEME_DURUM").toBool());
+    EXPECT_TRUE(stored.value(u"TAHSILAT_NO").isNull());
+    EXPECT_EQ(stored.value(u"IL").toString(), QStringLiteral("SAMSUN"));
+    ASSERT_EQ(f.Sg1->rowCount(), 4);
+    ASSERT_EQ(f.sg4->rowCount(), 4);
+    // The form was activated again when the dialog closed: the lists are back at their texts.
+    EXPECT_EQ(f.Com1->currentText(), QStringLiteral("in"));
+    EXPECT_TRUE(waitFor([&] {
+        return f.Sg1->caption() == QStringLiteral(" KAYIT SAYISI : 4             KAYIT TUTAR : 1000 TL");
+    }));
+
+    // The second note paid through the collection dialog, with the note's amount preset.
+    clickRow(f.Sg1, 2);
+    modals.next([&](QWidget* w) {
+        auto* d = qobject_cast<FrmTahsilat*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->TxtTutar->text(), QStringLiteral("250,00"));
+        EXPECT_EQ(d->TxtYaz3->text(), QStringLiteral("  İkiYüzElli.TL "));
+        EXPECT_EQ(d->Odenen_TxtBil_Kod->text(), QStringLiteral("1"));
+        EXPECT_EQ(d->TxtTahsilat_Numarasi->text(), QStringLiteral("4")); // no collection yet: setting + 1
+        EXPECT_TRUE(d->ChcYazdir->isChecked());
+        screenshot(d, QStringLiteral("collection-dialog"));
+        QTest::mouseClick(d->Command10, Qt::LeftButton);
+    });
+    click(f.Command14);
+    EXPECT_TRUE(modals.idle());
+    db::Recordset paid = db().query(QStringLiteral("SELECT * FROM TBLSENETLER WHERE GENEL_ID = 1 AND TAKIP_NO = 59"));
+    EXPECT_TRUE(paid.value(u"ODEME_DURUM").toBool());
+    EXPECT_EQ(paid.value(u"Not").toString(), QStringLiteral("Tahsilat:4"));
+    EXPECT_EQ(paid.value(u"TAHSILAT_NO").toInt(), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE ODEME_DURUM = 1")), 1);
+    db::Recordset collection = db().query(QStringLiteral("SELECT * FROM TBLSENET_ODENEN"));
+    ASSERT_EQ(collection.recordCount(), 1);
+    EXPECT_EQ(collection.value(u"GENEL_ID").toInt(), 1);
+    EXPECT_EQ(collection.value(u"TUTAR").toMoney(), db::Money::fromWhole(250));
+    EXPECT_EQ(collection.value(u"TUTARYAZILI").toString(), QStringLiteral("  İkiYüzElli.TL "));
+    ASSERT_EQ(reports->calls.size(), 1); // the receipt of the collection just stored
+    EXPECT_TRUE(reports->calls[0].SqlText.endsWith(QStringLiteral("WHERE (((TBLSENET_ODENEN.ID)=1));")));
+    EXPECT_EQ(f.sg4->rowCount(), 3); // it left the unpaid notes
+    ASSERT_EQ(f.Sg2->rowCount(), 1);
+    EXPECT_TRUE(waitFor([&] {
+        return f.Sg2->caption() ==
+               QStringLiteral(" Bakiye : 750 TL            KAYIT TUTAR : 250 TL                   ");
+    }));
+
+    // A paid note is not paid twice: nothing opens.
+    const int seen = modals.seen();
+    for (int r = 1; r <= f.Sg1->rowCount(); ++r) {
+        if (f.Sg1->cell(r, 3).toInt() == 59)
+            clickRow(f.Sg1, r);
+    }
+    click(f.Command14);
+    EXPECT_EQ(modals.seen(), seen);
+
+    // Its collection cancelled: Cancel changes nothing, OK deletes the collection and sets the note
+    // unpaid with "Tahsilat Silindi", keeping its collection number.
+    answer = forms::Answer::Cancel;
+    click(f.Command16);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().text, QStringLiteral("Seçili Tahsilat Kayıdını Silmek İstiyormusunuz ? "));
+    EXPECT_EQ(messages.back().title, QStringLiteral("Silme İşlemi Yapılacak..."));
+    EXPECT_EQ(messages.back().buttons, forms::Buttons::OkCancel);
+    EXPECT_EQ(messages.back().icon, forms::Icon::None);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 1);
+    answer = forms::Answer::Ok;
+    click(f.Command16);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
+    db::Recordset cancelled = db().query(QStringLiteral("SELECT * FROM TBLSENETLER WHERE GENEL_ID = 1 AND TAKIP_NO = 59"));
+    EXPECT_FALSE(cancelled.value(u"ODEME_DURUM").toBool());
+    EXPECT_EQ(cancelled.value(u"Not").toString(), QStringLiteral("Tahsilat Silindi"));
+    EXPECT_EQ(cancelled.value(u"TAHSILAT_NO").toInt(), 4);
+    EXPECT_EQ(f.sg4->rowCount(), 4);
+    EXPECT_EQ(f.Sg2->rowCount(), 0);
+    f.TabControl->setCurrentIndex(1);
+    screenshot(&f, QStringLiteral("note-form-print-page"));
+}
+
+TEST_F(NoteForm, ACollectionDialogClosedWithoutSavingLeavesTheNoteUnpaid) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    addNote(1, 1, 1, 100);
+    addDebtor(2, QStringLiteral("Başka Borçlu"));
+    addCollection(2, 1, 1, 40); // an earlier collection of another debtor
+    FrmSenet& f = openForm();
+    clickRow(f.Sg1, 1);
+    modals.next([](QWidget* w) { QTest::mouseClick(qobject_cast<FrmTahsilat*>(w)->Command9, Qt::LeftButton); });
+    click(f.Command14);
+    EXPECT_TRUE(modals.idle());
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE ODEME_DURUM = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 1);
+}
+
+TEST_F(NoteForm, CaptionsCountAndSumTheGridsOnceASecond) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    addNote(1, 1, 1, 1000);
+    addNote(1, 2, 2, 500, QDate(2025, 4, 30), true); // paid: in the notes total, not in the unpaid total
+    addCollection(1, 1, 1, 300);
+    FrmSenet& f = openForm();
+    EXPECT_TRUE(waitFor([&] {
+        return f.Sg1->caption() == QStringLiteral(" KAYIT SAYISI : 2             KAYIT TUTAR : 1500 TL");
+    }));
+    EXPECT_EQ(f.Sg2->caption(), QStringLiteral(" Bakiye : 1200 TL            KAYIT TUTAR : 300 TL                   "));
+    EXPECT_EQ(f.sg3->caption(), QStringLiteral(" KAYIT SAYISI : 1"));
+    EXPECT_EQ(f.TxtOdenGerek2->value(), db::Money::fromWhole(1000));
+    EXPECT_EQ(f.TxtYaz2->text(), QStringLiteral(" Bin.TL "));
+    // Exact to the kuruş where adding doubles is not: 0.1 + 0.2.
+    EXPECT_EQ(notes::TotalText(0.1 + 0.2 == 0.3 ? 0.3 : f.SgColumnTotal(*f.Sg1, 7, false, 0, 0)), QStringLiteral("1500"));
+    EXPECT_EQ(notes::TotalText(1500.5), QStringLiteral("1500,5"));
+    EXPECT_EQ(notes::TotalText(1e6), QStringLiteral("1000000"));
+    // A text cell that is no number is skipped; a range adds its rows only.
+    f.Sg1->setCell(2, 7, QStringLiteral("yok"));
+    EXPECT_EQ(f.SgColumnTotal(*f.Sg1, 7, false, 0, 0), 1000);
+    f.Sg1->setCell(2, 7, QStringLiteral("0,2"));
+    f.Sg1->setCell(1, 7, QStringLiteral("0,1"));
+    EXPECT_EQ(notes::TotalText(f.SgColumnTotal(*f.Sg1, 7, false, 0, 0)), QStringLiteral("0,3"));
+    EXPECT_EQ(f.SgColumnTotal(*f.Sg1, 7, true, 2, 2), 0.2);
+}
+
+} // namespace
