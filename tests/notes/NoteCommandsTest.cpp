@@ -1,0 +1,486 @@
+// The note form's commands on notes and collections: deletion questions, commands on empty grids,
+// one selected debtor whatever row of the debtor grid is current, activation after dialogs but
+// not after message boxes, the tool bars (new collection, column chooser, exports) and the panels.
+
+#include "notes/CurrencyEdit.h"
+#include "notes/FormActivation.h"
+#include "notes/FrmClmSet.h"
+#include "notes/FrmSenetEkle.h"
+#include "notes/FrmTahsilat.h"
+#include "tests/notes/NotesFixture.h"
+#include "tests/notes/SpreadsheetReader.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace {
+
+using notes_test::clickRow;
+using notes_test::clickTool;
+using notes_test::retype;
+using notes_test::typeText;
+using notes_test::waitFor;
+
+class NoteCommands : public notes_test::NotesTest {
+protected:
+    // Two debtors: 1 with three notes (one paid by collection 5) and its collection; 2 with one note.
+    void seed() {
+        addDebtor(1, QStringLiteral("Ayşe Demir"));
+        addDebtor(2, QStringLiteral("Mehmet Kaya"));
+        addNote(1, 1, 10, 100);
+        addNote(1, 2, 11, 200);
+        addNote(1, 3, 12, 300, QDate(2025, 5, 30), true);
+        db().execute(QStringLiteral("UPDATE TBLSENETLER SET TAHSILAT_NO = 5, [Not] = 'Tahsilat:5' WHERE TAKIP_NO = 12"));
+        addCollection(1, 1, 5, 300);
+        addNote(2, 1, 20, 700);
+    }
+    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    qint64 notesOf(int debtor) {
+        return count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE GENEL_ID = ?"), {debtor});
+    }
+    int rowOf(grid::Grid* g, int column, qint64 value) {
+        for (int r = 1; r <= g->rowCount(); ++r) {
+            if (g->cell(r, column).toInt() == value)
+                return r;
+        }
+        return 0;
+    }
+};
+
+TEST_F(NoteCommands, EveryDeletionAsksFirstAndCancelChangesNothing) {
+    seed();
+    FrmSenet& f = openForm();
+    clickRow(f.Sg1, rowOf(f.Sg1, 3, 12));
+    clickRow(f.Sg2, 1);
+    struct Case {
+        QPushButton* button;
+        const char* question;
+    };
+    const Case cases[] = {
+        {f.Command16, "Seçili Tahsilat Kayıdını Silmek İstiyormusunuz ? "},
+        {f.Command17, "Seçili Kayıdı Silmek İstiyormusunuz ? "},
+        {f.Command18, "Tüm Senet Kayıdı Silmek İstiyormusunuz ? "},
+        {f.Command19, "Seçili Tahsilat Kayıdını Silmek İstiyormusunuz ? "},
+    };
+    answer = forms::Answer::Cancel;
+    for (const Case& c : cases) {
+        messages.clear();
+        click(c.button);
+        ASSERT_EQ(messages.size(), 1u) << c.question;
+        EXPECT_EQ(messages[0].text, QString::fromUtf8(c.question));
+        EXPECT_EQ(messages[0].title, QStringLiteral("Silme İşlemi Yapılacak..."));
+        EXPECT_EQ(messages[0].buttons, forms::Buttons::OkCancel);
+        EXPECT_EQ(messages[0].icon, forms::Icon::None);
+    }
+    EXPECT_EQ(notesOf(1), 3);
+    EXPECT_EQ(notesOf(2), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE ODEME_DURUM = 1")), 1);
+}
+
+TEST_F(NoteCommands, DeletionsNameOneNoteAndKeepCollectionsAndCards) {
+    seed();
+    addNote(1, 4, 11, 250); // a second note with tracking number 11
+    FrmSenet& f = openForm();
+    ASSERT_EQ(f.Sg1->rowCount(), 4);
+    // The note of 250 goes alone, though another note of the debtor has its tracking number.
+    clickRow(f.Sg1, rowOf(f.Sg1, 2, 4));
+    click(f.Command17);
+    EXPECT_EQ(notesOf(1), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE TAKIP_NO = 11")), 1);
+    EXPECT_EQ(f.Sg1->rowCount(), 3);
+    // A collection deleted from the collections grid leaves the note that names it paid.
+    clickRow(f.Sg2, 1);
+    click(f.Command19);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Not] FROM TBLSENETLER WHERE TAKIP_NO = 12")).toString(),
+              QStringLiteral("Tahsilat:5"));
+    EXPECT_EQ(f.Sg2->rowCount(), 0);
+    // All notes of the debtor: the card and the other debtor's note stay.
+    click(f.Command18);
+    EXPECT_EQ(notesOf(1), 0);
+    EXPECT_EQ(notesOf(2), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK")), 2);
+    EXPECT_EQ(f.Sg1->rowCount(), 0);
+    EXPECT_EQ(f.sg4->rowCount(), 0);
+}
+
+TEST_F(NoteCommands, CommandsOnEmptyGridsWarnAndDoNothingElse) {
+    FrmSenet& f = openForm(); // no debtor at all: every grid is empty
+    struct Case {
+        QPushButton* button;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {f.Command14, "Listede seçili bir senet bulunmuyor."},
+        {f.Command16, "Listede seçili bir senet bulunmuyor."},
+        {f.Command17, "Listede seçili bir senet bulunmuyor."},
+        {f.Command18, "Listede seçili bir senet bulunmuyor."},
+        {f.Command19, "Listede seçili bir tahsilat bulunmuyor."},
+        {f.Senet_A4, " Öncelikle Kişi Kartı Seçiniz"},
+        {f.Sozlesme1, " Öncelikle Kişi Kartı Seçiniz"},
+        {f.Zarf, " Öncelikle Kişi Kartı Seçiniz"},
+        {f.ihtarname, " Öncelikle Kişi Kartı Seçiniz"},
+        {f.Tahsilat_Analiz, " Öncelikle Kişi Kartı Seçiniz"},
+        {f.Tahsilat_Makbuzu, "Listede seçili bir tahsilat bulunmuyor."},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        c.button->click();
+        ASSERT_EQ(messages.size(), 1u) << c.button->objectName();
+        EXPECT_EQ(messages[0].text, QString::fromUtf8(c.warning)) << c.button->objectName();
+        EXPECT_EQ(messages[0].title, QStringLiteral("Uyarı"));
+        EXPECT_EQ(messages[0].icon, forms::Icon::Information);
+    }
+    messages.clear();
+    clickTool(f.ToolBar21, "YKE");
+    ASSERT_EQ(messageTexts(), QStringList{QStringLiteral(" Öncelikle Kişi Kartı Seçiniz")});
+    clickTool(f.ToolBar21, "Yazdir");
+    EXPECT_EQ(messageTexts().last(), QStringLiteral("Listede seçili bir tahsilat bulunmuyor."));
+    EXPECT_TRUE(reports->calls.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLTUTARYAZILI WHERE TUTARYAZILI <> ''")), 0);
+    EXPECT_TRUE(endCodes.empty());
+    EXPECT_EQ(modals.seen(), 0);
+}
+
+// The debtor grid's current row may move (keyboard, search, save) without selecting anybody; every
+// command keeps acting on the debtor whose notes are on screen.
+TEST_F(NoteCommands, CommandsActOnTheSelectedDebtorWhateverRowOfTheDebtorGridIsCurrent) {
+    seed();
+    FrmSenet& f = openForm();
+    clickRow(f.sg3, 2);
+    ASSERT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("2"));
+    clickRow(f.sg3, 1);
+    ASSERT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
+    // The keyboard moves the current row to debtor 2: nobody is selected.
+    f.sg3->view()->setFocus();
+    QTest::keyClick(f.sg3->view(), Qt::Key_Down);
+    ASSERT_EQ(f.sg3->currentRow(), 2);
+    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.B_ADI->text(), QStringLiteral("Ayşe Demir"));
+
+    f.Senet_A4->click();
+    ASSERT_EQ(reports->calls.size(), 1);
+    EXPECT_TRUE(reports->calls[0].SqlText.contains(QStringLiteral("((TBLSENETKIMLIK.ID)=1)")));
+    clickRow(f.Sg1, 1);
+    f.Command18->click();
+    EXPECT_EQ(notesOf(1), 0);
+    EXPECT_EQ(notesOf(2), 1);
+
+    // A series made meanwhile belongs to debtor 1 too, and the grid comes back to debtor 1's row
+    // when the dialog closes.
+    modals.next([](QWidget* w) {
+        auto* d = qobject_cast<FrmSenetEkle*>(w);
+        retype(d->Senetler_Tutar, QStringLiteral("90"));
+        d->TxtTaksitSayi->setValue(3);
+        QTest::mouseClick(d->TaksitHesapla, Qt::LeftButton);
+        QTest::mouseClick(d->ButTahsilat, Qt::LeftButton);
+    });
+    clickTool(f.ToolBar22, "YKE");
+    EXPECT_EQ(notesOf(1), 3);
+    EXPECT_EQ(notesOf(2), 1);
+    EXPECT_EQ(f.sg3->currentRow(), 1);
+    EXPECT_EQ(f.Sg1->rowCount(), 3);
+
+    // A search that does not list the selected debtor leaves it selected.
+    f.Command1->click();
+    typeText(f.Ara_Adi, QStringLiteral("mehmet"));
+    f.Command5->click();
+    ASSERT_EQ(f.sg3->rowCount(), 1);
+    f.Zarf->click();
+    EXPECT_TRUE(reports->calls.last().SqlText.contains(QStringLiteral("((TBLSENETKIMLIK.ID)=1)")));
+}
+
+TEST_F(NoteCommands, TheFormIsActivatedAfterADialogButNotAfterAMessageBox) {
+    seed();
+    FrmSenet& f = openForm();
+    EXPECT_EQ(notes::activeForm(), &f);
+    retype(f.B_ADRES, QStringLiteral("Yazıldı ama saklanmadı"));
+    db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = 99 WHERE ID = 1"));
+
+    // A warning: the typed text stays.
+    messages.clear();
+    f.Command16->click(); // current note unpaid: a warning
+    ASSERT_EQ(messageTexts(), QStringList{QStringLiteral("Seçili senetin tahsilatı bulunmuyor.")});
+    EXPECT_EQ(f.B_ADRES->text(), QStringLiteral("Yazıldı ama saklanmadı"));
+    EXPECT_EQ(f.TxtTakip_No->text(), QStringLiteral("0"));
+
+    // A dialog closed without saving: the card shows the stored values and the settings are read.
+    modals.next([](QWidget* w) { QTest::mouseClick(qobject_cast<FrmSenetEkle*>(w)->PushButton1, Qt::LeftButton); });
+    f.Command15->click();
+    EXPECT_TRUE(modals.idle());
+    EXPECT_EQ(f.B_ADRES->text(), QStringLiteral("Adres Ayşe Demir"));
+    EXPECT_EQ(f.TxtTakip_No->text(), QStringLiteral("99"));
+    EXPECT_EQ(notes::activeForm(), &f);
+}
+
+TEST_F(NoteCommands, InsideAMainWindowTheFormIsActivatedWhenTheUserTurnsBackToIt) {
+    seed();
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1200, 800);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto* other = new QWidget;
+    other->setObjectName(QStringLiteral("FrmTMP"));
+    area->addSubWindow(other)->show();
+    FrmSenet& f = forms::shared<FrmSenet>();
+    QMdiSubWindow* sub = area->addSubWindow(&f);
+    sub->show();
+    EXPECT_TRUE(waitFor([&] { return notes::activeForm() == &f; }));
+    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
+    retype(f.B_TC, QStringLiteral("777"));
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+    EXPECT_TRUE(waitFor([&] { return notes::activeForm() == other; }));
+    EXPECT_EQ(f.B_TC->text(), QStringLiteral("777"));
+    area->setActiveSubWindow(sub);
+    EXPECT_TRUE(waitFor([&] { return notes::activeForm() == &f; }));
+    EXPECT_EQ(f.B_TC->text(), QString()); // selected again: the stored (empty) value
+}
+
+TEST_F(NoteCommands, ANewCollectionFromTheToolBarPreparesThePanelForTheNextOne) {
+    seed();
+    addCollection(2, 41, 120, 10);
+    FrmSenet& f = openForm();
+    modals.next([](QWidget* w) {
+        auto* d = qobject_cast<FrmTahsilat*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Odenen_TxtBil_Kod->text(), QStringLiteral("42"));
+        EXPECT_EQ(d->TxtTahsilat_Numarasi->text(), QStringLiteral("121"));
+        EXPECT_EQ(d->TxtTutar->text(), QStringLiteral("0,00"));
+        d->ChcYazdir->setChecked(false);
+        retype(d->TxtTutar, QStringLiteral("75,5"));
+        QTest::mouseClick(d->Command10, Qt::LeftButton);
+    });
+    clickTool(f.ToolBar21, "YKE");
+    EXPECT_TRUE(modals.idle());
+    EXPECT_TRUE(reports->calls.isEmpty()); // no receipt asked for
+    db::Recordset c = db().query(QStringLiteral("SELECT * FROM TBLSENET_ODENEN WHERE ID = 42"));
+    ASSERT_FALSE(c.isEmpty());
+    EXPECT_EQ(c.value(u"TASILAT_NO").toInt(), 121);
+    EXPECT_EQ(c.value(u"GENEL_ID").toInt(), 1);
+    EXPECT_EQ(c.value(u"TUTAR").toMoney(), db::Money::fromUnits(755000));
+    EXPECT_EQ(c.value(u"TUTARYAZILI").toString(), QStringLiteral("  YetmişBeş.TL Elli.Kr "));
+    EXPECT_EQ(f.Sg2->rowCount(), 2);
+    // The collection panel holds the next key and number, today, an empty remark and "0,00".
+    EXPECT_EQ(f.Odenen_TxtBil_Kod->text(), QStringLiteral("43"));
+    EXPECT_EQ(f.TxtTahsilat_Numarasi->text(), QStringLiteral("122"));
+    EXPECT_EQ(f.DateTimePicker1->date(), QDate(2025, 3, 1));
+    EXPECT_EQ(f.TxtTutar->text(), QStringLiteral("0,00"));
+
+    // The receipt tool prints the collection of the current row of the collections grid.
+    clickRow(f.Sg2, rowOf(f.Sg2, 2, 42));
+    clickTool(f.ToolBar21, "Yazdir");
+    ASSERT_EQ(reports->calls.size(), 1);
+    EXPECT_TRUE(reports->calls[0].SqlText.endsWith(QStringLiteral("WHERE (((TBLSENET_ODENEN.ID)=42));")));
+    // The notes tool bar's "Ödendi" and "Ödenmedi" do nothing.
+    clickTool(f.ToolBar22, "Odendi");
+    clickTool(f.ToolBar22, "Odenmedi");
+    EXPECT_EQ(reports->calls.size(), 1);
+}
+
+TEST_F(NoteCommands, TheCollectionDialogRefusesToSaveWithoutAStoredDebtor) {
+    FrmSenet& f = openForm();
+    f.Command2->click(); // a new card, not saved yet
+    typeText(f.B_ADI, QStringLiteral("Yeni Borçlu"));
+    modals.next([this](QWidget* w) {
+        auto* d = qobject_cast<FrmTahsilat*>(w);
+        QTest::mouseClick(d->Command10, Qt::LeftButton);
+        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral(" Öncelikle Kişi Kartı Seçiniz")});
+        EXPECT_TRUE(d->isVisible()); // the dialog stays open
+        QTest::mouseClick(d->Command9, Qt::LeftButton);
+    });
+    clickTool(f.ToolBar21, "YKE");
+    EXPECT_TRUE(modals.idle());
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
+}
+
+TEST_F(NoteCommands, TheColumnChooserHidesAndOrdersTheColumnsOfItsToolBarsGrid) {
+    seed();
+    FrmSenet& f = openForm();
+    modals.next([](QWidget* w) {
+        auto* c = qobject_cast<FrmClmSet*>(w);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->windowTitle(), QStringLiteral("Sütun Ayarları"));
+        ASSERT_EQ(c->Dt1->rowCount(), 10); // the notes grid's columns
+        int notRow = 0;
+        for (int r = 1; r <= 10; ++r) {
+            if (c->Dt1->cellText(r, 1) == QStringLiteral("Not"))
+                notRow = r;
+        }
+        ASSERT_GT(notRow, 0);
+        EXPECT_TRUE(c->Dt1->cell(notRow, 2).toBool());
+        EXPECT_EQ(c->Dt1->cell(notRow, 3).toInt(), 8);
+        EXPECT_FALSE(c->Dt1->cell(1, 2).toBool()); // "GENEL ID" is hidden
+        clickRow(c->Dt1, notRow);
+        QTest::mouseClick(c->CmdGorme, Qt::LeftButton);
+        EXPECT_FALSE(c->Dt1->cell(notRow, 2).toBool());
+        // "Takip No" (third) to the top.
+        clickRow(c->Dt1, 3);
+        QTest::mouseClick(c->CmdYuk, Qt::LeftButton);
+        QTest::mouseClick(c->CmdYuk, Qt::LeftButton);
+        QTest::mouseClick(c->CmdYuk, Qt::LeftButton); // already first: nothing
+        EXPECT_EQ(c->Dt1->rowDisplayPosition(3), 1);
+        QTest::mouseClick(c->CmdTamam, Qt::LeftButton);
+    });
+    clickTool(f.ToolBar22, "Sutun");
+    EXPECT_TRUE(modals.idle());
+    EXPECT_TRUE(f.Sg1->isColumnHidden(8));
+    EXPECT_TRUE(f.Sg1->view()->isColumnHidden(8));
+    EXPECT_EQ(f.Sg1->columnDisplayPosition(3), 1);
+    EXPECT_EQ(f.Sg1->column(3).key, QStringLiteral("TAKIP_NO")); // cells keep their addresses
+    EXPECT_FALSE(f.Sg2->isColumnHidden(7));
+
+    // Reopened, the list follows the grid as it is now; "Çıkış" changes nothing.
+    modals.next([](QWidget* w) {
+        auto* c = qobject_cast<FrmClmSet*>(w);
+        ASSERT_EQ(c->Dt1->rowCount(), 10);
+        EXPECT_EQ(c->Dt1->cellText(1, 1), QStringLiteral("Takip No"));
+        clickRow(c->Dt1, 1);
+        QTest::mouseClick(c->CmdGorme, Qt::LeftButton);
+        QTest::mouseClick(c->CmdKapat, Qt::LeftButton);
+    });
+    clickTool(f.ToolBar22, "Sutun");
+    EXPECT_FALSE(f.Sg1->isColumnHidden(3));
+
+    // The collections tool bar lists its own grid.
+    modals.next([](QWidget* w) {
+        auto* c = qobject_cast<FrmClmSet*>(w);
+        EXPECT_EQ(c->Dt1->rowCount(), 7);
+        QTest::mouseClick(c->CmdKapat, Qt::LeftButton);
+    });
+    clickTool(f.ToolBar21, "Sutun");
+    EXPECT_TRUE(modals.idle());
+}
+
+TEST_F(NoteCommands, TheColumnChooserMovesNothingInAListOfTwo) {
+    grid::Grid two;
+    two.setColumns({{QStringLiteral("A"), QStringLiteral("Birinci"), grid::DisplayType::Text, 900, false, true},
+                    {QStringLiteral("B"), QStringLiteral("İkinci"), grid::DisplayType::Text, 900, false, true}});
+    modals.next([](QWidget* w) {
+        auto* c = qobject_cast<FrmClmSet*>(w);
+        clickRow(c->Dt1, 1);
+        QTest::mouseClick(c->CmdAs, Qt::LeftButton);
+        EXPECT_EQ(c->Dt1->rowDisplayPosition(1), 1);
+        QTest::mouseClick(c->CmdTamam, Qt::LeftButton);
+    });
+    ShowColumnSettings(QStringLiteral("FrmSenet"), &two);
+    EXPECT_TRUE(modals.idle());
+    EXPECT_EQ(two.columnDisplayPosition(1), 1);
+}
+
+TEST_F(NoteCommands, TheToolBarsExportTheirGridsAndACancelledDialogWritesNothing) {
+    seed();
+    FrmSenet& f = openForm();
+    const QString dir = folder.path();
+    // The user types the file's name into the dialog's name box and presses "Save".
+    auto save = [](const QString& file) {
+        return [file](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr) << w->metaObject()->className();
+            d->setDirectory(QFileInfo(file).absolutePath());
+            auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QFileInfo(file).fileName());
+            static_cast<QDialog*>(d)->accept();
+        };
+    };
+    modals.next(save(dir + QStringLiteral("/senetler.xls")));
+    clickTool(f.ToolBar22, "Tool0");
+    modals.next(save(dir + QStringLiteral("/tahsilat.XML")));
+    clickTool(f.ToolBar21, "Tool1");
+    modals.next(save(dir + QStringLiteral("/senetler.txt")));
+    clickTool(f.ToolBar22, "Tool2");
+    EXPECT_TRUE(modals.idle());
+    EXPECT_TRUE(messages.empty());
+    ASSERT_TRUE(QFile::exists(dir + QStringLiteral("/senetler.xls")));
+    ASSERT_TRUE(QFile::exists(dir + QStringLiteral("/tahsilat.XML")));
+    QFile text(dir + QStringLiteral("/senetler.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(text.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("Takip No\tTarihi\tVade Tarihi\tTutar\tNot\tÖdendi\\Ödenmedi"));
+    EXPECT_EQ(lines[3], QStringLiteral("12\t01.03.2025\t30.05.2025\t300,00\tTahsilat:5\tEvet"));
+
+    // Cancelled: nothing written, no message.
+    modals.next([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
+    QFile::remove(dir + QStringLiteral("/senetler.txt"));
+    clickTool(f.ToolBar22, "Tool2");
+    EXPECT_TRUE(modals.idle());
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/senetler.txt")));
+    EXPECT_TRUE(messages.empty());
+
+    if (!notes_test::haveSpreadsheetProgram())
+        GTEST_SKIP() << "LibreOffice is not installed; the spreadsheet was not read back";
+    QString error;
+    const notes_test::SheetRows rows = notes_test::readSpreadsheet(dir + QStringLiteral("/senetler.xls"), &error);
+    ASSERT_EQ(rows.size(), 4u) << error;
+    EXPECT_EQ(rows[1][0].type, QStringLiteral("float"));
+    EXPECT_EQ(rows[1][3].value, QStringLiteral("100"));
+}
+
+TEST_F(NoteCommands, ThePanelsSaveOneNoteAndOneCollectionForTheSelectedDebtor) {
+    seed();
+    FrmSenet& f = openForm();
+    // The note panel: always exactly one note, for the selected debtor, with ID 0.
+    f.RadioButton2->click();
+    EXPECT_FALSE(f.TxtAdet->isHidden());
+    f.TxtAdet->setText(QStringLiteral("5"));
+    f.Senetler_Tutar->setValueText(QStringLiteral("123,45"));
+    EXPECT_EQ(f.TxtYaz1->text(), QStringLiteral("  YüzYirmiÜç.TL KırkBeş.Kr "));
+    f.TxtTakip_Numarasi->setText(QStringLiteral("77"));
+    f.Command8->click();
+    db::Recordset note = db().query(QStringLiteral("SELECT * FROM TBLSENETLER WHERE TAKIP_NO = 77"));
+    ASSERT_EQ(note.recordCount(), 1);
+    EXPECT_EQ(note.value(u"GENEL_ID").toInt(), 1);
+    EXPECT_EQ(note.value(u"ID").toInt(), 0);
+    EXPECT_EQ(note.value(u"TUTAR").toMoney(), db::Money::fromUnits(1234500));
+    EXPECT_EQ(note.value(u"TUTAR_YAZILI").toString(), QStringLiteral("  YüzYirmiÜç.TL KırkBeş.Kr "));
+    EXPECT_EQ(f.Sg1->rowCount(), 4);
+    f.RadioButton1->click();
+    EXPECT_TRUE(f.TxtAdet->isHidden());
+    // Its cancel button resets the panel's numbers.
+    f.Command7->click();
+    EXPECT_EQ(f.TxtTakip_Numarasi->text(), f.TxtTakip_No->text());
+    EXPECT_EQ(f.Senetler_TxtBil_Kod->text(), QStringLiteral("0"));
+
+    // The collection panel: the receipt of the collection just saved.
+    f.Odenen_TxtBil_Kod->setText(QStringLiteral("9"));
+    f.TxtTahsilat_Numarasi->setText(QStringLiteral("9"));
+    f.TxtTutar->setValueText(QStringLiteral("40"));
+    f.TxtTahsil_Not->setText(QStringLiteral("elden"));
+    f.ChcYazdir->setChecked(true);
+    f.Command10->click();
+    db::Recordset c = db().query(QStringLiteral("SELECT * FROM TBLSENET_ODENEN WHERE ID = 9"));
+    ASSERT_EQ(c.recordCount(), 1);
+    EXPECT_EQ(c.value(u"Not").toString(), QStringLiteral("elden"));
+    EXPECT_EQ(c.value(u"TUTARYAZILI").toString(), QStringLiteral("  Kırk.TL "));
+    ASSERT_EQ(reports->calls.size(), 1);
+    EXPECT_TRUE(reports->calls[0].SqlText.endsWith(QStringLiteral("WHERE (((TBLSENET_ODENEN.ID)=9));")));
+    f.Command9->click();
+    EXPECT_EQ(f.Odenen_TxtBil_Kod->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.TxtTutar->value(), db::Money());
+
+    // The settings button writes row 1.
+    retype(f.TxtTakip_No, QStringLiteral("500"));
+    retype(f.TxtTahsilat_No, QStringLiteral("60"));
+    f.Command11->click();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TAKIP_NO FROM TBLSENET_AYAR WHERE ID = 1")).toInt(), 500);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TAHSILAT_NO FROM TBLSENET_AYAR WHERE ID = 1")).toInt(), 60);
+    EXPECT_EQ(f.TxtTakip_Numarasi->text(), QStringLiteral("500")); // the panel follows the setting
+}
+
+} // namespace
