@@ -28,8 +28,8 @@ FrmClmSet::FrmClmSet() : QDialog(nullptr) {
     Dt1->setObjectName(QStringLiteral("Dt1"));
     Dt1->setGeometry(4, 4, 228, 306);
     Dt1->setColumns({
-        {QStringLiteral("Alan"), QStringLiteral("Sütun Adı"), grid::DisplayType::Text, 2100, false, true},
-        {QStringLiteral("Gor"), QStringLiteral("Görüntüle"), grid::DisplayType::YesNo, 900, false, false},
+        {QStringLiteral("Alan"), QStringLiteral("Sütun Adı"), grid::DisplayType::Text, 1900, false, true},
+        {QStringLiteral("Gor"), QStringLiteral("Görüntüle"), grid::DisplayType::YesNo, 1100, false, false},
         {QStringLiteral("No"), QString(), grid::DisplayType::Text, 600, true, true},
     });
 

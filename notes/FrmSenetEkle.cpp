@@ -189,21 +189,24 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
     TxtYaz1->setObjectName(QStringLiteral("TxtYaz1"));
     TxtYaz1->hide();
 
-    auto guarded = [this](void (FrmSenetEkle::*handler)()) {
-        return [this, handler] {
+    auto guarded = [this](void (FrmSenetEkle::*handler)(), const char* what) {
+        return [this, handler, what] {
             try {
                 (this->*handler)();
             } catch (const std::exception& e) {
                 const forms::ErrorInfo info = forms::describeError(e);
-                forms::msgBox(QStringLiteral("Senetler kaydedilemedi; hiçbir senet yazılmadı.\n\nHata Numarası : %1\n%2")
+                forms::msgBox(QStringLiteral("%1\n\nHata Numarası : %2\n%3")
+                                  .arg(QString::fromUtf8(what))
                                   .arg(info.number)
                                   .arg(info.description),
                               forms::Buttons::Ok, forms::Icon::Critical);
             }
         };
     };
-    connect(TaksitHesapla, &QPushButton::clicked, this, guarded(&FrmSenetEkle::TaksitHesapla_Click));
-    connect(ButTahsilat, &QPushButton::clicked, this, guarded(&FrmSenetEkle::ButTahsilat_Click));
+    connect(TaksitHesapla, &QPushButton::clicked, this,
+            guarded(&FrmSenetEkle::TaksitHesapla_Click, "Taksitler hesaplanamadı."));
+    connect(ButTahsilat, &QPushButton::clicked, this,
+            guarded(&FrmSenetEkle::ButTahsilat_Click, "Senetler kaydedilemedi; hiçbir senet yazılmadı."));
     connect(PushButton1, &QPushButton::clicked, this, [this] { forms::unload(this); });
     connect(Senetler_Tutar, &notes::CurrencyEdit::valueChanged, PVCurrency1, &notes::CurrencyEdit::setValue);
     connect(PVCurrency1, &notes::CurrencyEdit::valueChanged, this,

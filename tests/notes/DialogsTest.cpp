@@ -1,0 +1,153 @@
+// The note-series dialog and the collection dialog on their own: amounts in whole kuruş adding up to
+// the total, the proposed numbers, the dates, an all-or-nothing save, and the collection dialog's
+// proposals and words.
+
+#include "notes/CurrencyEdit.h"
+#include "notes/FrmClmSet.h"
+#include "notes/FrmSenetEkle.h"
+#include "notes/FrmTahsilat.h"
+#include "tests/notes/NotesFixture.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+using notes_test::retype;
+using notes_test::typeText;
+
+class SeriesDialog : public notes_test::NotesTest {
+protected:
+    // The note form with debtor 1 selected, and the series dialog opened from it; `action` works on
+    // the dialog while it is open.
+    void withDialog(const std::function<void(FrmSenetEkle&)>& action) {
+        FrmSenet& f = openForm();
+        modals.next([action](QWidget* w) {
+            auto* d = qobject_cast<FrmSenetEkle*>(w);
+            ASSERT_NE(d, nullptr);
+            action(*d);
+            if (d->isVisible())
+                QTest::mouseClick(d->PushButton1, Qt::LeftButton);
+        });
+        f.Command15->click();
+        EXPECT_TRUE(modals.idle());
+    }
+    static void compute(FrmSenetEkle& d, const QString& total, int count, int days) {
+        retype(d.Senetler_Tutar, total);
+        d.TxtTaksitSayi->setValue(count);
+        d.TxtGunSayi->setValue(days);
+        QTest::mouseClick(d.TaksitHesapla, Qt::LeftButton);
+    }
+};
+
+TEST_F(SeriesDialog, AnUnevenTotalGivesWholeKurusWithTheRestOnTheLastNote) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    withDialog([](FrmSenetEkle& d) {
+        compute(d, QStringLiteral("100"), 3, 30);
+        ASSERT_EQ(d.Sg1->rowCount(), 3);
+        EXPECT_EQ(d.Sg1->cell(1, 7).toMoney(), db::Money::fromUnits(333300));
+        EXPECT_EQ(d.Sg1->cell(2, 7).toMoney(), db::Money::fromUnits(333300));
+        EXPECT_EQ(d.Sg1->cell(3, 7).toMoney(), db::Money::fromUnits(333400));
+        EXPECT_EQ(d.Sg1->cell(1, 10).toString(), QStringLiteral("  OtuzÜç.TL OtuzÜç.Kr "));
+        EXPECT_EQ(d.Sg1->cell(3, 10).toString(), QStringLiteral("  OtuzÜç.TL OtuzDört.Kr "));
+        EXPECT_EQ(d.TxtYaz1->text(), QStringLiteral("  OtuzÜç.TL OtuzÜç.Kr "));
+        QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
+    });
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Sum(TUTAR) FROM TBLSENETLER")).toMoney(), db::Money::fromWhole(100));
+}
+
+TEST_F(SeriesDialog, TheProposalFollowsTheStoredNotesAndHesaplaRepeatsItself) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = 40 WHERE ID = 1"));
+    withDialog([](FrmSenetEkle& d) {
+        // No note stored yet: the setting plus one.
+        EXPECT_EQ(d.TxtTakip_Numarasi->text(), QStringLiteral("41"));
+        EXPECT_EQ(d.DUZENLEME_THR->date(), QDate(2025, 3, 1));
+        EXPECT_EQ(d.Senetler_Vade_Thr->date(), QDate(2025, 3, 31));
+        d.TxtGunSayi->setValue(10);
+        EXPECT_EQ(d.Senetler_Vade_Thr->date(), QDate(2025, 3, 11));
+        d.Seneler_Thr->setDate(QDate(2025, 2, 1)); // discarded by "Hesapla"
+        compute(d, QStringLiteral("60"), 2, 0);
+        EXPECT_EQ(d.Sg1->cell(1, 3).toInt(), 41);
+        EXPECT_EQ(d.Sg1->cell(2, 3).toInt(), 42);
+        EXPECT_EQ(d.Sg1->cell(2, 4).toDate(), QDate(2025, 3, 1));
+        EXPECT_EQ(d.Sg1->cell(1, 5).toDate(), QDate(2025, 3, 1)); // interval 0: due today
+        EXPECT_EQ(d.Sg1->cell(2, 5).toDate(), QDate(2025, 3, 1));
+        QTest::mouseClick(d.TaksitHesapla, Qt::LeftButton);
+        ASSERT_EQ(d.Sg1->rowCount(), 2);
+        EXPECT_EQ(d.Sg1->cell(1, 3).toInt(), 41);
+        d.TxtTaksitSayi->setValue(0);
+        QTest::mouseClick(d.TaksitHesapla, Qt::LeftButton);
+        EXPECT_EQ(d.Sg1->rowCount(), 0);
+        // Saving an empty preview stores nothing and keeps the dialog open.
+        QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER")), 0);
+    addNote(1, 1, 90, 5);
+    withDialog([](FrmSenetEkle& d) { EXPECT_EQ(d.TxtTakip_Numarasi->text(), QStringLiteral("91")); });
+}
+
+TEST_F(SeriesDialog, WithoutASelectedDebtorNothingIsStored) {
+    withDialog([this](FrmSenetEkle& d) {
+        compute(d, QStringLiteral("100"), 2, 30);
+        ASSERT_EQ(d.Sg1->rowCount(), 2);
+        EXPECT_TRUE(d.Sg1->cell(1, 1).isNull());
+        QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
+        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral(" Öncelikle Kişi Kartı Seçiniz")});
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER")), 0);
+}
+
+TEST_F(SeriesDialog, ASeriesIsStoredWhollyOrNotAtAll) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    // The database refuses the third note of the series.
+    db().execute(QStringLiteral("CREATE TRIGGER ucuncu BEFORE INSERT ON TBLSENETLER WHEN NEW.ID = 3 "
+                                "BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"));
+    withDialog([this](FrmSenetEkle& d) {
+        compute(d, QStringLiteral("400"), 4, 30);
+        QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("hiçbir senet yazılmadı"))) << messages[0].text;
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.Sg1->rowCount(), 4); // the preview is kept for another try
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER")), 0);
+}
+
+class CollectionDialog : public notes_test::NotesTest {};
+
+TEST_F(CollectionDialog, AnEmptyTableGivesKeyOneAndTheSettingPlusOne) {
+    db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAHSILAT_NO = 7 WHERE ID = 1"));
+    FrmSenet& f = openForm();
+    (void)f;
+    FrmTahsilat& d = forms::shared<FrmTahsilat>(); // loaded, not shown
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.Odenen_TxtBil_Kod->text(), QStringLiteral("1"));
+    EXPECT_EQ(d.TxtTahsilat_Numarasi->text(), QStringLiteral("8"));
+    EXPECT_EQ(d.DateTimePicker1->date(), QDate(2025, 3, 1));
+    EXPECT_EQ(d.TxtTutar->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(d.Txt7->text(), QStringLiteral("TL"));
+    d.TxtTutar->setValueText(QStringLiteral("0,5"));
+    EXPECT_EQ(d.TxtYaz3->text(), QStringLiteral("   Elli.Kr "));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Tahsilat"));
+}
+
+TEST_F(CollectionDialog, AndTheColumnChooserLookAsTheyShould) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    addNote(1, 1, 1, 100);
+    FrmSenet& f = openForm();
+    modals.next([](QWidget* w) {
+        screenshot(w, QStringLiteral("column-chooser"));
+        QTest::mouseClick(qobject_cast<FrmClmSet*>(w)->CmdKapat, Qt::LeftButton);
+    });
+    notes_test::clickTool(f.ToolBar22, "Sutun");
+    EXPECT_TRUE(modals.idle());
+}
+
+} // namespace
