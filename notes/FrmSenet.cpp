@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -913,6 +914,12 @@ void FrmSenet::Form_Activate() {
         }
     }
     SelectDebtor();
+}
+
+void FrmSenet::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        notes::activateNow(this);
 }
 
 void FrmSenet::resizeEvent(QResizeEvent* event) {

@@ -190,6 +190,8 @@ public:
     void PrintButton_Click(const QString& name);
 
 protected:
+    // Being shown makes the form the active form: its activation has run when show() returns.
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -63,6 +63,54 @@ TEST_F(NoteForm, AnEmptyDatabaseShowsTheCaptionsInTheCardUntilANewCardIsStarted)
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(NoteForm, TheSearchFollowsTurkishCaseRulesForEveryLetter) {
+    addDebtor(1, QStringLiteral("İlker Işık"), QStringLiteral("1"), QStringLiteral("ÇK-1"));
+    addDebtor(2, QStringLiteral("Ilgın Öz"), QStringLiteral("2"), QStringLiteral("çk-2"));
+    addDebtor(3, QStringLiteral("ilknur Can"), QStringLiteral("3"), QStringLiteral("X"));
+    FrmSenet& f = openForm();
+    struct Case {
+        const char* name;
+        const char* code;
+        std::vector<const char*> found;
+    };
+    const Case cases[] = {
+        {"ilk", "", {"İlker Işık", "ilknur Can"}},
+        {"İLK", "", {"İlker Işık", "ilknur Can"}},
+        {"ıl", "", {"Ilgın Öz"}},
+        {"IL", "", {"Ilgın Öz"}},
+        {"", "çk", {"İlker Işık", "Ilgın Öz"}},
+        {"", "ÇK-2", {"Ilgın Öz"}},
+        {"i", "x", {"ilknur Can"}},
+    };
+    for (const Case& c : cases) {
+        typeText(f.Ara_Adi, QString::fromUtf8(c.name));
+        typeText(f.Ara_Ozel_Kod, QString::fromUtf8(c.code));
+        click(f.Command5);
+        QStringList names;
+        for (int r = 1; r <= f.sg3->rowCount(); ++r)
+            names << f.sg3->cellText(r, 2);
+        names.sort();
+        QStringList expected;
+        for (const char* n : c.found)
+            expected << QString::fromUtf8(n);
+        expected.sort();
+        EXPECT_EQ(names, expected) << c.name << "/" << c.code;
+    }
+}
+
+// The main window's command "Senet İşlem Listesi" shows the form, then turns to its second page.
+TEST_F(NoteForm, ShowingTheFormActivatesItAtOnceSoThatAPageChosenAfterwardsStays) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    FrmSenet& f = forms::shared<FrmSenet>();
+    EXPECT_EQ(f.B_ADI->text(), QString()); // loaded, not yet activated
+    f.show();
+    EXPECT_EQ(f.B_ADI->text(), QStringLiteral("Ayşe Demir"));
+    f.TabControl->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::qWait(50);
+    EXPECT_EQ(f.TabControl->currentIndex(), 1);
+}
+
 TEST_F(NoteForm, ADebtorIsSavedFoundWithTurkishLettersInAnyCaseAndEdited) {
     addDebtor(1, QStringLiteral("Ahmet Yılmaz"), QStringLiteral("111"), QStringLiteral("A"));
     addDebtor(2, QStringLiteral("%50 İndirimli Mağaza"), QStringLiteral("222"), QStringLiteral("B"));
