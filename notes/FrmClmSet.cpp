@@ -66,7 +66,8 @@ FrmClmSet::FrmClmSet() : QDialog(nullptr) {
 
 void FrmClmSet::formLoad() {
     forms::placeOnScreen(*this, 0.5, 0.5, 1.22 / 2, 0.5);
-    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon() : QApplication::windowIcon());
+    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon()
+                                              : QApplication::windowIcon());
 }
 
 void FrmClmSet::DtSet(const QString& formName, grid::Grid* target) {

@@ -25,7 +25,7 @@ public:
     void formLoad();
 
     QFrame* Frame1;
-    grid::Grid* Dt1; // "Sütun Adı", "Görüntüle", and the hidden "No"
+    grid::Grid* Dt1;       // "Sütun Adı", "Görüntüle", and the hidden "No"
     QPushButton* CmdYuk;   // "Yukarı Taşı"
     QPushButton* CmdAs;    // "Aşağı Taşı"
     QPushButton* CmdGor;   // "Göster"

@@ -36,8 +36,8 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 
@@ -92,7 +92,8 @@ QLineEdit* hiddenBox(QWidget* parent, const char* name, const QString& text = {}
     return b;
 }
 
-QLabel* label(QWidget* parent, const QString& text, int x, int y, int w = -1, int h = 20, const QFont* f = nullptr) {
+QLabel* label(QWidget* parent, const QString& text, int x, int y, int w = -1, int h = 20,
+              const QFont* f = nullptr) {
     auto* l = new QLabel(text, parent);
     if (f)
         l->setFont(*f);
@@ -141,8 +142,8 @@ QPixmap upwardsText(const QString& text, const QFont& f, QSize size) {
     return pm;
 }
 
-grid::ColumnLayout col(const char* key, const QString& caption, int width, DisplayType type = DisplayType::Text,
-                       bool hidden = false) {
+grid::ColumnLayout col(const char* key, const QString& caption, int width,
+                       DisplayType type = DisplayType::Text, bool hidden = false) {
     // Every grid of the note form is read-only: its cells serve as keys of the commands.
     return {QString::fromUtf8(key), caption, type, width, hidden, true};
 }
@@ -161,15 +162,17 @@ std::vector<grid::ColumnLayout> debtorColumns() {
         col("B_EK_BILGI", QStringLiteral("Ek Bilgi"), 1500),
         col("B_OZEL_KOD", QStringLiteral("Özel Kod"), 1005),
     };
-    const char* const fields[] = {"ADI", "ADRES", "ADRES_DEVAMI", "TC", "TEL1", "TEL2", "VERGI_DAIRESI", "VERGI_NO"};
-    const char* const captions[] = {"Adı", "Adres", "Adres Devamı", "T.C.", "Telefon 1", "Telefon 2", "Vergi Dairesi",
-                                    "Vergi No"};
+    const char* const fields[] = {"ADI",  "ADRES", "ADRES_DEVAMI",  "TC",
+                                  "TEL1", "TEL2",  "VERGI_DAIRESI", "VERGI_NO"};
+    const char* const captions[] = {"Adı",       "Adres",     "Adres Devamı",  "T.C.",
+                                    "Telefon 1", "Telefon 2", "Vergi Dairesi", "Vergi No"};
     for (const char* prefix : {"K_", "K1_"}) {
-        const QString number = QLatin1String(prefix) == QLatin1String("K_") ? QStringLiteral("1") : QStringLiteral("2");
+        const QString number =
+            QLatin1String(prefix) == QLatin1String("K_") ? QStringLiteral("1") : QStringLiteral("2");
         for (size_t i = 0; i < std::size(fields); ++i)
             c.push_back({QLatin1String(prefix) + QLatin1String(fields[i]),
-                         number + QStringLiteral(" Kefil ") + QString::fromUtf8(captions[i]), DisplayType::Text, 1200,
-                         false, true});
+                         number + QStringLiteral(" Kefil ") + QString::fromUtf8(captions[i]),
+                         DisplayType::Text, 1200, false, true});
     }
     return c;
 }
@@ -295,8 +298,9 @@ void FrmSenet::buildFirstPage() {
     const QFont bold = tahoma(8, true);
     label(GroupBox4, QStringLiteral(" Borçlu Bilgileri :"), 4, 4, -1, 20, &bold);
     auto* explanation =
-        label(GroupBox4, QStringLiteral("Senede ait borçlu ve kefil  bilgilerini ekleyebiir veya güncelleyebilirsiniz."), 8,
-              22, px(3750) - 16, 28);
+        label(GroupBox4,
+              QStringLiteral("Senede ait borçlu ve kefil  bilgilerini ekleyebiir veya güncelleyebilirsiniz."),
+              8, 22, px(3750) - 16, 28);
     explanation->setWordWrap(true);
     explanation->setStyleSheet(QStringLiteral("color: #555555;"));
     Senet_TxtBil_Kod = hiddenBox(GroupBox4, "Senet_TxtBil_Kod", QStringLiteral("0"));
@@ -329,10 +333,11 @@ void FrmSenet::buildFirstPage() {
     place(GroupBox6, 30, 5040, 3735, 5775);
     y = 6;
     const QString captions[] = {QStringLiteral("Kefil Adı          :"), QStringLiteral("Adres            :"),
-                                QStringLiteral("Adres Devamı :"),      QStringLiteral("T.C. Numarası :"),
-                                QStringLiteral("Vergi Dairesi   :"),   QStringLiteral("Vergi No        :"),
-                                QStringLiteral("Telefon 1       :"),   QStringLiteral("Telefon 2       :")};
-    QLineEdit** const first[] = {&K_ADI, &K_ADRES, &K_ADRES_DEVAMI, &K_TC, &K_VERGI_DAIRESI, &K_VERGI_NO, &K_TEL1, &K_TEL2};
+                                QStringLiteral("Adres Devamı :"),       QStringLiteral("T.C. Numarası :"),
+                                QStringLiteral("Vergi Dairesi   :"),    QStringLiteral("Vergi No        :"),
+                                QStringLiteral("Telefon 1       :"),    QStringLiteral("Telefon 2       :")};
+    QLineEdit** const first[] = {&K_ADI,           &K_ADRES,    &K_ADRES_DEVAMI, &K_TC,
+                                 &K_VERGI_DAIRESI, &K_VERGI_NO, &K_TEL1,         &K_TEL2};
     const char* const firstNames[] = {"K_ADI",           "K_ADRES",    "K_ADRES_DEVAMI", "K_TC",
                                       "K_VERGI_DAIRESI", "K_VERGI_NO", "K_TEL1",         "K_TEL2"};
     for (size_t i = 0; i < 8; ++i)
@@ -410,7 +415,8 @@ void FrmSenet::buildFirstPage() {
     Sg2->setGeometry(Sg2->x(), Sg2->y() + 28, Sg2->width(), Sg2->height() - 28);
     ToolBar21 = new QToolBar(page);
     ToolBar21->setObjectName(QStringLiteral("ToolBar21"));
-    const auto addTool = [](QToolBar* bar, const char* name, const QString& caption, QStyle::StandardPixmap icon) {
+    const auto addTool = [](QToolBar* bar, const char* name, const QString& caption,
+                            QStyle::StandardPixmap icon) {
         QAction* a = bar->addAction(bar->style()->standardIcon(icon), caption);
         a->setObjectName(QString::fromLatin1(name));
         a->setToolTip(caption);
@@ -567,10 +573,11 @@ void FrmSenet::buildSecondPage() {
     Senet_A4_3lu_Resimli = button(PnlFrame2, "Senet_A4_3lu_Resimli", QStringLiteral("Senet A4 Üçlü Resimli"));
     Sozlesme2 = button(PnlFrame2, "Sozlesme2", QStringLiteral("Sözleşme ve Tekli Senet"));
     Sozlesme1 = button(PnlFrame2, "Sozlesme1", QStringLiteral("Muacceliyet ve Gecikme Faizi Sözleşmesidir"));
-    grid4(PnlFrame2, {Senet_A4, Senet_A5, Senet_A4_Resimli, Senet_A5_Resimli, Senet_A4_3lu, Senet_A4_3lu_Resimli},
-          3);
+    grid4(PnlFrame2,
+          {Senet_A4, Senet_A5, Senet_A4_Resimli, Senet_A5_Resimli, Senet_A4_3lu, Senet_A4_3lu_Resimli}, 3);
     Sozlesme2->setGeometry(8, 18 + 2 * 28, (PnlFrame2->width() - 20) / 3, 25);
-    Sozlesme1->setGeometry(12 + (PnlFrame2->width() - 20) / 3, 18 + 2 * 28, 2 * (PnlFrame2->width() - 20) / 3, 25);
+    Sozlesme1->setGeometry(12 + (PnlFrame2->width() - 20) / 3, 18 + 2 * 28, 2 * (PnlFrame2->width() - 20) / 3,
+                           25);
     Sozlesme1->setFont(sansSerif());
     Sozlesme2->setFont(sansSerif());
     Tahsilat_Makbuzu = button(PnlFrame3, "Tahsilat_Makbuzu", QStringLiteral("Tahsilat Makbuzu"));
@@ -579,7 +586,8 @@ void FrmSenet::buildSecondPage() {
     Zarf = button(PnlFrame3, "Zarf", QStringLiteral("Zarf Yazdır"));
     Vadesi_Gelenler = button(PnlFrame3, "Vadesi_Gelenler", QStringLiteral("Vadesi Gelen Senetler"));
     Bakiye_Listesi = button(PnlFrame3, "Bakiye_Listesi", QStringLiteral("Bakiye Listesi"));
-    grid4(PnlFrame3, {Tahsilat_Makbuzu, Tahsilat_Analiz, ihtarname, Zarf, Vadesi_Gelenler, Bakiye_Listesi}, 3);
+    grid4(PnlFrame3, {Tahsilat_Makbuzu, Tahsilat_Analiz, ihtarname, Zarf, Vadesi_Gelenler, Bakiye_Listesi},
+          3);
 
     PnlFrame1 = new QGroupBox(QStringLiteral("Genel Ayarlar"), page);
     PnlFrame1->setObjectName(QStringLiteral("PnlFrame1"));
@@ -630,13 +638,13 @@ void FrmSenet::buildPreview(QWidget* page) {
                 piece.widget->setFont(f);
                 const int w = piece.width > 0 ? piece.width : right - x;
                 piece.widget->setGeometry(x, y, w, 20);
-                x += w + 4;
+                x += w + 3;
             } else {
                 auto* l = new QLabel(piece.text, page);
                 l->setFont(f);
                 l->adjustSize();
                 l->setGeometry(x, y + 2, l->width(), 18);
-                x += l->width() + 4;
+                x += l->width() + 3;
             }
         }
     };
@@ -681,12 +689,15 @@ void FrmSenet::buildPreview(QWidget* page) {
                {QStringLiteral("mukabilinde")},
                {{}, Text10, 72},
                {QStringLiteral("tarihinde")}});
-    line(1320, {{QStringLiteral("Sayın")}, {{}, TXTALACAKLI, 170}, {QStringLiteral("veyahut emrühavale")}, {{}, Com2, 52}});
+    line(1320, {{QStringLiteral("Sayın")},
+                {{}, TXTALACAKLI, 170},
+                {QStringLiteral("veyahut emrühavale")},
+                {{}, Com2, 52}});
     line(1800, {{QStringLiteral("yukarıda yazılı yanlız")}, {{}, TxtYaz, 0}});
     line(2280, {{QStringLiteral("ödeyeceği")},
-                {{}, Com3, 48},
+                {{}, Com3, 42},
                 {QStringLiteral("Bedeli")},
-                {{}, Com4, 66},
+                {{}, Com4, 60},
                 {QStringLiteral("ahrolunmuştur. İş bu bono vadesinde ödenmediği")}});
     line(2640, {{QStringLiteral("taktirde müteakip bonoların da mucceliyet kesbedeğini , ihtilaf vukuunda")},
                 {{}, TXTIL, 0}});
@@ -743,7 +754,8 @@ void FrmSenet::setupGrids() {
 void FrmSenet::connectHandlers() {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     auto click = [this](QPushButton* b, void (FrmSenet::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     };
     connect(ShortcutCaption1, &QPushButton::clicked, this, [this] {
         expanded2_ = !expanded2_;
@@ -784,23 +796,28 @@ void FrmSenet::connectHandlers() {
         const QString tool = a->objectName();
         guarded([this, tool] { ToolBar22_ButtonClick(tool); });
     });
-    for (QPushButton* b : {Senet_A4, Senet_A5, Senet_A4_Resimli, Senet_A5_Resimli, Senet_A4_3lu, Senet_A4_3lu_Resimli,
-                           Sozlesme1, Sozlesme2, Zarf, Bakiye_Listesi, Vadesi_Gelenler, ihtarname, Tahsilat_Analiz,
-                           Tahsilat_Makbuzu}) {
+    for (QPushButton* b : {Senet_A4, Senet_A5, Senet_A4_Resimli, Senet_A5_Resimli, Senet_A4_3lu,
+                           Senet_A4_3lu_Resimli, Sozlesme1, Sozlesme2, Zarf, Bakiye_Listesi, Vadesi_Gelenler,
+                           ihtarname, Tahsilat_Analiz, Tahsilat_Makbuzu}) {
         const QString name = b->objectName();
-        connect(b, &QPushButton::clicked, this, [this, name] { guarded([this, name] { PrintButton_Click(name); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, name] { guarded([this, name] { PrintButton_Click(name); }); });
     }
 
     // Followers: the preview's lines follow the card's boxes.
     connect(B_ADI, &QLineEdit::textChanged, Label31, &QLabel::setText);
     connect(B_ADRES, &QLineEdit::textChanged, Label32, &QLabel::setText);
     connect(B_TC, &QLineEdit::textChanged, Label33, &QLabel::setText);
-    const auto taxOffice = [this] { Label34->setText(B_VERGI_DAIRESI->text() + u' ' + B_VERGI_NO->text()); };
+    const auto taxOffice = [this] {
+        Label34->setText(B_VERGI_DAIRESI->text() + u' ' + B_VERGI_NO->text());
+    };
     connect(B_VERGI_DAIRESI, &QLineEdit::textChanged, this, taxOffice);
     connect(B_VERGI_NO, &QLineEdit::textChanged, this, taxOffice);
     connect(K_ADI, &QLineEdit::textChanged, Label39, &QLabel::setText);
     connect(K_TC, &QLineEdit::textChanged, Label40, &QLabel::setText);
-    const auto guarantorTax = [this] { Label41->setText(K_VERGI_DAIRESI->text() + u' ' + K_VERGI_NO->text()); };
+    const auto guarantorTax = [this] {
+        Label41->setText(K_VERGI_DAIRESI->text() + u' ' + K_VERGI_NO->text());
+    };
     connect(K_VERGI_DAIRESI, &QLineEdit::textChanged, this, guarantorTax);
     connect(K_VERGI_NO, &QLineEdit::textChanged, this, guarantorTax);
     connect(TxtTakip_No, &QLineEdit::textChanged, TxtTakip_Numarasi, &QLineEdit::setText);
@@ -820,7 +837,8 @@ void FrmSenet::connectHandlers() {
             [this] { writeWords(TxtOdenGerek2, TxtYaz2, QStringLiteral(" "), QStringLiteral(" ")); });
 }
 
-void FrmSenet::writeWords(notes::CurrencyEdit* box, QLineEdit* target, const QString& prefix, const QString& suffix) {
+void FrmSenet::writeWords(notes::CurrencyEdit* box, QLineEdit* target, const QString& prefix,
+                          const QString& suffix) {
     target->setText(prefix + AmountInWords(box->value().toDouble()) + suffix);
 }
 
@@ -868,8 +886,9 @@ void FrmSenet::formLoad() {
 }
 
 void FrmSenet::readSettings() {
-    const db::Recordset settings = MainConnection().query(QStringLiteral("SELECT * FROM TBLSENET_AYAR WHERE ID = ?"),
-                                                          {keyParameter(Senet_Ayar_TxtBil_Kod->text())});
+    const db::Recordset settings =
+        MainConnection().query(QStringLiteral("SELECT * FROM TBLSENET_AYAR WHERE ID = ?"),
+                               {keyParameter(Senet_Ayar_TxtBil_Kod->text())});
     if (settings.isEmpty())
         return;
     const std::pair<const char16_t*, QLineEdit*> boxes[] = {
@@ -888,7 +907,8 @@ void FrmSenet::resetPreviewLists() {
         {Com3, {QStringLiteral("m"), QStringLiteral("z"), QStringLiteral("miz")}},
         {Com4, {QStringLiteral("Nakten"), QStringLiteral("Malen")}},
     };
-    const QString texts[] = {QStringLiteral("in"), QStringLiteral("m"), QStringLiteral("m"), QStringLiteral("Malen")};
+    const QString texts[] = {QStringLiteral("in"), QStringLiteral("m"), QStringLiteral("m"),
+                             QStringLiteral("Malen")};
     int i = 0;
     for (const auto& [list, items] : lists) {
         list->clear();
@@ -929,7 +949,7 @@ void FrmSenet::resizeEvent(QResizeEvent* event) {
 
 void FrmSenet::applyResize() {
     TabControl->setGeometry(rect());
-    const double pxX = forms::twipsPerPixelX(), pxY = forms::twipsPerPixelY();
+    const double pxY = forms::twipsPerPixelY();
     const double sw = forms::pixelsToTwipsX(width()), sh = forms::pixelsToTwipsY(height());
     // Sizes that come out negative (a window narrower than a grid's left edge) are skipped.
     auto setSize = [](QWidget* w, double widthTwips, double heightTwips) {
@@ -941,9 +961,9 @@ void FrmSenet::applyResize() {
     setSize(Sg2, sw - twips2Left - 2 * pxY - 80, sh - twips2Top - pxY - 590);
     const double twips1Top = forms::pixelsToTwipsY(Sg1->y());
     setSize(Sg1, 8355, sh - twips1Top - pxY - 590);
-    for (QWidget* w : {static_cast<QWidget*>(Command13), static_cast<QWidget*>(PnlFrame4), static_cast<QWidget*>(sg3)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Command13), static_cast<QWidget*>(PnlFrame4), static_cast<QWidget*>(sg3)})
         setSize(w, sw - forms::pixelsToTwipsX(w->x()) - 2 * pxY, forms::pixelsToTwipsY(w->height()));
-    (void)pxX;
 
     // The tool bars and their delete buttons stand above the grids.
     constexpr int bar = 28;
@@ -1009,10 +1029,12 @@ int FrmSenet::debtorRow(std::int64_t debtor) const {
 }
 
 std::array<QLineEdit*, 27> FrmSenet::cardBoxes() const {
-    return {Senet_TxtBil_Kod, B_ADI,     B_ADRES,          B_ADRES_DEVAMI, B_TC,    B_VERGI_DAIRESI, B_VERGI_NO,
-            B_TEL1,           B_TEL2,    B_EK_BILGI,       B_OZEL_KOD,     K_ADI,   K_ADRES,         K_ADRES_DEVAMI,
-            K_TC,             K_TEL1,    K_TEL2,           K_VERGI_DAIRESI, K_VERGI_NO, K1_ADI,      K1_ADRES,
-            K1_ADRES_DEVAMI,  K1_TC,     K1_TEL1,          K1_TEL2,        K1_VERGI_DAIRESI, K1_VERGI_NO};
+    return {Senet_TxtBil_Kod, B_ADI,           B_ADRES,         B_ADRES_DEVAMI, B_TC,
+            B_VERGI_DAIRESI,  B_VERGI_NO,      B_TEL1,          B_TEL2,         B_EK_BILGI,
+            B_OZEL_KOD,       K_ADI,           K_ADRES,         K_ADRES_DEVAMI, K_TC,
+            K_TEL1,           K_TEL2,          K_VERGI_DAIRESI, K_VERGI_NO,     K1_ADI,
+            K1_ADRES,         K1_ADRES_DEVAMI, K1_TC,           K1_TEL1,        K1_TEL2,
+            K1_VERGI_DAIRESI, K1_VERGI_NO};
 }
 
 void FrmSenet::fillCardFromRow(int row) {
@@ -1022,8 +1044,9 @@ void FrmSenet::fillCardFromRow(int row) {
 }
 
 bool FrmSenet::fillCardFromDatabase(std::int64_t debtor) {
-    const db::Recordset card = MainConnection().query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = ?"),
-                                                      {db::Value(static_cast<long long>(debtor))});
+    const db::Recordset card =
+        MainConnection().query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = ?"),
+                               {db::Value(static_cast<long long>(debtor))});
     if (card.isEmpty())
         return false;
     const std::array<QLineEdit*, 27> boxes = cardBoxes();
@@ -1100,7 +1123,8 @@ void FrmSenet::Timer1_Timer() {
                     QStringLiteral("             KAYIT TUTAR : ") + notes::TotalText(notesTotal) +
                     QStringLiteral(" TL"));
     const double collectionsTotal = SgColumnTotal(*Sg2, 6, false, 0, 0);
-    const double balance = (db::Money::fromDouble(notesTotal) - db::Money::fromDouble(collectionsTotal)).toDouble();
+    const double balance =
+        (db::Money::fromDouble(notesTotal) - db::Money::fromDouble(collectionsTotal)).toDouble();
     Sg2->setCaption(QStringLiteral(" Bakiye : ") + notes::TotalText(balance) + QStringLiteral(" TL") +
                     QStringLiteral("            KAYIT TUTAR : ") + notes::TotalText(collectionsTotal) +
                     QStringLiteral(" TL                   "));
@@ -1120,7 +1144,9 @@ void FrmSenet::guarded(const std::function<void()>& handler) {
         handler();
     } catch (const std::exception& e) {
         const forms::ErrorInfo info = forms::describeError(e);
-        forms::msgBox(QStringLiteral("İşlem tamamlanamadı.\n\nHata Numarası : %1\n%2").arg(info.number).arg(info.description),
+        forms::msgBox(QStringLiteral("İşlem tamamlanamadı.\n\nHata Numarası : %1\n%2")
+                          .arg(info.number)
+                          .arg(info.description),
                       forms::Buttons::Ok, forms::Icon::Critical);
     }
 }

@@ -52,9 +52,9 @@ public:
 
     // --- Frame -----------------------------------------------------------------------------------
     QTabWidget* TabControl;
-    QWidget* FlatEdit1;        // page "Senet Bilgileri"
-    QWidget* TabControlPage3;  // page "Senet Yazdır ve Raporlar"
-    QTimer* Timer1;            // captions and totals, once a second
+    QWidget* FlatEdit1;       // page "Senet Bilgileri"
+    QWidget* TabControlPage3; // page "Senet Yazdır ve Raporlar"
+    QTimer* Timer1;           // captions and totals, once a second
 
     // Debtor card.
     QPushButton* ShortcutCaption1; // "Kesilen Senet Bilgileri"
@@ -65,7 +65,8 @@ public:
     QLineEdit *B_ADI, *B_ADRES, *B_ADRES_DEVAMI, *B_TC, *B_VERGI_DAIRESI, *B_VERGI_NO, *B_TEL1, *B_TEL2,
         *B_EK_BILGI, *B_OZEL_KOD;
     QLineEdit *K_ADI, *K_ADRES, *K_ADRES_DEVAMI, *K_TC, *K_VERGI_DAIRESI, *K_VERGI_NO, *K_TEL1, *K_TEL2;
-    QLineEdit *K1_ADI, *K1_ADRES, *K1_ADRES_DEVAMI, *K1_TC, *K1_VERGI_DAIRESI, *K1_VERGI_NO, *K1_TEL1, *K1_TEL2;
+    QLineEdit *K1_ADI, *K1_ADRES, *K1_ADRES_DEVAMI, *K1_TC, *K1_VERGI_DAIRESI, *K1_VERGI_NO, *K1_TEL1,
+        *K1_TEL2;
     QPushButton* Command4; // "---": the search panel
     QPushButton* Command2; // "Yeni Kayıt"
     QPushButton* Command3; // "Kaydet"
@@ -118,28 +119,28 @@ public:
     QLineEdit* TxtTahsil_Not;
     notes::CurrencyEdit* TxtTutar;
     QLineEdit* TxtYaz3;
-    QCheckBox* ChcYazdir; // "Makbuzu Yazdır"
+    QCheckBox* ChcYazdir;   // "Makbuzu Yazdır"
     QPushButton* Command10; // "Kaydet"
     QPushButton* Command9;  // "İptal"
 
     // Hidden boxes.
-    QLineEdit* ODEMEDURUMU; // paid state of the note reports, "0"
+    QLineEdit* ODEMEDURUMU;                   // paid state of the note reports, "0"
     QLineEdit *Text4, *Text5, *Text6, *Text7; // the report runner's last four arguments
-    QLineEdit* TxtYaz1; // the note panel's amount in words
-    QLineEdit* TxtYaz2; // the unpaid total in words
+    QLineEdit* TxtYaz1;                       // the note panel's amount in words
+    QLineEdit* TxtYaz2;                       // the unpaid total in words
 
     // Second page.
-    grid::Grid* sg4; // unpaid notes
+    grid::Grid* sg4;      // unpaid notes
     QGroupBox* PnlFrame2; // "Senet Yazdır "
-    QPushButton *Senet_A4, *Senet_A5, *Senet_A4_Resimli, *Senet_A5_Resimli, *Senet_A4_3lu, *Senet_A4_3lu_Resimli,
-        *Sozlesme2, *Sozlesme1;
+    QPushButton *Senet_A4, *Senet_A5, *Senet_A4_Resimli, *Senet_A5_Resimli, *Senet_A4_3lu,
+        *Senet_A4_3lu_Resimli, *Sozlesme2, *Sozlesme1;
     QGroupBox* PnlFrame3; // "Raporlar"
     QPushButton *Tahsilat_Makbuzu, *Tahsilat_Analiz, *ihtarname, *Zarf, *Vadesi_Gelenler, *Bakiye_Listesi;
     QGroupBox* PnlFrame1; // "Genel Ayarlar"
     QLineEdit* TxtTakip_No;
     QLineEdit* TxtTahsilat_No;
-    QLineEdit* Senet_Ayar_TxtBil_Kod; // hidden, "1"
-    QPushButton* Command11;           // "Kaydet"
+    QLineEdit* Senet_Ayar_TxtBil_Kod;   // hidden, "1"
+    QPushButton* Command11;             // "Kaydet"
     notes::CurrencyEdit* TxtOdenGerek2; // the debtor's unpaid total
     notes::CurrencyEdit* TxtOdenGerek;  // amount of the selected unpaid note
     QLabel* picFile;
@@ -219,7 +220,8 @@ private:
     void refillCollectionGrid();
     void resetPreviewLists();
     void readSettings();
-    void writeWords(notes::CurrencyEdit* box, QLineEdit* target, const QString& prefix, const QString& suffix);
+    void writeWords(notes::CurrencyEdit* box, QLineEdit* target, const QString& prefix,
+                    const QString& suffix);
     void exportGrid(grid::Grid* grid, const QString& tool);
     void printCollectionReceipt(std::int64_t collection);
     void runReport(const QString& name, const QString& sql);

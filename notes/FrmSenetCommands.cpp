@@ -54,12 +54,12 @@ db::Value wholeNumberOf(const QString& text) {
 
 // The note in the current row of the notes grid, as the commands name it.
 struct NoteRow {
-    db::Value rowKey;   // the stored row's identity
-    db::Value debtor;   // GENEL_ID
-    db::Value id;       // ID
-    db::Value tracking; // TAKIP_NO
-    db::Money amount;   // TUTAR
-    bool paid = false;  // ODEME_DURUM
+    db::Value rowKey;           // the stored row's identity
+    db::Value debtor;           // GENEL_ID
+    db::Value id;               // ID
+    db::Value tracking;         // TAKIP_NO
+    db::Money amount;           // TUTAR
+    bool paid = false;          // ODEME_DURUM
     db::Value collectionNumber; // TAHSILAT_NO
 };
 
@@ -80,7 +80,8 @@ std::optional<NoteRow> currentNote(const grid::Grid& notesGrid) {
 
 // Opens exactly the stored note of a grid row for update.
 db::Recordset openNote(const NoteRow& note) {
-    return MainConnection().openForUpdate(QStringLiteral("TBLSENETLER"), QStringLiteral("rowid = ? AND GENEL_ID = ?"),
+    return MainConnection().openForUpdate(QStringLiteral("TBLSENETLER"),
+                                          QStringLiteral("rowid = ? AND GENEL_ID = ?"),
                                           {note.rowKey, note.debtor});
 }
 
@@ -103,8 +104,8 @@ void FrmSenet::Command3_Click() {
     if (!key || B_ADI->text().isEmpty())
         return;
     {
-        db::Recordset card = MainConnection().openForUpdate(QStringLiteral("TBLSENETKIMLIK"), QStringLiteral("ID = ?"),
-                                                            {number(*key)});
+        db::Recordset card = MainConnection().openForUpdate(QStringLiteral("TBLSENETKIMLIK"),
+                                                            QStringLiteral("ID = ?"), {number(*key)});
         if (card.isEmpty()) {
             card.addNew();
             card.setValue(u"ID", number(*key));
@@ -191,9 +192,9 @@ void FrmSenet::Command8_Click() {
         return;
     }
     {
-        db::Recordset note =
-            MainConnection().openForUpdate(QStringLiteral("TBLSENETLER"), QStringLiteral("GENEL_ID = ? AND ID = ?"),
-                                           {number(*debtor), wholeNumberOf(Senetler_TxtBil_Kod->text())});
+        db::Recordset note = MainConnection().openForUpdate(
+            QStringLiteral("TBLSENETLER"), QStringLiteral("GENEL_ID = ? AND ID = ?"),
+            {number(*debtor), wholeNumberOf(Senetler_TxtBil_Kod->text())});
         if (note.isEmpty()) {
             note.addNew();
             note.setValue(u"ID", wholeNumberOf(Senetler_TxtBil_Kod->text()));
@@ -229,8 +230,8 @@ void FrmSenet::Command10_Click() {
     }
     const db::Value key = wholeNumberOf(Odenen_TxtBil_Kod->text());
     {
-        db::Recordset row =
-            MainConnection().openForUpdate(QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID = ?"), {key});
+        db::Recordset row = MainConnection().openForUpdate(QStringLiteral("TBLSENET_ODENEN"),
+                                                           QStringLiteral("ID = ?"), {key});
         if (row.isEmpty())
             row.addNew();
         row.setValue(u"ID", key);
@@ -272,9 +273,9 @@ void FrmSenet::Command14_Click() {
     FrmTahsilat& dialog = forms::shared<FrmTahsilat>();
     dialog.TxtTutar->setValue(note->amount);
     std::optional<std::int64_t> savedNumber;
-    const QMetaObject::Connection saved =
-        connect(&dialog, &FrmTahsilat::collectionSaved, this,
-                [&savedNumber](std::int64_t, std::int64_t collectionNumber) { savedNumber = collectionNumber; });
+    const QMetaObject::Connection saved = connect(
+        &dialog, &FrmTahsilat::collectionSaved, this,
+        [&savedNumber](std::int64_t, std::int64_t collectionNumber) { savedNumber = collectionNumber; });
     notes::showModal(&dialog);
     disconnect(saved);
     if (!savedNumber)
@@ -368,7 +369,8 @@ void FrmSenet::Command19_Click() {
     const db::Value id = Sg2->cell(r, 2);
     if (!confirmDeletion(QStringLiteral("Seçili Tahsilat Kayıdını Silmek İstiyormusunuz ? ")))
         return;
-    MainConnection().execute(QStringLiteral("DELETE FROM TBLSENET_ODENEN WHERE GENEL_ID = ? AND ID = ?"), {debtor, id});
+    MainConnection().execute(QStringLiteral("DELETE FROM TBLSENET_ODENEN WHERE GENEL_ID = ? AND ID = ?"),
+                             {debtor, id});
     refillNoteGrids();
     refillCollectionGrid();
 }
@@ -383,7 +385,8 @@ void FrmSenet::ToolBar21_ButtonClick(const QString& tool) {
             notes::showModal(&forms::shared<FrmTahsilat>());
             // The collection panel is made ready for the next collection.
             notes::ProposeNextKey(Odenen_TxtBil_Kod, QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID"));
-            notes::ProposeNextKey(TxtTahsilat_Numarasi, QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("TASILAT_NO"));
+            notes::ProposeNextKey(TxtTahsilat_Numarasi, QStringLiteral("TBLSENET_ODENEN"),
+                                  QStringLiteral("TASILAT_NO"));
             DateTimePicker1->setDate(notes::Today());
             TxtTahsil_Not->clear();
             TxtTutar->setValueText(QStringLiteral("0,00"));
@@ -459,7 +462,8 @@ void FrmSenet::exportGrid(grid::Grid* target, const QString& tool) {
 
 void FrmSenet::Command11_Click() {
     const db::Value key = wholeNumberOf(Senet_Ayar_TxtBil_Kod->text());
-    db::Recordset row = MainConnection().openForUpdate(QStringLiteral("TBLSENET_AYAR"), QStringLiteral("ID = ?"), {key});
+    db::Recordset row =
+        MainConnection().openForUpdate(QStringLiteral("TBLSENET_AYAR"), QStringLiteral("ID = ?"), {key});
     if (row.isEmpty())
         row.addNew();
     row.setValue(u"ID", key);
@@ -481,9 +485,9 @@ void FrmSenet::printCollectionReceipt(std::int64_t collection) {
 
 QString FrmSenet::contractWords() {
     // The unpaid total of the debtor being printed, as of now, in words.
-    const db::Value total =
-        MainConnection().scalar(QStringLiteral("SELECT Sum(TUTAR) FROM TBLSENETLER WHERE GENEL_ID = ? AND ODEME_DURUM = 0"),
-                                {number(*selectedDebtor())});
+    const db::Value total = MainConnection().scalar(
+        QStringLiteral("SELECT Sum(TUTAR) FROM TBLSENETLER WHERE GENEL_ID = ? AND ODEME_DURUM = 0"),
+        {number(*selectedDebtor())});
     TxtOdenGerek2->setValue(total.isNull() ? db::Money() : total.toMoney());
     writeWords(TxtOdenGerek2, TxtYaz2, QStringLiteral(" "), QStringLiteral(" "));
     return TxtYaz2->text();

@@ -32,7 +32,8 @@ using grid::DisplayType;
 
 QFont tahoma(int points = 8, bool bold = false) {
     QFont f;
-    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies(
+        {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     f.setPointSize(points);
     f.setBold(bold);
     return f;
@@ -63,8 +64,8 @@ std::vector<grid::ColumnLayout> previewColumns() {
         column(QStringLiteral("Alacaklı"), 1200, false),
         column(QStringLiteral("senet no"), 1200, false),
     };
-    const char* const captions[] = {"GENEL ID", "ID", "Takip No", "Tarihi", "Vade Tarihi", "Para Birimi",
-                                    "Tutar",    "Not", "Ödendi\\Ödenmedi"};
+    const char* const captions[] = {"GENEL ID",    "ID",    "Takip No", "Tarihi",          "Vade Tarihi",
+                                    "Para Birimi", "Tutar", "Not",      "Ödendi\\Ödenmedi"};
     for (size_t i = 0; i < std::size(captions); ++i)
         c[i].caption = QString::fromUtf8(captions[i]);
     return c;
@@ -72,8 +73,9 @@ std::vector<grid::ColumnLayout> previewColumns() {
 
 // The fields of TBLSENETLER that the preview's columns 1 to 18 go into.
 constexpr const char16_t* NoteFields[] = {
-    u"GENEL_ID", u"ID",   u"TAKIP_NO", u"SENET_THR", u"VEDE_THR", u"PARA_BIRIMI",   u"TUTAR",    u"Not",     u"ODEME_DURUM",
-    u"TUTAR_YAZILI", u"IL", u"Com1",   u"Com2",      u"Com3",     u"Com4",          u"DUZENLEME_THR", u"ALACAKLI", u"Senet_No"};
+    u"GENEL_ID", u"ID",   u"TAKIP_NO",    u"SENET_THR",     u"VEDE_THR", u"PARA_BIRIMI",
+    u"TUTAR",    u"Not",  u"ODEME_DURUM", u"TUTAR_YAZILI",  u"IL",       u"Com1",
+    u"Com2",     u"Com3", u"Com4",        u"DUZENLEME_THR", u"ALACAKLI", u"Senet_No"};
 
 QString wordsOf(db::Money amount) {
     return QStringLiteral("  ") + AmountInWords(amount.toDouble()) + QStringLiteral(" ");
@@ -98,7 +100,8 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
     title->setFont(tahoma(9, true));
     title->setGeometry(8, 6, 200, 18);
     auto* line = new QLabel(
-        QStringLiteral("Senede ait borçlu ve kefil  bilgilerini ekleyebiir veya güncelleyebilirsiniz."), band);
+        QStringLiteral("Senede ait borçlu ve kefil  bilgilerini ekleyebiir veya güncelleyebilirsiniz."),
+        band);
     line->setGeometry(12, 27, width() - 150, 18);
     DUZENLEME_THR = new QDateEdit(band);
     DUZENLEME_THR->setObjectName(QStringLiteral("DUZENLEME_THR"));
@@ -226,7 +229,8 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
 
 void FrmSenetEkle::formLoad() {
     forms::placeOnScreen(*this, 0.5, 0.5, 1.22 / 2, 0.5);
-    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon() : QApplication::windowIcon());
+    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon()
+                                              : QApplication::windowIcon());
 }
 
 void FrmSenetEkle::showEvent(QShowEvent* event) {
@@ -270,24 +274,12 @@ void FrmSenetEkle::TaksitHesapla_Click() {
     for (int i = 1; i <= count; ++i) {
         due = due.addDays(TxtGunSayi->value());
         const db::Money amount = i == count ? last : each;
-        rows.push_back({debtor ? db::Value(static_cast<long long>(*debtor)) : db::Value(),
-                        i,
-                        static_cast<long long>(start + i - 1),
-                        Seneler_Thr->date(),
-                        due,
-                        TxtSenetler_para_birim->text(),
-                        amount,
-                        TxtSenetler_Not->toPlainText(),
-                        QStringLiteral("0"),
-                        wordsOf(amount),
-                        form.TXTIL->text(),
-                        form.Com1->currentText(),
-                        form.Com2->currentText(),
-                        form.Com3->currentText(),
-                        form.Com4->currentText(),
-                        DUZENLEME_THR->date(),
-                        form.TXTALACAKLI->text(),
-                        i});
+        rows.push_back({debtor ? db::Value(static_cast<long long>(*debtor)) : db::Value(), i,
+                        static_cast<long long>(start + i - 1), Seneler_Thr->date(), due,
+                        TxtSenetler_para_birim->text(), amount, TxtSenetler_Not->toPlainText(),
+                        QStringLiteral("0"), wordsOf(amount), form.TXTIL->text(), form.Com1->currentText(),
+                        form.Com2->currentText(), form.Com3->currentText(), form.Com4->currentText(),
+                        DUZENLEME_THR->date(), form.TXTALACAKLI->text(), i});
     }
     Sg1->setRows(std::move(rows));
     Senetler_Vade_Thr->setDate(due);
@@ -298,8 +290,8 @@ void FrmSenetEkle::ButTahsilat_Click() {
         return;
     const int current = std::max(1, Sg1->currentRow());
     if (Sg1->cell(current, 1).isNull()) {
-        forms::msgBox(QStringLiteral(" Öncelikle Kişi Kartı Seçiniz"), forms::Buttons::Ok, forms::Icon::Information,
-                      QStringLiteral("Uyarı"));
+        forms::msgBox(QStringLiteral(" Öncelikle Kişi Kartı Seçiniz"), forms::Buttons::Ok,
+                      forms::Icon::Information, QStringLiteral("Uyarı"));
         return;
     }
     {

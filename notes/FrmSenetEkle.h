@@ -35,22 +35,22 @@ public:
     FrmSenetEkle();
     void formLoad();
 
-    QDateEdit* Seneler_Thr;       // note date
-    QDateEdit* Senetler_Vade_Thr; // running due date
-    QDateEdit* DUZENLEME_THR;     // issue date
+    QDateEdit* Seneler_Thr;              // note date
+    QDateEdit* Senetler_Vade_Thr;        // running due date
+    QDateEdit* DUZENLEME_THR;            // issue date
     notes::CurrencyEdit* Senetler_Tutar; // total of the series
     QLineEdit* TxtSenetler_para_birim;
     QPlainTextEdit* TxtSenetler_Not;
-    QSpinBox* TxtTaksitSayi; // count of notes
-    QSpinBox* TxtGunSayi;    // days between due dates
-    QPushButton* TaksitHesapla; // "Hesapla"
-    QTabWidget* TabControl1;    // "Taksit Yapılandırma"
-    grid::Grid* Sg1;            // the preview, one row per note
-    QPushButton* ButTahsilat;   // "Şimdi Onay Yap"
-    QPushButton* PushButton1;   // "Vazgec"
-    QLineEdit* TxtTakip_Numarasi;    // start of the tracking numbers (hidden)
+    QSpinBox* TxtTaksitSayi;          // count of notes
+    QSpinBox* TxtGunSayi;             // days between due dates
+    QPushButton* TaksitHesapla;       // "Hesapla"
+    QTabWidget* TabControl1;          // "Taksit Yapılandırma"
+    grid::Grid* Sg1;                  // the preview, one row per note
+    QPushButton* ButTahsilat;         // "Şimdi Onay Yap"
+    QPushButton* PushButton1;         // "Vazgec"
+    QLineEdit* TxtTakip_Numarasi;     // start of the tracking numbers (hidden)
     notes::CurrencyEdit* PVCurrency1; // amount of one note (hidden)
-    QLineEdit* TxtYaz1;              // its words (hidden)
+    QLineEdit* TxtYaz1;               // its words (hidden)
 
     void Form_Activate();
     void TaksitHesapla_Click();

@@ -27,7 +27,8 @@ namespace {
 
 QFont tahoma(int points = 8, bool bold = false) {
     QFont f;
-    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies(
+        {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     f.setPointSize(points);
     f.setBold(bold);
     return f;
@@ -35,8 +36,9 @@ QFont tahoma(int points = 8, bool bold = false) {
 
 void showFailure(const QString& what, const std::exception& e) {
     const forms::ErrorInfo info = forms::describeError(e);
-    forms::msgBox(QStringLiteral("%1\n\nHata Numarası : %2\n%3").arg(what).arg(info.number).arg(info.description),
-                  forms::Buttons::Ok, forms::Icon::Critical);
+    forms::msgBox(
+        QStringLiteral("%1\n\nHata Numarası : %2\n%3").arg(what).arg(info.number).arg(info.description),
+        forms::Buttons::Ok, forms::Icon::Critical);
 }
 
 } // namespace
@@ -58,7 +60,8 @@ FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
     title->setFont(tahoma(9, true));
     title->setGeometry(8, 4, 200, 18);
     auto* line = new QLabel(
-        QStringLiteral("Senede ait borçlu ve kefil  bilgilerini ekleyebiir veya güncelleyebilirsiniz."), band);
+        QStringLiteral("Senede ait borçlu ve kefil  bilgilerini ekleyebiir veya güncelleyebilirsiniz."),
+        band);
     line->setWordWrap(true);
     line->setGeometry(12, 22, width() - 20, 32);
 
@@ -142,10 +145,12 @@ FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
 
 void FrmTahsilat::formLoad() {
     forms::placeOnScreen(*this, 1 / 1.44, 0.5, 1.22 / 2, 0.5);
-    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon() : QApplication::windowIcon());
+    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon()
+                                              : QApplication::windowIcon());
     TxtTahsilat_Numarasi->setText(forms::shared<FrmSenet>().TxtTahsilat_No->text());
     notes::ProposeNextKey(Odenen_TxtBil_Kod, QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID"));
-    notes::ProposeNextKey(TxtTahsilat_Numarasi, QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("TASILAT_NO"));
+    notes::ProposeNextKey(TxtTahsilat_Numarasi, QStringLiteral("TBLSENET_ODENEN"),
+                          QStringLiteral("TASILAT_NO"));
     DateTimePicker1->setDate(notes::Today());
     TxtTutar->setValueText(QStringLiteral("0,00"));
     TxtYaz3->setText(QStringLiteral("  ") + AmountInWords(0) + QStringLiteral(" "));
@@ -158,8 +163,8 @@ void FrmTahsilat::Command10_Click() {
     if (!debtor || c.scalar(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK WHERE ID = ?"),
                             {static_cast<long long>(*debtor)})
                            .toInt() == 0) {
-        forms::msgBox(QStringLiteral(" Öncelikle Kişi Kartı Seçiniz"), forms::Buttons::Ok, forms::Icon::Information,
-                      QStringLiteral("Uyarı"));
+        forms::msgBox(QStringLiteral(" Öncelikle Kişi Kartı Seçiniz"), forms::Buttons::Ok,
+                      forms::Icon::Information, QStringLiteral("Uyarı"));
         return;
     }
     const auto key = notes::WholeNumber(Odenen_TxtBil_Kod->text());

@@ -29,16 +29,16 @@ public:
     FrmTahsilat();
     void formLoad();
 
-    QLineEdit* TxtTahsilat_Numarasi; // collection number
-    QDateEdit* DateTimePicker1;      // date
-    QLineEdit* Txt7;                 // currency, "TL"
-    notes::CurrencyEdit* TxtTutar;   // amount
-    QPlainTextEdit* TxtTahsilat_Not; // remark
-    QCheckBox* ChcYazdir;            // "Makbuzu Yazdır", ticked
-    QPushButton* Command10;          // "Kaydet"
-    QPushButton* Command9;           // "İptal"
-    QLineEdit* Odenen_TxtBil_Kod;    // key (hidden)
-    QLineEdit* TxtYaz3;              // amount in words (hidden)
+    QLineEdit* TxtTahsilat_Numarasi;          // collection number
+    QDateEdit* DateTimePicker1;               // date
+    QLineEdit* Txt7;                          // currency, "TL"
+    notes::CurrencyEdit* TxtTutar;            // amount
+    QPlainTextEdit* TxtTahsilat_Not;          // remark
+    QCheckBox* ChcYazdir;                     // "Makbuzu Yazdır", ticked
+    QPushButton* Command10;                   // "Kaydet"
+    QPushButton* Command9;                    // "İptal"
+    QLineEdit* Odenen_TxtBil_Kod;             // key (hidden)
+    QLineEdit* TxtYaz3;                       // amount in words (hidden)
     QLineEdit *Text4, *Text5, *Text6, *Text7; // the report runner's last four arguments (hidden)
     QLineEdit* ODEMEDURUMU;                   // hidden, "0"
 

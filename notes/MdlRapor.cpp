@@ -19,9 +19,10 @@ QString digit(int paid) {
 } // namespace
 
 QString NoteStatement(std::int64_t debtor, int paid) {
-    return QStringLiteral("SELECT TBLSENETKIMLIK.*, TBLSENETLER.*, TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM"
-                          " FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID"
-                          " WHERE (((TBLSENETKIMLIK.ID)=%1) AND ((TBLSENETLER.ODEME_DURUM)=%2));")
+    return QStringLiteral(
+               "SELECT TBLSENETKIMLIK.*, TBLSENETLER.*, TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM"
+               " FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID"
+               " WHERE (((TBLSENETKIMLIK.ID)=%1) AND ((TBLSENETLER.ODEME_DURUM)=%2));")
         .arg(number(debtor), digit(paid));
 }
 
@@ -34,26 +35,30 @@ QString BalanceStatement() {
         " TBLSENETKIMLIK.ID"
         " FROM TBLSENETKIMLIK INNER JOIN"
         " (SELECT TBLSENETLER.GENEL_ID, TBLSENETLER.TUTAR AS SENET_TUTAR, 0 AS ODENEN_TUTAR FROM TBLSENETLER"
-        " UNION ALL SELECT TBLSENET_ODENEN.GENEL_ID, 0, TBLSENET_ODENEN.TUTAR FROM TBLSENET_ODENEN) AS HAREKET"
+        " UNION ALL SELECT TBLSENET_ODENEN.GENEL_ID, 0, TBLSENET_ODENEN.TUTAR FROM TBLSENET_ODENEN) AS "
+        "HAREKET"
         " ON TBLSENETKIMLIK.ID = HAREKET.GENEL_ID"
-        " GROUP BY TBLSENETKIMLIK.B_ADI, TBLSENETKIMLIK.K_ADI, TBLSENETKIMLIK.B_OZEL_KOD, TBLSENETKIMLIK.B_TEL1,"
+        " GROUP BY TBLSENETKIMLIK.B_ADI, TBLSENETKIMLIK.K_ADI, TBLSENETKIMLIK.B_OZEL_KOD, "
+        "TBLSENETKIMLIK.B_TEL1,"
         " TBLSENETKIMLIK.ID;");
 }
 
 QString DueStatement(QDate cutOff, int paid) {
-    return QStringLiteral("SELECT TBLSENETLER.ODEME_DURUM, TBLSENETLER.VEDE_THR, TBLSENETKIMLIK.*, TBLSENETLER.*"
-                          " FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID"
-                          " WHERE (((TBLSENETLER.ODEME_DURUM)=%1) AND ((TBLSENETLER.VEDE_THR)<=%2));")
+    return QStringLiteral(
+               "SELECT TBLSENETLER.ODEME_DURUM, TBLSENETLER.VEDE_THR, TBLSENETKIMLIK.*, TBLSENETLER.*"
+               " FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID"
+               " WHERE (((TBLSENETLER.ODEME_DURUM)=%1) AND ((TBLSENETLER.VEDE_THR)<=%2));")
         .arg(digit(paid), JetDateLiteral(cutOff));
 }
 
 QString WarningStatement(std::int64_t debtor, int paid) {
-    return QStringLiteral("SELECT TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, Sum(TBLSENETLER.TUTAR) AS ToplaTUTAR,"
-                          " TBLSENETLER.ALACAKLI, TBLSENETKIMLIK.B_ADI"
-                          " FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID"
-                          " GROUP BY TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, TBLSENETLER.ALACAKLI,"
-                          " TBLSENETKIMLIK.B_ADI"
-                          " HAVING (((TBLSENETKIMLIK.ID)=%1) AND ((TBLSENETLER.ODEME_DURUM)=%2));")
+    return QStringLiteral(
+               "SELECT TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, Sum(TBLSENETLER.TUTAR) AS ToplaTUTAR,"
+               " TBLSENETLER.ALACAKLI, TBLSENETKIMLIK.B_ADI"
+               " FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID"
+               " GROUP BY TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, TBLSENETLER.ALACAKLI,"
+               " TBLSENETKIMLIK.B_ADI"
+               " HAVING (((TBLSENETKIMLIK.ID)=%1) AND ((TBLSENETLER.ODEME_DURUM)=%2));")
         .arg(number(debtor), digit(paid));
 }
 
@@ -68,14 +73,16 @@ QString AnalysisStatement(std::int64_t debtor) {
 
 QString ReceiptStatement(std::int64_t collection) {
     return QStringLiteral("SELECT TBLSENET_ODENEN.*, TBLSENETKIMLIK.*, TBLSENET_ODENEN.ID"
-                          " FROM TBLSENETKIMLIK INNER JOIN TBLSENET_ODENEN ON TBLSENETKIMLIK.ID = TBLSENET_ODENEN.GENEL_ID"
+                          " FROM TBLSENETKIMLIK INNER JOIN TBLSENET_ODENEN ON TBLSENETKIMLIK.ID = "
+                          "TBLSENET_ODENEN.GENEL_ID"
                           " WHERE (((TBLSENET_ODENEN.ID)=%1));")
         .arg(number(collection));
 }
 
-void RunReport(const QString& name, const QString& sql, const QString& hideEditButton, const QString& printDirect,
-               const QString& variableNames, const QString& variableValues) {
-    const QString templatePath = sys::programPath(QStringLiteral("raporlar/Senet/") + name + QStringLiteral(".rapor"));
+void RunReport(const QString& name, const QString& sql, const QString& hideEditButton,
+               const QString& printDirect, const QString& variableNames, const QString& variableValues) {
+    const QString templatePath =
+        sys::programPath(QStringLiteral("raporlar/Senet/") + name + QStringLiteral(".rapor"));
     const QString connection = DbConnectionString();
     ReturnActivation back;
     reportrunner::RAPOR_GORUNTULE(templatePath, connection, sql, hideEditButton, printDirect, variableNames,

@@ -31,7 +31,7 @@ QString ReceiptStatement(std::int64_t collection);
 // the runner's last four arguments. Returns when the preview is closed; afterwards the window that
 // was active is active again. Throws reportrunner::ReportLibraryError when the report library
 // cannot be used, sys::ConfigError when the installation's settings cannot be read.
-void RunReport(const QString& name, const QString& sql, const QString& hideEditButton, const QString& printDirect,
-               const QString& variableNames, const QString& variableValues);
+void RunReport(const QString& name, const QString& sql, const QString& hideEditButton,
+               const QString& printDirect, const QString& variableNames, const QString& variableValues);
 
 } // namespace notes

@@ -93,8 +93,9 @@ std::optional<std::int64_t> KeyNumber(const QString& text) {
 }
 
 void ProposeNextKey(QLineEdit* box, const QString& table, const QString& column) {
-    const db::Recordset max = MainConnection().query(QStringLiteral("      SELECT Max(%1) AS EnÇok%1").arg(column) +
-                                                     QStringLiteral("   FROM %1;").arg(table));
+    const db::Recordset max =
+        MainConnection().query(QStringLiteral("      SELECT Max(%1) AS EnÇok%1").arg(column) +
+                               QStringLiteral("   FROM %1;").arg(table));
     if (!max.isEmpty() && !max.value(0).isNull())
         box->setText(max.value(0).toString());
     box->setText(QString::number(WholeNumber(box->text()).value_or(0) + 1));
@@ -133,8 +134,9 @@ void SearchDebtors(grid::Grid& debtors, const QString& name, const QString& iden
             params.emplace_back(*text + u'%');
         }
     }
-    db::Recordset rows = MainConnection().query(
-        QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ") + conditions.join(QStringLiteral(" AND ")), params);
+    db::Recordset rows = MainConnection().query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ") +
+                                                    conditions.join(QStringLiteral(" AND ")),
+                                                params);
     FillGridFromRecordset(debtors, rows);
 }
 
@@ -145,11 +147,12 @@ void FillNoteGrids(grid::Grid& notes, grid::Grid& unpaid, std::optional<std::int
         return;
     }
     db::Connection& c = MainConnection();
-    db::Recordset all = c.query(QStringLiteral("SELECT rowid AS SATIR_NO, * FROM TBLSENETLER WHERE GENEL_ID = ?"),
-                                {db::Value(static_cast<long long>(*debtor))});
-    db::Recordset open =
-        c.query(QStringLiteral("SELECT rowid AS SATIR_NO, * FROM TBLSENETLER WHERE GENEL_ID = ? AND ODEME_DURUM = 0"),
+    db::Recordset all =
+        c.query(QStringLiteral("SELECT rowid AS SATIR_NO, * FROM TBLSENETLER WHERE GENEL_ID = ?"),
                 {db::Value(static_cast<long long>(*debtor))});
+    db::Recordset open = c.query(
+        QStringLiteral("SELECT rowid AS SATIR_NO, * FROM TBLSENETLER WHERE GENEL_ID = ? AND ODEME_DURUM = 0"),
+        {db::Value(static_cast<long long>(*debtor))});
     fillKeyed(notes, all, u"SATIR_NO");
     fillKeyed(unpaid, open, u"SATIR_NO");
 }
@@ -159,8 +162,9 @@ void FillCollectionGrid(grid::Grid& collections, std::optional<std::int64_t> deb
         collections.setRowCount(0);
         return;
     }
-    db::Recordset rows = MainConnection().query(QStringLiteral("SELECT * FROM TBLSENET_ODENEN WHERE GENEL_ID = ?"),
-                                                {db::Value(static_cast<long long>(*debtor))});
+    db::Recordset rows =
+        MainConnection().query(QStringLiteral("SELECT * FROM TBLSENET_ODENEN WHERE GENEL_ID = ?"),
+                               {db::Value(static_cast<long long>(*debtor))});
     FillGridFromRecordset(collections, rows);
 }
 

@@ -11,13 +11,11 @@
 #include "setup/Schema.h"
 #include "shell/Module1.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QDate>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
-
 #include <string>
 #include <variant>
 #include <vector>
@@ -29,22 +27,20 @@ constexpr int BusyDebtor = 77;
 constexpr int BusyDebtorNotes = 500;
 const char* const Password = "bench";
 
-const char* const FirstNames[] = {"Ali",   "Ayşe",  "Mehmet", "Fatma", "Mustafa", "Emine", "Ahmet", "Hatice",
-                                  "Hüseyin", "Zeynep", "Hasan", "Elif",  "İbrahim", "Şükrü", "Çağrı", "Özlem",
-                                  "Murat", "Gül",   "Osman",  "Derya", "Yusuf",   "Merve", "Kemal", "Sevgi",
-                                  "Ömer",  "Leyla", "Emre",   "Buse",  "Burak",   "Esra",  "Cem",   "Aslı",
-                                  "Deniz", "Eda",   "Serkan", "Nur",   "Tolga",   "İrem",  "Volkan", "Seda",
-                                  "Onur",  "Pınar", "Kaan",   "Ebru",  "Uğur",    "Dilek", "Barış", "Tuğba",
-                                  "Selim", "Hande", "Gökhan", "Nazlı", "Orhan",   "Ceren", "Erkan", "Sibel",
-                                  "Alper", "Yasemin", "Halil", "Şeyma", "Caner",  "Gizem", "Berk",  "Melek",
-                                  "Engin", "Aylin", "Sinan", "Canan", "Tarık",  "Burcu", "Oğuz", "Filiz",
-                                  "Erdem", "Ilgın", "Koray", "Nesrin", "Levent", "Öykü", "Rıza", "Damla",
-                                  "Taner", "Işıl", "Yavuz", "Sena", "Ferhat", "Duygu", "Bülent", "Tülay",
-                                  "Metin", "Figen", "Cihan", "Gonca", "Doğan", "Arzu", "Kadir", "Şule",
-                                  "Nihat", "Yeliz", "Serdar", "Ece"};
-const char* const LastNames[] = {"Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Yıldırım", "Öztürk",
-                                 "Aydın", "Özdemir", "Arslan", "Doğan", "Kılıç", "Aslan", "Çetin", "Kara",
-                                 "Koç", "Kurt", "Özkan", "Şimşek"};
+const char* const FirstNames[] = {
+    "Ali",    "Ayşe",  "Mehmet",  "Fatma", "Mustafa", "Emine",  "Ahmet",  "Hatice",  "Hüseyin", "Zeynep",
+    "Hasan",  "Elif",  "İbrahim", "Şükrü", "Çağrı",   "Özlem",  "Murat",  "Gül",     "Osman",   "Derya",
+    "Yusuf",  "Merve", "Kemal",   "Sevgi", "Ömer",    "Leyla",  "Emre",   "Buse",    "Burak",   "Esra",
+    "Cem",    "Aslı",  "Deniz",   "Eda",   "Serkan",  "Nur",    "Tolga",  "İrem",    "Volkan",  "Seda",
+    "Onur",   "Pınar", "Kaan",    "Ebru",  "Uğur",    "Dilek",  "Barış",  "Tuğba",   "Selim",   "Hande",
+    "Gökhan", "Nazlı", "Orhan",   "Ceren", "Erkan",   "Sibel",  "Alper",  "Yasemin", "Halil",   "Şeyma",
+    "Caner",  "Gizem", "Berk",    "Melek", "Engin",   "Aylin",  "Sinan",  "Canan",   "Tarık",   "Burcu",
+    "Oğuz",   "Filiz", "Erdem",   "Ilgın", "Koray",   "Nesrin", "Levent", "Öykü",    "Rıza",    "Damla",
+    "Taner",  "Işıl",  "Yavuz",   "Sena",  "Ferhat",  "Duygu",  "Bülent", "Tülay",   "Metin",   "Figen",
+    "Cihan",  "Gonca", "Doğan",   "Arzu",  "Kadir",   "Şule",   "Nihat",  "Yeliz",   "Serdar",  "Ece"};
+const char* const LastNames[] = {"Yılmaz", "Kaya",  "Demir",   "Şahin",  "Çelik", "Yıldız", "Yıldırım",
+                                 "Öztürk", "Aydın", "Özdemir", "Arslan", "Doğan", "Kılıç",  "Aslan",
+                                 "Çetin",  "Kara",  "Koç",     "Kurt",   "Özkan", "Şimşek"};
 
 struct Database {
     QTemporaryDir dir;
@@ -62,7 +58,8 @@ struct Database {
                                  QString::fromUtf8(LastNames[(i / 7) % std::size(LastNames)]);
             debtors.setValue(u"ID", i);
             debtors.setValue(u"B_ADI", name);
-            debtors.setValue(u"B_ADRES", QStringLiteral("Cumhuriyet Mah. %1. Sokak No %2").arg(i % 300).arg(i % 90));
+            debtors.setValue(u"B_ADRES",
+                             QStringLiteral("Cumhuriyet Mah. %1. Sokak No %2").arg(i % 300).arg(i % 90));
             debtors.setValue(u"B_ADRES_DEVAMI", QStringLiteral("İlkadım / SAMSUN"));
             debtors.setValue(u"B_TC", QString::number(10000000000LL + i * 7919LL));
             debtors.setValue(u"B_VERGI_DAIRESI", QStringLiteral("Gaziler"));
@@ -74,7 +71,8 @@ struct Database {
             for (const char* k : {"K_", "K1_"}) {
                 const QString p = QLatin1String(k);
                 debtors.setValue(p + QStringLiteral("ADI"), QStringLiteral("Kefil %1").arg(i));
-                debtors.setValue(p + QStringLiteral("ADRES"), QStringLiteral("Atatürk Bulvarı %1").arg(i % 200));
+                debtors.setValue(p + QStringLiteral("ADRES"),
+                                 QStringLiteral("Atatürk Bulvarı %1").arg(i % 200));
                 debtors.setValue(p + QStringLiteral("ADRES_DEVAMI"), QString());
                 debtors.setValue(p + QStringLiteral("TC"), QString::number(20000000000LL + i));
                 debtors.setValue(p + QStringLiteral("TEL1"), QStringLiteral("0532 000 00 00"));
@@ -136,7 +134,8 @@ Database& database() {
 using BareValue = std::variant<std::monostate, long long, double, std::string>;
 
 // Runs a bare statement and keeps every value of every row, as a program would.
-size_t bareQuery(sqlite3* db, const char* sql, const std::vector<std::string>& texts, std::vector<BareValue>& values) {
+size_t bareQuery(sqlite3* db, const char* sql, const std::vector<std::string>& texts,
+                 std::vector<BareValue>& values) {
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     for (size_t i = 0; i < texts.size(); ++i)
@@ -147,9 +146,15 @@ size_t bareQuery(sqlite3* db, const char* sql, const std::vector<std::string>& t
         ++rows;
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_INTEGER: values.emplace_back(sqlite3_column_int64(stmt, i)); break;
-            case SQLITE_FLOAT: values.emplace_back(sqlite3_column_double(stmt, i)); break;
-            case SQLITE_NULL: values.emplace_back(); break;
+            case SQLITE_INTEGER:
+                values.emplace_back(sqlite3_column_int64(stmt, i));
+                break;
+            case SQLITE_FLOAT:
+                values.emplace_back(sqlite3_column_double(stmt, i));
+                break;
+            case SQLITE_NULL:
+                values.emplace_back();
+                break;
             default:
                 values.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                                 static_cast<size_t>(sqlite3_column_bytes(stmt, i))));
@@ -171,11 +176,22 @@ grid::Grid& debtorGrid() {
     static grid::Grid* g = [] {
         auto* grid = new grid::Grid;
         std::vector<grid::ColumnLayout> columns;
-        for (const char* key : {"ID", "B_ADI", "B_ADRES", "B_ADRES_DEVAMI", "B_TC", "B_VERGI_DAIRESI", "B_VERGI_NO",
-                                "B_TEL1", "B_TEL2", "B_EK_BILGI", "B_OZEL_KOD", "K_ADI", "K_ADRES", "K_ADRES_DEVAMI",
-                                "K_TC", "K_TEL1", "K_TEL2", "K_VERGI_DAIRESI", "K_VERGI_NO", "K1_ADI", "K1_ADRES",
-                                "K1_ADRES_DEVAMI", "K1_TC", "K1_TEL1", "K1_TEL2", "K1_VERGI_DAIRESI", "K1_VERGI_NO"})
-            columns.push_back({QLatin1String(key), QLatin1String(key), grid::DisplayType::Text, 1200, false, true});
+        for (const char* key : {"ID",         "B_ADI",
+                                "B_ADRES",    "B_ADRES_DEVAMI",
+                                "B_TC",       "B_VERGI_DAIRESI",
+                                "B_VERGI_NO", "B_TEL1",
+                                "B_TEL2",     "B_EK_BILGI",
+                                "B_OZEL_KOD", "K_ADI",
+                                "K_ADRES",    "K_ADRES_DEVAMI",
+                                "K_TC",       "K_TEL1",
+                                "K_TEL2",     "K_VERGI_DAIRESI",
+                                "K_VERGI_NO", "K1_ADI",
+                                "K1_ADRES",   "K1_ADRES_DEVAMI",
+                                "K1_TC",      "K1_TEL1",
+                                "K1_TEL2",    "K1_VERGI_DAIRESI",
+                                "K1_VERGI_NO"})
+            columns.push_back(
+                {QLatin1String(key), QLatin1String(key), grid::DisplayType::Text, 1200, false, true});
         grid->setColumns(columns);
         return grid;
     }();
@@ -209,8 +225,10 @@ void noteGridsBaseline(benchmark::State& state) {
     const std::string key = std::to_string(BusyDebtor);
     for (auto _ : state) {
         std::vector<BareValue> all, unpaid;
-        const size_t rows = bareQuery(bare.db, "SELECT rowid, * FROM TBLSENETLER WHERE GENEL_ID = ?", {key}, all);
-        bareQuery(bare.db, "SELECT rowid, * FROM TBLSENETLER WHERE GENEL_ID = ? AND ODEME_DURUM = 0", {key}, unpaid);
+        const size_t rows =
+            bareQuery(bare.db, "SELECT rowid, * FROM TBLSENETLER WHERE GENEL_ID = ?", {key}, all);
+        bareQuery(bare.db, "SELECT rowid, * FROM TBLSENETLER WHERE GENEL_ID = ? AND ODEME_DURUM = 0", {key},
+                  unpaid);
         benchmark::DoNotOptimize(all.data());
         benchmark::DoNotOptimize(unpaid.data());
         if (rows != BusyDebtorNotes)
@@ -223,9 +241,10 @@ void noteGridsNoteForm(benchmark::State& state) {
     static grid::Grid* unpaidGrid = nullptr;
     if (!notesGrid) {
         std::vector<grid::ColumnLayout> columns;
-        for (const char* key : {"GENEL_ID", "ID", "TAKIP_NO", "SENET_THR", "VEDE_THR", "PARA_BIRIMI", "TUTAR", "Not",
-                                "ODEME_DURUM", "TAHSILAT_NO"})
-            columns.push_back({QLatin1String(key), QLatin1String(key), grid::DisplayType::Text, 1200, false, true});
+        for (const char* key : {"GENEL_ID", "ID", "TAKIP_NO", "SENET_THR", "VEDE_THR", "PARA_BIRIMI", "TUTAR",
+                                "Not", "ODEME_DURUM", "TAHSILAT_NO"})
+            columns.push_back(
+                {QLatin1String(key), QLatin1String(key), grid::DisplayType::Text, 1200, false, true});
         notesGrid = new grid::Grid;
         notesGrid->setColumns(columns);
         columns.pop_back();

@@ -2,17 +2,16 @@
 
 #include "platform/grid/Grid.h"
 
+#include <algorithm>
+#include <cstring>
 #include <QDate>
+#include <QHash>
 #include <QHeaderView>
+#include <QLocale>
 #include <QSaveFile>
 #include <QTableView>
 #include <QtEndian>
 #include <QXmlStreamWriter>
-
-#include <algorithm>
-#include <cstring>
-#include <QHash>
-#include <QLocale>
 #include <vector>
 
 namespace grid {
@@ -39,7 +38,8 @@ struct Sheet {
 double serialDay(const QDateTime& dt) {
     static const QDate origin(1899, 12, 30);
     const QTime t = dt.time();
-    return static_cast<double>(origin.daysTo(dt.date())) + (t.isValid() ? t.msecsSinceStartOfDay() / 86400000.0 : 0.0);
+    return static_cast<double>(origin.daysTo(dt.date())) +
+           (t.isValid() ? t.msecsSinceStartOfDay() / 86400000.0 : 0.0);
 }
 
 Cell cellOf(const db::Value& v, DisplayType type) {
@@ -253,7 +253,8 @@ QByteArray xmlFile(const Sheet& s) {
                 break;
             }
             case Kind::Bool:
-                data(QStringLiteral("Boolean"), c.number != 0 ? QStringLiteral("1") : QStringLiteral("0"), nullptr);
+                data(QStringLiteral("Boolean"), c.number != 0 ? QStringLiteral("1") : QStringLiteral("0"),
+                     nullptr);
                 break;
             default:
                 data(QStringLiteral("String"), c.text, nullptr);
@@ -378,8 +379,9 @@ QByteArray workbookStream(const Sheet& s) {
     const int headingRows = s.captions.isEmpty() ? 0 : 1;
     const size_t rowCount = s.rows.size() + static_cast<size_t>(headingRows);
     if (rowCount > 65536)
-        throw ExportError(QStringLiteral("Tablo %1 satır tutuyor; bir çalışma sayfası en çok 65536 satır alır.")
-                              .arg(rowCount));
+        throw ExportError(
+            QStringLiteral("Tablo %1 satır tutuyor; bir çalışma sayfası en çok 65536 satır alır.")
+                .arg(rowCount));
     if (s.widthsTwips.size() > 256)
         throw ExportError(QStringLiteral("Tablo %1 sütun tutuyor; bir çalışma sayfası en çok 256 sütun alır.")
                               .arg(s.widthsTwips.size()));
@@ -404,7 +406,11 @@ QByteArray workbookStream(const Sheet& s) {
         bof.u16(0x0600).u16(0x0010).u16(0x0DBB).u16(0x07CC).u32(0x41).u32(0x06);
         sheet.record(0x0809, bof.b);
         Bytes dim;
-        dim.u32(0).u32(static_cast<quint32>(rowCount)).u16(0).u16(static_cast<quint16>(s.widthsTwips.size())).u16(0);
+        dim.u32(0)
+            .u32(static_cast<quint32>(rowCount))
+            .u16(0)
+            .u16(static_cast<quint16>(s.widthsTwips.size()))
+            .u16(0);
         sheet.record(0x0200, dim.b);
         for (size_t c = 0; c < s.widthsTwips.size(); ++c) {
             // Width in 1/256 of a character, a character being about 105 twips wide.
@@ -437,8 +443,8 @@ QByteArray workbookStream(const Sheet& s) {
                 case Kind::Money:
                 case Kind::Date:
                 case Kind::DateTime: {
-                    const quint16 xf = cell.kind == Kind::Money  ? XfMoney
-                                       : cell.kind == Kind::Date ? XfDate
+                    const quint16 xf = cell.kind == Kind::Money      ? XfMoney
+                                       : cell.kind == Kind::Date     ? XfDate
                                        : cell.kind == Kind::DateTime ? XfDateTime
                                                                      : XfGeneral;
                     b.u16(row).u16(col).u16(xf).f64(cell.number);
@@ -481,11 +487,11 @@ QByteArray workbookStream(const Sheet& s) {
     globals.record(0x041E, dateTime.b);
     for (int i = 0; i < 15; ++i)
         globals.record(0x00E0, xfRecord(0, 0, true));
-    globals.record(0x00E0, xfRecord(0, 0, false));   // 15 general
-    globals.record(0x00E0, xfRecord(5, 0, false));   // 16 heading, bold
-    globals.record(0x00E0, xfRecord(0, 164, false)); // 17 amount
-    globals.record(0x00E0, xfRecord(0, 165, false)); // 18 date
-    globals.record(0x00E0, xfRecord(0, 166, false)); // 19 date and time
+    globals.record(0x00E0, xfRecord(0, 0, false));                // 15 general
+    globals.record(0x00E0, xfRecord(5, 0, false));                // 16 heading, bold
+    globals.record(0x00E0, xfRecord(0, 164, false));              // 17 amount
+    globals.record(0x00E0, xfRecord(0, 165, false));              // 18 date
+    globals.record(0x00E0, xfRecord(0, 166, false));              // 19 date and time
     globals.record(0x0293, Bytes().u16(0x8000).u8(0).u8(0xFF).b); // the built-in style "Normal"
     const qsizetype boundSheetAt = globals.stream.size() + 4;
     Bytes boundSheet;

@@ -32,7 +32,8 @@ enum ExportOption : int {
 // the spreadsheet format's size); the message names the file and the cause.
 class ExportError : public std::runtime_error {
 public:
-    explicit ExportError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit ExportError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
     const QString& message() const { return message_; }
 
 private:

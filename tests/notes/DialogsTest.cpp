@@ -57,7 +57,8 @@ TEST_F(SeriesDialog, AnUnevenTotalGivesWholeKurusWithTheRestOnTheLastNote) {
         EXPECT_EQ(d.TxtYaz1->text(), QStringLiteral("  OtuzÜç.TL OtuzÜç.Kr "));
         QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
     });
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Sum(TUTAR) FROM TBLSENETLER")).toMoney(), db::Money::fromWhole(100));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Sum(TUTAR) FROM TBLSENETLER")).toMoney(),
+              db::Money::fromWhole(100));
 }
 
 TEST_F(SeriesDialog, TheProposalFollowsTheStoredNotesAndHesaplaRepeatsItself) {

@@ -1,8 +1,9 @@
 // The grid's exports: spreadsheet (.xls), XML and text files of what the grid shows, in display
 // order, read back by a spreadsheet program where one is installed.
 
-#include "platform/grid/Grid.h"
 #include "platform/grid/GridExport.h"
+
+#include "platform/grid/Grid.h"
 #include "tests/notes/SpreadsheetReader.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,8 @@ std::vector<grid::ColumnLayout> noteColumns() {
         {QStringLiteral("VEDE_THR"), QStringLiteral("Vade Tarihi"), DisplayType::Text, 1095, false, true},
         {QStringLiteral("TUTAR"), QStringLiteral("Tutar"), DisplayType::Currency, 1200, false, true},
         {QStringLiteral("Not"), QStringLiteral("Not"), DisplayType::Text, 1695, false, true},
-        {QStringLiteral("ODEME_DURUM"), QStringLiteral("Ödendi\\Ödenmedi"), DisplayType::YesNo, 1395, false, true},
+        {QStringLiteral("ODEME_DURUM"), QStringLiteral("Ödendi\\Ödenmedi"), DisplayType::YesNo, 1395, false,
+         true},
     };
 }
 
@@ -29,9 +31,10 @@ class GridExport : public ::testing::Test {
 protected:
     GridExport() {
         g.setColumns(noteColumns());
-        g.setRows({{7, 58, QDate(2025, 3, 31), db::Money::fromUnits(2500000), QStringLiteral("İlk taksit; ÇĞŞ"), 0},
-                   {7, 59, QDate(2025, 4, 30), db::Money::fromUnits(12345678), QStringLiteral("Tahsilat:3"), 1},
-                   {7, 60, db::Value(), db::Value(), db::Value(), db::Value()}});
+        g.setRows(
+            {{7, 58, QDate(2025, 3, 31), db::Money::fromUnits(2500000), QStringLiteral("İlk taksit; ÇĞŞ"), 0},
+             {7, 59, QDate(2025, 4, 30), db::Money::fromUnits(12345678), QStringLiteral("Tahsilat:3"), 1},
+             {7, 60, db::Value(), db::Value(), db::Value(), db::Value()}});
     }
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     static QByteArray read(const QString& file) {
@@ -74,15 +77,18 @@ TEST_F(GridExport, XmlHoldsTypedCells) {
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && x.name() == u"Data") {
-            const QString type =
-                x.attributes().value(QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet"), QLatin1String("Type")).toString();
+            const QString type = x.attributes()
+                                     .value(QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet"),
+                                            QLatin1String("Type"))
+                                     .toString();
             cells << type + QLatin1Char(':') + x.readElementText();
         }
     }
     ASSERT_FALSE(x.hasError()) << x.errorString().toStdString();
-    EXPECT_EQ(cells.mid(0, 5), (QStringList{QStringLiteral("String:Takip No"), QStringLiteral("String:Vade Tarihi"),
-                                            QStringLiteral("String:Tutar"), QStringLiteral("String:Not"),
-                                            QStringLiteral("String:Ödendi\\Ödenmedi")}));
+    EXPECT_EQ(cells.mid(0, 5),
+              (QStringList{QStringLiteral("String:Takip No"), QStringLiteral("String:Vade Tarihi"),
+                           QStringLiteral("String:Tutar"), QStringLiteral("String:Not"),
+                           QStringLiteral("String:Ödendi\\Ödenmedi")}));
     EXPECT_EQ(cells.mid(5, 5),
               (QStringList{QStringLiteral("Number:58"), QStringLiteral("DateTime:2025-03-31T00:00:00.000"),
                            QStringLiteral("Number:250"), QStringLiteral("String:İlk taksit; ÇĞŞ"),
@@ -118,10 +124,12 @@ TEST_F(GridExport, SpreadsheetIsACompoundDocumentThatASpreadsheetProgramReadsWit
     EXPECT_EQ(rows[1][3].text, QStringLiteral("İlk taksit; ÇĞŞ"));
     // A yes/no cell is a boolean cell (read as a boolean, or as 0 and 1 shown as truth values).
     auto isFalse = [](const notes_test::SheetCell& c) {
-        return c.type == QStringLiteral("boolean") ? c.value == QStringLiteral("false") : c.value == QStringLiteral("0");
+        return c.type == QStringLiteral("boolean") ? c.value == QStringLiteral("false")
+                                                   : c.value == QStringLiteral("0");
     };
     auto isTrue = [](const notes_test::SheetCell& c) {
-        return c.type == QStringLiteral("boolean") ? c.value == QStringLiteral("true") : c.value == QStringLiteral("1");
+        return c.type == QStringLiteral("boolean") ? c.value == QStringLiteral("true")
+                                                   : c.value == QStringLiteral("1");
     };
     EXPECT_TRUE(isFalse(rows[1][4])) << rows[1][4].type.toStdString() << rows[1][4].value.toStdString();
     EXPECT_EQ(rows[2][2].value, QStringLiteral("1234.5678"));

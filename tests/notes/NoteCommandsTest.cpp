@@ -42,7 +42,8 @@ protected:
         addNote(1, 1, 10, 100);
         addNote(1, 2, 11, 200);
         addNote(1, 3, 12, 300, QDate(2025, 5, 30), true);
-        db().execute(QStringLiteral("UPDATE TBLSENETLER SET TAHSILAT_NO = 5, [Not] = 'Tahsilat:5' WHERE TAKIP_NO = 12"));
+        db().execute(QStringLiteral(
+            "UPDATE TBLSENETLER SET TAHSILAT_NO = 5, [Not] = 'Tahsilat:5' WHERE TAKIP_NO = 12"));
         addCollection(1, 1, 5, 300);
         addNote(2, 1, 20, 700);
     }
@@ -218,7 +219,8 @@ TEST_F(NoteCommands, TheFormIsActivatedAfterADialogButNotAfterAMessageBox) {
     EXPECT_EQ(f.TxtTakip_No->text(), QStringLiteral("0"));
 
     // A dialog closed without saving: the card shows the stored values and the settings are read.
-    modals.next([](QWidget* w) { QTest::mouseClick(qobject_cast<FrmSenetEkle*>(w)->PushButton1, Qt::LeftButton); });
+    modals.next(
+        [](QWidget* w) { QTest::mouseClick(qobject_cast<FrmSenetEkle*>(w)->PushButton1, Qt::LeftButton); });
     f.Command15->click();
     EXPECT_TRUE(modals.idle());
     EXPECT_EQ(f.B_ADRES->text(), QStringLiteral("Adres Ayşe Demir"));
@@ -368,8 +370,9 @@ TEST_F(NoteCommands, TheColumnChooserHidesAndOrdersTheColumnsOfItsToolBarsGrid) 
 
 TEST_F(NoteCommands, TheColumnChooserMovesNothingInAListOfTwo) {
     grid::Grid two;
-    two.setColumns({{QStringLiteral("A"), QStringLiteral("Birinci"), grid::DisplayType::Text, 900, false, true},
-                    {QStringLiteral("B"), QStringLiteral("İkinci"), grid::DisplayType::Text, 900, false, true}});
+    two.setColumns(
+        {{QStringLiteral("A"), QStringLiteral("Birinci"), grid::DisplayType::Text, 900, false, true},
+         {QStringLiteral("B"), QStringLiteral("İkinci"), grid::DisplayType::Text, 900, false, true}});
     modals.next([](QWidget* w) {
         auto* c = qobject_cast<FrmClmSet*>(w);
         clickRow(c->Dt1, 1);
@@ -426,7 +429,8 @@ TEST_F(NoteCommands, TheToolBarsExportTheirGridsAndACancelledDialogWritesNothing
     if (!notes_test::haveSpreadsheetProgram())
         GTEST_SKIP() << "LibreOffice is not installed; the spreadsheet was not read back";
     QString error;
-    const notes_test::SheetRows rows = notes_test::readSpreadsheet(dir + QStringLiteral("/senetler.xls"), &error);
+    const notes_test::SheetRows rows =
+        notes_test::readSpreadsheet(dir + QStringLiteral("/senetler.xls"), &error);
     ASSERT_EQ(rows.size(), 4u) << error;
     EXPECT_EQ(rows[1][0].type, QStringLiteral("float"));
     EXPECT_EQ(rows[1][3].value, QStringLiteral("100"));

@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,7 +116,8 @@ TEST_F(NoteForm, ShowingTheFormActivatesItAtOnceSoThatAPageChosenAfterwardsStays
 TEST_F(NoteForm, ADebtorIsSavedFoundWithTurkishLettersInAnyCaseAndEdited) {
     addDebtor(1, QStringLiteral("Ahmet Yılmaz"), QStringLiteral("111"), QStringLiteral("A"));
     addDebtor(2, QStringLiteral("%50 İndirimli Mağaza"), QStringLiteral("222"), QStringLiteral("B"));
-    MainConnection().execute(QStringLiteral("INSERT INTO TBLKOOPERATIF_TANIMLA (ID, KOOP_AD) VALUES (1, 'Örnek Kooperatif')"));
+    MainConnection().execute(
+        QStringLiteral("INSERT INTO TBLKOOPERATIF_TANIMLA (ID, KOOP_AD) VALUES (1, 'Örnek Kooperatif')"));
     FrmSenet& f = openForm();
     ASSERT_EQ(f.sg3->rowCount(), 2);
     EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1")); // the first row, selected at the activation
@@ -172,7 +175,6 @@ TEST_F(NoteForm, ADebtorIsSavedFoundWithTurkishLettersInAnyCaseAndEdited) {
     screenshot(&f, QStringLiteral("note-form-card"));
 }
 
-
 // The road of a series: 1000 TL in 4 notes every 30 days from 1 March, the stored tracking numbers
 // reaching 57; one note paid through the collection dialog, its collection cancelled again.
 TEST_F(NoteForm, ASeriesIsGeneratedANoteIsPaidAndItsCollectionCancelled) {
@@ -180,8 +182,15 @@ TEST_F(NoteForm, ASeriesIsGeneratedANoteIsPaidAndItsCollectionCancelled) {
     addDebtor(2, QStringLiteral("Başka Borçlu"));
     addNote(2, 1, 57, 10); // the largest stored tracking number
     db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = 7, TAHSILAT_NO = 3 WHERE ID = 1"));
-    MainConnection().execute(QStringLiteral("INSERT INTO TBLKOOPERATIF_TANIMLA (ID, KOOP_AD) VALUES (1, 'Tarvolin Kooperatifi')"));
+    MainConnection().execute(
+        QStringLiteral("INSERT INTO TBLKOOPERATIF_TANIMLA (ID, KOOP_AD) VALUES (1, 'Tarvolin Kooperatifi')"));
+    // The program folder's picture beside the preview.
+    QDir().mkpath(folder.path() + QStringLiteral("/Resimler"));
+    QFile::copy(qEnvironmentVariable("TARVOLIN_SOURCE_DIR") +
+                    QStringLiteral("/programfolder/Resimler/Senet.jpg"),
+                folder.path() + QStringLiteral("/Resimler/Senet.jpg"));
     FrmSenet& f = openForm();
+    EXPECT_FALSE(f.picFile->pixmap().isNull());
     ASSERT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
     EXPECT_EQ(f.TxtTakip_No->text(), QStringLiteral("7")); // the settings row, read at the activation
     EXPECT_EQ(f.TxtTahsilat_No->text(), QStringLiteral("3"));
@@ -220,7 +229,8 @@ TEST_F(NoteForm, ASeriesIsGeneratedANoteIsPaidAndItsCollectionCancelled) {
     EXPECT_TRUE(modals.idle());
     EXPECT_FALSE(forms::isLoaded<FrmSenetEkle>() && forms::shared<FrmSenetEkle>().isVisible());
 
-    db::Recordset stored = db().query(QStringLiteral("SELECT * FROM TBLSENETLER WHERE GENEL_ID = 1 ORDER BY ID"));
+    db::Recordset stored =
+        db().query(QStringLiteral("SELECT * FROM TBLSENETLER WHERE GENEL_ID = 1 ORDER BY ID"));
     ASSERT_EQ(stored.recordCount(), 4);
     EXPECT_EQ(stored.value(u"TAKIP_NO").toInt(), 58);
     EXPECT_EQ(stored.value(u"VEDE_THR").toDate(), QDate(2025, 3, 31));
@@ -253,7 +263,8 @@ TEST_F(NoteForm, ASeriesIsGeneratedANoteIsPaidAndItsCollectionCancelled) {
     });
     click(f.Command14);
     EXPECT_TRUE(modals.idle());
-    db::Recordset paid = db().query(QStringLiteral("SELECT * FROM TBLSENETLER WHERE GENEL_ID = 1 AND TAKIP_NO = 59"));
+    db::Recordset paid =
+        db().query(QStringLiteral("SELECT * FROM TBLSENETLER WHERE GENEL_ID = 1 AND TAKIP_NO = 59"));
     EXPECT_TRUE(paid.value(u"ODEME_DURUM").toBool());
     EXPECT_EQ(paid.value(u"Not").toString(), QStringLiteral("Tahsilat:4"));
     EXPECT_EQ(paid.value(u"TAHSILAT_NO").toInt(), 4);
@@ -271,6 +282,7 @@ TEST_F(NoteForm, ASeriesIsGeneratedANoteIsPaidAndItsCollectionCancelled) {
         return f.Sg2->caption() ==
                QStringLiteral(" Bakiye : 750 TL            KAYIT TUTAR : 250 TL                   ");
     }));
+    screenshot(&f, QStringLiteral("note-form-notes"));
 
     // A paid note is not paid twice: nothing opens.
     const int seen = modals.seen();
@@ -294,7 +306,8 @@ TEST_F(NoteForm, ASeriesIsGeneratedANoteIsPaidAndItsCollectionCancelled) {
     answer = forms::Answer::Ok;
     click(f.Command16);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
-    db::Recordset cancelled = db().query(QStringLiteral("SELECT * FROM TBLSENETLER WHERE GENEL_ID = 1 AND TAKIP_NO = 59"));
+    db::Recordset cancelled =
+        db().query(QStringLiteral("SELECT * FROM TBLSENETLER WHERE GENEL_ID = 1 AND TAKIP_NO = 59"));
     EXPECT_FALSE(cancelled.value(u"ODEME_DURUM").toBool());
     EXPECT_EQ(cancelled.value(u"Not").toString(), QStringLiteral("Tahsilat Silindi"));
     EXPECT_EQ(cancelled.value(u"TAHSILAT_NO").toInt(), 4);
@@ -304,6 +317,24 @@ TEST_F(NoteForm, ASeriesIsGeneratedANoteIsPaidAndItsCollectionCancelled) {
     screenshot(&f, QStringLiteral("note-form-print-page"));
 }
 
+// Pictures are read by what they hold: a PNG picture under the name "Senet.jpg" shows; a file that
+// is no picture leaves the image empty.
+TEST_F(NoteForm, ThePictureIsReadByItsContent) {
+    QDir().mkpath(folder.path() + QStringLiteral("/Resimler"));
+    QImage png(20, 60, QImage::Format_RGB32);
+    png.fill(Qt::darkBlue);
+    ASSERT_TRUE(png.save(folder.path() + QStringLiteral("/Resimler/Senet.jpg"), "PNG"));
+    EXPECT_FALSE(forms::shared<FrmSenet>().picFile->pixmap().isNull());
+    forms::unloadAll();
+    notes_test::flushDeletes();
+    QFile broken(folder.path() + QStringLiteral("/Resimler/Senet.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("bu bir resim değil");
+    broken.close();
+    EXPECT_TRUE(forms::shared<FrmSenet>().picFile->pixmap().isNull());
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(NoteForm, ACollectionDialogClosedWithoutSavingLeavesTheNoteUnpaid) {
     addDebtor(1, QStringLiteral("Ayşe Demir"));
     addNote(1, 1, 1, 100);
@@ -311,7 +342,8 @@ TEST_F(NoteForm, ACollectionDialogClosedWithoutSavingLeavesTheNoteUnpaid) {
     addCollection(2, 1, 1, 40); // an earlier collection of another debtor
     FrmSenet& f = openForm();
     clickRow(f.Sg1, 1);
-    modals.next([](QWidget* w) { QTest::mouseClick(qobject_cast<FrmTahsilat*>(w)->Command9, Qt::LeftButton); });
+    modals.next(
+        [](QWidget* w) { QTest::mouseClick(qobject_cast<FrmTahsilat*>(w)->Command9, Qt::LeftButton); });
     click(f.Command14);
     EXPECT_TRUE(modals.idle());
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE ODEME_DURUM = 1")), 0);
@@ -327,12 +359,14 @@ TEST_F(NoteForm, CaptionsCountAndSumTheGridsOnceASecond) {
     EXPECT_TRUE(waitFor([&] {
         return f.Sg1->caption() == QStringLiteral(" KAYIT SAYISI : 2             KAYIT TUTAR : 1500 TL");
     }));
-    EXPECT_EQ(f.Sg2->caption(), QStringLiteral(" Bakiye : 1200 TL            KAYIT TUTAR : 300 TL                   "));
+    EXPECT_EQ(f.Sg2->caption(),
+              QStringLiteral(" Bakiye : 1200 TL            KAYIT TUTAR : 300 TL                   "));
     EXPECT_EQ(f.sg3->caption(), QStringLiteral(" KAYIT SAYISI : 1"));
     EXPECT_EQ(f.TxtOdenGerek2->value(), db::Money::fromWhole(1000));
     EXPECT_EQ(f.TxtYaz2->text(), QStringLiteral(" Bin.TL "));
     // Exact to the kuruş where adding doubles is not: 0.1 + 0.2.
-    EXPECT_EQ(notes::TotalText(0.1 + 0.2 == 0.3 ? 0.3 : f.SgColumnTotal(*f.Sg1, 7, false, 0, 0)), QStringLiteral("1500"));
+    EXPECT_EQ(notes::TotalText(0.1 + 0.2 == 0.3 ? 0.3 : f.SgColumnTotal(*f.Sg1, 7, false, 0, 0)),
+              QStringLiteral("1500"));
     EXPECT_EQ(notes::TotalText(1500.5), QStringLiteral("1500,5"));
     EXPECT_EQ(notes::TotalText(1e6), QStringLiteral("1000000"));
     // A text cell that is no number is skipped; a range adds its rows only.

@@ -159,7 +159,9 @@ protected:
     }
 
     db::Connection& db() { return MainConnection(); }
-    qint64 count(const QString& sql, const db::Params& params = {}) { return db().scalar(sql, params).toInt(); }
+    qint64 count(const QString& sql, const db::Params& params = {}) {
+        return db().scalar(sql, params).toInt();
+    }
 
     // A debtor card with the given borrower's name (and optionally identity number and free code).
     qint64 addDebtor(qint64 id, const QString& name, const QString& identity = {}, const QString& code = {}) {

@@ -38,7 +38,8 @@ protected:
         addCollection(3, 3, 3, 40);
     }
     QString templatePath(const char* name) const {
-        return folder.path() + QStringLiteral("/raporlar/Senet/") + QLatin1String(name) + QStringLiteral(".rapor");
+        return folder.path() + QStringLiteral("/raporlar/Senet/") + QLatin1String(name) +
+               QStringLiteral(".rapor");
     }
     db::Recordset run(const QString& sql) { return db().query(sql); }
 };
@@ -50,10 +51,11 @@ TEST_F(Reports, EachButtonHandsTheRunnerItsTemplateAndStatement) {
     f.TabControl->setCurrentIndex(1);
     clickRow(f.Sg2, 2); // the collection with key 2
 
-    const QString note1 = QStringLiteral(
-        "SELECT TBLSENETKIMLIK.*, TBLSENETLER.*, TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM FROM TBLSENETKIMLIK "
-        "INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID WHERE (((TBLSENETKIMLIK.ID)=1) AND "
-        "((TBLSENETLER.ODEME_DURUM)=0));");
+    const QString note1 = QStringLiteral("SELECT TBLSENETKIMLIK.*, TBLSENETLER.*, TBLSENETKIMLIK.ID, "
+                                         "TBLSENETLER.ODEME_DURUM FROM TBLSENETKIMLIK "
+                                         "INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID "
+                                         "WHERE (((TBLSENETKIMLIK.ID)=1) AND "
+                                         "((TBLSENETLER.ODEME_DURUM)=0));");
     struct Case {
         QPushButton* button;
         const char* templateName;
@@ -73,30 +75,36 @@ TEST_F(Reports, EachButtonHandsTheRunnerItsTemplateAndStatement) {
          QStringLiteral(
              "SELECT TBLSENETKIMLIK.B_ADI, TBLSENETKIMLIK.K_ADI, Sum(HAREKET.SENET_TUTAR) AS ToplaTUTAR, "
              "Sum(HAREKET.ODENEN_TUTAR) AS ToplaTUTAR1, TBLSENETKIMLIK.B_OZEL_KOD, TBLSENETKIMLIK.B_TEL1, "
-             "TBLSENETKIMLIK.ID FROM TBLSENETKIMLIK INNER JOIN (SELECT TBLSENETLER.GENEL_ID, TBLSENETLER.TUTAR AS "
+             "TBLSENETKIMLIK.ID FROM TBLSENETKIMLIK INNER JOIN (SELECT TBLSENETLER.GENEL_ID, "
+             "TBLSENETLER.TUTAR AS "
              "SENET_TUTAR, 0 AS ODENEN_TUTAR FROM TBLSENETLER UNION ALL SELECT TBLSENET_ODENEN.GENEL_ID, 0, "
-             "TBLSENET_ODENEN.TUTAR FROM TBLSENET_ODENEN) AS HAREKET ON TBLSENETKIMLIK.ID = HAREKET.GENEL_ID GROUP BY "
+             "TBLSENET_ODENEN.TUTAR FROM TBLSENET_ODENEN) AS HAREKET ON TBLSENETKIMLIK.ID = HAREKET.GENEL_ID "
+             "GROUP BY "
              "TBLSENETKIMLIK.B_ADI, TBLSENETKIMLIK.K_ADI, TBLSENETKIMLIK.B_OZEL_KOD, TBLSENETKIMLIK.B_TEL1, "
              "TBLSENETKIMLIK.ID;")},
         {f.Vadesi_Gelenler, "Vadesi_Gelenler",
-         QStringLiteral("SELECT TBLSENETLER.ODEME_DURUM, TBLSENETLER.VEDE_THR, TBLSENETKIMLIK.*, TBLSENETLER.* FROM "
-                        "TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID WHERE "
-                        "(((TBLSENETLER.ODEME_DURUM)=0) AND ((TBLSENETLER.VEDE_THR)<=#   03/01/2025  #));")},
+         QStringLiteral(
+             "SELECT TBLSENETLER.ODEME_DURUM, TBLSENETLER.VEDE_THR, TBLSENETKIMLIK.*, TBLSENETLER.* FROM "
+             "TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID WHERE "
+             "(((TBLSENETLER.ODEME_DURUM)=0) AND ((TBLSENETLER.VEDE_THR)<=#   03/01/2025  #));")},
         {f.ihtarname, "ihtarname",
-         QStringLiteral("SELECT TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, Sum(TBLSENETLER.TUTAR) AS ToplaTUTAR, "
-                        "TBLSENETLER.ALACAKLI, TBLSENETKIMLIK.B_ADI FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON "
-                        "TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID GROUP BY TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, "
-                        "TBLSENETLER.ALACAKLI, TBLSENETKIMLIK.B_ADI HAVING (((TBLSENETKIMLIK.ID)=1) AND "
-                        "((TBLSENETLER.ODEME_DURUM)=0));")},
+         QStringLiteral(
+             "SELECT TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, Sum(TBLSENETLER.TUTAR) AS ToplaTUTAR, "
+             "TBLSENETLER.ALACAKLI, TBLSENETKIMLIK.B_ADI FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON "
+             "TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID GROUP BY TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, "
+             "TBLSENETLER.ALACAKLI, TBLSENETKIMLIK.B_ADI HAVING (((TBLSENETKIMLIK.ID)=1) AND "
+             "((TBLSENETLER.ODEME_DURUM)=0));")},
         {f.Tahsilat_Analiz, "Tahsilat_Analiz",
-         QStringLiteral("SELECT TBLSENETKIMLIK.ID, TBLSENETKIMLIK.*, TBLSENETLER.*, TBLSENET_ODENEN.* FROM "
-                        "TBLSENETKIMLIK INNER JOIN (TBLSENETLER INNER JOIN TBLSENET_ODENEN ON TBLSENETLER.GENEL_ID = "
-                        "TBLSENET_ODENEN.GENEL_ID) ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID WHERE "
-                        "(((TBLSENETKIMLIK.ID)=1));")},
+         QStringLiteral(
+             "SELECT TBLSENETKIMLIK.ID, TBLSENETKIMLIK.*, TBLSENETLER.*, TBLSENET_ODENEN.* FROM "
+             "TBLSENETKIMLIK INNER JOIN (TBLSENETLER INNER JOIN TBLSENET_ODENEN ON TBLSENETLER.GENEL_ID = "
+             "TBLSENET_ODENEN.GENEL_ID) ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID WHERE "
+             "(((TBLSENETKIMLIK.ID)=1));")},
         {f.Tahsilat_Makbuzu, "Tahsilat_Makbuzu",
-         QStringLiteral("SELECT TBLSENET_ODENEN.*, TBLSENETKIMLIK.*, TBLSENET_ODENEN.ID FROM TBLSENETKIMLIK INNER "
-                        "JOIN TBLSENET_ODENEN ON TBLSENETKIMLIK.ID = TBLSENET_ODENEN.GENEL_ID WHERE "
-                        "(((TBLSENET_ODENEN.ID)=2));")},
+         QStringLiteral(
+             "SELECT TBLSENET_ODENEN.*, TBLSENETKIMLIK.*, TBLSENET_ODENEN.ID FROM TBLSENETKIMLIK INNER "
+             "JOIN TBLSENET_ODENEN ON TBLSENETKIMLIK.ID = TBLSENET_ODENEN.GENEL_ID WHERE "
+             "(((TBLSENET_ODENEN.ID)=2));")},
     };
     ASSERT_EQ(std::size(cases), 14u);
     for (const Case& c : cases) {
@@ -146,10 +154,13 @@ TEST_F(Reports, TheStatementsSelectTheRightRows) {
     EXPECT_EQ(tracking, (QList<qint64>{10, 20}));
 
     // Balance: every debtor with a note or a collection; each total over its own table.
-    db::Recordset balance = db().query(QStringLiteral("SELECT * FROM (") +
-                                       notes::BalanceStatement().chopped(1) + QStringLiteral(") ORDER BY ID"));
+    db::Recordset balance =
+        db().query(QStringLiteral("SELECT * FROM (") + notes::BalanceStatement().chopped(1) +
+                   QStringLiteral(") ORDER BY ID"));
     ASSERT_EQ(balance.recordCount(), 3);
-    auto at = [&](int row, const char16_t* field) { return balance.valueAt(row, balance.fieldIndex(field)); };
+    auto at = [&](int row, const char16_t* field) {
+        return balance.valueAt(row, balance.fieldIndex(field));
+    };
     EXPECT_EQ(at(0, u"ID").toInt(), 1);
     EXPECT_EQ(at(0, u"ToplaTUTAR").toMoney(), db::Money::fromWhole(650));
     EXPECT_EQ(at(0, u"ToplaTUTAR1").toMoney(), db::Money::fromUnits(3255000));
@@ -162,8 +173,9 @@ TEST_F(Reports, TheStatementsSelectTheRightRows) {
     EXPECT_EQ(at(0, u"K_ADI").toString(), QStringLiteral("Kefil Ayşe Demir"));
 
     // Warning letter: one row per creditor text among the unpaid notes ("A" and "a" are one).
-    db::Recordset warning = db().query(QStringLiteral("SELECT * FROM (") + notes::WarningStatement(1, 0).chopped(1) +
-                                       QStringLiteral(") ORDER BY ToplaTUTAR"));
+    db::Recordset warning =
+        db().query(QStringLiteral("SELECT * FROM (") + notes::WarningStatement(1, 0).chopped(1) +
+                   QStringLiteral(") ORDER BY ToplaTUTAR"));
     ASSERT_EQ(warning.recordCount(), 2);
     EXPECT_EQ(warning.valueAt(0, warning.fieldIndex(u"ToplaTUTAR")).toMoney(), db::Money::fromWhole(150));
     EXPECT_EQ(warning.valueAt(1, warning.fieldIndex(u"ToplaTUTAR")).toMoney(), db::Money::fromWhole(200));

@@ -29,13 +29,14 @@ inline bool haveSpreadsheetProgram() {
 inline SheetRows readSpreadsheet(const QString& file, QString* error, const QString& inputFilter = {}) {
     QTemporaryDir work;
     // The profile's address must be a valid URL: the temporary folder's name may hold blanks.
-    const QString profile = QUrl::fromLocalFile(work.path() + QStringLiteral("/profile")).toString(QUrl::FullyEncoded);
-    QStringList args{QStringLiteral("-env:UserInstallation=") + profile,
-                     QStringLiteral("--headless"), QStringLiteral("--norestore")};
+    const QString profile =
+        QUrl::fromLocalFile(work.path() + QStringLiteral("/profile")).toString(QUrl::FullyEncoded);
+    QStringList args{QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                     QStringLiteral("--norestore")};
     if (!inputFilter.isEmpty())
         args << QStringLiteral("--infilter=") + inputFilter;
-    args << QStringLiteral("--convert-to") << QStringLiteral("fods") << QStringLiteral("--outdir") << work.path()
-         << file;
+    args << QStringLiteral("--convert-to") << QStringLiteral("fods") << QStringLiteral("--outdir")
+         << work.path() << file;
     QProcess office;
     office.start(QStringLiteral("soffice"), args);
     if (!office.waitForFinished(180000) || office.exitCode() != 0) {
@@ -46,7 +47,8 @@ inline SheetRows readSpreadsheet(const QString& file, QString* error, const QStr
     }
     QFile fods(work.path() + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".fods"));
     if (!fods.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("no converted file: ") + QString::fromLocal8Bit(office.readAllStandardOutput());
+        *error =
+            QStringLiteral("no converted file: ") + QString::fromLocal8Bit(office.readAllStandardOutput());
         return {};
     }
     SheetRows rows;
@@ -83,7 +85,8 @@ inline SheetRows readSpreadsheet(const QString& file, QString* error, const QStr
                 } else if (x.isEndElement() && x.name() == u"p") {
                     --inParagraph;
                 } else if (x.isStartElement() && x.name() == u"s") {
-                    text += QString(std::max(1, x.attributes().value(QLatin1String("text:c")).toInt()), QLatin1Char(' '));
+                    text += QString(std::max(1, x.attributes().value(QLatin1String("text:c")).toInt()),
+                                    QLatin1Char(' '));
                 } else if (x.isCharacters() && inParagraph > 0) {
                     text += x.text();
                 }
