@@ -6,7 +6,7 @@
 // text that reads as an amount. A typed text that does not read as one leaves the value as it was;
 // leaving the box then shows the value again.
 
-#include "platform/db/Money.h"
+#include "platform/db/Value.h" // db::Money, declared as a meta type for the signal
 
 #include <QLineEdit>
 
