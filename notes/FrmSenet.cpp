@@ -30,6 +30,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -934,6 +936,17 @@ void FrmSenet::Form_Activate() {
         }
     }
     SelectDebtor();
+}
+
+void FrmSenet::showOnPage(int page) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->show();
+        if (QMdiArea* area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    }
+    show();
+    raise();
+    TabControl->setCurrentIndex(page);
 }
 
 void FrmSenet::showEvent(QShowEvent* event) {

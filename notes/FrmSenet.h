@@ -158,6 +158,10 @@ public:
     QLabel* Text1; // "ÖDEYECEK", written upwards
 
     // --- Public procedures ----------------------------------------------------------------------
+    // Shows the form modeless (as the main window's child window when the main window has taken it
+    // in) and selects page `page` of its tab control; the activation has run before the page is
+    // selected, so the page stays.
+    void showOnPage(int page);
     void UpdateLayout1();
     void Gizle();
     // The sum of the numeric cells of column `ProCol` of `PrmSg`, over all rows or rows PrmBas to PrmBt.

@@ -241,8 +241,9 @@ TEST_F(NoteCommands, InsideAMainWindowTheFormIsActivatedWhenTheUserTurnsBackToIt
     area->addSubWindow(other)->show();
     FrmSenet& f = forms::shared<FrmSenet>();
     QMdiSubWindow* sub = area->addSubWindow(&f);
-    sub->show();
-    EXPECT_TRUE(waitFor([&] { return notes::activeForm() == &f; }));
+    f.showOnPage(1);
+    EXPECT_EQ(notes::activeForm(), &f);
+    EXPECT_EQ(f.TabControl->currentIndex(), 1);
     EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
     retype(f.B_TC, QStringLiteral("777"));
     area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));

@@ -105,9 +105,8 @@ TEST_F(NoteForm, ShowingTheFormActivatesItAtOnceSoThatAPageChosenAfterwardsStays
     addDebtor(1, QStringLiteral("Ayşe Demir"));
     FrmSenet& f = forms::shared<FrmSenet>();
     EXPECT_EQ(f.B_ADI->text(), QString()); // loaded, not yet activated
-    f.show();
+    f.showOnPage(1);
     EXPECT_EQ(f.B_ADI->text(), QStringLiteral("Ayşe Demir"));
-    f.TabControl->setCurrentIndex(1);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     QTest::qWait(50);
     EXPECT_EQ(f.TabControl->currentIndex(), 1);
