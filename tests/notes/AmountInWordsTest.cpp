@@ -78,10 +78,9 @@ TEST(DecimalRound, HalvesBothWays) {
         double expected;
     };
     const Case cases[] = {
-        {2.5, 0, false, 3},          {-2.5, 0, false, -3},        {2.5, 0, true, 2},
-        {3.5, 0, true, 4},           {-2.5, 0, true, -2},         {0.125, 2, true, 0.12},
-        {0.125, 2, false, 0.13},     {1.005, 2, false, 1.01},     {2.675, 2, true, 2.68},
-        {0.4999999999, 0, false, 1}, {12.3456, 3, false, 12.346}, {0, 2, true, 0},
+        {2.5, 0, false, 3},    {-2.5, 0, false, -3},  {2.5, 0, true, 2},     {3.5, 0, true, 4},
+        {-2.5, 0, true, -2},   {0.125, 2, true, 0.12}, {0.125, 2, false, 0.13}, {1.005, 2, false, 1.01},
+        {2.675, 2, true, 2.68}, {0.4999999999, 0, false, 1}, {12.3456, 3, false, 12.346}, {0, 2, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " " << c.digits << " " << c.bankers);
