@@ -1,6 +1,7 @@
 #include "shell/FrmMenu1.h"
 
 #include "notes/FrmFirma.h"
+#include "notes/FrmSenet.h"
 #include "platform/commandbars/BackstageView.h"
 #include "platform/commandbars/ContextMenus.h"
 #include "platform/commandbars/RibbonBar.h"
@@ -23,6 +24,7 @@
 #include "shell/pageBackstageSend.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
@@ -564,9 +566,22 @@ bool FrmMenu1::HasActiveChild() const {
 }
 
 void FrmMenu1::OpenNoteForm(int page) {
-    // The note form opens here, modeless, on page `page` of its tab control:
-    //   forms::shared<FrmSenet>().showOnPage(page);
-    Q_UNUSED(page);
+    FrmSenet& form = forms::shared<FrmSenet>();
+    if (!subWindowOf(&form)) {
+        // The form placed itself by screen fractions when it loaded; as a child window it keeps that
+        // place inside the work area as far as the area allows.
+        const QRect placed = form.geometry();
+        QMdiSubWindow* sub = MDIClient->addSubWindow(&form);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowIcon(windowIcon());
+        // Closing the child window discards the form; unloading the form takes its child window along.
+        connect(&form, &QObject::destroyed, sub, &QObject::deleteLater);
+        const QSize area = MDIClient->viewport()->size();
+        sub->resize(sub->sizeHint().boundedTo(area));
+        sub->move(std::clamp(placed.x(), 0, std::max(0, area.width() - sub->width())),
+                  std::clamp(placed.y(), 0, std::max(0, area.height() - sub->height())));
+    }
+    form.showOnPage(page);
 }
 
 void FrmMenu1::OpenCompanyCard() {

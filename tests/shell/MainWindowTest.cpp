@@ -2,6 +2,7 @@
 // the command states, the looks, the status bar and the work area.
 
 #include "notes/FrmFirma.h"
+#include "notes/FrmSenet.h"
 #include "platform/commandbars/BackstageView.h"
 #include "platform/commandbars/CommandButton.h"
 #include "platform/commandbars/ContextMenus.h"
@@ -263,11 +264,34 @@ TEST_F(MainWindowTest, EachCommandReachesItsAction) {
     });
     QTest::mouseClick(button(menu, 1235, CommandButton::Large), Qt::LeftButton);
     EXPECT_TRUE(cardShown);
-    // The note form's commands do nothing until the note form exists; neither fails.
-    for (int id : {12003, 12044})
-        QTest::mouseClick(button(menu, id, CommandButton::Large), Qt::LeftButton);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(endCodes.empty());
+}
+
+TEST_F(MainWindowTest, TheNoteCommandsOpenTheOneNoteFormOnTheirPage) {
+    FrmMenu1& menu = load();
+    // "Yeni Senet Kayıt": the note form, a child window of the work area, on its first page.
+    QTest::mouseClick(button(menu, 12003, CommandButton::Large), Qt::LeftButton);
+    ASSERT_TRUE(forms::isLoaded<FrmSenet>());
+    FrmSenet& form = forms::shared<FrmSenet>();
+    auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->mdiArea(), menu.MDIClient);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.TabControl->currentIndex(), 0);
+    // "Senet İşlem Listesi": the same form, now on its print page.
+    QTest::mouseClick(button(menu, 12044, CommandButton::Large), Qt::LeftButton);
+    EXPECT_EQ(&forms::shared<FrmSenet>(), &form);
+    EXPECT_EQ(form.TabControl->currentIndex(), 1);
+    EXPECT_EQ(menu.MDIClient->activeSubWindow(), sub);
+    // Closing the child window discards the form; the next command loads it anew.
+    sub->close();
+    shell_test::flushDeletes();
+    EXPECT_FALSE(forms::isLoaded<FrmSenet>());
+    QTest::mouseClick(button(menu, 12044, CommandButton::Large), Qt::LeftButton);
+    ASSERT_TRUE(forms::isLoaded<FrmSenet>());
+    EXPECT_EQ(forms::shared<FrmSenet>().TabControl->currentIndex(), 1);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainWindowTest, AnAddressThatIsNotAWebPageIsNotOpened) {

@@ -65,6 +65,15 @@ int main(int argc, char** argv) {
         shoot(&menu, out, QStringLiteral("main-") + QString::fromLatin1(look.name));
     }
     menu.CommandBars->executeCommand(2896);
+    // The note form in the work area, on both of its pages.
+    menu.resize(1600, 1000);
+    menu.CommandBars->executeCommand(12003);
+    QTest::qWait(200);
+    shoot(&menu, out, QStringLiteral("main-note-form"));
+    menu.CommandBars->executeCommand(12044);
+    QTest::qWait(200);
+    shoot(&menu, out, QStringLiteral("main-note-print"));
+    menu.resize(1180, 760);
     // The options menu.
     for (commandbars::CommandButton* b : menu.RibbonBar()->findChildren<commandbars::CommandButton*>()) {
         if (b->control() && b->control()->caption() == QStringLiteral("Seçenekler")) {
