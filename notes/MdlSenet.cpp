@@ -7,7 +7,6 @@
 #include "shell/Mdlgnl.h"
 #include "shell/Module1.h"
 
-#include <QHash>
 #include <QLineEdit>
 #include <QLocale>
 #include <vector>
@@ -30,26 +29,6 @@ QString prefixPattern(const QString& text) {
         p += c;
     }
     return p + u'%';
-}
-
-// The code points whose small letter by Turkish rules is that of `c` ("I" and "ı" for "ı"), so that
-// a search can pass over every row whose first letter cannot match before it compares by pattern.
-// Empty for letters beyond the basic plane, which no letter of the plane folds into.
-const QList<char32_t>& sameLetters(char32_t c) {
-    static QHash<char32_t, QList<char32_t>> byFolded = [] {
-        QHash<char32_t, QList<char32_t>> all;
-        for (char32_t u = 1; u < 0x10000; ++u) {
-            if (u >= 0xD800 && u < 0xE000)
-                continue; // surrogates
-            all[db::turkish::fold(u)].push_back(u);
-        }
-        return all;
-    }();
-    static const QList<char32_t> none;
-    if (c >= 0x10000)
-        return none;
-    const auto it = byFolded.constFind(db::turkish::fold(c));
-    return it == byFolded.constEnd() ? none : it.value();
 }
 
 // Fills the grid and keys each row with the recordset's row identity field.
@@ -116,14 +95,6 @@ void SearchDebtors(grid::Grid& debtors, const QString& name, const QString& iden
             // LIKE '%' matches every value that is not Null; said directly, it needs no pattern match.
             conditions << QStringLiteral("%1 IS NOT NULL").arg(QLatin1String(field));
             continue;
-        }
-        // Only rows whose first letter can match go on to the pattern comparison.
-        const QList<char32_t>& first = sameLetters(text->toUcs4().front());
-        if (!first.isEmpty()) {
-            QStringList codes;
-            for (char32_t u : first)
-                codes << QString::number(static_cast<quint32>(u));
-            conditions << QStringLiteral("unicode(%1) IN (%2)").arg(QLatin1String(field), codes.join(u','));
         }
         if (text->contains(u'%') || text->contains(u'_') || text->contains(u'\\')) {
             // Wildcard characters in the text are taken literally.

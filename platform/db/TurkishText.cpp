@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QList>
+#include <string>
 #include <vector>
 
 namespace db::turkish {
@@ -51,14 +52,6 @@ std::uint32_t weight(char32_t folded) {
     if (const int r = alphabetRank(folded))
         return U'a' + static_cast<std::uint32_t>(r) - 1;
     return folded + 0x100;
-}
-
-std::vector<char32_t> foldedCodePoints(std::string_view s) {
-    std::vector<char32_t> out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();)
-        out.push_back(fold(next(s, i)));
-    return out;
 }
 
 } // namespace
@@ -111,49 +104,73 @@ int compare(QStringView a, QStringView b) {
     return compare(std::string_view(ua.constData(), ua.size()), std::string_view(ub.constData(), ub.size()));
 }
 
-bool like(std::string_view patternText, std::string_view subject, char32_t escape) {
-    // Pattern as tokens: a literal code point, or one of the two wildcards.
-    enum Kind : char { Literal, AnyOne, AnyRun };
-    struct Token {
-        Kind kind;
-        char32_t c;
-    };
-    std::vector<Token> pattern;
+namespace {
+
+enum class TokenKind : char { Literal, AnyOne, AnyRun };
+struct Token {
+    TokenKind kind;
+    char32_t c; // folded, for a literal
+};
+
+// The pattern as tokens. A statement compares one pattern with many texts, so the last pattern's
+// tokens are kept and reused while the pattern stays the same.
+const std::vector<Token>& tokensOf(std::string_view patternText, char32_t escape) {
+    thread_local std::string lastPattern;
+    thread_local char32_t lastEscape = 0;
+    thread_local bool valid = false;
+    thread_local std::vector<Token> tokens;
+    if (valid && lastEscape == escape && lastPattern == patternText)
+        return tokens;
+    tokens.clear();
     for (size_t i = 0; i < patternText.size();) {
-        char32_t c = next(patternText, i);
+        const char32_t c = next(patternText, i);
         if (escape != 0 && c == escape && i < patternText.size()) {
-            pattern.push_back({Literal, fold(next(patternText, i))});
+            tokens.push_back({TokenKind::Literal, fold(next(patternText, i))});
         } else if (c == U'%') {
-            if (pattern.empty() || pattern.back().kind != AnyRun)
-                pattern.push_back({AnyRun, 0});
+            if (tokens.empty() || tokens.back().kind != TokenKind::AnyRun)
+                tokens.push_back({TokenKind::AnyRun, 0});
         } else if (c == U'_') {
-            pattern.push_back({AnyOne, 0});
+            tokens.push_back({TokenKind::AnyOne, 0});
         } else {
-            pattern.push_back({Literal, fold(c)});
+            tokens.push_back({TokenKind::Literal, fold(c)});
         }
     }
-    const std::vector<char32_t> text = foldedCodePoints(subject);
+    lastPattern.assign(patternText);
+    lastEscape = escape;
+    valid = true;
+    return tokens;
+}
 
-    // Greedy matching with one backtrack point per run wildcard: linear for typical patterns,
-    // O(pattern × text) at worst.
+} // namespace
+
+bool like(std::string_view patternText, std::string_view text, char32_t escape) {
+    const std::vector<Token>& pattern = tokensOf(patternText, escape);
+
+    // Greedy matching with one backtrack point per run wildcard, over the text's bytes decoded as
+    // they are reached: linear for typical patterns, O(pattern × text) at worst, no allocation.
     size_t p = 0, t = 0;
     size_t starP = SIZE_MAX, starT = 0;
     while (t < text.size()) {
-        if (p < pattern.size() && pattern[p].kind == AnyRun) {
+        if (p < pattern.size() && pattern[p].kind == TokenKind::AnyRun) {
             starP = p++;
             starT = t;
-        } else if (p < pattern.size() &&
-                   (pattern[p].kind == AnyOne || (pattern[p].kind == Literal && pattern[p].c == text[t]))) {
+            continue;
+        }
+        size_t after = t;
+        const char32_t c = fold(next(text, after));
+        if (p < pattern.size() &&
+            (pattern[p].kind == TokenKind::AnyOne || (pattern[p].kind == TokenKind::Literal && pattern[p].c == c))) {
             ++p;
-            ++t;
+            t = after;
         } else if (starP != SIZE_MAX) {
             p = starP + 1;
-            t = ++starT;
+            next(text, starT); // the run takes one more character
+            t = starT;
         } else {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p].kind == AnyRun)
+    while (p < pattern.size() && pattern[p].kind == TokenKind::AnyRun)
         ++p;
     return p == pattern.size();
 }
