@@ -1,0 +1,313 @@
+#include "platform/spreadsheet/XlsWriter.h"
+
+#include "platform/spreadsheet/CompoundDocument.h"
+#include "platform/spreadsheet/LittleEndian.h"
+
+#include <algorithm>
+#include <QHash>
+#include <vector>
+
+namespace spreadsheet {
+namespace {
+
+using detail::LittleEndian;
+
+// Record types.
+enum : quint16 {
+    RecBof = 0x0809,
+    RecEof = 0x000A,
+    RecCodePage = 0x0042,
+    RecWindow1 = 0x003D,
+    RecFont = 0x0031,
+    RecFormat = 0x041E,
+    RecXf = 0x00E0,
+    RecStyle = 0x0293,
+    RecBoundSheet = 0x0085,
+    RecSst = 0x00FC,
+    RecContinue = 0x003C,
+    RecHorizontalPageBreaks = 0x001B,
+    RecColInfo = 0x007D,
+    RecDimensions = 0x0200,
+    RecNumber = 0x0203,
+    RecBoolErr = 0x0205,
+    RecLabelSst = 0x00FD,
+    RecWindow2 = 0x023E,
+};
+
+constexpr int MaxRecordBody = 8224;
+// A sheet holds at most this many manual page breaks.
+constexpr size_t MaxPageBreaks = 1026;
+// Points per character of the default font, for column widths.
+constexpr double PointsPerCharacter = 5.25;
+
+class RecordStream {
+public:
+    QByteArray bytes;
+    void record(quint16 type, const QByteArray& body) {
+        LittleEndian h;
+        h.u16(type).u16(static_cast<quint16>(body.size()));
+        bytes += h.bytes;
+        bytes += body;
+    }
+};
+
+// A string with an 8-bit (short) or 16-bit length, always stored in UTF-16.
+LittleEndian& putString(LittleEndian& b, QStringView s, bool longLength) {
+    if (longLength)
+        b.u16(static_cast<quint16>(s.size()));
+    else
+        b.u8(static_cast<quint8>(s.size()));
+    return b.u8(0x01).utf16(s);
+}
+
+// The workbook's distinct texts in order of first use, and how often cells use them.
+class StringTable {
+public:
+    quint32 indexOf(const QString& text) {
+        ++uses_;
+        const auto it = index_.constFind(text);
+        if (it != index_.cend())
+            return it.value();
+        const auto i = static_cast<quint32>(strings_.size());
+        strings_ << text;
+        index_.insert(text, i);
+        return i;
+    }
+
+    // One SST record and as many CONTINUE records as the texts need. A text that does not fit goes
+    // on in the next record, which then starts with the text's option byte again; a text's length
+    // and option byte stay in one record with its first character.
+    void write(RecordStream& out) const {
+        std::vector<QByteArray> bodies;
+        LittleEndian cur;
+        cur.u32(uses_).u32(static_cast<quint32>(strings_.size()));
+        auto flush = [&] {
+            bodies.push_back(cur.bytes);
+            cur.bytes.clear();
+        };
+        for (const QString& s : strings_) {
+            if (cur.bytes.size() + 5 > MaxRecordBody)
+                flush();
+            cur.u16(static_cast<quint16>(s.size())).u8(0x01);
+            qsizetype i = 0;
+            while (i < s.size()) {
+                const qsizetype room = (MaxRecordBody - cur.bytes.size()) / 2;
+                if (room <= 0) {
+                    flush();
+                    cur.u8(0x01);
+                    continue;
+                }
+                const qsizetype n = std::min(room, s.size() - i);
+                cur.utf16(QStringView(s).mid(i, n));
+                i += n;
+            }
+        }
+        flush();
+        for (size_t i = 0; i < bodies.size(); ++i)
+            out.record(i == 0 ? RecSst : RecContinue, bodies[i]);
+    }
+
+private:
+    QStringList strings_;
+    QHash<QString, quint32> index_;
+    quint32 uses_ = 0;
+};
+
+// Cell formats: each in a plain and a bold cell XF, after the fifteen style XFs.
+enum class Shown { General, Money, Date, DateTime };
+constexpr quint16 FirstCellXf = 15;
+constexpr quint16 FormatMoney = 4; // built in: "#,##0.00"
+constexpr quint16 FormatDate = 164, FormatDateTime = 165;
+
+quint16 xfOf(Shown shown, bool bold) {
+    return static_cast<quint16>(FirstCellXf + static_cast<int>(shown) * 2 + (bold ? 1 : 0));
+}
+
+QByteArray fontRecord(bool bold) {
+    LittleEndian f;
+    // 10 pt Arial; the weight makes it bold, the option bit says so again.
+    f.u16(200).u16(bold ? 0x0001 : 0).u16(0x7FFF).u16(bold ? 700 : 400).u16(0).u8(0).u8(0).u8(0).u8(0);
+    putString(f, u"Arial", false);
+    return f.bytes;
+}
+
+QByteArray xfRecord(quint16 font, quint16 format, bool style) {
+    LittleEndian x;
+    x.u16(font).u16(format).u16(style ? 0xFFF5 : 0x0001).u8(0x20).u8(0).u8(0).u8(style ? 0xF4 : 0xF8);
+    x.u32(0).u32(0).u16(0x20C0);
+    return x.bytes;
+}
+
+QByteArray formatRecord(quint16 index, QStringView code) {
+    LittleEndian f;
+    f.u16(index);
+    putString(f, code, true);
+    return f.bytes;
+}
+
+QByteArray bofRecord(quint16 substreamType) {
+    LittleEndian b;
+    b.u16(0x0600).u16(substreamType).u16(0x0DBB).u16(0x07CC).u32(0x41).u32(0x06);
+    return b.bytes;
+}
+
+// A cell's text cut to the format's limit, never inside a character of two UTF-16 units.
+QString cellText(const QString& text) {
+    if (text.size() <= XlsMaxTextLength)
+        return text;
+    const qsizetype n =
+        text.at(XlsMaxTextLength - 1).isHighSurrogate() ? XlsMaxTextLength - 1 : XlsMaxTextLength;
+    return text.left(n);
+}
+
+void checkSize(const Sheet& sheet) {
+    if (sheet.rows.size() > static_cast<size_t>(XlsMaxRows))
+        throw Error(QStringLiteral("Tablo %1 satır tutuyor; bir çalışma sayfası en çok %2 satır alır.")
+                        .arg(sheet.rows.size())
+                        .arg(XlsMaxRows));
+    const size_t columns = std::max(static_cast<size_t>(sheet.usedColumns()), sheet.columnWidths.size());
+    if (columns > static_cast<size_t>(XlsMaxColumns))
+        throw Error(QStringLiteral("Tablo %1 sütun tutuyor; bir çalışma sayfası en çok %2 sütun alır.")
+                        .arg(columns)
+                        .arg(XlsMaxColumns));
+}
+
+QByteArray sheetStream(const Sheet& sheet, bool first, StringTable& strings) {
+    RecordStream out;
+    out.record(RecBof, bofRecord(0x0010));
+
+    std::vector<int> breaks;
+    for (int r : sheet.pageBreaks)
+        if (r > 0 && static_cast<size_t>(r) < sheet.rows.size())
+            breaks.push_back(r);
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+    breaks.resize(std::min(breaks.size(), MaxPageBreaks));
+    if (!breaks.empty()) {
+        LittleEndian b;
+        b.u16(static_cast<quint16>(breaks.size()));
+        for (int r : breaks)
+            b.u16(static_cast<quint16>(r)).u16(0).u16(0xFF); // the row below the break, all columns
+        out.record(RecHorizontalPageBreaks, b.bytes);
+    }
+
+    for (size_t c = 0; c < sheet.columnWidths.size(); ++c) {
+        if (!(sheet.columnWidths[c] > 0))
+            continue;
+        // The width in 1/256 of a character.
+        const double units = sheet.columnWidths[c] / PointsPerCharacter * 256;
+        const auto width = static_cast<quint16>(std::clamp(units, 256.0, 255.0 * 256));
+        LittleEndian col;
+        col.u16(static_cast<quint16>(c)).u16(static_cast<quint16>(c)).u16(width);
+        col.u16(xfOf(Shown::General, false)).u16(0).u16(0);
+        out.record(RecColInfo, col.bytes);
+    }
+
+    const auto columns =
+        static_cast<quint16>(std::max(static_cast<size_t>(sheet.usedColumns()), sheet.columnWidths.size()));
+    LittleEndian dim;
+    dim.u32(0).u32(static_cast<quint32>(sheet.rows.size())).u16(0).u16(columns).u16(0);
+    out.record(RecDimensions, dim.bytes);
+
+    for (size_t r = 0; r < sheet.rows.size(); ++r) {
+        const auto row = static_cast<quint16>(r);
+        const Row& cells = sheet.rows[r];
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const Cell& cell = cells[c];
+            const auto col = static_cast<quint16>(c);
+            LittleEndian b;
+            b.u16(row).u16(col);
+            switch (cell.type()) {
+            case CellType::Empty:
+                continue;
+            case CellType::Text:
+                b.u16(xfOf(Shown::General, cell.isBold())).u32(strings.indexOf(cellText(cell.textValue())));
+                out.record(RecLabelSst, b.bytes);
+                break;
+            case CellType::Number:
+            case CellType::Money:
+            case CellType::Date:
+            case CellType::DateTime: {
+                const Shown shown = cell.type() == CellType::Money      ? Shown::Money
+                                    : cell.type() == CellType::Date     ? Shown::Date
+                                    : cell.type() == CellType::DateTime ? Shown::DateTime
+                                                                        : Shown::General;
+                b.u16(xfOf(shown, cell.isBold())).f64(cell.numeric());
+                out.record(RecNumber, b.bytes);
+                break;
+            }
+            case CellType::YesNo:
+                b.u16(xfOf(Shown::General, cell.isBold())).u8(cell.isYes() ? 1 : 0).u8(0); // a truth value
+                out.record(RecBoolErr, b.bytes);
+                break;
+            }
+        }
+    }
+
+    LittleEndian win;
+    // Shown with grid lines, headings and zeros; the first sheet is the selected, active one.
+    win.u16(first ? 0x06B6 : 0x00B6).u16(0).u16(0).u32(0x40).u16(0).u16(0).u32(0);
+    out.record(RecWindow2, win.bytes);
+    out.record(RecEof, {});
+    return out.bytes;
+}
+
+} // namespace
+
+QByteArray xlsBytes(const Workbook& book) {
+    const Sheet emptySheet;
+    std::vector<const Sheet*> sheets;
+    for (const Sheet& s : book.sheets)
+        sheets.push_back(&s);
+    if (sheets.empty())
+        sheets.push_back(&emptySheet);
+    for (const Sheet* s : sheets)
+        checkSize(*s);
+    const QStringList names = sheetNames(book);
+
+    // The sheets first: their texts make the shared string table of the globals.
+    StringTable strings;
+    std::vector<QByteArray> sheetStreams;
+    for (size_t i = 0; i < sheets.size(); ++i)
+        sheetStreams.push_back(sheetStream(*sheets[i], i == 0, strings));
+
+    RecordStream globals;
+    globals.record(RecBof, bofRecord(0x0005));
+    globals.record(RecCodePage, LittleEndian().u16(1200).bytes); // UTF-16
+    LittleEndian window;
+    window.u16(0).u16(0).u16(0x3A98).u16(0x2328).u16(0x0038).u16(0).u16(0).u16(1).u16(0x0258);
+    globals.record(RecWindow1, window.bytes);
+    // Fonts 0 to 3 are the normal font; number 4 is never used, so the fifth record is font 5.
+    for (int i = 0; i < 4; ++i)
+        globals.record(RecFont, fontRecord(false));
+    globals.record(RecFont, fontRecord(true));
+    constexpr quint16 BoldFont = 5;
+    globals.record(RecFormat, formatRecord(FormatDate, u"dd\\.mm\\.yyyy"));
+    globals.record(RecFormat, formatRecord(FormatDateTime, u"dd\\.mm\\.yyyy\\ hh:mm:ss"));
+    for (int i = 0; i < FirstCellXf; ++i)
+        globals.record(RecXf, xfRecord(0, 0, true));
+    for (quint16 format : {quint16(0), FormatMoney, FormatDate, FormatDateTime}) {
+        globals.record(RecXf, xfRecord(0, format, false));
+        globals.record(RecXf, xfRecord(BoldFont, format, false));
+    }
+    globals.record(RecStyle, LittleEndian().u16(0x8000).u8(0).u8(0xFF).bytes); // the built-in "Normal"
+    std::vector<qsizetype> offsetAt;
+    for (const QString& name : names) {
+        offsetAt.push_back(globals.bytes.size() + 4);
+        LittleEndian b;
+        b.u32(0).u8(0).u8(0); // the offset (set below), visible, a worksheet
+        putString(b, name, false);
+        globals.record(RecBoundSheet, b.bytes);
+    }
+    strings.write(globals);
+    globals.record(RecEof, {});
+
+    QByteArray stream = globals.bytes;
+    for (size_t i = 0; i < sheetStreams.size(); ++i) {
+        qToLittleEndian(static_cast<quint32>(stream.size()), stream.data() + offsetAt[i]);
+        stream += sheetStreams[i];
+    }
+    return compoundDocument(u"Workbook", std::move(stream));
+}
+
+} // namespace spreadsheet

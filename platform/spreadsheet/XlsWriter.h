@@ -1,0 +1,27 @@
+#pragma once
+// The binary workbook writer: a Workbook as BIFF8 records (the workbook globals, then one record
+// stream per sheet) in the "Workbook" stream of a compound document, the ".xls" file's bytes.
+//
+// Texts go into the shared string table (each distinct text once; the table runs on in CONTINUE
+// records past a record's 8224-byte limit, a text split between records where it must be).
+// Numbers, amounts and dates are number cells whose cell format shows them (amounts "#,##0.00",
+// dates "dd.mm.yyyy", dates with times "dd.mm.yyyy hh:mm:ss"); yes/no cells are boolean cells; bold
+// cells use the bold font. Column widths are set from points (a character counted 5.25 points
+// wide); page breaks are written as horizontal page breaks.
+
+#include "platform/spreadsheet/Workbook.h"
+
+#include <QByteArray>
+
+namespace spreadsheet {
+
+// The binary format's limits of one sheet.
+constexpr int XlsMaxRows = 65536;
+constexpr int XlsMaxColumns = 256;
+// The longest text of a cell; a longer one is cut to this length.
+constexpr int XlsMaxTextLength = 32767;
+
+// Throws spreadsheet::Error when a sheet has more rows or columns than the format allows.
+QByteArray xlsBytes(const Workbook& book);
+
+} // namespace spreadsheet
