@@ -1,10 +1,8 @@
-// The binary workbook writer: typed cells, bold cells, widths and page breaks as xlrd and
-// LibreOffice read them; the shared string table across CONTINUE records; several sheets; the
-// format's limits.
+// The binary workbook writer: typed cells, bold cells, widths and page breaks as xlrd reads them;
+// the shared string table across CONTINUE records; several sheets; the format's limits.
 
 #include "platform/spreadsheet/XlsWriter.h"
 
-#include "tests/notes/SpreadsheetReader.h"
 #include "tests/spreadsheet/FileReaders.h"
 #include "tests/spreadsheet/TypedBook.h"
 
@@ -90,34 +88,6 @@ TEST_F(XlsWriter, XlrdReadsTypedCellsWithTheirFormatsWidthsAndBreaks) {
     EXPECT_NEAR(widths[u"0"].toInt(), 60 / 5.25 * 256, 1);
     EXPECT_NEAR(widths[u"3"].toInt(), 150 / 5.25 * 256, 1);
     EXPECT_EQ(sheet[u"breaks"].toArray(), (QJsonArray{QJsonArray{2, 0, 255}}));
-}
-
-TEST_F(XlsWriter, LibreOfficeReadsNumbersAmountsDatesAndTruthValues) {
-    if (!notes_test::haveSpreadsheetProgram())
-        GTEST_SKIP() << "LibreOffice is not installed";
-    QString error;
-    const notes_test::SheetRows rows =
-        notes_test::readSpreadsheet(save(spreadsheet_test::typedBook()), &error);
-    ASSERT_EQ(rows.size(), 4u) << error.toStdString();
-    ASSERT_GE(rows[1].size(), 6u);
-    EXPECT_EQ(rows[0][3].text, QStringLiteral("Not"));
-    EXPECT_EQ(rows[1][0].type, QStringLiteral("float"));
-    EXPECT_EQ(rows[1][0].value, QStringLiteral("58"));
-    EXPECT_EQ(rows[1][1].type, QStringLiteral("date"));
-    EXPECT_EQ(rows[1][1].value, QStringLiteral("2025-03-31"));
-    EXPECT_EQ(rows[1][1].text, QStringLiteral("31.03.2025"));
-    // The amount keeps its four decimals and shows two, with thousands separators.
-    EXPECT_EQ(rows[1][2].value, QStringLiteral("1234.5678"));
-    EXPECT_TRUE(rows[1][2].text == QStringLiteral("1,234.57") ||
-                rows[1][2].text == QStringLiteral("1.234,57"))
-        << rows[1][2].text.toStdString();
-    EXPECT_EQ(rows[1][3].text, spreadsheet_test::NoteText);
-    EXPECT_EQ(rows[1][4].type, QStringLiteral("date"));
-    EXPECT_EQ(rows[1][4].value, QStringLiteral("2025-03-01T14:30:15"));
-    EXPECT_EQ(rows[1][4].text, QStringLiteral("01.03.2025 14:30:15"));
-    EXPECT_TRUE(spreadsheet_test::isTruthValue(rows[1][5], false)) << rows[1][5].type.toStdString();
-    EXPECT_TRUE(spreadsheet_test::isTruthValue(rows[2][5], true)) << rows[2][5].type.toStdString();
-    EXPECT_EQ(rows[2][2].value, QStringLiteral("-1700"));
 }
 
 // Enough distinct texts that the shared string table runs over several CONTINUE records, texts

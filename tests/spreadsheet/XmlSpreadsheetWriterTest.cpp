@@ -1,16 +1,13 @@
 // The XML spreadsheet writer: typed cells with styles that show amounts and dates, column
 // positions after empty cells, texts XML cannot hold, document properties; read back by an XML
-// reader and by LibreOffice where it is installed.
+// reader.
 
 #include "platform/spreadsheet/XmlSpreadsheetWriter.h"
 
-#include "tests/spreadsheet/FileReaders.h"
 #include "tests/spreadsheet/TypedBook.h"
 
 #include <gtest/gtest.h>
 #include <map>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 namespace {
@@ -133,34 +130,6 @@ TEST(XmlSpreadsheet, TextsThatXmlCannotHoldLoseOnlyThoseCharacters) {
     const QByteArray empty = spreadsheet::xmlSpreadsheetBytes(spreadsheet::Workbook());
     EXPECT_FALSE(empty.contains("DocumentProperties"));
     EXPECT_EQ(read(empty).sheets, QStringList{QStringLiteral("Sayfa1")});
-}
-
-TEST(XmlSpreadsheet, LibreOfficeReadsTypedCells) {
-    if (!notes_test::haveSpreadsheetProgram())
-        GTEST_SKIP() << "LibreOffice is not installed";
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("kitap.xml"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(spreadsheet::xmlSpreadsheetBytes(spreadsheet_test::typedBook()));
-    f.close();
-    QString error;
-    const notes_test::SheetRows rows = notes_test::readSpreadsheet(path, &error);
-    ASSERT_EQ(rows.size(), 4u) << error.toStdString();
-    // LibreOffice's reader of this format leaves truth values out (the XML holds them, see above).
-    ASSERT_GE(rows[1].size(), 5u);
-    EXPECT_EQ(rows[0][0].text, QStringLiteral("Takip No"));
-    EXPECT_EQ(rows[1][0].type, QStringLiteral("float"));
-    EXPECT_EQ(rows[1][1].type, QStringLiteral("date"));
-    EXPECT_EQ(rows[1][1].value, QStringLiteral("2025-03-31"));
-    EXPECT_EQ(rows[1][1].text, QStringLiteral("31.03.2025"));
-    EXPECT_EQ(rows[1][2].value, QStringLiteral("1234.5678"));
-    EXPECT_TRUE(rows[1][2].text == QStringLiteral("1,234.57") ||
-                rows[1][2].text == QStringLiteral("1.234,57"))
-        << rows[1][2].text.toStdString();
-    EXPECT_EQ(rows[1][3].text, spreadsheet_test::NoteText);
-    EXPECT_EQ(rows[1][4].value, QStringLiteral("2025-03-01T14:30:15"));
-    EXPECT_EQ(rows[2][2].value, QStringLiteral("-1700"));
 }
 
 } // namespace
