@@ -198,10 +198,14 @@ Value StatementLease::column(int i, ColumnType type) const {
     };
     switch (type) {
     case ColumnType::Currency:
-        if (storage == SQLITE_INTEGER)
-            return Money::fromWhole(sqlite3_column_int64(stmt_, i));
-        if (storage == SQLITE_FLOAT)
-            return Money::fromDouble(sqlite3_column_double(stmt_, i));
+        try {
+            if (storage == SQLITE_INTEGER)
+                return Money::fromWhole(sqlite3_column_int64(stmt_, i));
+            if (storage == SQLITE_FLOAT)
+                return Money::fromDouble(sqlite3_column_double(stmt_, i));
+        } catch (const std::range_error&) {
+            break; // beyond what an amount can hold: the stored number as it stands
+        }
         if (auto m = Money::parse(text()))
             return *m;
         return text();

@@ -14,6 +14,13 @@ Money Money::fromDouble(double value) {
     return Money(std::llround(scaled));
 }
 
+Money Money::fromWhole(std::int64_t lira) {
+    std::int64_t units = 0;
+    if (__builtin_mul_overflow(lira, Scale, &units))
+        throw std::range_error("amount out of range for a Currency value");
+    return Money(units);
+}
+
 std::optional<Money> Money::parse(QStringView input) {
     QString text = input.trimmed().toString();
     if (text.endsWith(QLatin1String("TL"), Qt::CaseInsensitive))

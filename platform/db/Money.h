@@ -14,7 +14,8 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromUnits(std::int64_t tenThousandths) { return Money(tenThousandths); }
-    static constexpr Money fromWhole(std::int64_t lira) { return Money(lira * Scale); }
+    // Throws std::range_error when the amount does not fit (beyond about 922 trillion).
+    static Money fromWhole(std::int64_t lira);
     // Rounds to the nearest ten-thousandth (halves away from zero). Throws std::range_error when the
     // value is not finite or does not fit.
     static Money fromDouble(double value);

@@ -156,7 +156,11 @@ Money Value::toMoney() const {
     case Type::Bool:
         return Money::fromWhole(std::get<bool>(v_) ? 1 : 0);
     case Type::Int:
-        return Money::fromWhole(std::get<std::int64_t>(v_));
+        try {
+            return Money::fromWhole(std::get<std::int64_t>(v_));
+        } catch (const std::range_error&) {
+            break;
+        }
     case Type::Double:
         try {
             return Money::fromDouble(std::get<double>(v_));

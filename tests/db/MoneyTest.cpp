@@ -62,3 +62,9 @@ TEST(Value, ConversionsAsTheDatabaseMakesThem) {
     EXPECT_EQ(db::Value().toString(), QString());
     EXPECT_EQ(db::Value(0.1).toString(), QStringLiteral("0.1"));
 }
+
+TEST(Money, AmountsBeyondTheRangeAreRefusedNotWrapped) {
+    EXPECT_THROW(Money::fromWhole(std::numeric_limits<std::int64_t>::max() / 1000), std::range_error);
+    EXPECT_THROW(db::Value(static_cast<long long>(1e17)).toMoney(), db::TypeMismatch);
+    EXPECT_EQ(Money::fromWhole(-922337203685477LL).units(), -9223372036854770000LL);
+}
