@@ -106,6 +106,12 @@ public:
     int object() const { return object_; }
 
 protected:
+    static Qt::PenStyle penStyle(LineStyle style) {
+        return style == LineStyle::Dash  ? Qt::DashLine
+               : style == LineStyle::Dot ? Qt::DotLine
+                                         : Qt::SolidLine;
+    }
+
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
         const ViewObject& o = def();
         const QRectF r = rect();
@@ -137,6 +143,7 @@ protected:
         case ObjectKind::Line: {
             QPen pen(o.frameColor);
             pen.setWidthF(std::max(o.frameWidth * Scale, 1.0));
+            pen.setStyle(penStyle(o.lineStyle));
             p->setPen(pen);
             const bool flipX = o.rect.width() < 0, flipY = o.rect.height() < 0;
             p->drawLine(QPointF(flipX ? r.right() : r.left(), flipY ? r.bottom() : r.top()),
@@ -149,6 +156,7 @@ protected:
         if (o.frame && o.kind != ObjectKind::Line) {
             QPen pen(o.frameColor);
             pen.setWidthF(std::max(o.frameWidth * Scale, 1.0));
+            pen.setStyle(penStyle(o.lineStyle));
             p->setPen(pen);
             if (o.frame & FrameLeft)
                 p->drawLine(r.topLeft(), r.bottomLeft());

@@ -1,6 +1,7 @@
 #include "platform/report/Expression.h"
 
 #include "platform/db/Errors.h"
+#include "platform/db/TurkishText.h"
 
 #include <cmath>
 #include <deque>
@@ -37,9 +38,10 @@ struct FunctionInfo {
     const char* name;
     int minArgs, maxArgs;
 };
-const FunctionInfo Functions[] = {
-    {"SUM", 1, 1},  {"COUNT", 0, 0},       {"IIF", 3, 3},        {"UPPER", 1, 1},        {"LOWER", 1, 1},
-    {"TRIM", 1, 1}, {"FORMATMONEY", 1, 1}, {"FORMATDATE", 1, 2}, {"FORMATNUMBER", 2, 2}, {"ROUND", 2, 2}};
+const FunctionInfo Functions[] = {{"SUM", 1, 2},        {"COUNT", 0, 1},        {"MIN", 1, 2},
+                                  {"MAX", 1, 2},        {"IIF", 3, 3},          {"UPPER", 1, 1},
+                                  {"LOWER", 1, 1},      {"TRIM", 1, 1},         {"FORMATMONEY", 1, 1},
+                                  {"FORMATDATE", 1, 2}, {"FORMATNUMBER", 2, 2}, {"ROUND", 2, 2}};
 
 class Parser {
 public:
@@ -315,13 +317,31 @@ private:
         }
         if (static_cast<int>(args.size()) < info->minArgs || static_cast<int>(args.size()) > info->maxArgs)
             fail(QStringLiteral("%1 işlevine yanlış sayıda değer verilmiş").arg(upper));
-        const bool isSum = upper == QLatin1String("SUM");
-        if (isSum || upper == QLatin1String("COUNT")) {
+        const bool isCount = upper == QLatin1String("COUNT");
+        if (isCount || upper == QLatin1String("SUM") || upper == QLatin1String("MIN") ||
+            upper == QLatin1String("MAX")) {
             Node& n = make(Node::Aggregate);
             n.first = upper;
-            n.aggregate = isSum ? AggregateFunction::Sum : AggregateFunction::Count;
+            n.aggregate = isCount                         ? AggregateFunction::Count
+                          : upper == QLatin1String("SUM") ? AggregateFunction::Sum
+                          : upper == QLatin1String("MIN") ? AggregateFunction::Min
+                                                          : AggregateFunction::Max;
+            // The last argument of SUM(x, Band), MIN(x, Band), MAX(x, Band) and COUNT(Band) names
+            // the master band whose rows the call takes.
+            QString band;
+            const size_t valueArgs = isCount ? 0 : 1;
+            if (args.size() > valueArgs) {
+                const Node* b = args.back();
+                if (b->kind == Node::Name)
+                    band = b->first;
+                else if (b->kind == Node::Literal && b->value.type() == db::Value::Type::Text)
+                    band = b->value.toString();
+                if (band.trimmed().isEmpty())
+                    fail(QStringLiteral("%1 işlevinin son değeri bir bant adı olmalı").arg(upper));
+                args.pop_back();
+            }
             n.args = args;
-            d_.aggregates.push_back({n.aggregate, &n, args.empty() ? nullptr : args[0]});
+            d_.aggregates.push_back({n.aggregate, &n, args.empty() ? nullptr : args[0], band.trimmed()});
             return &n;
         }
         Node& n = make(Node::Call);
@@ -689,6 +709,19 @@ bool TextTemplate::usesTotalPages() const {
         if (s.expression.usesTotalPages())
             return true;
     return false;
+}
+
+bool isTrue(const db::Value& value) {
+    return truth(value);
+}
+
+int compareForSort(const db::Value& a, const db::Value& b) {
+    using T = db::Value::Type;
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
+    if (a.type() == T::Text && b.type() == T::Text)
+        return db::turkish::compare(a.toString(), b.toString());
+    return compare(a, b);
 }
 
 void checkFormat(const QString& format) {

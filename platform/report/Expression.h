@@ -29,12 +29,13 @@ public:
     virtual db::Value aggregate(const Node* call) = 0;
 };
 
-enum class AggregateFunction { Sum, Count };
+enum class AggregateFunction { Sum, Count, Min, Max };
 
 struct AggregateCall {
     AggregateFunction function;
     const Node* node;     // identifies the call
     const Node* argument; // nullptr for COUNT()
+    QString band;         // the master band whose rows it takes; empty: the rows of every master band
 };
 
 class Expression {
@@ -95,6 +96,14 @@ private:
     void split(const QString& text);
     QList<Segment> segments_;
 };
+
+// The truth of a value as conditions take it: false for an empty value, zero, an empty text, "0"
+// and "false".
+bool isTrue(const db::Value& value);
+
+// Orders two values for sorting: numbers as numbers, dates as dates, texts by the Turkish
+// alphabet without regard to case; an empty value comes first.
+int compareForSort(const db::Value& a, const db::Value& b);
 
 // Display text of a value with a display format ("", "money", "date", "date:PATTERN",
 // "number:N"). Throws ExpressionError for an unknown format.

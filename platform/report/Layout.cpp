@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTextLayout>
+#include <set>
 #include <unordered_map>
 
 namespace report {
@@ -92,6 +94,7 @@ struct CompiledObject {
     TextTemplate text;
     TextTemplate file;
     Expression field;
+    Expression visible;
     int style = 0;
     bool totalPages = false;
 };
@@ -101,6 +104,9 @@ struct CompiledBand {
     std::vector<CompiledObject> objects;
     Expression condition;
     Expression outline;
+    std::vector<std::pair<Expression, bool>> sortKeys; // expression, descending
+    Expression distinct;
+    Expression visible;
     std::vector<AggregateCall> aggregates;
     int groupLevel = -1; // group header and footer
     double footerReserve = 0;
@@ -114,17 +120,27 @@ struct Accumulator {
     std::int64_t whole = 0;
     db::Money money;
     double real = 0;
+    db::Value extreme; // MIN and MAX
 
     void reset() {
         isMoney = isDouble = false;
         count = whole = 0;
         money = db::Money();
         real = 0;
+        extreme = db::Value();
     }
     void add(const db::Value& v) {
         ++count;
         if (function == AggregateFunction::Count || v.isNull())
             return;
+        if (function == AggregateFunction::Min || function == AggregateFunction::Max) {
+            if (v.type() == db::Value::Type::Text && v.toString().trimmed().isEmpty())
+                return;
+            const int c = extreme.isNull() ? 0 : compareForSort(v, extreme);
+            if (extreme.isNull() || (function == AggregateFunction::Min ? c < 0 : c > 0))
+                extreme = v;
+            return;
+        }
         using T = db::Value::Type;
         switch (v.type()) {
         case T::Money:
@@ -154,6 +170,8 @@ struct Accumulator {
     db::Value value() const {
         if (function == AggregateFunction::Count)
             return static_cast<long long>(count);
+        if (function == AggregateFunction::Min || function == AggregateFunction::Max)
+            return extreme;
         if (isDouble)
             return real + money.toDouble() + static_cast<double>(whole);
         if (isMoney)
@@ -192,12 +210,36 @@ public:
         NamedDataset* ds = findDataset(dataset);
         if (!ds)
             throw ExpressionError(QStringLiteral("\"%1\" adlı bir veri kümesi yok").arg(dataset));
-        if (ds->rows.fieldIndex(fieldName) < 0)
+        const int index = fieldIndex(ds->rows, fieldName);
+        if (index < 0)
             throw ExpressionError(
                 QStringLiteral("%1 veri kümesinde \"%2\" alanı yok").arg(dataset, fieldName));
         if (ds->rows.isEmpty() || ds->rows.eof() || ds->rows.bof())
             return {};
-        return ds->rows.value(fieldName);
+        return ds->rows.value(index);
+    }
+
+    // The position of a field. A name qualified with its table also finds a column that the
+    // database renamed: SQLite names a repeated column of a parenthesised join "TUTAR:1", which a
+    // template reads as "TBLSENET_ODENEN.TUTAR".
+    static int fieldIndex(const db::Recordset& rows, const QString& name) {
+        const int index = rows.fieldIndex(name);
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (index >= 0 || dot <= 0)
+            return index;
+        const QStringView table = QStringView(name).left(dot), column = QStringView(name).mid(dot + 1);
+        for (int i = 0; i < rows.fieldCount(); ++i) {
+            const db::FieldInfo& f = rows.field(i);
+            if (f.table.compare(table, Qt::CaseInsensitive) != 0 || f.name.size() <= column.size() + 1 ||
+                !QStringView(f.name).startsWith(column, Qt::CaseInsensitive) ||
+                f.name[column.size()] != QLatin1Char(':'))
+                continue;
+            bool digits = false;
+            QStringView(f.name).mid(column.size() + 1).toInt(&digits);
+            if (digits)
+                return i;
+        }
+        return -1;
     }
 
     db::Value name(const QString& n, bool* found) override {
@@ -222,8 +264,8 @@ public:
     db::Value aggregate(const Node* call) override {
         const auto it = accumulators_.find(call);
         if (it == accumulators_.end())
-            throw ExpressionError(QStringLiteral(
-                "SUM ve COUNT yalnız grup altlığı, sayfa altlığı ve özet bantlarında kullanılabilir"));
+            throw ExpressionError(QStringLiteral("SUM, COUNT, MIN ve MAX yalnız grup altlığı, sayfa altlığı "
+                                                 "ve özet bantlarında kullanılabilir"));
         return it->second.value();
     }
 
@@ -301,6 +343,21 @@ private:
                 cb.condition = Expression::parse(band.condition);
             if (!band.outline.isEmpty())
                 cb.outline = Expression::parse(band.outline);
+            for (const QString& key : splitSortKeys(band.sort)) {
+                QString k = key;
+                bool descending = false;
+                static const QRegularExpression direction(QStringLiteral("\\s+(asc|desc)$"),
+                                                          QRegularExpression::CaseInsensitiveOption);
+                if (const auto m = direction.match(k); m.hasMatch()) {
+                    descending = m.captured(1).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+                    k.chop(m.capturedLength());
+                }
+                cb.sortKeys.emplace_back(Expression::parse(k), descending);
+            }
+            if (!band.distinct.isEmpty())
+                cb.distinct = Expression::parse(band.distinct);
+            if (!band.visible.trimmed().isEmpty())
+                cb.visible = Expression::parse(band.visible);
         } catch (const ExpressionError& e) {
             throw ExpressionError(bandLabel + QStringLiteral(": ") + e.message());
         }
@@ -308,6 +365,8 @@ private:
             CompiledObject co;
             co.def = &o;
             try {
+                if (!o.visible.trimmed().isEmpty())
+                    co.visible = Expression::parse(o.visible);
                 if (o.kind == ObjectKind::Text) {
                     checkFormat(o.format);
                     co.text = TextTemplate::compile(o.text, isVar);
@@ -336,9 +395,9 @@ private:
                                  band.type == BandType::Summary;
         for (const AggregateCall& a : cb.aggregates) {
             if (!aggregating)
-                throw ExpressionError(bandLabel +
-                                      QStringLiteral(": SUM ve COUNT yalnız grup altlığı, sayfa altlığı ve "
-                                                     "özet bantlarında kullanılabilir"));
+                throw ExpressionError(
+                    bandLabel + QStringLiteral(": SUM, COUNT, MIN ve MAX yalnız grup altlığı, sayfa altlığı "
+                                               "ve özet bantlarında kullanılabilir"));
             Accumulator acc;
             acc.function = a.function;
             accumulators_[a.node] = acc;
@@ -391,12 +450,23 @@ private:
         const bool pageBand = cb.def->type == BandType::PageHeader || cb.def->type == BandType::PageFooter;
         for (const CompiledObject& co : cb.objects) {
             const ViewObject& o = *co.def;
+            if (!co.visible.isEmpty()) {
+                bool shown = true;
+                try {
+                    shown = isTrue(co.visible.evaluate(*this));
+                } catch (const ReportError& e) {
+                    throw ReportError(objectLabel(*cb.def, o) + QStringLiteral(": ") + e.message());
+                }
+                if (!shown)
+                    continue;
+            }
             PreparedItem it;
             it.rect = o.rect;
             it.fromPageBand = pageBand;
             it.frame = static_cast<quint8>(o.frame);
             it.frameWidth = o.frameWidth;
             it.frameColor = o.frameColor;
+            it.lineStyle = static_cast<quint8>(o.lineStyle);
             it.fill = o.fill;
             try {
                 switch (o.kind) {
@@ -488,7 +558,7 @@ private:
         titles_.clear();
         for (CompiledBand* t : titles)
             placeBand(*t);
-        if (pageHeader_ && (pageNumber_ > 1 || pageHeader_->def->printOnFirstPage)) {
+        if (pageHeader_ && (pageNumber_ > 1 || pageHeader_->def->printOnFirstPage) && shown(*pageHeader_)) {
             Content c = evaluateBand(*pageHeader_);
             put(c, y_);
             y_ += c.height;
@@ -496,7 +566,7 @@ private:
     }
 
     void finishPage() {
-        if (pageFooter_ && (pageNumber_ > 1 || pageFooter_->def->printOnFirstPage)) {
+        if (pageFooter_ && (pageNumber_ > 1 || pageFooter_->def->printOnFirstPage) && shown(*pageFooter_)) {
             Content c = evaluateBand(*pageFooter_);
             put(c, page_->size.height() - page_->marginBottom - pageFooter_->def->height);
         }
@@ -516,7 +586,21 @@ private:
 
     // Places a body band at the cursor: on this page when it fits, otherwise on the next; a band
     // taller than a whole page runs over onto as many pages as it needs.
+    // Whether a band prints for the current row (its visible expression).
+    bool shown(const CompiledBand& cb) {
+        if (cb.visible.isEmpty())
+            return true;
+        try {
+            return isTrue(cb.visible.evaluate(*this));
+        } catch (const ReportError& e) {
+            throw ReportError((cb.def->name.isEmpty() ? bandTypeName(cb.def->type) : cb.def->name) +
+                              QStringLiteral(": ") + e.message());
+        }
+    }
+
     void placeBand(const CompiledBand& cb) {
+        if (!shown(cb))
+            return;
         if (cb.def->startNewPage && hasBody_)
             startPage();
         Content c = evaluateBand(cb);
@@ -595,9 +679,12 @@ private:
         hasBody_ = true;
     }
 
-    void accumulate() {
+    // Adds the current row of `master` to the aggregates that take its rows.
+    void accumulate(const CompiledBand& master) {
         for (const AggregateCall& a : allAggregates_)
-            accumulators_[a.node].add(a.argument ? Expression::evaluateNode(a.argument, *this) : db::Value());
+            if (a.band.isEmpty() || sameName(a.band, master.def->name))
+                accumulators_[a.node].add(a.argument ? Expression::evaluateNode(a.argument, *this)
+                                                     : db::Value());
     }
 
     void layoutPage(const PageDef& page) {
@@ -641,6 +728,18 @@ private:
             }
             for (const AggregateCall& a : b.aggregates)
                 allAggregates_.push_back(a);
+        }
+        // An aggregate that names a band takes the rows of a master band of this page.
+        for (const AggregateCall& a : allAggregates_) {
+            if (a.band.isEmpty())
+                continue;
+            const bool known = std::any_of(masters.begin(), masters.end(), [&](const CompiledBand* m) {
+                return sameName(m->def->name, a.band);
+            });
+            if (!known)
+                throw ReportError(
+                    QStringLiteral("%1: \"%2\" adlı bir veri bandı yok")
+                        .arg(page.name.isEmpty() ? QStringLiteral("sayfa") : page.name, a.band));
         }
         // Pair the group footers with their headers: by name, otherwise innermost first.
         std::vector<CompiledBand*> groupFooters(groupHeaders_.size(), nullptr);
@@ -696,7 +795,9 @@ private:
                         .arg(master.def->name.isEmpty() ? bandTypeName(master.def->type) : master.def->name,
                              master.def->dataset));
         }
-        const int rows = ds ? ds->rows.recordCount() : 1;
+        const QString masterLabel =
+            master.def->name.isEmpty() ? bandTypeName(master.def->type) : master.def->name;
+        const std::vector<int> order = rowOrder(master, ds, masterLabel);
         std::vector<db::Value> keys(headers.size());
         auto evalKey = [&](size_t k) {
             try {
@@ -712,15 +813,34 @@ private:
                 if (footers[k])
                     placeBand(*footers[k]);
         };
-        for (int r = 0; r < rows; ++r) {
+        auto seenBefore = [](const db::Value& a, const db::Value& b) {
+            return compareForSort(a, b) < 0;
+        };
+        std::set<db::Value, decltype(seenBefore)> printed(seenBefore);
+        int previous = -1; // the row printed last
+        int lines = 0;
+        for (const int r : order) {
             if (ds)
                 ds->rows.setPosition(r);
-            line_ = r + 1;
+            line_ = lines + 1;
+            if (!shown(master))
+                continue;
+            if (!master.distinct.isEmpty()) {
+                db::Value key;
+                try {
+                    key = master.distinct.evaluate(*this);
+                } catch (const ReportError& e) {
+                    throw ReportError(masterLabel + QStringLiteral(": ") + e.message());
+                }
+                if (!printed.insert(key).second)
+                    continue;
+            }
+            line_ = lines + 1;
             std::vector<db::Value> now(headers.size());
             for (size_t k = 0; k < headers.size(); ++k)
                 now[k] = evalKey(k);
             size_t changed = headers.size();
-            if (r == 0) {
+            if (previous < 0) {
                 changed = 0;
             } else {
                 for (size_t k = 0; k < headers.size(); ++k)
@@ -729,11 +849,11 @@ private:
                         break;
                     }
                 if (changed < headers.size()) {
-                    ds->rows.setPosition(r - 1);
-                    line_ = r;
+                    ds->rows.setPosition(previous);
+                    line_ = lines;
                     closeGroups(changed);
                     ds->rows.setPosition(r);
-                    line_ = r + 1;
+                    line_ = lines + 1;
                 }
             }
             for (size_t k = changed; k < headers.size(); ++k) {
@@ -742,12 +862,79 @@ private:
             }
             keys = now;
             placeBand(master);
-            accumulate();
+            if (ds) // a band without a dataset prints once and is no row of data
+                accumulate(master);
+            previous = r;
+            ++lines;
         }
-        if (rows > 0)
+        if (previous >= 0) {
+            if (ds)
+                ds->rows.setPosition(previous);
             closeGroups(0);
+        }
         if (ds && !ds->rows.isEmpty())
             ds->rows.setPosition(0);
+    }
+
+    // The rows of a master band in the order it prints them: the query's order, or that of its
+    // sort keys (rows with equal keys keep the query's order).
+    std::vector<int> rowOrder(const CompiledBand& master, NamedDataset* ds, const QString& label) {
+        const int rows = ds ? ds->rows.recordCount() : 1;
+        std::vector<int> order(static_cast<size_t>(rows));
+        for (int r = 0; r < rows; ++r)
+            order[static_cast<size_t>(r)] = r;
+        if (!ds || master.sortKeys.empty() || rows < 2)
+            return order;
+        const size_t n = master.sortKeys.size();
+        std::vector<db::Value> keys(static_cast<size_t>(rows) * n);
+        try {
+            for (int r = 0; r < rows; ++r) {
+                ds->rows.setPosition(r);
+                for (size_t k = 0; k < n; ++k)
+                    keys[static_cast<size_t>(r) * n + k] = master.sortKeys[k].first.evaluate(*this);
+            }
+        } catch (const ReportError& e) {
+            throw ReportError(label + QStringLiteral(": ") + e.message());
+        }
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            for (size_t k = 0; k < n; ++k) {
+                const int c = compareForSort(keys[static_cast<size_t>(a) * n + k],
+                                             keys[static_cast<size_t>(b) * n + k]);
+                if (c != 0)
+                    return master.sortKeys[k].second ? c > 0 : c < 0;
+            }
+            return false;
+        });
+        return order;
+    }
+
+    // The expressions of a sort attribute: split at the commas outside quotes and parentheses.
+    static QStringList splitSortKeys(const QString& text) {
+        QStringList out;
+        QString current;
+        int depth = 0;
+        QChar quote;
+        for (const QChar c : text) {
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                quote = c;
+            } else if (c == QLatin1Char('(')) {
+                ++depth;
+            } else if (c == QLatin1Char(')')) {
+                --depth;
+            } else if (c == QLatin1Char(',') && depth == 0) {
+                out << current.trimmed();
+                current.clear();
+                continue;
+            }
+            current += c;
+        }
+        if (!current.trimmed().isEmpty())
+            out << current.trimmed();
+        out.removeAll(QString());
+        return out;
     }
 
     const ReportDefinition& def_;

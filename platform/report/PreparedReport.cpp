@@ -9,7 +9,8 @@ namespace report {
 namespace {
 
 constexpr quint32 Magic = 0x54525048; // "TRPH"
-constexpr quint32 Version = 1;
+// Version 2 adds the line style of lines and frames; version 1 files are still read.
+constexpr quint32 Version = 2;
 
 QDataStream& operator<<(QDataStream& s, const FontSpec& f) {
     return s << f.family << f.size << f.bold << f.italic << f.underline;
@@ -90,6 +91,7 @@ void PreparedReport::save(QIODevice& device) const {
                   << static_cast<qint32>(it.style) << it.lines << it.lineHeight << it.padding;
                 writeValue(s, it.value);
                 s << it.format << it.frame << it.frameWidth << it.frameColor << it.fill << it.keepAspect;
+                s << it.lineStyle;
                 QByteArray png;
                 if (it.kind == PreparedItem::Picture && !it.picture.isNull()) {
                     QBuffer b(&png);
@@ -116,7 +118,7 @@ PreparedReport PreparedReport::load(QIODevice& device) {
     in >> magic >> version;
     if (magic != Magic)
         throw TemplateError(QStringLiteral("bu dosya bir hazır rapor değil"));
-    if (version != Version)
+    if (version < 1 || version > Version)
         throw TemplateError(QStringLiteral("hazır rapor dosyasının sürümü okunamıyor (%1)").arg(version));
     in >> packed;
     const QByteArray body = qUncompress(packed);
@@ -149,10 +151,13 @@ PreparedReport PreparedReport::load(QIODevice& device) {
             it.style = style;
             it.value = readValue(s);
             QByteArray png;
-            s >> it.format >> it.frame >> it.frameWidth >> it.frameColor >> it.fill >> it.keepAspect >> png;
+            s >> it.format >> it.frame >> it.frameWidth >> it.frameColor >> it.fill >> it.keepAspect;
+            if (version >= 2)
+                s >> it.lineStyle;
+            s >> png;
             if (!png.isEmpty())
                 it.picture.loadFromData(png, "PNG");
-            if (it.kind > PreparedItem::Picture ||
+            if (it.kind > PreparedItem::Picture || it.lineStyle > static_cast<quint8>(LineStyle::Dot) ||
                 (it.kind == PreparedItem::Text &&
                  (it.style < 0 || it.style >= static_cast<int>(r.styles.size()))))
                 throw TemplateError(QStringLiteral("hazır rapor dosyası bozuk"));

@@ -41,6 +41,7 @@ struct PreparedItem {
     quint8 frame = 0;
     double frameWidth = 0;
     QColor frameColor;
+    quint8 lineStyle = 0; // LineStyle of the line or frame
     QColor fill;
 
     // Picture

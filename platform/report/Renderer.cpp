@@ -1,9 +1,31 @@
 #include "platform/report/Renderer.h"
 
+#include <algorithm>
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPen>
 
 namespace report {
+namespace {
+
+// A pen of the item's colour, width and line style; dashes and dots are sized in millimetres so
+// they look the same at every zoom and on paper.
+QPen itemPen(const PreparedItem& it, double pxPerMm) {
+    QPen pen(it.frameColor.isValid() ? it.frameColor : QColor(Qt::black));
+    const double width = std::max(it.frameWidth * pxPerMm, 0.5);
+    pen.setWidthF(width);
+    const auto style = static_cast<LineStyle>(it.lineStyle);
+    if (style != LineStyle::Solid) {
+        // Pattern lengths are in units of the pen's width.
+        const double unit = pxPerMm / width;
+        pen.setDashPattern(style == LineStyle::Dash ? QList<qreal>{2.5 * unit, 1.5 * unit}
+                                                    : QList<qreal>{0.35 * unit, 0.9 * unit});
+        pen.setCapStyle(Qt::FlatCap);
+    }
+    return pen;
+}
+
+} // namespace
 
 QFont makeFont(const FontSpec& spec) {
     QFont f(spec.family);
@@ -13,6 +35,9 @@ QFont makeFont(const FontSpec& spec) {
     f.setUnderline(spec.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
+    // No ligatures: Turkish text keeps the dot of an "i" after an "f" ("Kefil", not the "fi"
+    // ligature), and a PDF's text reads back letter for letter.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -62,9 +87,7 @@ void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
             }
             break;
         case PreparedItem::Line: {
-            QPen pen(it.frameColor.isValid() ? it.frameColor : QColor(Qt::black));
-            pen.setWidthF(std::max(it.frameWidth * pxPerMm, 0.5));
-            p.setPen(pen);
+            p.setPen(itemPen(it, pxPerMm));
             p.drawLine(r.topLeft(), r.bottomRight());
             break;
         }
@@ -72,9 +95,9 @@ void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
             break;
         }
         if (it.frame && it.kind != PreparedItem::Line) {
-            QPen pen(it.frameColor.isValid() ? it.frameColor : QColor(Qt::black));
-            pen.setWidthF(std::max(it.frameWidth * pxPerMm, 0.5));
-            pen.setCapStyle(Qt::SquareCap);
+            QPen pen = itemPen(it, pxPerMm);
+            if (it.lineStyle == static_cast<quint8>(LineStyle::Solid))
+                pen.setCapStyle(Qt::SquareCap);
             p.setPen(pen);
             const QRectF n = r.normalized();
             if (it.frame == FrameAll) {

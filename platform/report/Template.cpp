@@ -45,6 +45,18 @@ const struct {
     const char* name;
 } SideNames[] = {{FrameLeft, "left"}, {FrameTop, "top"}, {FrameRight, "right"}, {FrameBottom, "bottom"}};
 
+const struct {
+    LineStyle style;
+    const char* name;
+} LineStyleNames[] = {{LineStyle::Solid, "solid"}, {LineStyle::Dash, "dash"}, {LineStyle::Dot, "dot"}};
+
+QString lineStyleName(LineStyle style) {
+    for (const auto& n : LineStyleNames)
+        if (n.style == style)
+            return QLatin1String(n.name);
+    return {};
+}
+
 // Reads the attributes of one element with typed accessors; every bad value is a TemplateError.
 class Attrs {
 public:
@@ -123,6 +135,16 @@ VAlign valignFrom(const QString& v, const Attrs& a) {
     a.bad("valign");
 }
 
+LineStyle lineStyleFrom(const Attrs& a, const char* attribute) {
+    const QString v = a.text(attribute).trimmed();
+    if (v.isEmpty())
+        return LineStyle::Solid;
+    for (const auto& n : LineStyleNames)
+        if (v == QLatin1String(n.name))
+            return n.style;
+    a.bad(attribute);
+}
+
 int frameFrom(const QString& v, const Attrs& a) {
     const QString t = v.trimmed();
     if (t.isEmpty() || t == QLatin1String("none"))
@@ -167,6 +189,7 @@ void readFrameAndFill(const Attrs& a, ViewObject& o) {
     o.frame = frameFrom(a.text("frame"), a);
     o.frameWidth = a.number("frameWidth", o.frameWidth);
     o.frameColor = a.color("frameColor", o.frameColor);
+    o.lineStyle = lineStyleFrom(a, "frameStyle");
     o.fill = a.color("fill", QColor());
 }
 
@@ -179,6 +202,7 @@ ViewObject readObject(QXmlStreamReader& xml, const QString& where) {
     const QString tag = xml.name().toString();
     const Attrs a(xml, where);
     o.name = a.text("name");
+    o.visible = a.text("visible");
     if (tag == QLatin1String("text")) {
         o.kind = ObjectKind::Text;
         readGeometry(a, o);
@@ -213,6 +237,7 @@ ViewObject readObject(QXmlStreamReader& xml, const QString& where) {
         o.rect = QRectF(QPointF(x1, y1), QPointF(a.number("x2", x1), a.number("y2", y1)));
         o.frameWidth = a.number("width", o.frameWidth);
         o.frameColor = a.color("color", Qt::black);
+        o.lineStyle = lineStyleFrom(a, "style");
     } else if (tag == QLatin1String("rect")) {
         o.kind = ObjectKind::Rect;
         readGeometry(a, o);
@@ -239,6 +264,9 @@ Band readBand(QXmlStreamReader& xml, const QString& where) {
     b.condition = a.text("condition");
     b.group = a.text("group");
     b.outline = a.text("outline");
+    b.sort = a.text("sort");
+    b.distinct = a.text("distinct");
+    b.visible = a.text("visible");
     b.stretch = a.flag("stretch", false);
     b.startNewPage = a.flag("startNewPage", false);
     b.printOnFirstPage = a.flag("printOnFirstPage", true);
@@ -384,6 +412,8 @@ void writeFrameAndFill(QXmlStreamWriter& w, const ViewObject& o, int defaultFram
         w.writeAttribute(QStringLiteral("frameWidth"), number(o.frameWidth));
         writeColor(w, "frameColor", o.frameColor, Qt::black);
     }
+    if (o.lineStyle != LineStyle::Solid)
+        w.writeAttribute(QStringLiteral("frameStyle"), lineStyleName(o.lineStyle));
     writeColor(w, "fill", o.fill, QColor());
 }
 
@@ -394,6 +424,11 @@ void writeGeometry(QXmlStreamWriter& w, const ViewObject& o) {
     w.writeAttribute(QStringLiteral("height"), number(o.rect.height()));
 }
 
+void writeVisible(QXmlStreamWriter& w, const ViewObject& o) {
+    if (!o.visible.isEmpty())
+        w.writeAttribute(QStringLiteral("visible"), o.visible);
+}
+
 void writeObject(QXmlStreamWriter& w, const ViewObject& o) {
     const ViewObject d;
     switch (o.kind) {
@@ -401,6 +436,7 @@ void writeObject(QXmlStreamWriter& w, const ViewObject& o) {
         w.writeStartElement(QStringLiteral("text"));
         if (!o.name.isEmpty())
             w.writeAttribute(QStringLiteral("name"), o.name);
+        writeVisible(w, o);
         writeGeometry(w, o);
         if (o.font.family != d.font.family)
             w.writeAttribute(QStringLiteral("font"), o.font.family);
@@ -436,6 +472,7 @@ void writeObject(QXmlStreamWriter& w, const ViewObject& o) {
         w.writeStartElement(QStringLiteral("picture"));
         if (!o.name.isEmpty())
             w.writeAttribute(QStringLiteral("name"), o.name);
+        writeVisible(w, o);
         writeGeometry(w, o);
         if (!o.file.isEmpty())
             w.writeAttribute(QStringLiteral("file"), o.file);
@@ -449,17 +486,21 @@ void writeObject(QXmlStreamWriter& w, const ViewObject& o) {
         w.writeStartElement(QStringLiteral("line"));
         if (!o.name.isEmpty())
             w.writeAttribute(QStringLiteral("name"), o.name);
+        writeVisible(w, o);
         w.writeAttribute(QStringLiteral("x1"), number(o.rect.left()));
         w.writeAttribute(QStringLiteral("y1"), number(o.rect.top()));
         w.writeAttribute(QStringLiteral("x2"), number(o.rect.right()));
         w.writeAttribute(QStringLiteral("y2"), number(o.rect.bottom()));
         w.writeAttribute(QStringLiteral("width"), number(o.frameWidth));
         writeColor(w, "color", o.frameColor, Qt::black);
+        if (o.lineStyle != LineStyle::Solid)
+            w.writeAttribute(QStringLiteral("style"), lineStyleName(o.lineStyle));
         break;
     case ObjectKind::Rect:
         w.writeStartElement(QStringLiteral("rect"));
         if (!o.name.isEmpty())
             w.writeAttribute(QStringLiteral("name"), o.name);
+        writeVisible(w, o);
         writeGeometry(w, o);
         writeFrameAndFill(w, o, FrameAll);
         break;
@@ -613,6 +654,12 @@ QByteArray serializeTemplate(const ReportDefinition& def) {
                 w.writeAttribute(QStringLiteral("group"), b.group);
             if (!b.outline.isEmpty())
                 w.writeAttribute(QStringLiteral("outline"), b.outline);
+            if (!b.sort.isEmpty())
+                w.writeAttribute(QStringLiteral("sort"), b.sort);
+            if (!b.distinct.isEmpty())
+                w.writeAttribute(QStringLiteral("distinct"), b.distinct);
+            if (!b.visible.isEmpty())
+                w.writeAttribute(QStringLiteral("visible"), b.visible);
             if (b.stretch)
                 w.writeAttribute(QStringLiteral("stretch"), QStringLiteral("true"));
             if (b.startNewPage)

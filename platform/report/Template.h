@@ -20,6 +20,8 @@ enum class BandType { ReportTitle, PageHeader, GroupHeader, MasterData, GroupFoo
 enum class ObjectKind { Text, Picture, Line, Rect };
 enum class HAlign { Left, Center, Right, Justify };
 enum class VAlign { Top, Center, Bottom };
+// How a line or a frame is drawn: solid, dashed (a cutting line) or dotted (a place to write on).
+enum class LineStyle { Solid, Dash, Dot };
 
 // Sides of a frame, as flags.
 enum FrameSide { FrameNone = 0, FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8, FrameAll = 15 };
@@ -56,13 +58,18 @@ struct ViewObject {
     int frame = FrameNone;
     double frameWidth = 0.2; // millimetres
     QColor frameColor = Qt::black;
-    QColor fill; // invalid: no fill
+    LineStyle lineStyle = LineStyle::Solid; // of the line, or of the frame
+    QColor fill;                            // invalid: no fill
 
     // Picture: a file (may hold [expression] references; relative to the template's folder) or a
     // field holding picture bytes or a file path.
     QString file;
     QString field;
     bool keepAspect = true;
+
+    // Any kind: an expression; when it is given and false for the row, the object is not printed
+    // (the band keeps its height).
+    QString visible;
 
     bool operator==(const ViewObject&) const = default;
 };
@@ -71,10 +78,19 @@ struct Band {
     BandType type = BandType::MasterData;
     QString name;
     double height = 10;
-    QString dataset;      // master data: the query whose rows it prints
-    QString condition;    // group header: the expression whose change starts a new group
-    QString group;        // group footer: the name of its group header (empty: paired by nesting)
-    QString outline;      // optional expression: an entry of the preview's outline
+    QString dataset;   // master data: the query whose rows it prints
+    QString condition; // group header: the expression whose change starts a new group
+    QString group;     // group footer: the name of its group header (empty: paired by nesting)
+    QString outline;   // optional expression: an entry of the preview's outline
+    // Master data: the order of the rows, expressions separated by commas, each optionally
+    // followed by "desc" (empty: the order of the query).
+    QString sort;
+    // Master data: an expression; a row is printed only when its value differs from that of every
+    // row this band printed before (one row per note of a join, for example).
+    QString distinct;
+    // Any band: an expression; when it is given and false, the band is left out and takes no room
+    // (a master band then leaves the row out).
+    QString visible;
     bool stretch = false; // grows to fit objects that grow
     bool startNewPage = false;
     bool printOnFirstPage = true; // page header and footer

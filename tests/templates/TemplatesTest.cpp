@@ -1,0 +1,739 @@
+// The fourteen report templates of the note form, each run through the report runner library on a
+// database of several debtors with Turkish names: the preview's own export writes a PDF, whose
+// text (pdftotext) must hold the names, amounts, words and dates, and whose pages are drawn to
+// PNG files for a look. The same template prepared by the engine directly must need no field the
+// statement lacks, keep every object on its page and every text inside its box.
+
+#include "notes/AmountInWords.h"
+#include "platform/report/Layout.h"
+#include "platform/report/Report.h"
+#include "reportrunner/ReportCall.h"
+#include "shell/Module1.h"
+#include "tests/report/ReportTestSupport.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+using report_tests::runTool;
+
+// --- the statements the note form hands over ----------------------------------------------------
+
+const QString NoteJoin =
+    QStringLiteral(" FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID");
+
+// The nine note buttons (six note layouts, two contracts, the envelope): the unpaid notes of one
+// debtor with the whole debtor card.
+QString noteStatement(int debtor) {
+    return QStringLiteral(
+               "SELECT TBLSENETKIMLIK.*, TBLSENETLER.*, TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM") +
+           NoteJoin + QStringLiteral(" WHERE TBLSENETKIMLIK.ID=%1 AND TBLSENETLER.ODEME_DURUM=0").arg(debtor);
+}
+
+// The balance list: notes and collections summed each over its own table, every debtor with a
+// note or a collection.
+QString balanceStatement() {
+    return QStringLiteral(
+        "SELECT TBLSENETKIMLIK.B_ADI, TBLSENETKIMLIK.K_ADI, "
+        "(SELECT Sum(TBLSENETLER.TUTAR) FROM TBLSENETLER WHERE TBLSENETLER.GENEL_ID = TBLSENETKIMLIK.ID) "
+        "AS ToplaTUTAR, "
+        "(SELECT Sum(TBLSENET_ODENEN.TUTAR) FROM TBLSENET_ODENEN WHERE TBLSENET_ODENEN.GENEL_ID = "
+        "TBLSENETKIMLIK.ID) AS ToplaTUTAR1, "
+        "TBLSENETKIMLIK.B_OZEL_KOD, TBLSENETKIMLIK.B_TEL1, TBLSENETKIMLIK.ID FROM TBLSENETKIMLIK "
+        "WHERE EXISTS (SELECT 1 FROM TBLSENETLER WHERE TBLSENETLER.GENEL_ID = TBLSENETKIMLIK.ID) "
+        "OR EXISTS (SELECT 1 FROM TBLSENET_ODENEN WHERE TBLSENET_ODENEN.GENEL_ID = TBLSENETKIMLIK.ID)");
+}
+
+// The balance statement as the old program wrote it (the two joins multiply notes by
+// collections); the template must still read it.
+QString crossBalanceStatement() {
+    return QStringLiteral(
+        "  SELECT TBLSENETKIMLIK.B_ADI, TBLSENETKIMLIK.K_ADI, Sum(TBLSENETLER.TUTAR) AS ToplaTUTAR, "
+        "Sum(TBLSENET_ODENEN.TUTAR) AS ToplaTUTAR1, TBLSENETKIMLIK.B_OZEL_KOD, TBLSENETKIMLIK.B_TEL1, "
+        "TBLSENETKIMLIK.ID FROM (TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = "
+        "TBLSENETLER.GENEL_ID) INNER JOIN TBLSENET_ODENEN ON TBLSENETLER.GENEL_ID = TBLSENET_ODENEN.GENEL_ID "
+        "GROUP BY TBLSENETKIMLIK.B_ADI, TBLSENETKIMLIK.K_ADI, TBLSENETKIMLIK.B_OZEL_KOD, "
+        "TBLSENETKIMLIK.B_TEL1, TBLSENETKIMLIK.ID");
+}
+
+QString dueStatement(const QDate& cutOff) {
+    return QStringLiteral(
+               "SELECT TBLSENETLER.ODEME_DURUM, TBLSENETLER.VEDE_THR, TBLSENETKIMLIK.*, TBLSENETLER.*") +
+           NoteJoin + QStringLiteral(" WHERE TBLSENETLER.ODEME_DURUM=0 AND TBLSENETLER.VEDE_THR<=") +
+           JetDateLiteral(cutOff);
+}
+
+QString warningStatement(int debtor) {
+    return QStringLiteral(
+               "SELECT TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, Sum(TBLSENETLER.TUTAR) AS ToplaTUTAR, "
+               "TBLSENETLER.ALACAKLI, TBLSENETKIMLIK.B_ADI") +
+           NoteJoin +
+           QStringLiteral(" GROUP BY TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, TBLSENETLER.ALACAKLI, "
+                          "TBLSENETKIMLIK.B_ADI HAVING TBLSENETKIMLIK.ID=%1 AND TBLSENETLER.ODEME_DURUM=0")
+               .arg(debtor);
+}
+
+QString analysisStatement(int debtor) {
+    return QStringLiteral("SELECT TBLSENETKIMLIK.ID, TBLSENETKIMLIK.*, TBLSENETLER.*, TBLSENET_ODENEN.* FROM "
+                          "TBLSENETKIMLIK "
+                          "INNER JOIN (TBLSENETLER INNER JOIN TBLSENET_ODENEN ON TBLSENETLER.GENEL_ID = "
+                          "TBLSENET_ODENEN.GENEL_ID) ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID WHERE "
+                          "TBLSENETKIMLIK.ID=%1")
+        .arg(debtor);
+}
+
+QString receiptStatement(int collection) {
+    return QStringLiteral(
+               "SELECT TBLSENET_ODENEN.*, TBLSENETKIMLIK.*, TBLSENET_ODENEN.ID FROM TBLSENETKIMLIK "
+               "INNER JOIN TBLSENET_ODENEN ON TBLSENETKIMLIK.ID = TBLSENET_ODENEN.GENEL_ID "
+               "WHERE TBLSENET_ODENEN.ID=%1")
+        .arg(collection);
+}
+
+// --- the fixture database ----------------------------------------------------------------------
+
+// The amount in words as the entry windows store it.
+QString words(double amount) {
+    return QStringLiteral("  ") + AmountInWords(amount) + QLatin1Char(' ');
+}
+
+const QString Creditor = QStringLiteral("Karadeniz Yapı Kooperatifi");
+
+void addDebtor(db::Connection& c, int id, const QStringList& card) {
+    static const char* const columns[] = {
+        "B_ADI",           "B_ADRES",    "B_ADRES_DEVAMI", "B_TC",     "B_VERGI_DAIRESI", "B_VERGI_NO",
+        "B_TEL1",          "B_OZEL_KOD", "K_ADI",          "K_ADRES",  "K_ADRES_DEVAMI",  "K_TC",
+        "K_VERGI_DAIRESI", "K_VERGI_NO", "K1_ADI",         "K1_ADRES", "K1_ADRES_DEVAMI", "K1_TC"};
+    db::Fields fields{{QStringLiteral("ID"), id}};
+    for (int i = 0; i < card.size(); ++i)
+        fields.push_back({QString::fromLatin1(columns[i]), card[i]});
+    c.insertRow(QStringLiteral("TBLSENETKIMLIK"), fields);
+}
+
+struct NoteRow {
+    int debtor, id, takipNo;
+    QDate issued, due;
+    long long kurus; // amount in kuruş
+    bool paid = false;
+    QString creditor = Creditor;
+    QString com1 = QStringLiteral("in"), com2 = QStringLiteral("sine"), com3 = QStringLiteral("m"),
+            com4 = QStringLiteral("Malen");
+};
+
+void addNote(db::Connection& c, const NoteRow& n) {
+    const double amount = static_cast<double>(n.kurus) / 100;
+    c.insertRow(QStringLiteral("TBLSENETLER"),
+                {{QStringLiteral("GENEL_ID"), n.debtor},
+                 {QStringLiteral("ID"), n.id},
+                 {QStringLiteral("Senet_No"), n.id},
+                 {QStringLiteral("TAKIP_NO"), n.takipNo},
+                 {QStringLiteral("SENET_THR"), n.issued},
+                 {QStringLiteral("DUZENLEME_THR"), n.issued},
+                 {QStringLiteral("VEDE_THR"), n.due},
+                 {QStringLiteral("PARA_BIRIMI"), QStringLiteral("TL")},
+                 {QStringLiteral("TUTAR"), db::Money::fromUnits(n.kurus * 100)},
+                 {QStringLiteral("Not"), n.paid ? QStringLiteral("Tahsilat:121") : QString()},
+                 {QStringLiteral("ODEME_DURUM"), n.paid ? QStringLiteral("1") : QStringLiteral("0")},
+                 {QStringLiteral("TUTAR_YAZILI"), words(amount)},
+                 {QStringLiteral("IL"), QStringLiteral("SAMSUN")},
+                 {QStringLiteral("Com1"), n.com1},
+                 {QStringLiteral("Com2"), n.com2},
+                 {QStringLiteral("Com3"), n.com3},
+                 {QStringLiteral("Com4"), n.com4},
+                 {QStringLiteral("ALACAKLI"), n.creditor}});
+}
+
+void addCollection(db::Connection& c, int debtor, int id, int number, const QDate& date, long long kurus,
+                   const QString& note) {
+    c.insertRow(QStringLiteral("TBLSENET_ODENEN"),
+                {{QStringLiteral("GENEL_ID"), debtor},
+                 {QStringLiteral("ID"), id},
+                 {QStringLiteral("TASILAT_NO"), number},
+                 {QStringLiteral("ODEME_TARIH"), date},
+                 {QStringLiteral("PARA_BIRIMI"), QStringLiteral("TL")},
+                 {QStringLiteral("TUTAR"), db::Money::fromUnits(kurus * 100)},
+                 {QStringLiteral("Not"), note},
+                 {QStringLiteral("TUTARYAZILI"), words(static_cast<double>(kurus) / 100)}});
+}
+
+// Five debtors:
+//  1 Şükrü Işıkoğlu, two guarantors: unpaid notes 58 to 61 (10.000,00 TL), a paid note 62
+//    (777,77 TL), collections 120 (1.234,56 TL) and 121 (500,00 TL);
+//  2 Gülşen Yıldırım, no guarantor: a note due in March 2024 and one due 40 days from today, the
+//    second under a differently written creditor; no collection;
+//  3 Ömer Çelik: a collection only;
+//  4 İpek Ağaoğlu: a paid note and its collection;
+//  5 Nermin Boş: nothing.
+const QDate Issued(2024, 3, 1);
+
+void fillFixture(db::Connection& c) {
+    db::Transaction tx(c);
+    addDebtor(c, 1,
+              {QStringLiteral("Şükrü Işıkoğlu"), QStringLiteral("Atatürk Bulvarı No: 12/3"),
+               QStringLiteral("İlkadım / SAMSUN"), QStringLiteral("12345678901"), QStringLiteral("Samsun"),
+               QStringLiteral("4440011223"), QStringLiteral("0532 111 22 33"), QStringLiteral("ÖZ-17"),
+               QStringLiteral("Çağla Öztürk"), QStringLiteral("Cumhuriyet Mahallesi Gül Sokak 4"),
+               QStringLiteral("Atakum / SAMSUN"), QStringLiteral("23456789012"), QStringLiteral("19 Mayıs"),
+               QStringLiteral("5550022334"), QStringLiteral("İsmail Güneş"),
+               QStringLiteral("Kale Mahallesi Çınar Caddesi 8"), QStringLiteral("Bafra / SAMSUN"),
+               QStringLiteral("34567890123")});
+    addDebtor(c, 2,
+              {QStringLiteral("Gülşen Yıldırım"), QStringLiteral("Gazi Caddesi 45"),
+               QStringLiteral("Çarşamba"), QStringLiteral("45678901234"), QString(), QString(),
+               QStringLiteral("0505 444 55 66"), QStringLiteral("GY")});
+    addDebtor(c, 3,
+              {QStringLiteral("Ömer Çelik"), QStringLiteral("Liman Yolu 2"), QString(), QString(), QString(),
+               QString(), QStringLiteral("0362 333 44 55")});
+    addDebtor(c, 4, {QStringLiteral("İpek Ağaoğlu"), QStringLiteral("Ulugazi Mahallesi 7")});
+    addDebtor(c, 5, {QStringLiteral("Nermin Boş")});
+
+    addNote(c, {1, 1, 58, Issued, QDate(2024, 3, 31), 123456});
+    addNote(c, {1, 2, 59, Issued, QDate(2024, 4, 30), 250000});
+    addNote(c, {1, 3, 60, Issued, QDate(2024, 5, 30), 250000});
+    addNote(c, {1, 4, 61, Issued, QDate(2024, 6, 29), 376544});
+    addNote(c, {1, 5, 62, Issued, QDate(2024, 2, 15), 77777, true});
+    NoteRow march{2, 1, 70, Issued, QDate(2024, 3, 15), 99950};
+    march.com1 = QStringLiteral("izin");
+    march.com2 = QStringLiteral("miz");
+    march.com3 = QStringLiteral("z");
+    march.com4 = QStringLiteral("Nakten");
+    addNote(c, march);
+    NoteRow later{2, 2, 71, Issued, QDate::currentDate().addDays(40), 88800};
+    later.creditor = QStringLiteral("Karadeniz Yapı Koop.");
+    addNote(c, later);
+    addNote(c, {4, 1, 80, Issued, QDate(2024, 1, 20), 45000, true});
+
+    addCollection(c, 1, 1, 120, QDate(2024, 3, 31), 123456, QStringLiteral("Mart taksidi"));
+    addCollection(c, 1, 2, 121, QDate(2024, 4, 15), 50000, QStringLiteral("Kısmi ödeme"));
+    addCollection(c, 3, 3, 122, QDate(2024, 5, 2), 30000, QString());
+    addCollection(c, 4, 4, 123, QDate(2024, 1, 20), 45000, QStringLiteral("Senet 80"));
+    tx.commit();
+}
+
+// --- running a template ----------------------------------------------------------------------------
+
+QString normalised(const QString& text) {
+    return text.simplified();
+}
+
+// Drives the library's preview: exports the report through the preview's export menu and file
+// dialog into `pdf`, then closes the preview. Message boxes are recorded and closed.
+class PreviewDriver {
+public:
+    explicit PreviewDriver(const QString& pdf) : pdf_(pdf) {
+        timer_.setInterval(30);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start();
+    }
+
+    QStringList messages; // texts of the message boxes that opened
+    QString status;       // the preview's status line
+    bool sawPreview = false;
+    bool exported = false;
+    QImage shot; // the preview window
+
+private:
+    void tick() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            messages << box->text();
+            box->done(0);
+            return;
+        }
+        if (auto* files = qobject_cast<QFileDialog*>(w)) {
+            // Types the file's name into the dialog and ends it with that choice. (selectFile()
+            // leaves a name box that has the focus alone, and the dialog's own accept() waits for
+            // the folder's listing, which runs in a thread of its own.)
+            files->setDirectory(QFileInfo(pdf_).absolutePath());
+            if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(QFileInfo(pdf_).fileName());
+            if (files->selectedFiles().value(0) == pdf_ || ++waited_ > 300)
+                static_cast<QDialog*>(files)->done(QDialog::Accepted);
+            return;
+            return;
+        }
+        if (w->objectName() != QLatin1String("frmOnizleme")) {
+            messages << QStringLiteral("unexpected window %1")
+                            .arg(QString::fromLatin1(w->metaObject()->className()));
+            w->close();
+            return;
+        }
+        auto* preview = qobject_cast<QDialog*>(w);
+        if (!sawPreview) {
+            sawPreview = true;
+            if (auto* label = w->findChild<QLabel*>(QStringLiteral("lblStatus")))
+                status = label->text();
+            auto* pdfAction = w->findChild<QAction*>(QStringLiteral("export_pdf"));
+            if (!pdfAction) {
+                messages << QStringLiteral("the preview offers no PDF export");
+                preview->reject();
+                return;
+            }
+            QTimer::singleShot(0, pdfAction, &QAction::trigger);
+            return;
+        }
+        if (QFileInfo(pdf_).size() > 0 || ++waited_ > 2000) {
+            exported = QFileInfo(pdf_).size() > 0;
+            w->resize(1100, 850);
+            shot = w->grab().toImage();
+            preview->reject();
+        }
+    }
+
+    QString pdf_;
+    QTimer timer_;
+    int waited_ = 0;
+};
+
+struct PdfRun {
+    QString pdf;
+    QString text;            // pdftotext of the whole document, blanks folded
+    QString layout;          // the same with the page's layout kept (table rows on one line)
+    QStringList pages;       // the same per page
+    QList<QSizeF> pageSizes; // per page, millimetres (pdfinfo)
+    QStringList pngs;        // the pages drawn
+};
+
+class Templates : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!outDir_.isEmpty())
+            return; // once for all suites of the run
+        outDir_ = qEnvironmentVariable("TARVOLIN_SCREENSHOT_DIR");
+        if (outDir_.isEmpty())
+            outDir_ = QDir::tempPath();
+        outDir_ += QStringLiteral("/templates");
+        QDir(outDir_).removeRecursively();
+        QDir().mkpath(outDir_);
+    }
+
+    void SetUp() override {
+        const QString stage = qEnvironmentVariable("TARVOLIN_STAGE_DIR");
+        const QString source = qEnvironmentVariable("TARVOLIN_SOURCE_DIR") + QStringLiteral("/programfolder");
+        ASSERT_TRUE(
+            QFile::link(stage + QLatin1Char('/') + QLatin1String(reportrunner::LibraryFileName),
+                        folder.path() + QLatin1Char('/') + QLatin1String(reportrunner::LibraryFileName)));
+        // The templates and pictures as the installation holds them.
+        QDir(folder.path()).mkpath(QStringLiteral("raporlar"));
+        ASSERT_TRUE(QFile::link(source + QStringLiteral("/raporlar/Senet"),
+                                folder.path() + QStringLiteral("/raporlar/Senet")));
+        ASSERT_TRUE(
+            QFile::link(source + QStringLiteral("/Resimler"), folder.path() + QStringLiteral("/Resimler")));
+        conn = folder.connect();
+        fillFixture(conn);
+    }
+
+    QString templatePath(const QString& name) const {
+        return folder.path() + QStringLiteral("/raporlar/Senet/") + name + QStringLiteral(".rapor");
+    }
+
+    // What the contract buttons do before their report: the debtor's unpaid total in words.
+    void writeAmountRow(double total) {
+        conn.execute(QStringLiteral("UPDATE TBLTUTARYAZILI SET TUTARYAZILI = ? WHERE ID = 1"),
+                     {QStringLiteral(" ") + AmountInWords(total) + QLatin1Char(' ')});
+    }
+
+    // The template through RAPOR_GORUNTULE: preview, PDF export from the preview, its text and pages.
+    PdfRun runThroughLibrary(const QString& name, const QString& sql, const QString& tag = {}) {
+        PdfRun run;
+        const QString base = outDir_ + QLatin1Char('/') + name + tag;
+        run.pdf = base + QStringLiteral(".pdf");
+        QFile::remove(run.pdf);
+        PreviewDriver driver(run.pdf);
+        reportrunner::RAPOR_GORUNTULE(templatePath(name), folder.connectionText(), sql, {}, {}, {}, {});
+        EXPECT_TRUE(driver.messages.isEmpty())
+            << name.toStdString() << ": " << driver.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(driver.sawPreview) << name.toStdString();
+        EXPECT_TRUE(driver.exported) << name.toStdString();
+        if (!driver.shot.isNull())
+            driver.shot.save(base + QStringLiteral("-onizleme.png"));
+        if (!driver.exported)
+            return run;
+        run.text = normalised(QString::fromUtf8(
+            runTool(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), run.pdf, QStringLiteral("-")})));
+        run.layout = normalised(QString::fromUtf8(
+            runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                                  QStringLiteral("UTF-8"), run.pdf, QStringLiteral("-")})));
+        const QString info = QString::fromUtf8(
+            runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                QStringLiteral("-l"), QStringLiteral("999"), run.pdf}));
+        static const QRegularExpression size(QStringLiteral("Page +\\d+ size: *([0-9.]+) x ([0-9.]+) pts"));
+        for (auto it = size.globalMatch(info); it.hasNext();) {
+            const auto m = it.next();
+            run.pageSizes << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) * (25.4 / 72);
+        }
+        for (int p = 1; p <= run.pageSizes.size(); ++p)
+            run.pages << normalised(QString::fromUtf8(runTool(
+                QStringLiteral("pdftotext"),
+                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"), QString::number(p),
+                 QStringLiteral("-l"), QString::number(p), run.pdf, QStringLiteral("-")})));
+        runTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("90"), QStringLiteral("-png"), run.pdf, base});
+        for (const QFileInfo& png : QDir(outDir_).entryInfoList(
+                 {QFileInfo(base).fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
+            if (!png.fileName().endsWith(QLatin1String("-onizleme.png")))
+                run.pngs << png.absoluteFilePath();
+        return run;
+    }
+
+    // The same template prepared by the engine as the runner prepares it.
+    report::PreparedReport prepare(const QString& name, const QString& sql) {
+        report::Report r;
+        EXPECT_TRUE(r.loadFromFile(templatePath(name))) << name.toStdString();
+        auto* database = dynamic_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"));
+        auto* query = dynamic_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"));
+        if (!database || !query) {
+            ADD_FAILURE() << name.toStdString() << " lacks ADODatabase1 or ADOQuery1";
+            return {};
+        }
+        database->setConnectionText(folder.connectionText());
+        database->setConnected(true);
+        query->setSql(sql);
+        EXPECT_TRUE(r.prepare()) << name.toStdString() << ": " << r.lastError().toStdString();
+        return r.prepared();
+    }
+
+    // Every object on its page, every text inside its box, no reference left unresolved.
+    static void expectSoundLayout(const QString& name, const report::PreparedReport& r) {
+        for (int p = 0; p < r.pageCount(); ++p) {
+            const report::PreparedPage& page = r.pages[static_cast<size_t>(p)];
+            const QRectF sheet(QPointF(0, 0), page.size);
+            for (const report::PreparedItem& it : page.items) {
+                const QRectF box = it.rect.normalized();
+                const QString what = QStringLiteral("%1, page %2: \"%3\" at %4,%5 %6x%7")
+                                         .arg(name)
+                                         .arg(p + 1)
+                                         .arg(it.text().left(40))
+                                         .arg(box.x())
+                                         .arg(box.y())
+                                         .arg(box.width())
+                                         .arg(box.height());
+                EXPECT_TRUE(box.left() >= -0.01 && box.top() >= -0.01 &&
+                            box.right() <= sheet.right() + 0.01 && box.bottom() <= sheet.bottom() + 0.01)
+                    << "outside its page: " << what.toStdString();
+                if (it.kind != report::PreparedItem::Text)
+                    continue;
+                const report::FontSpec& font = r.styles[static_cast<size_t>(it.style)].font;
+                const double width = box.width() - 2 * it.padding;
+                for (const QString& line : it.lines)
+                    EXPECT_LE(report::breakText(line, font, width, true).size(), 1)
+                        << "too wide for its box: " << what.toStdString() << " line \"" << line.toStdString()
+                        << "\"";
+                EXPECT_LE(it.lines.size() * it.lineHeight + 2 * report::TextGapY, box.height() + 0.05)
+                    << "text runs out of its box: " << what.toStdString();
+                EXPECT_FALSE(it.text().contains(QLatin1Char('[')) || it.text().contains(QLatin1Char(']')))
+                    << what.toStdString();
+            }
+        }
+    }
+
+    // Runs the template both ways and returns the library's PDF.
+    PdfRun run(const QString& name, const QString& sql, const QString& tag = {}) {
+        const report::PreparedReport prepared = prepare(name, sql);
+        expectSoundLayout(name + tag, prepared);
+        PdfRun pdf = runThroughLibrary(name, sql, tag);
+        EXPECT_EQ(pdf.pageSizes.size(), prepared.pageCount()) << name.toStdString();
+        return pdf;
+    }
+
+    static void expectHolds(const PdfRun& run, const QStringList& expected) {
+        for (const QString& e : expected)
+            EXPECT_TRUE(run.text.contains(normalised(e)) || run.layout.contains(normalised(e)))
+                << QFileInfo(run.pdf).fileName().toStdString() << " lacks \"" << e.toStdString() << "\"";
+    }
+
+    static void expectLacks(const PdfRun& run, const QStringList& absent) {
+        for (const QString& e : absent)
+            EXPECT_FALSE(run.text.contains(normalised(e)) || run.layout.contains(normalised(e)))
+                << QFileInfo(run.pdf).fileName().toStdString() << " holds \"" << e.toStdString() << "\"";
+    }
+
+    testing_support::TempProgramFolder folder;
+    db::Connection conn;
+    static QString outDir_;
+};
+
+QString Templates::outDir_;
+
+// A page of this size, give or take the whole points a PDF writer rounds to.
+bool isPaper(const QSizeF& page, double widthMm, double heightMm) {
+    return std::abs(page.width() - widthMm) < 0.5 && std::abs(page.height() - heightMm) < 0.5;
+}
+
+// The note's wording of debtor 1's first note, whole.
+QString firstNoteWording() {
+    return QStringLiteral("İşbu emre muharrer senedimin mukabilinde 31.03.2024 tarihinde Sayın %1 veyahut "
+                          "emrühavalesine yukarıda yazılı yalnız # %2 # ödeyeceğim. Bedeli malen "
+                          "ahzolunmuştur. İşbu bono vadesinde ödenmediği takdirde müteakip bonoların da "
+                          "muacceliyet kesbedeceğini, ihtilaf vukuunda SAMSUN mahkemelerinin ve icra "
+                          "dairelerinin selahiyetini şimdiden kabul eylerim.")
+        .arg(Creditor, AmountInWords(1234.56));
+}
+
+// What every note layout prints for debtor 1.
+const QStringList NoteContents = {QStringLiteral("BONO"),
+                                  QStringLiteral("Düzenleme Tarihi"),
+                                  QStringLiteral("Ödeme Günü"),
+                                  QStringLiteral("# 1.234,56 TL #"),
+                                  QStringLiteral("# 2.500,00 TL #"),
+                                  QStringLiteral("# 3.765,44 TL #"),
+                                  QStringLiteral("01.03.2024"),
+                                  QStringLiteral("29.06.2024"),
+                                  QStringLiteral("Şükrü Işıkoğlu"),
+                                  QStringLiteral("Atatürk Bulvarı No: 12/3 İlkadım / SAMSUN"),
+                                  QStringLiteral("12345678901"),
+                                  QStringLiteral("Samsun 4440011223"),
+                                  QStringLiteral("Ö D E Y E C E K"),
+                                  QStringLiteral("Çağla Öztürk"),
+                                  QStringLiteral("23456789012"),
+                                  QStringLiteral("İsmail Güneş"),
+                                  QStringLiteral("34567890123"),
+                                  QStringLiteral("Kefil İmza"),
+                                  QStringLiteral("Borçlu İmza"),
+                                  QStringLiteral("Düzenlendiği yer: SAMSUN")};
+
+struct NoteLayout {
+    const char* name;
+    int pages;
+    double widthMm, heightMm;
+};
+
+class NoteLayouts : public Templates, public ::testing::WithParamInterface<NoteLayout> {};
+
+TEST_P(NoteLayouts, PrintEveryUnpaidNoteOfTheDebtorWithItsWording) {
+    const NoteLayout layout = GetParam();
+    const QString name = QString::fromLatin1(layout.name);
+    const PdfRun pdf = run(name, noteStatement(1));
+    ASSERT_EQ(pdf.pages.size(), layout.pages) << pdf.text.toStdString();
+    for (const QSizeF& size : pdf.pageSizes)
+        EXPECT_TRUE(isPaper(size, layout.widthMm, layout.heightMm)) << size.width() << " x " << size.height();
+    expectHolds(pdf, NoteContents);
+    expectHolds(pdf, {firstNoteWording()});
+    expectLacks(pdf, {QStringLiteral("777,77"), QStringLiteral("Gülşen")}); // the paid note, another debtor
+    // The pages print the notes in the order of their due dates.
+    EXPECT_TRUE(pdf.pages[0].contains(QStringLiteral("31.03.2024"))) << pdf.pages[0].toStdString();
+    EXPECT_TRUE(pdf.pages.back().contains(QStringLiteral("29.06.2024")));
+    // The pictured layouts draw their background picture; the plain ones none.
+    const QString images =
+        QString::fromUtf8(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf.pdf}));
+    EXPECT_EQ(images.count(QStringLiteral(" image ")) > 0, name.endsWith(QLatin1String("Resimli")))
+        << images.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Senet, NoteLayouts,
+                         ::testing::Values(NoteLayout{"Senet_A4", 4, 210, 297},
+                                           NoteLayout{"Senet_A4_Resimli", 4, 210, 297},
+                                           NoteLayout{"Senet_A4_3lu", 2, 210, 297},
+                                           NoteLayout{"Senet_A4_3lu_Resimli", 2, 210, 297},
+                                           NoteLayout{"Senet_A5", 4, 210, 148},
+                                           NoteLayout{"Senet_A5_Resimli", 4, 210, 148}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Templates, NotesAgreeWithTheSuffixesOfTheirRows) {
+    // Debtor 2's note was written in the first person plural, received in cash.
+    const report::PreparedReport r = prepare(QStringLiteral("Senet_A4"), noteStatement(2));
+    ASSERT_EQ(r.pageCount(), 2);
+    QString all;
+    for (const report::PreparedItem& it : r.pages[0].items)
+        all += it.text() + QLatin1Char(' ');
+    all = normalised(all);
+    for (const char* phrase : {"senedimizin mukabilinde 15.03.2024 tarihinde", "veyahut emrühavalemiz",
+                               "ödeyeceğiz. Bedeli nakden ahzolunmuştur.", "şimdiden kabul eyleriz."})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(phrase))) << phrase << " in " << all.toStdString();
+    // No guarantor on the card: no guarantor's place on the note.
+    EXPECT_FALSE(all.contains(QStringLiteral("Kefil İmza"))) << all.toStdString();
+    // A debtor without unpaid notes: the template still runs and shows no note.
+    const report::PreparedReport none = prepare(QStringLiteral("Senet_A4_3lu"), noteStatement(5));
+    EXPECT_EQ(none.pageCount(), 1);
+    EXPECT_TRUE(none.pages[0].items.empty());
+}
+
+TEST_F(Templates, ThreeNotesShareAPageWithCuttingLinesBetweenThem) {
+    const report::PreparedReport r = prepare(QStringLiteral("Senet_A4_3lu"), noteStatement(1));
+    ASSERT_EQ(r.pageCount(), 2);
+    auto cuts = [](const report::PreparedPage& page) {
+        QList<double> ys;
+        for (const report::PreparedItem& it : page.items)
+            if (it.kind == report::PreparedItem::Line && it.lineStyle == quint8(report::LineStyle::Dash))
+                ys << it.rect.top();
+        return ys;
+    };
+    EXPECT_EQ(cuts(r.pages[0]), (QList<double>{99, 198}));
+    EXPECT_EQ(cuts(r.pages[1]), (QList<double>{99}));
+}
+
+TEST_F(Templates, ContractsListTheUnpaidNotesWithTheTotalInFiguresAndWords) {
+    writeAmountRow(10000);
+    const PdfRun first = run(QStringLiteral("Sozlesme1"), noteStatement(1));
+    expectHolds(first,
+                {QStringLiteral("MUACCELİYET VE GECİKME FAİZİ SÖZLEŞMESİ"), Creditor,
+                 QStringLiteral(
+                     "Şükrü Işıkoğlu (T.C. Kimlik No: 12345678901; Vergi Dairesi / No: Samsun 4440011223)"),
+                 QStringLiteral("Çağla Öztürk (T.C. Kimlik No: 23456789012)"), QStringLiteral("İsmail Güneş"),
+                 QStringLiteral("1 58 01.03.2024 31.03.2024 1.234,56 TL"),
+                 QStringLiteral("4 61 01.03.2024 29.06.2024 3.765,44 TL"),
+                 QStringLiteral("Toplam (4 adet senet) 10.000,00 TL"), QStringLiteral("Yalnız: # OnBin.TL #"),
+                 QStringLiteral("Madde 2 – Muacceliyet"), QStringLiteral("Madde 3 – Gecikme Faizi"),
+                 QStringLiteral("SAMSUN mahkemeleri ve icra daireleri yetkilidir"),
+                 // Dated the day the notes were issued.
+                 QStringLiteral("kabul edilerek 01.03.2024 tarihinde imza altına alınmıştır"),
+                 QStringLiteral("Alacaklı"), QStringLiteral("Borçlu"), QStringLiteral("Sayfa 1 /")});
+    expectLacks(first, {QStringLiteral("777,77")});
+
+    const PdfRun second = run(QStringLiteral("Sozlesme2"), noteStatement(1));
+    expectHolds(second,
+                {QStringLiteral("BORÇ İKRARI VE ÖDEME SÖZLEŞMESİ"), QStringLiteral("Şükrü Işıkoğlu"),
+                 QStringLiteral("2 59 01.03.2024 30.04.2024 2.500,00 TL"),
+                 QStringLiteral("Toplam (4 adet senet) 10.000,00 TL"), QStringLiteral("TEMİNAT SENEDİ"),
+                 QStringLiteral("# 10.000,00 TL #"), QStringLiteral("1/1"),
+                 QStringLiteral("mukabilinde 29.06.2024 tarihinde Sayın ") + Creditor,
+                 QStringLiteral("yalnız # OnBin.TL # ödeyeceğim")});
+    ASSERT_GE(second.pages.size(), 2);
+    // The single note has a page of its own, issued with the notes.
+    EXPECT_TRUE(second.pages.back().contains(QStringLiteral("TEMİNAT SENEDİ")));
+    EXPECT_TRUE(second.pages.back().contains(QStringLiteral("Düzenlendiği tarih: 01.03.2024")));
+    EXPECT_FALSE(second.pages.front().contains(QStringLiteral("TEMİNAT SENEDİ")));
+
+    // A debtor without guarantors: no guarantor among the parties or the signatures.
+    const report::PreparedReport alone = prepare(QStringLiteral("Sozlesme1"), noteStatement(2));
+    expectSoundLayout(QStringLiteral("Sozlesme1 (debtor 2)"), alone);
+    QString all;
+    for (const report::PreparedPage& page : alone.pages)
+        for (const report::PreparedItem& it : page.items)
+            all += it.text() + QLatin1Char(' ');
+    EXPECT_TRUE(all.contains(QStringLiteral("Gülşen Yıldırım"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Kefil"))) << all.toStdString();
+}
+
+TEST_F(Templates, TheEnvelopeIsAddressedOnceOnDlPaper) {
+    const PdfRun pdf = run(QStringLiteral("Zarf"), noteStatement(1));
+    ASSERT_EQ(pdf.pages.size(), 1);
+    EXPECT_TRUE(isPaper(pdf.pageSizes[0], 220, 110));
+    expectHolds(pdf, {QStringLiteral("GÖNDEREN"), Creditor, QStringLiteral("SAYIN"),
+                      QStringLiteral("Şükrü Işıkoğlu"), QStringLiteral("Atatürk Bulvarı No: 12/3"),
+                      QStringLiteral("İlkadım / SAMSUN")});
+    EXPECT_EQ(pdf.text.count(QStringLiteral("Şükrü Işıkoğlu")), 1);
+}
+
+TEST_F(Templates, TheWarningLetterClaimsTheUnpaidTotalForEachCreditor) {
+    const PdfRun pdf = run(QStringLiteral("ihtarname"), warningStatement(1));
+    ASSERT_EQ(pdf.pages.size(), 1);
+    expectHolds(pdf,
+                {QStringLiteral("İHTARNAME"), QStringLiteral("İHTAR EDEN : ") + Creditor,
+                 QStringLiteral("MUHATAP : Şükrü Işıkoğlu"),
+                 QStringLiteral("TARİH : ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+                 QStringLiteral("# 10.000,00 TL #"), QStringLiteral("7 (yedi) gün içinde"),
+                 QStringLiteral("Sayın Noter"), QStringLiteral("Kaşe / İmza")});
+    // Two creditor texts among debtor 2's unpaid notes: two letters, each with its own total.
+    const report::PreparedReport two = prepare(QStringLiteral("ihtarname"), warningStatement(2));
+    ASSERT_EQ(two.pageCount(), 2);
+    QStringList totals;
+    for (const report::PreparedPage& page : two.pages)
+        for (const report::PreparedItem& it : page.items)
+            if (normalised(it.text()).contains(QStringLiteral(" TL # tutarındadır")))
+                totals << normalised(it.text()).section(QLatin1Char('#'), 1, 1).trimmed();
+    totals.sort();
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("888,00 TL"), QStringLiteral("999,50 TL")}));
+}
+
+TEST_F(Templates, TheBalanceListShowsEveryDebtorWithNotesOrCollectionsInAlphabeticalOrder) {
+    const PdfRun pdf = run(QStringLiteral("Bakiye_Listesi"), balanceStatement());
+    expectHolds(pdf, {QStringLiteral("BAKİYE LİSTESİ"),
+                      QStringLiteral("1 Gülşen Yıldırım GY 0505 444 55 66 1.887,50 0,00 1.887,50"),
+                      QStringLiteral("2 İpek Ağaoğlu 450,00 450,00 0,00"),
+                      QStringLiteral("3 Ömer Çelik 0362 333 44 55 0,00 300,00 -300,00"),
+                      QStringLiteral(
+                          "4 Şükrü Işıkoğlu Çağla Öztürk ÖZ-17 0532 111 22 33 10.777,77 1.734,56 9.043,21"),
+                      QStringLiteral("Genel Toplam (4 borçlu) 13.115,27 2.484,56 10.630,71"),
+                      QStringLiteral("Sayfa 1 / 1")});
+    expectLacks(pdf, {QStringLiteral("Nermin")});
+    // The statement of the old program (notes times collections) is still read.
+    expectSoundLayout(QStringLiteral("Bakiye_Listesi (cross)"),
+                      prepare(QStringLiteral("Bakiye_Listesi"), crossBalanceStatement()));
+}
+
+TEST_F(Templates, TheDueListHasTheUnpaidNotesDueByTheDayMonthByMonth) {
+    const PdfRun pdf = run(QStringLiteral("Vadesi_Gelenler"), dueStatement(QDate::currentDate()));
+    expectHolds(
+        pdf, {QStringLiteral("VADESİ GELEN SENETLER"),
+              QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" tarihine kadar"),
+              QStringLiteral("Mart 2024"),
+              QStringLiteral("15.03.2024 70 Gülşen Yıldırım 0505 444 55 66 GY 01.03.2024 999,50 TL"),
+              QStringLiteral("31.03.2024 58 Şükrü Işıkoğlu 0532 111 22 33 ÖZ-17 01.03.2024 1.234,56 TL"),
+              QStringLiteral("Mart 2024 toplamı (2 senet) 2.234,06 TL"),
+              QStringLiteral("Haziran 2024 toplamı (1 senet) 3.765,44 TL"),
+              QStringLiteral("Genel Toplam (5 senet) 10.999,50 TL")});
+    // Paid notes and a note due after the day are not due.
+    expectLacks(pdf, {QStringLiteral("777,77"), QStringLiteral("888,00"), QStringLiteral("450,00")});
+}
+
+TEST_F(Templates, TheAnalysisPrintsEachNoteAndEachCollectionOnceWithTheirTotals) {
+    const PdfRun pdf = run(QStringLiteral("Tahsilat_Analiz"), analysisStatement(1));
+    expectHolds(
+        pdf, {QStringLiteral("TAHSİLAT ANALİZ RAPORU"), QStringLiteral("Şükrü Işıkoğlu"),
+              QStringLiteral("1 62 01.03.2024 15.02.2024 Ödendi 777,77 TL"),
+              QStringLiteral("2 58 01.03.2024 31.03.2024 Ödenmedi 1.234,56 TL"),
+              QStringLiteral("1 120 31.03.2024 Mart taksidi 1.234,56 TL"),
+              QStringLiteral("2 121 15.04.2024 Kısmi ödeme 500,00 TL"), QStringLiteral("Senet sayısı 5"),
+              QStringLiteral("Senetlerin toplamı 10.777,77 TL"), QStringLiteral("Ödenmiş senetler 777,77 TL"),
+              QStringLiteral("Ödenmemiş senetler 10.000,00 TL"), QStringLiteral("Tahsilat sayısı 2"),
+              QStringLiteral("Tahsilatların toplamı 1.734,56 TL"), QStringLiteral("İlk tahsilat 31.03.2024"),
+              QStringLiteral("Son tahsilat 15.04.2024"), QStringLiteral("9.043,21 TL")});
+    // Ten rows (five notes times two collections), each printed once.
+    EXPECT_EQ(pdf.text.count(QStringLiteral("Mart taksidi")), 1);
+    EXPECT_EQ(pdf.text.count(QStringLiteral("3.765,44")), 1);
+    // A debtor without collections has no rows: the report says so.
+    const report::PreparedReport none = prepare(QStringLiteral("Tahsilat_Analiz"), analysisStatement(2));
+    QString all;
+    for (const report::PreparedItem& it : none.pages.at(0).items)
+        all += it.text() + QLatin1Char(' ');
+    EXPECT_TRUE(all.contains(QStringLiteral("analiz edilecek kayıt yok"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Kalan Bakiye")));
+}
+
+TEST_F(Templates, TheReceiptPrintsTheCollectionInTwoCopies) {
+    const PdfRun pdf = run(QStringLiteral("Tahsilat_Makbuzu"), receiptStatement(1));
+    ASSERT_EQ(pdf.pages.size(), 1);
+    EXPECT_TRUE(isPaper(pdf.pageSizes[0], 210, 297));
+    expectHolds(pdf,
+                {QStringLiteral("TAHSİLAT MAKBUZU Müşteri Nüshası"), QStringLiteral("İşletme Nüshası"),
+                 QStringLiteral("Makbuz No Tarih 120 31.03.2024"), QStringLiteral("Şükrü Işıkoğlu"),
+                 QStringLiteral("12345678901"), QStringLiteral("Mart taksidi"), QStringLiteral("1.234,56 TL"),
+                 QStringLiteral("Yalnız: # ") + AmountInWords(1234.56) + QStringLiteral(" #"),
+                 QStringLiteral("Yukarıda yazılı tutar 31.03.2024 tarihinde tahsil edilmiştir."),
+                 QStringLiteral("Tahsil Eden"), QStringLiteral("Kaşe / İmza")});
+    EXPECT_EQ(pdf.text.count(QStringLiteral("1.234,56 TL")), 2);
+}
+
+TEST_F(Templates, EveryTemplateHoldsTheObjectsTheRunnerNeeds) {
+    const QDir dir(templatePath(QString()).chopped(6));
+    const QStringList files = dir.entryList({QStringLiteral("*.rapor")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(files.size(), 14) << files.join(QLatin1Char(' ')).toStdString();
+    for (const QString& file : files) {
+        const report::ReportDefinition def = report::readTemplate(dir.filePath(file));
+        ASSERT_EQ(def.databases.size(), 1) << file.toStdString();
+        EXPECT_EQ(def.databases[0].name, QStringLiteral("ADODatabase1"));
+        EXPECT_TRUE(def.databases[0].connectionText.isEmpty());
+        ASSERT_GE(def.queries.size(), 1);
+        EXPECT_EQ(def.queries[0].name, QStringLiteral("ADOQuery1"));
+        EXPECT_FALSE(def.title.isEmpty());
+    }
+}
+
+} // namespace
