@@ -1,0 +1,305 @@
+// The layout features the note form's templates rely on: rows in a band's own order, one row per
+// distinct value, bands and objects shown only when a condition holds, sums over one master band
+// with MIN and MAX, dashed and dotted lines, and the columns a parenthesised join renames.
+
+#include "platform/report/Expression.h"
+#include "platform/report/Layout.h"
+#include "platform/report/Renderer.h"
+#include "platform/report/Report.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+#include <QBuffer>
+#include <QDate>
+
+using namespace report;
+
+namespace {
+
+class LayoutFeatures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conn = folder.connect();
+        db::Transaction tx(conn);
+        // Names whose order differs between code points and the Turkish alphabet.
+        const char* const names[] = {"Zeynep", "İlker", "Çiğdem", "Işık", "Cem", "Ömer"};
+        int id = 1;
+        for (const char* n : names)
+            conn.insertRow(QStringLiteral("TBLSENETKIMLIK"),
+                           {{QStringLiteral("ID"), id++}, {QStringLiteral("B_ADI"), QString::fromUtf8(n)}});
+        // Debtor 1: three notes; two collections. Debtor 2: one note, no collection.
+        const struct {
+            int debtor, takip;
+            QDate due;
+            long long kurus;
+        } notes[] = {{1, 12, QDate(2024, 5, 1), 30000},
+                     {1, 10, QDate(2024, 3, 1), 10000},
+                     {1, 11, QDate(2024, 4, 1), 20000},
+                     {2, 20, QDate(2024, 3, 15), 5000}};
+        for (const auto& n : notes)
+            conn.insertRow(QStringLiteral("TBLSENETLER"),
+                           {{QStringLiteral("GENEL_ID"), n.debtor},
+                            {QStringLiteral("ID"), n.takip},
+                            {QStringLiteral("TAKIP_NO"), n.takip},
+                            {QStringLiteral("VEDE_THR"), n.due},
+                            {QStringLiteral("TUTAR"), db::Money::fromUnits(n.kurus * 100)}});
+        conn.insertRow(QStringLiteral("TBLSENET_ODENEN"),
+                       {{QStringLiteral("GENEL_ID"), 1},
+                        {QStringLiteral("ID"), 1},
+                        {QStringLiteral("TASILAT_NO"), 7},
+                        {QStringLiteral("ODEME_TARIH"), QDate(2024, 4, 20)},
+                        {QStringLiteral("TUTAR"), db::Money::fromUnits(1500000)}});
+        conn.insertRow(QStringLiteral("TBLSENET_ODENEN"),
+                       {{QStringLiteral("GENEL_ID"), 1},
+                        {QStringLiteral("ID"), 2},
+                        {QStringLiteral("TASILAT_NO"), 8},
+                        {QStringLiteral("ODEME_TARIH"), QDate(2024, 2, 10)},
+                        {QStringLiteral("TUTAR"), db::Money::fromUnits(250000)}});
+        tx.commit();
+    }
+
+    // Prepares a template made of `pageXml` (the bands of one A4 page) over `sql`.
+    PreparedReport prepare(const QString& sql, const QString& pageXml, QString* error = nullptr) {
+        const QString xml =
+            QStringLiteral(
+                "<rapor version=\"1\"><database name=\"ADODatabase1\"/>"
+                "<query name=\"ADOQuery1\" database=\"ADODatabase1\"><sql/></query>"
+                "<page name=\"P\" paper=\"A4\" left=\"10\" top=\"10\" right=\"10\" bottom=\"10\">") +
+            pageXml + QStringLiteral("</page></rapor>");
+        Report r;
+        const QString path = folder.path() + QStringLiteral("/t.rapor");
+        writeTemplate(parseTemplate(xml.toUtf8()), path);
+        EXPECT_TRUE(r.loadFromFile(path));
+        static_cast<DatabaseComponent*>(r.findObject(u"ADODatabase1"))
+            ->setConnectionText(folder.connectionText());
+        static_cast<QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(sql);
+        const bool ok = r.prepare();
+        if (error)
+            *error = r.lastError();
+        else
+            EXPECT_TRUE(ok) << r.lastError().toStdString();
+        return ok ? r.prepared() : PreparedReport();
+    }
+
+    // The texts of all pages in the order they were placed.
+    static QStringList texts(const PreparedReport& r) {
+        QStringList out;
+        for (const PreparedPage& p : r.pages)
+            for (const PreparedItem& it : p.items)
+                if (it.kind == PreparedItem::Text)
+                    out << it.text();
+        return out;
+    }
+
+    static const PreparedItem* find(const PreparedReport& r, const QString& text) {
+        for (const PreparedPage& p : r.pages)
+            for (const PreparedItem& it : p.items)
+                if (it.text() == text)
+                    return &it;
+        return nullptr;
+    }
+
+    testing_support::TempProgramFolder folder;
+    db::Connection conn;
+};
+
+const QString Analysis = QStringLiteral(
+    "SELECT TBLSENETKIMLIK.ID, TBLSENETKIMLIK.*, TBLSENETLER.*, TBLSENET_ODENEN.* FROM TBLSENETKIMLIK "
+    "INNER JOIN (TBLSENETLER INNER JOIN TBLSENET_ODENEN ON TBLSENETLER.GENEL_ID = TBLSENET_ODENEN.GENEL_ID) "
+    "ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID WHERE TBLSENETKIMLIK.ID=1");
+
+TEST_F(LayoutFeatures, SortsRowsByTheTurkishAlphabetAndGroupsInThatOrder) {
+    const PreparedReport r = prepare(
+        QStringLiteral("SELECT * FROM TBLSENETKIMLIK"),
+        QStringLiteral("<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"ADOQuery1\" "
+                       "sort=\"ADOQuery1.B_ADI\"><text left=\"0\" top=\"0\" width=\"80\" height=\"5\">"
+                       "[Line] [ADOQuery1.B_ADI]</text></band>"));
+    EXPECT_EQ(texts(r),
+              (QStringList{QStringLiteral("1 Cem"), QStringLiteral("2 Çiğdem"), QStringLiteral("3 Işık"),
+                           QStringLiteral("4 İlker"), QStringLiteral("5 Ömer"), QStringLiteral("6 Zeynep")}));
+
+    // Descending keys, and groups that follow the band's order rather than the query's.
+    const PreparedReport grouped = prepare(
+        QStringLiteral("SELECT * FROM TBLSENETLER"),
+        QStringLiteral(
+            "<band type=\"groupHeader\" name=\"G\" height=\"5\" condition=\"ADOQuery1.GENEL_ID\">"
+            "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">Borçlu [ADOQuery1.GENEL_ID]</text></band>"
+            "<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"ADOQuery1\" "
+            "sort=\"ADOQuery1.GENEL_ID desc, ADOQuery1.VEDE_THR\">"
+            "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">[ADOQuery1.TAKIP_NO]</text></band>"
+            "<band type=\"groupFooter\" name=\"F\" height=\"5\" group=\"G\">"
+            "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">[SUM(ADOQuery1.TUTAR)]</text></band>"));
+    EXPECT_EQ(texts(grouped),
+              (QStringList{QStringLiteral("Borçlu 2"), QStringLiteral("20"), QStringLiteral("50,00"),
+                           QStringLiteral("Borçlu 1"), QStringLiteral("10"), QStringLiteral("11"),
+                           QStringLiteral("12"), QStringLiteral("600,00")}));
+}
+
+TEST_F(LayoutFeatures, PrintsEachDistinctRowOnceAndSumsOverOneBand) {
+    // Three notes times two collections: six rows. Each list prints its own rows once, numbered
+    // from 1; each sum, count, minimum and maximum takes the rows of the band it names.
+    const PreparedReport r = prepare(
+        Analysis,
+        QStringLiteral(
+            "<band type=\"masterData\" name=\"Notes\" height=\"5\" dataset=\"ADOQuery1\" "
+            "sort=\"ADOQuery1.VEDE_THR\" distinct=\"ADOQuery1.TAKIP_NO\">"
+            "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">N[Line] [ADOQuery1.TAKIP_NO]</text></band>"
+            "<band type=\"masterData\" name=\"Heading\" height=\"5\">"
+            "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">Tahsilatlar</text></band>"
+            "<band type=\"masterData\" name=\"Paid\" height=\"5\" dataset=\"ADOQuery1\" "
+            "sort=\"ADOQuery1.ODEME_TARIH\" distinct='ADOQuery1.\"TBLSENET_ODENEN.ID\"'>"
+            "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">T[Line] "
+            "[ADOQuery1.TASILAT_NO]</text></band>"
+            "<band type=\"summary\" name=\"S\" height=\"30\">"
+            "<text left=\"0\" top=\"0\" width=\"180\" height=\"5\">[COUNT(Notes)] "
+            "[SUM(ADOQuery1.\"TBLSENETLER.TUTAR\", "
+            "Notes)] [COUNT(Paid)] [SUM(ADOQuery1.\"TBLSENET_ODENEN.TUTAR\", Paid)] [COUNT()]</text>"
+            "<text left=\"0\" top=\"6\" width=\"180\" height=\"5\">[MIN(ADOQuery1.ODEME_TARIH, Paid)] "
+            "[MAX(ADOQuery1.ODEME_TARIH, 'Paid')] [MAX(ADOQuery1.VEDE_THR)] [MIN(ADOQuery1.TAKIP_NO)]</text>"
+            "</band>"));
+    EXPECT_EQ(texts(r),
+              (QStringList{QStringLiteral("N1 10"), QStringLiteral("N2 11"), QStringLiteral("N3 12"),
+                           QStringLiteral("Tahsilatlar"), QStringLiteral("T1 8"), QStringLiteral("T2 7"),
+                           // 100 + 200 + 300 lira; 150 + 25 lira; 5 rows in all
+                           QStringLiteral("3 600,00 2 175,00 5"),
+                           QStringLiteral("10.02.2024 20.04.2024 01.05.2024 10")}));
+}
+
+TEST_F(LayoutFeatures, HiddenBandsTakeNoRoomAndHiddenObjectsAreNotPrinted) {
+    const PreparedReport r = prepare(
+        QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID <= 3"),
+        QStringLiteral(
+            "<band type=\"masterData\" name=\"M\" height=\"6\" dataset=\"ADOQuery1\" sort=\"ADOQuery1.ID\" "
+            "visible=\"ADOQuery1.ID &lt;&gt; 2\">"
+            "<text left=\"0\" top=\"0\" width=\"80\" height=\"6\">[Line] [ADOQuery1.B_ADI]</text>"
+            "<line x1=\"0\" y1=\"6\" x2=\"80\" y2=\"6\" style=\"dash\" visible=\"Line mod 2 = 1\"/></band>"
+            "<band type=\"summary\" name=\"Never\" height=\"50\" visible=\"False\">"
+            "<text left=\"0\" top=\"0\" width=\"80\" height=\"6\">gizli</text></band>"
+            "<band type=\"summary\" name=\"S\" height=\"6\">"
+            "<text left=\"0\" top=\"0\" width=\"80\" height=\"6\">[COUNT()] satır</text></band>"));
+    // Row 2 is left out: not printed, not counted, not numbered.
+    EXPECT_EQ(texts(r), (QStringList{QStringLiteral("1 Zeynep"), QStringLiteral("2 Çiğdem"),
+                                     QStringLiteral("2 satır")}));
+    // The hidden summary takes no room: the next one follows the rows directly.
+    const PreparedItem* total = find(r, QStringLiteral("2 satır"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_DOUBLE_EQ(total->rect.top(), 10 + 2 * 6);
+    // The dashed line only under the first printed row.
+    int lines = 0;
+    for (const PreparedItem& it : r.pages[0].items)
+        if (it.kind == PreparedItem::Line) {
+            ++lines;
+            EXPECT_EQ(it.lineStyle, quint8(LineStyle::Dash));
+            EXPECT_DOUBLE_EQ(it.rect.top(), 16);
+        }
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(LayoutFeatures, FindsTheColumnsAParenthesisedJoinRenames) {
+    // SQLite names the collection's repeated columns "ID:1", "TUTAR:1"...; the template reads them
+    // qualified with their table.
+    const db::Recordset rows = conn.query(Analysis);
+    ASSERT_LT(rows.fieldIndex(u"TBLSENET_ODENEN.TUTAR"), 0) << "the database no longer renames them";
+    const PreparedReport r = prepare(
+        Analysis,
+        QStringLiteral(
+            "<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"ADOQuery1\" "
+            "sort=\"ADOQuery1.TAKIP_NO, ADOQuery1.TASILAT_NO\" distinct=\"ADOQuery1.TAKIP_NO\">"
+            "<text left=\"0\" top=\"0\" width=\"150\" height=\"5\">[ADOQuery1.\"TBLSENETLER.TUTAR\"] "
+            "[ADOQuery1.\"TBLSENET_ODENEN.TUTAR\"] [ADOQuery1.\"tblsenet_odenen.id\"]</text></band>"));
+    EXPECT_EQ(texts(r).value(0), QStringLiteral("100,00 150,00 1"));
+    QString error;
+    prepare(Analysis,
+            QStringLiteral(
+                "<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"ADOQuery1\">"
+                "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">[ADOQuery1.\"TBLSENET_ODENEN.YOK\"]"
+                "</text></band>"),
+            &error);
+    EXPECT_TRUE(error.contains(QStringLiteral("TBLSENET_ODENEN.YOK"))) << error.toStdString();
+}
+
+TEST_F(LayoutFeatures, RefusesASumOverABandThePageLacks) {
+    QString error;
+    prepare(QStringLiteral("SELECT * FROM TBLSENETLER"),
+            QStringLiteral(
+                "<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"ADOQuery1\"/>"
+                "<band type=\"summary\" name=\"S\" height=\"5\"><text left=\"0\" top=\"0\" width=\"80\" "
+                "height=\"5\">[SUM(ADOQuery1.TUTAR, Yok)]</text></band>"),
+            &error);
+    EXPECT_TRUE(error.contains(QStringLiteral("Yok"))) << error.toStdString();
+    for (const char* bad : {"SUM(1, 2)", "COUNT(1)", "MAX(x, 'M', 'N')", "MIN()"})
+        EXPECT_THROW(Expression::parse(QString::fromUtf8(bad)), ExpressionError) << bad;
+}
+
+TEST(LayoutFeatureFormat, KeepsTheNewAttributesThroughWriteAndRead) {
+    const QByteArray xml = "<rapor version=\"1\"><page paper=\"A4\">"
+                           "<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"Q\" sort=\"Q.A desc, "
+                           "Q.B\" distinct=\"Q.C\" "
+                           "visible=\"Q.D = 1\"><line x1=\"0\" y1=\"1\" x2=\"9\" y2=\"1\" style=\"dash\" "
+                           "visible=\"Line mod 3 &lt;&gt; 0\"/>"
+                           "<rect left=\"0\" top=\"0\" width=\"9\" height=\"9\" frameStyle=\"dot\"/>"
+                           "<text left=\"0\" top=\"0\" width=\"9\" height=\"5\" frame=\"all\" "
+                           "frameStyle=\"dash\">x</text></band>"
+                           "</page></rapor>";
+    const ReportDefinition def = parseTemplate(xml);
+    const Band& band = def.pages[0].bands[0];
+    EXPECT_EQ(band.sort, QStringLiteral("Q.A desc, Q.B"));
+    EXPECT_EQ(band.distinct, QStringLiteral("Q.C"));
+    EXPECT_EQ(band.visible, QStringLiteral("Q.D = 1"));
+    EXPECT_EQ(band.objects[0].lineStyle, LineStyle::Dash);
+    EXPECT_EQ(band.objects[0].visible, QStringLiteral("Line mod 3 <> 0"));
+    EXPECT_EQ(band.objects[1].lineStyle, LineStyle::Dot);
+    EXPECT_EQ(band.objects[2].lineStyle, LineStyle::Dash);
+    EXPECT_TRUE(parseTemplate(serializeTemplate(def)) == def);
+    EXPECT_THROW(parseTemplate("<rapor version=\"1\"><page><band type=\"summary\"><line style=\"wavy\"/>"
+                               "</band></page></rapor>"),
+                 TemplateError);
+}
+
+TEST(LayoutFeatureDrawing, DashesACuttingLineAndKeepsItsStyleInAPreparedReport) {
+    PreparedReport r;
+    PreparedPage page;
+    page.size = QSizeF(100, 20);
+    for (const auto style : {LineStyle::Solid, LineStyle::Dash}) {
+        PreparedItem line;
+        line.kind = PreparedItem::Line;
+        line.rect = QRectF(QPointF(5, style == LineStyle::Solid ? 5 : 15),
+                           QPointF(95, style == LineStyle::Solid ? 5 : 15));
+        line.frameWidth = 0.5;
+        line.frameColor = Qt::black;
+        line.lineStyle = static_cast<quint8>(style);
+        page.items.push_back(line);
+    }
+    r.pages.push_back(page);
+    QBuffer b;
+    b.open(QIODevice::ReadWrite);
+    r.save(b);
+    b.seek(0);
+    const PreparedReport back = PreparedReport::load(b);
+    ASSERT_EQ(back.pages[0].items.size(), 2u);
+    EXPECT_EQ(back.pages[0].items[1].lineStyle, quint8(LineStyle::Dash));
+
+    // Along each line: the solid one is dark all the way, the dashed one breaks into dashes.
+    const QImage image = renderPageImage(back, 0, 254); // 10 pixels a millimetre
+    auto runs = [&](int y) {
+        int changes = 0, dark = 0;
+        bool was = false;
+        for (int x = 60; x < 940; ++x) {
+            const bool isDark = qGray(image.pixel(x, y)) < 128;
+            dark += isDark;
+            if (x > 60 && isDark != was)
+                ++changes;
+            was = isDark;
+        }
+        return std::pair{changes, dark};
+    };
+    const auto [solidChanges, solidDark] = runs(50);
+    const auto [dashChanges, dashDark] = runs(150);
+    EXPECT_EQ(solidChanges, 0);
+    EXPECT_EQ(solidDark, 880);
+    EXPECT_GT(dashChanges, 40); // dashes of 2,5 mm with gaps of 1,5 mm over 88 mm
+    EXPECT_GT(dashDark, 400);
+    EXPECT_LT(dashDark, 700);
+}
+
+} // namespace
