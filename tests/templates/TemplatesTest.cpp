@@ -5,10 +5,10 @@
 // statement lacks, keep every object on its page and every text inside its box.
 
 #include "notes/AmountInWords.h"
+#include "notes/MdlRapor.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Report.h"
 #include "reportrunner/ReportCall.h"
-#include "shell/Module1.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -30,31 +30,25 @@ namespace {
 
 using report_tests::runTool;
 
-// --- the statements the note form hands over ----------------------------------------------------
+// --- the statements the note form hands over (its own builders) ---------------------------------
 
-const QString NoteJoin =
-    QStringLiteral(" FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID");
-
-// The nine note buttons (six note layouts, two contracts, the envelope): the unpaid notes of one
-// debtor with the whole debtor card.
 QString noteStatement(int debtor) {
-    return QStringLiteral(
-               "SELECT TBLSENETKIMLIK.*, TBLSENETLER.*, TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM") +
-           NoteJoin + QStringLiteral(" WHERE TBLSENETKIMLIK.ID=%1 AND TBLSENETLER.ODEME_DURUM=0").arg(debtor);
+    return notes::NoteStatement(debtor, 0);
 }
-
-// The balance list: notes and collections summed each over its own table, every debtor with a
-// note or a collection.
 QString balanceStatement() {
-    return QStringLiteral(
-        "SELECT TBLSENETKIMLIK.B_ADI, TBLSENETKIMLIK.K_ADI, "
-        "(SELECT Sum(TBLSENETLER.TUTAR) FROM TBLSENETLER WHERE TBLSENETLER.GENEL_ID = TBLSENETKIMLIK.ID) "
-        "AS ToplaTUTAR, "
-        "(SELECT Sum(TBLSENET_ODENEN.TUTAR) FROM TBLSENET_ODENEN WHERE TBLSENET_ODENEN.GENEL_ID = "
-        "TBLSENETKIMLIK.ID) AS ToplaTUTAR1, "
-        "TBLSENETKIMLIK.B_OZEL_KOD, TBLSENETKIMLIK.B_TEL1, TBLSENETKIMLIK.ID FROM TBLSENETKIMLIK "
-        "WHERE EXISTS (SELECT 1 FROM TBLSENETLER WHERE TBLSENETLER.GENEL_ID = TBLSENETKIMLIK.ID) "
-        "OR EXISTS (SELECT 1 FROM TBLSENET_ODENEN WHERE TBLSENET_ODENEN.GENEL_ID = TBLSENETKIMLIK.ID)");
+    return notes::BalanceStatement();
+}
+QString dueStatement(const QDate& cutOff) {
+    return notes::DueStatement(cutOff, 0);
+}
+QString warningStatement(int debtor) {
+    return notes::WarningStatement(debtor, 0);
+}
+QString analysisStatement(int debtor) {
+    return notes::AnalysisStatement(debtor);
+}
+QString receiptStatement(int collection) {
+    return notes::ReceiptStatement(collection);
 }
 
 // The balance statement as the old program wrote it (the two joins multiply notes by
@@ -67,40 +61,6 @@ QString crossBalanceStatement() {
         "TBLSENETLER.GENEL_ID) INNER JOIN TBLSENET_ODENEN ON TBLSENETLER.GENEL_ID = TBLSENET_ODENEN.GENEL_ID "
         "GROUP BY TBLSENETKIMLIK.B_ADI, TBLSENETKIMLIK.K_ADI, TBLSENETKIMLIK.B_OZEL_KOD, "
         "TBLSENETKIMLIK.B_TEL1, TBLSENETKIMLIK.ID");
-}
-
-QString dueStatement(const QDate& cutOff) {
-    return QStringLiteral(
-               "SELECT TBLSENETLER.ODEME_DURUM, TBLSENETLER.VEDE_THR, TBLSENETKIMLIK.*, TBLSENETLER.*") +
-           NoteJoin + QStringLiteral(" WHERE TBLSENETLER.ODEME_DURUM=0 AND TBLSENETLER.VEDE_THR<=") +
-           JetDateLiteral(cutOff);
-}
-
-QString warningStatement(int debtor) {
-    return QStringLiteral(
-               "SELECT TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, Sum(TBLSENETLER.TUTAR) AS ToplaTUTAR, "
-               "TBLSENETLER.ALACAKLI, TBLSENETKIMLIK.B_ADI") +
-           NoteJoin +
-           QStringLiteral(" GROUP BY TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, TBLSENETLER.ALACAKLI, "
-                          "TBLSENETKIMLIK.B_ADI HAVING TBLSENETKIMLIK.ID=%1 AND TBLSENETLER.ODEME_DURUM=0")
-               .arg(debtor);
-}
-
-QString analysisStatement(int debtor) {
-    return QStringLiteral("SELECT TBLSENETKIMLIK.ID, TBLSENETKIMLIK.*, TBLSENETLER.*, TBLSENET_ODENEN.* FROM "
-                          "TBLSENETKIMLIK "
-                          "INNER JOIN (TBLSENETLER INNER JOIN TBLSENET_ODENEN ON TBLSENETLER.GENEL_ID = "
-                          "TBLSENET_ODENEN.GENEL_ID) ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID WHERE "
-                          "TBLSENETKIMLIK.ID=%1")
-        .arg(debtor);
-}
-
-QString receiptStatement(int collection) {
-    return QStringLiteral(
-               "SELECT TBLSENET_ODENEN.*, TBLSENETKIMLIK.*, TBLSENET_ODENEN.ID FROM TBLSENETKIMLIK "
-               "INNER JOIN TBLSENET_ODENEN ON TBLSENETKIMLIK.ID = TBLSENET_ODENEN.GENEL_ID "
-               "WHERE TBLSENET_ODENEN.ID=%1")
-        .arg(collection);
 }
 
 // --- the fixture database ----------------------------------------------------------------------
