@@ -681,6 +681,36 @@ TEST_F(Templates, TheReceiptPrintsTheCollectionInTwoCopies) {
     EXPECT_EQ(pdf.text.count(QStringLiteral("1.234,56 TL")), 2);
 }
 
+TEST_F(Templates, LongListsRunOverPagesWithTheirHeadingsAndPageNumbers) {
+    {
+        db::Transaction tx(conn);
+        for (int d = 100; d < 190; ++d) {
+            addDebtor(conn, d, {QStringLiteral("Borçlu %1 Öztürk").arg(d)});
+            addNote(conn, {d, 1, 1000 + d, Issued, QDate(2024, 1 + d % 12, 10), 1000 + d});
+        }
+        tx.commit();
+    }
+    const struct {
+        const char* name;
+        QString sql;
+    } lists[] = {{"Bakiye_Listesi", balanceStatement()},
+                 {"Vadesi_Gelenler", dueStatement(QDate::currentDate())}};
+    for (const auto& list : lists) {
+        const QString name = QString::fromLatin1(list.name);
+        const report::PreparedReport r = prepare(name, list.sql);
+        expectSoundLayout(name + QStringLiteral(" (long)"), r);
+        ASSERT_GE(r.pageCount(), 2) << list.name;
+        for (int p = 0; p < r.pageCount(); ++p) {
+            QStringList texts;
+            for (const report::PreparedItem& it : r.pages[static_cast<size_t>(p)].items)
+                texts << it.text();
+            EXPECT_TRUE(texts.contains(QStringLiteral("Sayfa %1 / %2").arg(p + 1).arg(r.pageCount())))
+                << list.name << " page " << p + 1;
+            EXPECT_TRUE(texts.contains(QStringLiteral("Borçlu Adı"))) << list.name << " page " << p + 1;
+        }
+    }
+}
+
 TEST_F(Templates, EveryTemplateHoldsTheObjectsTheRunnerNeeds) {
     const QDir dir(templatePath(QString()).chopped(6));
     const QStringList files = dir.entryList({QStringLiteral("*.rapor")}, QDir::Files, QDir::Name);
