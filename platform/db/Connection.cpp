@@ -166,6 +166,7 @@ Recordset Connection::query(const QString& sql, const Params& params) {
         FieldInfo f;
         f.name = QString::fromUtf8(sqlite3_column_name(stmt.get(), i));
         f.table = QString::fromUtf8(sqlite3_column_table_name(stmt.get(), i));
+        f.column = QString::fromUtf8(sqlite3_column_origin_name(stmt.get(), i));
         f.type = columnTypeFromDeclaration(sqlite3_column_decltype(stmt.get(), i));
         rs.fields_.push_back(std::move(f));
     }
@@ -194,7 +195,7 @@ Recordset Connection::openForUpdate(const QString& table, const QString& conditi
     Recordset rs;
     const int n = static_cast<int>(info.columns.size());
     for (int i = 0; i < n; ++i)
-        rs.fields_.push_back(FieldInfo{info.columns[i], info.name, info.types[i]});
+        rs.fields_.push_back(FieldInfo{info.columns[i], info.name, info.columns[i], info.types[i]});
     auto edit = std::make_shared<Recordset::EditState>();
     edit->connection = impl_;
     edit->table = info.name;

@@ -23,7 +23,8 @@ int Recordset::fieldIndex(QStringView name) const {
         const QStringView table = name.left(dot), column = name.mid(dot + 1);
         for (size_t i = 0; i < fields_.size(); ++i)
             if (fields_[i].table.compare(table, Qt::CaseInsensitive) == 0 &&
-                fields_[i].name.compare(column, Qt::CaseInsensitive) == 0)
+                (fields_[i].column.isEmpty() ? fields_[i].name : fields_[i].column)
+                        .compare(column, Qt::CaseInsensitive) == 0)
                 return static_cast<int>(i);
     }
     for (size_t i = 0; i < fields_.size(); ++i)

@@ -2,8 +2,9 @@
 // The rows of one query held on the client side, with a current row that moves over them.
 //
 // Fields are found by position or by name. Names compare without regard to case; a name may be
-// qualified with its table ("TBLSENETLER.ID") to pick one of two equally named columns of a join,
-// and an unqualified name finds the first column of that name.
+// qualified with its table ("TBLSENETLER.ID") to pick one of two equally named columns of a join
+// (also where the database renamed a repeated column, as "ID:1"), and an unqualified name finds the
+// first column of that name.
 //
 // A recordset made by Connection::openForUpdate can also change its table: addNew() starts a new
 // row, setValue() changes a field of the current row, update() stores the current row,
@@ -26,6 +27,8 @@ enum class ColumnType { Unknown, Integer, Double, Currency, DateTime, YesNo, Tex
 struct FieldInfo {
     QString name;  // as the query names it (the alias, where there is one)
     QString table; // the table it comes from, empty for an expression
+    // Its name in that table: a repeated column of a parenthesised join is renamed ("TUTAR:1").
+    QString column;
     ColumnType type = ColumnType::Unknown;
 };
 

@@ -210,36 +210,13 @@ public:
         NamedDataset* ds = findDataset(dataset);
         if (!ds)
             throw ExpressionError(QStringLiteral("\"%1\" adlı bir veri kümesi yok").arg(dataset));
-        const int index = fieldIndex(ds->rows, fieldName);
+        const int index = ds->rows.fieldIndex(fieldName);
         if (index < 0)
             throw ExpressionError(
                 QStringLiteral("%1 veri kümesinde \"%2\" alanı yok").arg(dataset, fieldName));
         if (ds->rows.isEmpty() || ds->rows.eof() || ds->rows.bof())
             return {};
         return ds->rows.value(index);
-    }
-
-    // The position of a field. A name qualified with its table also finds a column that the
-    // database renamed: SQLite names a repeated column of a parenthesised join "TUTAR:1", which a
-    // template reads as "TBLSENET_ODENEN.TUTAR".
-    static int fieldIndex(const db::Recordset& rows, const QString& name) {
-        const int index = rows.fieldIndex(name);
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        if (index >= 0 || dot <= 0)
-            return index;
-        const QStringView table = QStringView(name).left(dot), column = QStringView(name).mid(dot + 1);
-        for (int i = 0; i < rows.fieldCount(); ++i) {
-            const db::FieldInfo& f = rows.field(i);
-            if (f.table.compare(table, Qt::CaseInsensitive) != 0 || f.name.size() <= column.size() + 1 ||
-                !QStringView(f.name).startsWith(column, Qt::CaseInsensitive) ||
-                f.name[column.size()] != QLatin1Char(':'))
-                continue;
-            bool digits = false;
-            QStringView(f.name).mid(column.size() + 1).toInt(&digits);
-            if (digits)
-                return i;
-        }
-        return -1;
     }
 
     db::Value name(const QString& n, bool* found) override {

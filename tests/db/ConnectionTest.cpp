@@ -178,6 +178,14 @@ TEST_F(ConnectionTest, JoinedColumnsAreFoundByTheirTable) {
     EXPECT_EQ(rs.value(u"n.id").toInt(), 1);
     EXPECT_EQ(rs.value(u"TUTAR").toMoney(), db::Money::fromWhole(250));
     EXPECT_THROW(rs.value(u"NOPE"), db::FieldNotFound);
+    // A parenthesised join: the database renames the repeated columns ("ID:1"), the table still names
+    // them.
+    const db::Recordset nested = conn.query(QStringLiteral(
+        "SELECT * FROM K INNER JOIN (N INNER JOIN N AS M ON N.GENEL_ID = M.GENEL_ID) ON K.ID = N.GENEL_ID"));
+    ASSERT_EQ(nested.recordCount(), 1);
+    EXPECT_EQ(nested.value(u"N.TUTAR").toMoney(), db::Money::fromWhole(250));
+    EXPECT_EQ(nested.value(u"K.ID").toInt(), 3);
+    EXPECT_EQ(nested.value(u"N.ID").toInt(), 1);
 }
 
 TEST_F(ConnectionTest, ErrorsNameTheStatementAndNeverRunTwoStatements) {

@@ -199,7 +199,8 @@ TEST_F(LayoutFeatures, FindsTheColumnsAParenthesisedJoinRenames) {
     // SQLite names the collection's repeated columns "ID:1", "TUTAR:1"...; the template reads them
     // qualified with their table.
     const db::Recordset rows = conn.query(Analysis);
-    ASSERT_LT(rows.fieldIndex(u"TBLSENET_ODENEN.TUTAR"), 0) << "the database no longer renames them";
+    ASSERT_GE(rows.fieldIndex(u"TBLSENET_ODENEN.TUTAR"), 0);
+    EXPECT_NE(rows.field(rows.fieldIndex(u"TBLSENET_ODENEN.TUTAR")).name, QStringLiteral("TUTAR"));
     const PreparedReport r = prepare(
         Analysis,
         QStringLiteral(
