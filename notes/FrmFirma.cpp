@@ -10,6 +10,7 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
 #include "platform/forms/SharedWindow.h"
+#include "platform/forms/TextProperty.h"
 #include "platform/sys/ProgramFolder.h"
 #include "shell/FrmMenu1.h"
 #include "shell/Module1.h"
@@ -40,21 +41,6 @@ QFont cardFont() {
     f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
     f.setPointSize(8);
     return f;
-}
-
-QString textOf(const QWidget* box) {
-    if (const auto* line = qobject_cast<const QLineEdit*>(box))
-        return line->text();
-    if (const auto* multi = qobject_cast<const QPlainTextEdit*>(box))
-        return multi->toPlainText();
-    return {};
-}
-
-void setTextOf(QWidget* box, const QString& text) {
-    if (auto* line = qobject_cast<QLineEdit*>(box))
-        line->setText(text);
-    else if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
-        multi->setPlainText(text);
 }
 
 QString describe(const std::exception& e) {
@@ -347,6 +333,23 @@ std::optional<qint64> FrmFirma::key() const {
     return value;
 }
 
+std::vector<std::pair<QStringView, QWidget*>> FrmFirma::columnBoxes() const {
+    return {{u"OZEL_KOD", OZEL_KOD},
+            {u"CARI_ADI", CARI_ADI},
+            {u"YETKILI", YETKILI},
+            {u"TELEFON", TELEFON},
+            {u"FAX", FAX},
+            {u"CEP_TEL", CEP_TEL},
+            {u"ACIKLAMA", ACIKLAMA},
+            {u"ADRES", ADRES},
+            {u"E_MAIL", E_MAIL},
+            {u"WEB", WEB},
+            {u"FATURA_ADRES", FATURA_ADRES},
+            {u"VERGI_DAIRE", VERGI_DAIRE},
+            {u"VERGI_NO", VERGI_NO},
+            {u"FATURA_UNVAN", FATURA_UNVAN}};
+}
+
 void FrmFirma::VeriGetir() {
     if (TXTBIL_KOD->text().isEmpty())
         return;
@@ -357,25 +360,11 @@ void FrmFirma::VeriGetir() {
         MainConnection().query(QStringLiteral("SELECT * FROM TBLFIRMA WHERE ID = ?"), {*id});
     if (row.isEmpty())
         return;
-    const std::pair<const char16_t*, QWidget*> boxes[] = {{u"OZEL_KOD", OZEL_KOD},
-                                                          {u"CARI_ADI", CARI_ADI},
-                                                          {u"YETKILI", YETKILI},
-                                                          {u"TELEFON", TELEFON},
-                                                          {u"FAX", FAX},
-                                                          {u"CEP_TEL", CEP_TEL},
-                                                          {u"ACIKLAMA", ACIKLAMA},
-                                                          {u"ADRES", ADRES},
-                                                          {u"E_MAIL", E_MAIL},
-                                                          {u"WEB", WEB},
-                                                          {u"FATURA_ADRES", FATURA_ADRES},
-                                                          {u"VERGI_DAIRE", VERGI_DAIRE},
-                                                          {u"VERGI_NO", VERGI_NO},
-                                                          {u"FATURA_UNVAN", FATURA_UNVAN}};
     if (const db::Value& v = row.value(u"ID"); !v.isNull())
         TXTBIL_KOD->setText(QString::number(v.toInt()));
-    for (const auto& [column, box] : boxes) {
-        if (const db::Value& v = row.value(QStringView(column)); !v.isNull())
-            setTextOf(box, v.toString());
+    for (const auto& [column, box] : columnBoxes()) {
+        if (const db::Value& v = row.value(column); !v.isNull())
+            forms::setTextOf(box, v.toString());
     }
     // The province first: selecting it fills the district list, in which the district is then
     // looked up.
@@ -455,22 +444,8 @@ void FrmFirma::Kaydet() {
         if (row.isEmpty())
             row.addNew();
         row.setValue(u"ID", *id);
-        const std::pair<const char16_t*, QWidget*> boxes[] = {{u"OZEL_KOD", OZEL_KOD},
-                                                              {u"CARI_ADI", CARI_ADI},
-                                                              {u"YETKILI", YETKILI},
-                                                              {u"TELEFON", TELEFON},
-                                                              {u"FAX", FAX},
-                                                              {u"CEP_TEL", CEP_TEL},
-                                                              {u"ACIKLAMA", ACIKLAMA},
-                                                              {u"ADRES", ADRES},
-                                                              {u"E_MAIL", E_MAIL},
-                                                              {u"WEB", WEB},
-                                                              {u"FATURA_ADRES", FATURA_ADRES},
-                                                              {u"VERGI_DAIRE", VERGI_DAIRE},
-                                                              {u"VERGI_NO", VERGI_NO},
-                                                              {u"FATURA_UNVAN", FATURA_UNVAN}};
-        for (const auto& [column, box] : boxes)
-            row.setValue(QStringView(column), textOf(box));
+        for (const auto& [column, box] : columnBoxes())
+            row.setValue(column, forms::textOf(box));
         row.setValue(u"IL", IL->columnText(IL->selectedRow(), 1));
         row.setValue(u"ILCE", ILCE->columnText(ILCE->selectedRow(), 1));
         row.update();

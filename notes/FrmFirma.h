@@ -19,6 +19,8 @@
 #include <QDialog>
 #include <QFrame>
 #include <QImage>
+#include <utility>
+#include <vector>
 
 class DataCombo;
 class QLabel;
@@ -121,6 +123,8 @@ private:
     bool loadPicture(const QString& path);
     // The key box's number; none when the box holds no positive whole number.
     std::optional<qint64> key() const;
+    // The text boxes and the TBLFIRMA columns they show, in the order of the table.
+    std::vector<std::pair<QStringView, QWidget*>> columnBoxes() const;
     void showFailure(const QString& text);
     QLabel* caption(const QString& text, QWidget* buddy);
 };

@@ -2,6 +2,7 @@
 
 #include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
+#include "notes/DialogLook.h"
 #include "notes/FormActivation.h"
 #include "notes/FrmSenet.h"
 #include "notes/MdlSenet.h"
@@ -29,15 +30,6 @@
 namespace {
 
 using grid::DisplayType;
-
-QFont tahoma(int points = 8, bool bold = false) {
-    QFont f;
-    f.setFamilies(
-        {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    f.setPointSize(points);
-    f.setBold(bold);
-    return f;
-}
 
 grid::ColumnLayout column(const QString& key, int width, bool visible, DisplayType type = DisplayType::Text) {
     return {key, key, type, width, !visible, true};
@@ -86,24 +78,13 @@ QString wordsOf(db::Money amount) {
 FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
     setObjectName(QStringLiteral("FrmSenetEkle"));
     setWindowTitle(QStringLiteral("Senet Giriş"));
-    setFont(tahoma());
+    setFont(notes::tahoma());
     setFixedSize(forms::twipsToPixelsX(8130), forms::twipsToPixelsY(6765));
 
-    // Header band.
-    auto* band = new QWidget(this);
-    band->setObjectName(QStringLiteral("Baslik"));
-    band->setGeometry(0, 0, width(), 52);
-    band->setAutoFillBackground(true);
-    band->setStyleSheet(QStringLiteral("QWidget#Baslik { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                                       " stop:0 #5b87b5, stop:1 #36608c); } QLabel { color: white; }"));
-    auto* title = new QLabel(QStringLiteral(" Borçlu Bilgileri :"), band);
-    title->setFont(tahoma(9, true));
-    title->setGeometry(8, 6, 200, 18);
-    auto* line = new QLabel(
-        QStringLiteral("Senede ait borçlu ve kefil  bilgilerini ekleyebiir veya güncelleyebilirsiniz."),
-        band);
-    line->setGeometry(12, 27, width() - 150, 18);
-    DUZENLEME_THR = new QDateEdit(band);
+    const notes::DialogHeader header = notes::addDialogHeader(this, 52);
+    header.title->setGeometry(8, 6, 200, 18);
+    header.line->setGeometry(12, 27, width() - 150, 18);
+    DUZENLEME_THR = new QDateEdit(header.band);
     DUZENLEME_THR->setObjectName(QStringLiteral("DUZENLEME_THR"));
     DUZENLEME_THR->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     DUZENLEME_THR->setCalendarPopup(true);

@@ -2,6 +2,7 @@
 
 #include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
+#include "notes/DialogLook.h"
 #include "notes/FrmSenet.h"
 #include "notes/MdlRapor.h"
 #include "notes/MdlSenet.h"
@@ -25,15 +26,6 @@
 
 namespace {
 
-QFont tahoma(int points = 8, bool bold = false) {
-    QFont f;
-    f.setFamilies(
-        {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
-    f.setPointSize(points);
-    f.setBold(bold);
-    return f;
-}
-
 void showFailure(const QString& what, const std::exception& e) {
     const forms::ErrorInfo info = forms::describeError(e);
     forms::msgBox(
@@ -46,24 +38,14 @@ void showFailure(const QString& what, const std::exception& e) {
 FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
     setObjectName(QStringLiteral("FrmTahsilat"));
     setWindowTitle(QStringLiteral("Tahsilat"));
-    setFont(tahoma());
+    setFont(notes::tahoma());
     // Client area 3960 x 3765 twips, with room for the header band.
     setFixedSize(forms::twipsToPixelsX(3960) + 60, forms::twipsToPixelsY(3765) + 36);
 
-    auto* band = new QWidget(this);
-    band->setObjectName(QStringLiteral("Baslik"));
-    band->setGeometry(0, 0, width(), 58);
-    band->setAutoFillBackground(true);
-    band->setStyleSheet(QStringLiteral("QWidget#Baslik { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                                       " stop:0 #5b87b5, stop:1 #36608c); } QLabel { color: white; }"));
-    auto* title = new QLabel(QStringLiteral(" Borçlu Bilgileri :"), band);
-    title->setFont(tahoma(9, true));
-    title->setGeometry(8, 4, 200, 18);
-    auto* line = new QLabel(
-        QStringLiteral("Senede ait borçlu ve kefil  bilgilerini ekleyebiir veya güncelleyebilirsiniz."),
-        band);
-    line->setWordWrap(true);
-    line->setGeometry(12, 22, width() - 20, 32);
+    const notes::DialogHeader header = notes::addDialogHeader(this, 58);
+    header.title->setGeometry(8, 4, 200, 18);
+    header.line->setWordWrap(true);
+    header.line->setGeometry(12, 22, width() - 20, 32);
 
     auto label = [this](const QString& text, int x, int y, int w) {
         auto* l = new QLabel(text, this);

@@ -6,6 +6,7 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
 #include "platform/forms/SharedWindow.h"
+#include "platform/forms/TextProperty.h"
 #include "shell/FrmMenu1.h"
 #include "shell/Module1.h"
 
@@ -32,21 +33,6 @@ db::Value keyOf(const QString& text) {
     bool ok = false;
     const qlonglong n = text.trimmed().toLongLong(&ok);
     return ok ? db::Value(n) : db::Value(text);
-}
-
-QString textOf(const QWidget* box) {
-    if (const auto* line = qobject_cast<const QLineEdit*>(box))
-        return line->text();
-    if (const auto* multi = qobject_cast<const QPlainTextEdit*>(box))
-        return multi->toPlainText();
-    return {};
-}
-
-void setTextOf(QWidget* box, const QString& text) {
-    if (auto* line = qobject_cast<QLineEdit*>(box))
-        line->setText(text);
-    else if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
-        multi->setPlainText(text);
 }
 
 } // namespace
@@ -181,7 +167,7 @@ void FrmKoopTanıtım::formLoad() {
         for (size_t i = 0; i < std::size(columns); ++i) {
             const db::Value& v = row.value(QString::fromLatin1(columns[i]));
             if (!v.isNull())
-                setTextOf(boxes[i], v.toString());
+                forms::setTextOf(boxes[i], v.toString());
         }
     } catch (const db::Error& e) {
         qWarning("The institution record could not be read: %s", qPrintable(e.text()));
@@ -204,7 +190,7 @@ void FrmKoopTanıtım::Kaydet() {
             {u"ADRES", TxtADRES},     {u"WEB", TxtWEB},         {u"EMAIL", TxtEMAIL},
             {u"NOT1", TxtNOT1},       {u"NOT2", TxtNOT2}};
         for (const auto& [column, box] : fields)
-            row.setValue(QStringView(column), textOf(box));
+            row.setValue(QStringView(column), forms::textOf(box));
         row.update();
     } catch (const db::Error& e) {
         const forms::ErrorInfo info = forms::describeError(e);

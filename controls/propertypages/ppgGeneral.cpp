@@ -27,14 +27,6 @@ void setCheckFromValue(QCheckBox* box, const QVariant& value) {
 bool checkIsSet(const QCheckBox* box) {
     return box->checkState() != Qt::Unchecked;
 }
-} // namespace ppg
-
-namespace {
-QComboBox* list(const QStringList& entries) {
-    auto* c = new QComboBox;
-    c->addItems(entries);
-    return c;
-}
 QLineEdit* numberBox() {
     auto* e = new QLineEdit;
     e->setReadOnly(true);
@@ -56,6 +48,18 @@ QWidget* counterRow(QLineEdit* box, QPushButton* down, QPushButton* up) {
     l->addWidget(up);
     l->addStretch();
     return w;
+}
+} // namespace ppg
+
+using ppg::arrow;
+using ppg::counterRow;
+using ppg::numberBox;
+
+namespace {
+QComboBox* list(const QStringList& entries) {
+    auto* c = new QComboBox;
+    c->addItems(entries);
+    return c;
 }
 const QStringList kAlignments = {QStringLiteral("0 - vbLeftJustify"), QStringLiteral("1 - vbRightJustify"),
                                  QStringLiteral("2 - vbCenter")};

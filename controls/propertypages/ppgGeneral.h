@@ -18,6 +18,8 @@ class QFrame;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QString;
+class QWidget;
 
 class ppgGeneral : public host::PropertyPage {
     Q_OBJECT
@@ -88,4 +90,10 @@ namespace ppg {
 void setCheckFromValue(QCheckBox* box, const QVariant& value);
 // True when the box is not clear (a grey box counts as set).
 bool checkIsSet(const QCheckBox* box);
+// A read-only, right-aligned box for a number that the arrow buttons beside it change.
+QLineEdit* numberBox();
+// A narrow button with an arrow text ("<", ">").
+QPushButton* arrow(const QString& text);
+// The number box with its two arrow buttons on one row.
+QWidget* counterRow(QLineEdit* box, QPushButton* down, QPushButton* up);
 } // namespace ppg

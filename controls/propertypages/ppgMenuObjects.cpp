@@ -13,29 +13,11 @@
 #include <QPixmap>
 #include <QPushButton>
 
+using ppg::arrow;
+using ppg::counterRow;
+using ppg::numberBox;
+
 namespace {
-QLineEdit* numberBox() {
-    auto* e = new QLineEdit;
-    e->setReadOnly(true);
-    e->setMaximumWidth(48);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-QPushButton* arrow(const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setFixedWidth(24);
-    return b;
-}
-QWidget* counterRow(QLineEdit* box, QPushButton* down, QPushButton* up) {
-    auto* w = new QWidget;
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(box);
-    l->addWidget(down);
-    l->addWidget(up);
-    l->addStretch();
-    return w;
-}
 QLabel* iconImage() {
     auto* l = new QLabel;
     l->setFixedSize(36, 36);
