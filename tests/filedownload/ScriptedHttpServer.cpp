@@ -112,62 +112,18 @@ Script fileScript(const QByteArray& content, const QByteArray& lastModified, boo
     };
 }
 
-ScriptedHttpServer::ScriptedHttpServer(Script script) : script_(std::move(script)) {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, 16) != 0 || ::pipe(stopPipe_) != 0)
-        throw std::runtime_error("the test server cannot listen on 127.0.0.1");
-    socklen_t length = sizeof address;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    acceptThread_ = std::thread([this] { acceptLoop(); });
-}
+ScriptedHttpServer::ScriptedHttpServer(Script script)
+    : script_(std::move(script)), listener_([this](int fd) { serve(fd); }) {}
 
-ScriptedHttpServer::~ScriptedHttpServer() {
-    const char stop = 1;
-    (void)!::write(stopPipe_[1], &stop, 1);
-    acceptThread_.join();
-    std::vector<std::thread> connections;
-    {
-        std::lock_guard lock(mutex_);
-        connections.swap(connections_);
-    }
-    for (auto& t : connections)
-        t.join();
-    ::close(listenFd_);
-    ::close(stopPipe_[0]);
-    ::close(stopPipe_[1]);
-}
+ScriptedHttpServer::~ScriptedHttpServer() = default;
 
 QString ScriptedHttpServer::url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(listener_.port()).arg(path);
 }
 
 std::vector<Request> ScriptedHttpServer::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
-}
-
-void ScriptedHttpServer::acceptLoop() {
-    for (;;) {
-        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (fds[1].revents)
-            return;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        std::lock_guard lock(mutex_);
-        connections_.emplace_back([this, fd] { serve(fd); });
-    }
 }
 
 void ScriptedHttpServer::serve(int fd) {

@@ -3,6 +3,8 @@
 // sees the request and answers with exact bytes, pauses, an orderly close (FIN) or a reset (RST).
 // Connections are served on threads of their own; every request is recorded.
 
+#include "tests/filedownload/LoopbackListener.h"
+
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -10,7 +12,6 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <thread>
 #include <vector>
 
 namespace testing_http {
@@ -54,22 +55,17 @@ public:
     ScriptedHttpServer(const ScriptedHttpServer&) = delete;
     ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
 
-    quint16 port() const { return port_; }
+    quint16 port() const { return listener_.port(); }
     QString url(const QString& path = QStringLiteral("/file.bin")) const;
     std::vector<Request> requests() const;
 
 private:
-    void acceptLoop();
     void serve(int fd);
 
     Script script_;
-    int listenFd_ = -1;
-    int stopPipe_[2] = {-1, -1};
-    quint16 port_ = 0;
-    std::thread acceptThread_;
-    mutable std::mutex mutex_;
-    std::vector<std::thread> connections_;
+    mutable std::mutex mutex_; // guards requests_
     std::vector<Request> requests_;
+    LoopbackListener listener_; // last: its connections end before the members above
 };
 
 // SHA-256 of a file's bytes in hex; empty when it cannot be read.

@@ -66,57 +66,14 @@ void sendAll(int fd, const char* data, qsizetype size) {
 } // namespace
 
 TlsFront::TlsFront(quint16 backendPort, Certificate certificate)
-    : backendPort_(backendPort), certificate_(certificate) {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, 16) != 0 || ::pipe(stopPipe_) != 0)
-        throw std::runtime_error("the TLS front cannot listen on 127.0.0.1");
-    socklen_t length = sizeof address;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    acceptThread_ = std::thread([this] { acceptLoop(); });
-}
+    : backendPort_(backendPort), certificate_(certificate), listener_([this](int fd) { relay(fd); }) {}
 
 TlsFront::~TlsFront() {
-    stopping_ = true;
-    const char stop = 1;
-    (void)!::write(stopPipe_[1], &stop, 1);
-    acceptThread_.join();
-    std::vector<std::thread> connections;
-    {
-        std::lock_guard lock(mutex_);
-        connections.swap(connections_);
-    }
-    for (auto& t : connections)
-        t.join();
-    ::close(listenFd_);
-    ::close(stopPipe_[0]);
-    ::close(stopPipe_[1]);
+    stopping_ = true; // open relays end; the listener then waits for them
 }
 
 QString TlsFront::url(const QString& path, const QString& host) const {
-    return QStringLiteral("https://%1:%2%3").arg(host).arg(port_).arg(path);
-}
-
-void TlsFront::acceptLoop() {
-    for (;;) {
-        pollfd fds[2] = {{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (fds[1].revents)
-            return;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        std::lock_guard lock(mutex_);
-        connections_.emplace_back([this, fd] { relay(fd); });
-    }
+    return QStringLiteral("https://%1:%2%3").arg(host).arg(listener_.port()).arg(path);
 }
 
 void TlsFront::relay(int fd) {

@@ -6,14 +6,13 @@
 // The test certificates are self-signed, valid from 2000 to 2199 and good for nothing but these
 // tests: "localhost" names localhost and 127.0.0.1, "wrong name" names only wrong.example.
 
+#include "tests/filedownload/LoopbackListener.h"
+
 #include <atomic>
-#include <mutex>
 #include <QList>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QString>
-#include <thread>
-#include <vector>
 
 namespace testing_http {
 
@@ -25,25 +24,19 @@ public:
     TlsFront(const TlsFront&) = delete;
     TlsFront& operator=(const TlsFront&) = delete;
 
-    quint16 port() const { return port_; }
+    quint16 port() const { return listener_.port(); }
     QString url(const QString& path = QStringLiteral("/file.bin"),
                 const QString& host = QStringLiteral("127.0.0.1")) const;
     int handshakes() const { return handshakes_; } // connections that completed the TLS handshake
 
 private:
-    void acceptLoop();
     void relay(int fd);
 
     quint16 backendPort_;
     Certificate certificate_;
-    int listenFd_ = -1;
-    int stopPipe_[2] = {-1, -1};
-    quint16 port_ = 0;
     std::atomic<int> handshakes_{0};
     std::atomic<bool> stopping_{false};
-    std::thread acceptThread_;
-    std::mutex mutex_;
-    std::vector<std::thread> connections_;
+    LoopbackListener listener_; // last: its connections end before the members above
 };
 
 // While it lives, new TLS connections of this process also trust the test certificates.
