@@ -54,57 +54,45 @@ struct SumState {
     bool unitsOverflow = false;
 };
 
+// Adds a value to the sums (sign +1) or takes it out again (sign -1, for a moving window frame).
+void accumulate(SumState& s, sqlite3_value* value, int sign) {
+    const int type = sqlite3_value_numeric_type(value);
+    if (type == SQLITE_NULL)
+        return;
+    s.count += sign;
+    const auto add = [sign](std::int64_t& sum, std::int64_t v) {
+        return sign > 0 ? __builtin_add_overflow(sum, v, &sum) : __builtin_sub_overflow(sum, v, &sum);
+    };
+    if (type == SQLITE_INTEGER) {
+        const std::int64_t v = sqlite3_value_int64(value);
+        s.integerOverflow |= add(s.integerSum, v);
+        std::int64_t scaled = 0;
+        s.unitsOverflow |= __builtin_mul_overflow(v, std::int64_t{10000}, &scaled) || add(s.units, scaled);
+        s.fallback += sign * static_cast<double>(v);
+    } else {
+        const double v = sqlite3_value_double(value);
+        s.anyFraction = true;
+        const double scaled = v * 10000.0;
+        if (!std::isfinite(scaled) || std::fabs(scaled) > 9.0e18)
+            s.unitsOverflow = true;
+        else
+            s.unitsOverflow |= add(s.units, std::llround(scaled));
+        s.fallback += sign * v;
+    }
+}
+
 void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
     if (!s)
         return sqlite3_result_error_nomem(ctx);
-    const int type = sqlite3_value_numeric_type(argv[0]);
-    if (type == SQLITE_NULL)
-        return;
-    ++s->count;
-    if (type == SQLITE_INTEGER) {
-        const std::int64_t v = sqlite3_value_int64(argv[0]);
-        s->integerOverflow |= __builtin_add_overflow(s->integerSum, v, &s->integerSum);
-        std::int64_t scaled = 0;
-        s->unitsOverflow |= __builtin_mul_overflow(v, std::int64_t{10000}, &scaled) ||
-                            __builtin_add_overflow(s->units, scaled, &s->units);
-        s->fallback += static_cast<double>(v);
-    } else {
-        const double v = sqlite3_value_double(argv[0]);
-        s->anyFraction = true;
-        const double scaled = v * 10000.0;
-        if (!std::isfinite(scaled) || std::fabs(scaled) > 9.0e18)
-            s->unitsOverflow = true;
-        else
-            s->unitsOverflow |= __builtin_add_overflow(s->units, std::llround(scaled), &s->units);
-        s->fallback += v;
-    }
+    accumulate(*s, argv[0], +1);
 }
 
 void sumInverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
     if (!s)
         return sqlite3_result_error_nomem(ctx);
-    const int type = sqlite3_value_numeric_type(argv[0]);
-    if (type == SQLITE_NULL)
-        return;
-    --s->count;
-    if (type == SQLITE_INTEGER) {
-        const std::int64_t v = sqlite3_value_int64(argv[0]);
-        s->integerOverflow |= __builtin_sub_overflow(s->integerSum, v, &s->integerSum);
-        std::int64_t scaled = 0;
-        s->unitsOverflow |= __builtin_mul_overflow(v, std::int64_t{10000}, &scaled) ||
-                            __builtin_sub_overflow(s->units, scaled, &s->units);
-        s->fallback -= static_cast<double>(v);
-    } else {
-        const double v = sqlite3_value_double(argv[0]);
-        const double scaled = v * 10000.0;
-        if (!std::isfinite(scaled) || std::fabs(scaled) > 9.0e18)
-            s->unitsOverflow = true;
-        else
-            s->unitsOverflow |= __builtin_sub_overflow(s->units, std::llround(scaled), &s->units);
-        s->fallback -= v;
-    }
+    accumulate(*s, argv[0], -1);
 }
 
 double exactDouble(const SumState& s) {

@@ -108,6 +108,11 @@ TEST_F(ConnectionTest, MoneySumsStayExact) {
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Sum(GENEL_ID) FROM N WHERE GENEL_ID = 99")).type(), db::Value::Type::Int);
     EXPECT_TRUE(conn.scalar(QStringLiteral("SELECT Sum(TUTAR) FROM N WHERE 0")).isNull());
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Total(TUTAR) FROM N WHERE 0")).toDouble(), 0.0);
+    // A moving window takes each amount out again exactly: the last row's window holds two amounts.
+    db::Recordset running = conn.query(QStringLiteral(
+        "SELECT Sum(TUTAR) OVER (ORDER BY rowid ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM N"));
+    running.moveLast();
+    EXPECT_EQ(running.value(0).toMoney(), db::Money::parse(u"99999990000.04").value());
     // The stored amount reads back exact, as money.
     const db::Recordset big = conn.query(QStringLiteral("SELECT TUTAR FROM N WHERE GENEL_ID = 99"));
     EXPECT_EQ(big.value(0).type(), db::Value::Type::Money);
