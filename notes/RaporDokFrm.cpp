@@ -8,6 +8,7 @@
 #include "platform/report/Errors.h"
 
 #include <cmath>
+#include <functional>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,8 +55,9 @@ bool leftTheBox(const QEvent* event) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-// The two images the style offers no fitting picture for, drawn at 20 by 20 pixels.
-QIcon printerImage() {
+// An image drawn at 20 by 20 units (twice as many pixels, for sharp scaling) with a grey outline
+// over white.
+QIcon drawnImage(const std::function<void(QPainter&)>& draw) {
     QPixmap pixmap(40, 40);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -63,36 +65,38 @@ QIcon printerImage() {
     p.scale(2, 2);
     p.setPen(QPen(QColor(0x55, 0x5b, 0x66), 1));
     p.setBrush(Qt::white);
-    p.drawRect(QRectF(6.5, 2.5, 7, 6));
-    p.setBrush(QColor(0x8a, 0x93, 0xa0));
-    p.drawRoundedRect(QRectF(2.5, 7.5, 15, 7), 1.5, 1.5);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(5.5, 12.5, 9, 5));
-    p.drawLine(QPointF(7, 14.5), QPointF(13, 14.5));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x4c, 0xaf, 0x50));
-    p.drawEllipse(QPointF(15, 9.8), 0.9, 0.9);
+    draw(p);
+    p.end();
     return QIcon(pixmap);
 }
 
+// The two images the style offers no fitting picture for.
+QIcon printerImage() {
+    return drawnImage([](QPainter& p) {
+        p.drawRect(QRectF(6.5, 2.5, 7, 6));
+        p.setBrush(QColor(0x8a, 0x93, 0xa0));
+        p.drawRoundedRect(QRectF(2.5, 7.5, 15, 7), 1.5, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5.5, 12.5, 9, 5));
+        p.drawLine(QPointF(7, 14.5), QPointF(13, 14.5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x4c, 0xaf, 0x50));
+        p.drawEllipse(QPointF(15, 9.8), 0.9, 0.9);
+    });
+}
+
 QIcon exportImage() {
-    QPixmap pixmap(40, 40);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(2, 2);
-    p.setPen(QPen(QColor(0x55, 0x5b, 0x66), 1));
-    p.setBrush(Qt::white);
-    QPolygonF page(
-        {QPointF(3.5, 1.5), QPointF(10.5, 1.5), QPointF(13.5, 4.5), QPointF(13.5, 18.5), QPointF(3.5, 18.5)});
-    p.drawPolygon(page);
-    p.drawLine(QPointF(10.5, 1.5), QPointF(10.5, 4.5));
-    p.drawLine(QPointF(10.5, 4.5), QPointF(13.5, 4.5));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2e, 0x7d, 0x32));
-    p.drawPolygon(QPolygonF({QPointF(8, 9), QPointF(13, 9), QPointF(13, 6), QPointF(19, 11), QPointF(13, 16),
-                             QPointF(13, 13), QPointF(8, 13)}));
-    return QIcon(pixmap);
+    return drawnImage([](QPainter& p) {
+        QPolygonF page({QPointF(3.5, 1.5), QPointF(10.5, 1.5), QPointF(13.5, 4.5), QPointF(13.5, 18.5),
+                        QPointF(3.5, 18.5)});
+        p.drawPolygon(page);
+        p.drawLine(QPointF(10.5, 1.5), QPointF(10.5, 4.5));
+        p.drawLine(QPointF(10.5, 4.5), QPointF(13.5, 4.5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x2e, 0x7d, 0x32));
+        p.drawPolygon(QPolygonF({QPointF(8, 9), QPointF(13, 9), QPointF(13, 6), QPointF(19, 11),
+                                 QPointF(13, 16), QPointF(13, 13), QPointF(8, 13)}));
+    });
 }
 
 const char* const ZoomEntries[] = {"400%", "300%", "200%", "150%",           "100%",

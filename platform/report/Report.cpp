@@ -75,12 +75,7 @@ QString Report::templateFolder() const {
     return fileName_.isEmpty() ? QString() : QFileInfo(fileName_).absolutePath();
 }
 
-void Report::rebuildComponents() {
-    components_.clear();
-    for (const DatabaseDef& d : def_.databases)
-        components_.push_back(std::make_unique<DatabaseComponent>(d));
-    for (const QueryDef& q : def_.queries)
-        components_.push_back(std::make_unique<QueryComponent>(q));
+void Report::addLayoutComponents() {
     for (const PageDef& p : def_.pages) {
         components_.push_back(std::make_unique<NamedComponent>(ReportComponent::Kind::Page, p.name));
         for (const Band& b : p.bands) {
@@ -89,6 +84,15 @@ void Report::rebuildComponents() {
                 components_.push_back(std::make_unique<NamedComponent>(ReportComponent::Kind::View, o.name));
         }
     }
+}
+
+void Report::rebuildComponents() {
+    components_.clear();
+    for (const DatabaseDef& d : def_.databases)
+        components_.push_back(std::make_unique<DatabaseComponent>(d));
+    for (const QueryDef& q : def_.queries)
+        components_.push_back(std::make_unique<QueryComponent>(q));
+    addLayoutComponents();
 }
 
 ReportComponent* Report::findObject(QStringView name) const {
@@ -234,14 +238,7 @@ void Report::applyDefinition(const ReportDefinition& d) {
         if (c->kind() == ReportComponent::Kind::Database || c->kind() == ReportComponent::Kind::Query)
             keep.push_back(std::move(c));
     components_ = std::move(keep);
-    for (const PageDef& p : def_.pages) {
-        components_.push_back(std::make_unique<NamedComponent>(ReportComponent::Kind::Page, p.name));
-        for (const Band& b : p.bands) {
-            components_.push_back(std::make_unique<NamedComponent>(ReportComponent::Kind::Band, b.name));
-            for (const ViewObject& o : b.objects)
-                components_.push_back(std::make_unique<NamedComponent>(ReportComponent::Kind::View, o.name));
-        }
-    }
+    addLayoutComponents();
 }
 
 } // namespace report

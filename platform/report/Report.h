@@ -140,6 +140,8 @@ public:
 
 private:
     void rebuildComponents();
+    // Adds a component for each page, band and object of the layout.
+    void addLayoutComponents();
     std::vector<NamedDataset> openDatasets();
 
     ReportDefinition def_;
