@@ -1,5 +1,6 @@
 #include "shell/Module1.h"
 
+#include "platform/db/ConnectionText.h"
 #include "platform/sys/InstallConfig.h"
 #include "platform/sys/ProgramFolder.h"
 
@@ -21,10 +22,8 @@ void openInto(db::Connection& target) {
 QString DbConnectionString() {
     const QString folder = sys::programFolder();
     const sys::InstallConfig config = sys::InstallConfig::load(folder);
-    return QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + folder +
-           QStringLiteral("/database/Tarvolin.mdb") +
-           QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") +
-           config.value(QLatin1String(sys::InstallConfig::DatabasePassword)) + QLatin1Char(' ');
+    return db::ConnectionText::compose(folder + QStringLiteral("/database/Tarvolin.mdb"),
+                                       config.value(QLatin1String(sys::InstallConfig::DatabasePassword)));
 }
 
 db::Connection& MainConnection() { return sharedConnection(0); }

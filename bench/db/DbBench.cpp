@@ -3,6 +3,7 @@
 //   InsertSeries: a 360-note series inserted in one transaction / bare prepared inserts
 
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionText.h"
 #include "setup/Schema.h"
 
 #include <QCoreApplication>
@@ -65,9 +66,7 @@ struct Database {
     }
 
     QString connectionText() const {
-        return QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + file +
-               QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") +
-               QString::fromLatin1(Password) + QLatin1Char(' ');
+        return db::ConnectionText::compose(file, QString::fromLatin1(Password));
     }
 };
 

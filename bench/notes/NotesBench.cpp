@@ -7,6 +7,7 @@
 
 #include "notes/MdlSenet.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionText.h"
 #include "platform/grid/Grid.h"
 #include "setup/Schema.h"
 #include "shell/Module1.h"
@@ -120,9 +121,7 @@ struct Database {
     }
 
     QString connectionText() const {
-        return QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + file +
-               QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") +
-               QString::fromLatin1(Password) + QLatin1Char(' ');
+        return db::ConnectionText::compose(file, QString::fromLatin1(Password));
     }
 };
 

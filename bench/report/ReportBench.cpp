@@ -5,6 +5,7 @@
 //                       prepared (query, groups, wrapping, page breaks, sums, page count) and
 //                       exported to PDF.
 
+#include "platform/db/ConnectionText.h"
 #include "platform/report/Export.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
@@ -51,9 +52,7 @@ struct Fixture {
                 rs.update();
             }
         tx.commit();
-        connection = QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + file +
-                     QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") +
-                     QLatin1String(Password) + QLatin1Char(' ');
+        connection = db::ConnectionText::compose(file, QLatin1String(Password));
     }
 };
 

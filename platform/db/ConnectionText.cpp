@@ -86,4 +86,10 @@ ConnectionText ConnectionText::parse(const QString& text) {
     return result;
 }
 
+QString ConnectionText::compose(const QString& dataSource, const QString& password) {
+    return QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + dataSource +
+           QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") + password +
+           QLatin1Char(' ');
+}
+
 } // namespace db

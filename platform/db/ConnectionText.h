@@ -20,6 +20,10 @@ struct ConnectionText {
     // single quotes, which then keep ";" and blanks inside it. Throws db::ConnectionTextError when the
     // text is malformed or names no data source.
     static ConnectionText parse(const QString& text);
+
+    // The text the program hands around for a database file and its password, in the form above
+    // (with its trailing blank).
+    static QString compose(const QString& dataSource, const QString& password);
 };
 
 } // namespace db

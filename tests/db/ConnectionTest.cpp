@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionText.h"
 #include "platform/db/Errors.h"
 
 #include <QTemporaryDir>
@@ -8,8 +9,7 @@
 namespace {
 
 QString connectionText(const QString& file, const QString& password) {
-    return QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + file +
-           QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") + password + QLatin1Char(' ');
+    return db::ConnectionText::compose(file, password);
 }
 
 // A database with a small notes table of the program's shape.

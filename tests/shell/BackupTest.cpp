@@ -1,6 +1,7 @@
 // The backup dialog: a copy of the open database that is whole and readable, the failure messages,
 // the progress display and the folder lists.
 
+#include "platform/db/ConnectionText.h"
 #include "platform/sys/InstallConfig.h"
 #include "setup/Schema.h"
 #include "shell/FolderLists.h"
@@ -42,10 +43,7 @@ protected:
     db::Connection openCopy(const QString& file) {
         const QString password = sys::InstallConfig::load(folder.path())
                                      .value(QLatin1String(sys::InstallConfig::DatabasePassword));
-        return db::Connection::open(
-            QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + file +
-            QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") + password +
-            QLatin1Char(' '));
+        return db::Connection::open(db::ConnectionText::compose(file, password));
     }
 
     static long long count(db::Connection& c, const char* table) {

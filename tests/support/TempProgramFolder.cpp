@@ -1,5 +1,6 @@
 #include "tests/support/TempProgramFolder.h"
 
+#include "platform/db/ConnectionText.h"
 #include "platform/sys/InstallConfig.h"
 #include "setup/Schema.h"
 
@@ -25,9 +26,8 @@ TempProgramFolder::~TempProgramFolder() {
 
 QString TempProgramFolder::connectionText() const {
     const sys::InstallConfig config = sys::InstallConfig::load(path());
-    return QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + databaseFile() +
-           QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") +
-           config.value(QLatin1String(sys::InstallConfig::DatabasePassword)) + QLatin1Char(' ');
+    return db::ConnectionText::compose(databaseFile(),
+                                       config.value(QLatin1String(sys::InstallConfig::DatabasePassword)));
 }
 
 db::Connection TempProgramFolder::connect() const { return db::Connection::open(connectionText()); }
