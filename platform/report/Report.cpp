@@ -5,6 +5,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Printing.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QFileInfo>
 #include <QPrintDialog>
@@ -55,6 +56,7 @@ Report::~Report() = default;
 
 void Report::clear() {
     def_ = ReportDefinition();
+    runVariables_.clear();
     fileName_.clear();
     components_.clear();
     prepared_.reset();
@@ -105,16 +107,29 @@ ReportComponent* Report::findObject(QStringView name) const {
 }
 
 void Report::setVariable(const QString& name, const QString& value) {
-    for (VariableDef& v : def_.variables)
+    for (VariableDef& v : runVariables_)
         if (sameName(v.name, name)) {
             v.value = value;
             return;
         }
-    def_.variables.append({name, value});
+    runVariables_.append({name, value});
+}
+
+QList<VariableDef> Report::variables() const {
+    QList<VariableDef> all = def_.variables;
+    for (const VariableDef& run : runVariables_) {
+        auto own = std::find_if(all.begin(), all.end(),
+                                [&](const VariableDef& v) { return sameName(v.name, run.name); });
+        if (own != all.end())
+            own->value = run.value;
+        else
+            all.append(run);
+    }
+    return all;
 }
 
 QString Report::variable(const QString& name) const {
-    for (const VariableDef& v : def_.variables)
+    for (const VariableDef& v : variables())
         if (sameName(v.name, name))
             return v.value;
     return {};
@@ -156,7 +171,9 @@ bool Report::prepare(bool clearPrevious) {
     if (clearPrevious)
         prepared_.reset();
     try {
-        auto result = std::make_unique<PreparedReport>(layoutReport(def_, openDatasets(), templateFolder()));
+        ReportDefinition run = def_;
+        run.variables = variables();
+        auto result = std::make_unique<PreparedReport>(layoutReport(run, openDatasets(), templateFolder()));
         prepared_ = std::move(result);
         return true;
     } catch (const ReportError& e) {
@@ -218,11 +235,18 @@ bool Report::showReport(bool clearPrevious) {
 }
 
 ReportDefinition Report::definition() const {
-    ReportDefinition d = def_;
-    for (QueryDef& q : d.queries)
-        if (auto* c = dynamic_cast<QueryComponent*>(findObject(q.name)))
-            q.sql = c->sql();
-    return d;
+    return def_;
+}
+
+QStringList Report::fieldNames(const QString& query) {
+    try {
+        for (NamedDataset& ds : openDatasets())
+            if (sameName(ds.name, query))
+                return ds.rows.fieldNames();
+    } catch (const ReportError&) {
+    } catch (const db::Error&) {
+    }
+    return {};
 }
 
 void Report::applyDefinition(const ReportDefinition& d) {
@@ -231,7 +255,7 @@ void Report::applyDefinition(const ReportDefinition& d) {
     def_.databases = databases;
     for (const QueryDef& q : d.queries)
         if (auto* c = dynamic_cast<QueryComponent*>(findObject(q.name)))
-            c->setSql(q.sql);
+            c->setTemplateSql(q.sql);
     // Names of pages, bands and objects may have changed; data objects keep their state.
     std::vector<std::unique_ptr<ReportComponent>> keep;
     for (auto& c : components_)

@@ -62,18 +62,31 @@ private:
     db::Connection connection_;
 };
 
-// A query object: SQL text run on a database object when the report is prepared.
+// A query object: SQL text run on a database object when the report is prepared. The statement a
+// caller sets for the run takes the place of the template's own, which stays what the template
+// keeps.
 class QueryComponent : public ReportComponent {
 public:
     explicit QueryComponent(const QueryDef& def)
         : ReportComponent(Kind::Query, def.name), sql_(def.sql), database_(def.database) {}
+    // The statement that runs.
     const QString& sql() const { return sql_; }
-    void setSql(const QString& sql) { sql_ = sql; }
+    // The caller's statement for this run.
+    void setSql(const QString& sql) {
+        sql_ = sql;
+        setForRun_ = true;
+    }
+    // The template's own statement changed (in the designer): it runs unless the caller set one.
+    void setTemplateSql(const QString& sql) {
+        if (!setForRun_)
+            sql_ = sql;
+    }
     const QString& database() const { return database_; }
 
 private:
     QString sql_;
     QString database_;
+    bool setForRun_ = false;
 };
 
 class Report : public QObject {
@@ -92,10 +105,13 @@ public:
     // to the case of A to Z; nullptr when there is none.
     ReportComponent* findObject(QStringView name) const;
 
-    // Sets a variable by name (without regard to case); a name not yet defined is added.
+    // Sets a variable by name (without regard to case) for this run; a name the template does not
+    // define is added. The value takes the place of the template's own, which stays what the
+    // template keeps.
     void setVariable(const QString& name, const QString& value);
     QString variable(const QString& name) const;
-    const QList<VariableDef>& variables() const { return def_.variables; }
+    // The variables of this run: the template's, with the values set for the run.
+    QList<VariableDef> variables() const;
 
     unsigned previewButtons() const { return def_.preview.buttons; }
     void setPreviewButtons(unsigned buttons) { def_.preview.buttons = buttons; }
@@ -119,12 +135,16 @@ public:
     // Returns false when preparing failed (lastError()).
     bool showReport(bool clearPrevious = true);
 
-    // The definition for the designer: layout, variables and query texts as they are now, database
-    // objects with the connection text the template stores.
+    // The definition for the designer, as the template keeps it: layout, options, the template's own
+    // variables and statements (never those set for the run), database objects with the
+    // connection text the template stores.
     ReportDefinition definition() const;
     // Takes a definition back from the designer: layout, variables, options and query texts. The
-    // database objects and their connections stay.
+    // database objects and their connections stay; statements and variable values set for the run
+    // keep taking the place of the template's.
     void applyDefinition(const ReportDefinition& definition);
+    // The field names of a query's rows (the query runs); empty when it cannot run.
+    QStringList fieldNames(const QString& query);
 
     // Export filters the preview offers; owned by the caller, which keeps them while the report
     // lives.
@@ -145,6 +165,7 @@ private:
     std::vector<NamedDataset> openDatasets();
 
     ReportDefinition def_;
+    QList<VariableDef> runVariables_; // set for this run; take the place of the template's
     QString fileName_;
     std::vector<std::unique_ptr<ReportComponent>> components_;
     std::unique_ptr<PreparedReport> prepared_;
