@@ -75,6 +75,27 @@ double roundTo(double v, double step) {
     return std::round(v / step) * step;
 }
 
+// The size a new text takes: wide enough for its longest line (as far as `maxWidth`), high enough
+// for all its lines, both in half millimetres and never below 40 by 5.
+QSizeF textSize(const ViewObject& o, double maxWidth) {
+    const qsizetype paragraphs = o.text.count(QLatin1Char('\n')) + 1;
+    const auto fits = [&](double w) {
+        return breakText(o.text, o.font, w - 2 * o.padding, true).size() <= paragraphs;
+    };
+    double width = std::min(40.0, maxWidth);
+    if (!fits(width)) {
+        double low = width, high = maxWidth;
+        while (high - low > 0.5) {
+            const double mid = (low + high) / 2;
+            (fits(mid) ? high : low) = mid;
+        }
+        width = high;
+    }
+    width = std::min(maxWidth, std::ceil(width * 2 + 1) / 2);
+    const double lines = breakText(o.text, o.font, width - 2 * o.padding, true).size();
+    return {width, std::max(5.0, std::ceil((lines * lineHeightMm(o.font) + 2 * TextGapY) * 2) / 2)};
+}
+
 // The cell editor of the property grid: a list for choices (editable when any text will do), a
 // line for everything else.
 class PropertyDelegate : public QStyledItemDelegate {
@@ -88,6 +109,7 @@ public:
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto* box = new QComboBox(parent);
         box->setEditable(index.data(FreeChoiceRole).toBool());
+        box->setInsertPolicy(QComboBox::NoInsert);
         box->addItems(choices);
         auto* self = const_cast<PropertyDelegate*>(this);
         connect(box, &QComboBox::activated, self, [self, box] {
@@ -143,11 +165,18 @@ public:
     }
     void sync(const Band& band, double width) {
         caption_ = bandCaption(band);
+        setData(0, band.name);
+        setData(1, QStringLiteral("bant"));
         prepareGeometryChange();
         setRect(0, 0, width, band.height * Scale);
         update();
     }
     QRectF boundingRect() const override { return rect().adjusted(0, -TitleHeight, 0, 0); }
+    QPainterPath shape() const override {
+        QPainterPath path;
+        path.addRect(boundingRect());
+        return path;
+    }
     void paint(QPainter* p, const QStyleOptionGraphicsItem* o, QWidget* w) override {
         QGraphicsRectItem::paint(p, o, w);
         if (designer_.snapsToGrid()) {
@@ -1044,7 +1073,6 @@ bool DesignerWindow::addObject(Tool tool, int page, int band, QPointF at) {
         if (!askText(QStringLiteral("Metin"), QStringLiteral("Nesnenin metni:"), &o.text, true) ||
             o.text.isEmpty())
             return false;
-        size.setHeight(5 * std::max<qsizetype>(1, o.text.count(QLatin1Char('\n')) + 1));
         break;
     case Tool::DataField: {
         prefix = QStringLiteral("Alan");
@@ -1091,8 +1119,10 @@ bool DesignerWindow::addObject(Tool tool, int page, int band, QPointF at) {
         break;
     }
     o.name = uniqueName(prefix);
-    // Inside the band, as far as it goes.
     const double width = def_.pages[page].printableRect().width();
+    if (tool == Tool::Text)
+        size = textSize(o, std::max(10.0, width - at.x()));
+    // Inside the band, as far as it goes.
     size.setWidth(std::min(size.width(), width));
     at.setX(std::clamp(at.x(), 0.0, std::max(0.0, width - size.width())));
     at.setY(std::clamp(at.y(), 0.0, std::max(0.0, target.height - size.height())));

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QMessageBox>
+#include <QTest>
 
 namespace report_tests {
 
@@ -35,6 +36,13 @@ void fillNotes(db::Connection& connection, int debtors, int notes) {
             rs.update();
         }
     tx.commit();
+}
+
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 ModalWatcher::ModalWatcher(std::function<void(QWidget*)> inspect) : inspect_(std::move(inspect)) {

@@ -45,6 +45,9 @@ private:
     std::function<void(QWidget*)> inspect_;
 };
 
+// Types `text` into `widget` key by key; unlike QTest::keyClicks it takes letters beyond ASCII ("İ").
+void typeText(QWidget* widget, const QString& text);
+
 inline bool haveTool(const QString& name) {
     return !QStandardPaths::findExecutable(name).isEmpty();
 }
