@@ -12,6 +12,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 
 namespace report {
 
@@ -385,6 +386,25 @@ void TextExport::exportTo(const PreparedReport& report, const QString& path) con
 
 // --- CSV -------------------------------------------------------------------------------------
 
+namespace {
+
+// A text cell that a spreadsheet would run as a formula (one that begins with "=", "+", "-" or "@",
+// or with a tab or a carriage return) is written behind a single quote, so that it stays text. A
+// number stays a number: a typed numeric value, or a text that is a number and nothing else
+// ("-1.234,56").
+QString spreadsheetSafe(const TableCell& cell) {
+    static const QString FormulaStart = QStringLiteral("=+-@\t\r");
+    static const QRegularExpression Number(QStringLiteral("^[+-]?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?$"));
+    const QString& text = cell.text;
+    if (text.isEmpty() || !FormulaStart.contains(text.front()))
+        return text;
+    if ((cell.item && !numericCellValue(*cell.item).isNull()) || Number.match(text).hasMatch())
+        return text;
+    return QLatin1Char('\'') + text;
+}
+
+} // namespace
+
 void CsvExport::exportTo(const PreparedReport& report, const QString& path) const {
     const ReportTable table = buildTable(report, false);
     const int columns = static_cast<int>(table.columnLefts.size());
@@ -400,7 +420,7 @@ void CsvExport::exportTo(const PreparedReport& report, const QString& path) cons
     for (const TableRow& row : table.rows) {
         QStringList fields(columns);
         for (const TableCell& c : row.cells)
-            fields[c.column] = field(c.text);
+            fields[c.column] = field(spreadsheetSafe(c));
         while (!fields.isEmpty() && fields.back().isEmpty())
             fields.removeLast();
         out += fields.join(separator) + QStringLiteral("\r\n");

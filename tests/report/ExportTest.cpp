@@ -130,6 +130,54 @@ TEST_F(Exports, HtmlAndPlainTextAndCsv) {
         << rows.left(2000).toStdString();
 }
 
+TEST_F(Exports, CsvCellsThatASpreadsheetWouldRunAsFormulasStayText) {
+    // One row of texts as a hostile card would fill them, and numbers.
+    report::PreparedReport r;
+    r.styles.push_back({});
+    r.pages.push_back({QSizeF(210, 297), {}});
+    const struct {
+        const char* text;
+        db::Value value;
+        const char* written;
+    } Cells[] = {
+        {"=1+2", QStringLiteral("=1+2"), "'=1+2"},
+        {"+90 532 000 00 00", {}, "'+90 532 000 00 00"},
+        {"-2+3+cmd|' /C calc'!A0", {}, "'-2+3+cmd|' /C calc'!A0"},
+        {"@SUM(A1:A9)", {}, "'@SUM(A1:A9)"},
+        {"\tgizli", {}, "'\tgizli"},
+        {"-1.234,56", db::Money::fromUnits(-12345600), "-1.234,56"}, // an amount
+        {"-42", {}, "-42"},                                          // a number written as text
+        {"+7,5", {}, "+7,5"},
+        {"Ali = Veli", {}, "Ali = Veli"},
+    };
+    double left = 0;
+    for (const auto& c : Cells) {
+        report::PreparedItem it;
+        it.rect = QRectF(left, 10, 18, 5);
+        it.lines = QStringList{QString::fromUtf8(c.text)};
+        it.value = c.value;
+        r.pages[0].items.push_back(it);
+        left += 20;
+    }
+    report::CsvExport csv;
+    const QString path = dir.filePath(QStringLiteral("hucreler.csv"));
+    csv.exportTo(r, path);
+    // Read back by a CSV reader: each cell as written.
+    const QStringList fields =
+        QString::fromUtf8(
+            runTool(
+                QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import csv,sys\nfor r in csv.reader(open(sys.argv[1],encoding='utf-8-sig'),"
+                                "delimiter=';'): print('\\x1f'.join(r))"),
+                 path}))
+            .trimmed()
+            .split(QChar(0x1f));
+    ASSERT_EQ(fields.size(), std::size(Cells)) << fields.join(u'|').toStdString();
+    for (size_t i = 0; i < std::size(Cells); ++i)
+        EXPECT_EQ(fields[static_cast<qsizetype>(i)], QString::fromUtf8(Cells[i].written)) << Cells[i].text;
+}
+
 TEST_F(Exports, DocumentsOpenInLibreOfficeWithEveryPage) {
     if (!haveTool(QStringLiteral("soffice")))
         GTEST_SKIP() << "LibreOffice is not installed";
