@@ -157,8 +157,9 @@ private:
 // The file names a one-file-per-page filter writes for `pageCount` pages.
 QStringList pageFileNames(const QString& path, int pageCount);
 
-// Sending by e-mail: writes the report as PDF into a new temporary folder and hands it to the
-// desktop's mail program (xdg-email). Returns the PDF's path. Throws ReportError.
+// Sending by e-mail: writes the report as PDF into a new folder that only the user may enter (in
+// the user's runtime folder), hands it to the desktop's mail program (xdg-email) and keeps it
+// until the application ends, which removes it. Returns the PDF's path. Throws ReportError.
 class MailExport {
 public:
     QString send(const PreparedReport& report, const PdfExport& pdf) const;

@@ -5,24 +5,68 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <memory>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace report {
 
+namespace {
+
+// The folders of the attachments handed to the mail program. The mail program reads an attachment
+// after the hand-over returns, so each folder stays as long as the application object (the
+// program), which removes them when it ends. Each folder is the user's own (0700) and lies in the
+// user's runtime folder where there is one.
+class AttachmentFolders : public QObject {
+public:
+    // The application's folders; created with the first attachment.
+    static AttachmentFolders& of(QCoreApplication& application) {
+        for (QObject* child : application.children())
+            if (auto* folders = dynamic_cast<AttachmentFolders*>(child))
+                return *folders;
+        return *new AttachmentFolders(&application);
+    }
+
+    // A new empty folder that only the user may enter.
+    QString create() {
+        QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (base.isEmpty() || !QFileInfo(base).isDir())
+            base = QDir::tempPath();
+        auto dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/tarvolin-rapor-XXXXXX"));
+        if (!dir->isValid() ||
+            !QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            throw ReportError(QStringLiteral("e-posta eki için geçici klasör oluşturulamadı"));
+        folders_.push_back(std::move(dir));
+        return folders_.back()->path();
+    }
+
+private:
+    explicit AttachmentFolders(QObject* application) : QObject(application) {
+        setObjectName(QStringLiteral("tarvolinRaporEkKlasorleri"));
+    }
+
+    std::vector<std::unique_ptr<QTemporaryDir>> folders_; // removed with this object
+};
+
+} // namespace
+
 QString MailExport::send(const PreparedReport& report, const PdfExport& pdf) const {
-    // The mail program reads the attachment after this call returns: the folder stays.
-    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("tarvolin-rapor-XXXXXX")));
-    if (!dir.isValid())
-        throw ReportError(QStringLiteral("e-posta eki için geçici klasör oluşturulamadı"));
-    dir.setAutoRemove(false);
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        throw ReportError(QStringLiteral("e-posta eki için uygulama yok"));
+    const QDir dir(AttachmentFolders::of(*application).create());
     QString base = report.title.isEmpty() ? QStringLiteral("Rapor") : report.title;
     base.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")), QStringLiteral("_"));
     const QString file = dir.filePath(base + QStringLiteral(".pdf"));
     pdf.exportTo(report, file);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (program.isEmpty())
         throw ReportError(

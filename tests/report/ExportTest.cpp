@@ -8,12 +8,14 @@
 #include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -270,35 +272,95 @@ TEST_F(Exports, PicturesOfEveryPage) {
     }
 }
 
-TEST_F(Exports, EmailHandsAPdfToTheDesktopsMailProgram) {
-    // A stand-in for the desktop's mail hand-over that writes down what it was given.
-    const QString bin = dir.filePath(QStringLiteral("bin"));
+// A stand-in for the desktop's mail hand-over in `bin`: it writes down what it was given and
+// copies the attachment (as the mail program reads it), then renames its notes to `args`.
+void writeMailStandIn(const QString& bin, const QString& args) {
     QDir().mkpath(bin);
-    const QString args = dir.filePath(QStringLiteral("args.txt"));
     QFile script(bin + QStringLiteral("/xdg-email"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(
-        QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1.tmp'\nmv '%1.tmp' '%1'\n")
-            .arg(args)
-            .toUtf8());
+    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1.tmp'\n"
+                                "cp \"$4\" '%1.pdf'\nmv '%1.tmp' '%1'\n")
+                     .arg(args)
+                     .toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QStringList waitForMailStandIn(const QString& args) {
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(args) && t.elapsed() < 20000)
+        QThread::msleep(50);
+    QFile f(args);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST_F(Exports, EmailHandsAPdfFromAFolderOfTheUsersOwnToTheDesktopsMailProgram) {
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    const QString args = dir.filePath(QStringLiteral("args.txt"));
+    writeMailStandIn(bin, args);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8() + ':' + path);
     report::MailExport mail;
     const QString pdf = mail.send(report->prepared(), report::PdfExport());
     qputenv("PATH", path);
-    QElapsedTimer t;
-    t.start();
-    while (!QFile::exists(args) && t.elapsed() < 20000)
-        QThread::msleep(50);
-    const QStringList given = read(args).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList given = waitForMailStandIn(args);
     EXPECT_EQ(given, (QStringList{QStringLiteral("--subject"), QStringLiteral("Senet Listesi"),
                                   QStringLiteral("--attach"), pdf}));
-    QFile f(pdf);
+    QFile f(args + QStringLiteral(".pdf"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(4) == "%PDF");
-    QDir(QFileInfo(pdf).path()).removeRecursively();
+    // Nobody but the user may look into the folder or read the file.
+    const QFileInfo folder(QFileInfo(pdf).path());
+    const QFileDevice::Permissions ownerGroupOther(0x7077);
+    EXPECT_EQ(folder.permissions() & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QFileInfo(pdf).permissions() & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(folder.path().startsWith(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)))
+        << folder.filePath().toStdString();
+}
+
+// Run in a program of its own by the test below: sends a page by e-mail, tells where the PDF
+// went, and ends as soon as the mail program has it.
+TEST(MailProgram, SendsAPageAndEnds) {
+    const QString result = qEnvironmentVariable("TARVOLIN_MAIL_RESULT");
+    if (result.isEmpty())
+        GTEST_SKIP() << "run by EmailAttachmentsGoWhenTheProgramEnds";
+    report::PreparedReport r;
+    r.title = QStringLiteral("Tahsilat Makbuzu");
+    r.styles.push_back({});
+    report::PreparedItem text;
+    text.rect = QRectF(10, 10, 100, 6);
+    text.lines = QStringList{QStringLiteral("Tahsil edildi")};
+    r.pages.push_back({QSizeF(210, 297), {text}});
+    const QString pdf = report::MailExport().send(r, report::PdfExport());
+    waitForMailStandIn(qEnvironmentVariable("TARVOLIN_MAIL_ARGS"));
+    QFile f(result);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pdf.toUtf8());
+}
+
+TEST_F(Exports, EmailAttachmentsGoWhenTheProgramEnds) {
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    const QString args = dir.filePath(QStringLiteral("args.txt"));
+    writeMailStandIn(bin, args);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    env.insert(QStringLiteral("TARVOLIN_MAIL_RESULT"), dir.filePath(QStringLiteral("result.txt")));
+    env.insert(QStringLiteral("TARVOLIN_MAIL_ARGS"), args);
+    program.setProcessEnvironment(env);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=MailProgram.SendsAPageAndEnds")});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    ASSERT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+    const QString pdf = read(dir.filePath(QStringLiteral("result.txt")));
+    ASSERT_FALSE(pdf.isEmpty());
+    // The mail program had the PDF; the folder it lay in went with the program.
+    QFile copy(args + QStringLiteral(".pdf"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.read(4) == "%PDF");
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(pdf).path())) << pdf.toStdString();
 }
 
 TEST_F(Exports, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
