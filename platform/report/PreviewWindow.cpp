@@ -24,8 +24,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
@@ -551,21 +549,11 @@ bool PreviewWindow::exportTo(const ExportFilter& filter, const QString& path) {
     return false;
 }
 
+// As the direct print does: on the template's printer with its copies, with the print dialog when
+// the template asks for it.
 void PreviewWindow::printReport() {
-    QPrinter printer(QPrinter::HighResolution);
-    const QString name = QPrinterInfo::defaultPrinterName();
-    if (!name.isEmpty())
-        printer.setPrinterName(name);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Yazdır"));
-    dialog.setMinMax(1, std::max(1, pageCount()));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    try {
-        printPrepared(report_.prepared(), printer);
-    } catch (const ReportError& e) {
-        message(QStringLiteral("Yazdırılamadı: %1").arg(e.message()));
-    }
+    if (!report_.print(this) && !report_.lastError().isEmpty())
+        message(QStringLiteral("Yazdırılamadı: %1").arg(report_.lastError()));
 }
 
 void PreviewWindow::openPrepared() {

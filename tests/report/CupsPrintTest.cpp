@@ -3,6 +3,7 @@
 // arrives. The program's binding calls the staged library; a plain C program calls it too.
 
 #include "platform/report/Export.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
 #include "reportrunner/ReportCall.h"
 #include "tests/report/ReportTestSupport.h"
@@ -17,7 +18,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QToolBar>
 
 using report_tests::haveTool;
 using report_tests::runTool;
@@ -84,6 +87,16 @@ public:
                  QStringLiteral("raw")});
         runTool(QStringLiteral("lpadmin"),
                 {QStringLiteral("-h"), socket, QStringLiteral("-d"), QStringLiteral("T")});
+        // A second queue "Etiket", not the default, that sends to a listener of its own.
+        if (!labels.listen(QHostAddress::LocalHost, 0)) {
+            *why = QStringLiteral("cannot listen");
+            return false;
+        }
+        runTool(QStringLiteral("lpadmin"),
+                {QStringLiteral("-h"), socket, QStringLiteral("-p"), QStringLiteral("Etiket"),
+                 QStringLiteral("-E"), QStringLiteral("-v"),
+                 QStringLiteral("socket://127.0.0.1:%1").arg(labels.serverPort()), QStringLiteral("-m"),
+                 QStringLiteral("raw")});
         // Every CUPS client of this process (Qt's printing, the library's) asks this server.
         qputenv("CUPS_SERVER", socket.toUtf8());
         return true;
@@ -98,8 +111,13 @@ public:
         }
     }
 
-    // The bytes of the next job that reaches the printer.
-    QByteArray nextJob(int timeoutMs = 60000) {
+    // The bytes of the next job that reaches the default printer "T" (or the one listening on
+    // `listener`).
+    QByteArray nextJob(int timeoutMs = 60000) { return nextJobAt(listener, timeoutMs); }
+    QByteArray nextLabelJob(int timeoutMs = 60000) { return nextJobAt(labels, timeoutMs); }
+
+private:
+    static QByteArray nextJobAt(QTcpServer& listener, int timeoutMs) {
         QElapsedTimer t;
         t.start();
         while (!listener.hasPendingConnections() && t.elapsed() < timeoutMs)
@@ -119,6 +137,7 @@ public:
         return data;
     }
 
+public:
     QString socket;
 
 private:
@@ -130,6 +149,7 @@ private:
     QTemporaryDir dir;
     QProcess daemon;
     QTcpServer listener;
+    QTcpServer labels;
 };
 
 class CupsPrint : public ::testing::Test {
@@ -206,6 +226,38 @@ TEST_F(CupsPrint, APlainCProgramPrintsDirectlyToo) {
     const QByteArray job = server->nextJob();
     ASSERT_TRUE(job.startsWith("%PDF"));
     EXPECT_TRUE(pdfText(job).contains(QStringLiteral("Not 1-2")));
+}
+
+TEST_F(CupsPrint, ThePreviewsPrintButtonPrintsOnTheTemplatesPrinterWithItsCopies) {
+    // A template that keeps its own printer (not the default) and two copies, without the dialog.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Etiket.rapor"));
+    report::ReportDefinition def = report::readTemplate(list);
+    def.print.printer = QStringLiteral("Etiket");
+    def.print.showDialog = false;
+    def.print.copies = 2;
+    report::writeTemplate(def, path);
+    report::Report r;
+    ASSERT_TRUE(r.loadFromFile(path));
+    static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"))
+        ->setConnectionText(folder.connectionText());
+    static_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(report_tests::listSql());
+    ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
+
+    report::PreviewWindow preview(r);
+    preview.show();
+    QStringList messages;
+    preview.setMessageSink([&](const QString&, const QString& text) { messages << text; });
+    report_tests::ModalWatcher watcher; // no print dialog
+    auto* bar = preview.findChild<QToolBar*>(QStringLiteral("toolBar"));
+    QTest::mouseClick(bar->widgetForAction(preview.action(report::PbPrint)), Qt::LeftButton);
+    EXPECT_TRUE(watcher.seen.isEmpty()) << watcher.seen.value(0).className.toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    const QByteArray job = server->nextLabelJob();
+    ASSERT_TRUE(job.startsWith("%PDF")) << job.left(200).toStdString();
+    // The queue sends the document once for each copy.
+    EXPECT_EQ(job.count("%PDF-"), 2);
+    EXPECT_TRUE(pdfText(job.left(job.indexOf("%PDF-", 5))).contains(QStringLiteral("Not 2-3")));
 }
 
 TEST_F(CupsPrint, TheDotMatrixExportSendsPlainTextInTheTurkishCodePage) {
