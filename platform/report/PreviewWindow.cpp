@@ -289,9 +289,13 @@ void PreviewWindow::buildToolBar(unsigned buttons) {
         if (b.button == PbZoom) {
             cmbZoom = new QComboBox(toolBar);
             cmbZoom->setObjectName(QStringLiteral("cmbZoom"));
-            cmbZoom->setToolTip(QStringLiteral("Yakınlaştır"));
+            cmbZoom->setToolTip(QStringLiteral("Yakınlaştır: bir düzey seçin ya da yazın (%10 - %800)"));
+            cmbZoom->setEditable(true);
+            cmbZoom->setInsertPolicy(QComboBox::NoInsert);
             for (const auto& z : Zooms)
                 cmbZoom->addItem(QString::fromUtf8(z.text), z.zoom);
+            // A typed level: "150", "%150" or "150 %".
+            connect(cmbZoom->lineEdit(), &QLineEdit::returnPressed, this, [this] { typedZoom(); });
             QAction* a = toolBar->addWidget(cmbZoom);
             a->setObjectName(QLatin1String(b.objectName));
             actions_.append({b.button, a});
@@ -457,6 +461,25 @@ void PreviewWindow::setZoom(double z) {
         else
             cmbZoom->setEditText(QStringLiteral("%%1").arg(qRound(z * 100)));
     }
+}
+
+void PreviewWindow::typedZoom() {
+    const QString text = cmbZoom->currentText();
+    if (cmbZoom->findText(text) >= 0)
+        return; // a level of the list: taken when it was chosen
+    bool ok = false;
+    const double percent = QString(text)
+                               .remove(QLatin1Char('%'))
+                               .replace(QLatin1Char(','), QLatin1Char('.'))
+                               .trimmed()
+                               .toDouble(&ok);
+    if (!ok || percent < 10 || percent > 800) {
+        cmbZoom->setEditText(QStringLiteral("%%1").arg(qRound(zoom() * 100)));
+        message(QStringLiteral("Yakınlaştırma %10 ile %800 arasında bir düzey olmalı."));
+        return;
+    }
+    if (qRound(percent) != qRound(zoom() * 100))
+        setZoom(percent / 100);
 }
 
 void PreviewWindow::updateNavigator() {

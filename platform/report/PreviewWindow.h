@@ -65,6 +65,8 @@ private:
     void buildToolBar(unsigned buttons);
     void buildExportMenu(QToolButton* button);
     void updateNavigator();
+    // Takes the level typed into the zoom box.
+    void typedZoom();
     void fillOutline();
     void message(const QString& text);
     QString chooseFile(const QString& caption, const QString& filter, bool save);

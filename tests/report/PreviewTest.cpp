@@ -127,6 +127,27 @@ TEST_F(Preview, NavigatesZoomsFindsAndShowsTheOutline) {
     save(&w, QStringLiteral("preview.png"));
 }
 
+TEST_F(Preview, TheZoomBoxTakesATypedLevel) {
+    report::PreviewWindow w(report);
+    QStringList messages;
+    w.setMessageSink([&](const QString&, const QString& text) { messages << text; });
+    w.show();
+    auto* zoom = w.findChild<QComboBox*>(QStringLiteral("cmbZoom"));
+    ASSERT_TRUE(zoom->isEditable());
+    const struct {
+        const char* typed;
+        double zoom;
+    } Cases[] = {{"135", 1.35}, {"%80", 0.8}, {"250 %", 2.5}, {"%200", 2}, {"yüz", 2}, {"5", 2}, {"900", 2}};
+    for (const auto& c : Cases) {
+        QTest::keyClick(zoom->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        report_tests::typeText(zoom->lineEdit(), QString::fromUtf8(c.typed));
+        QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(w.zoom(), c.zoom) << c.typed;
+    }
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("%200"));
+    EXPECT_EQ(messages.size(), 3); // the word and the two levels out of range
+}
+
 TEST_F(Preview, ExportsSavesAndOpensPreparedReports) {
     report::PreviewWindow w(report);
     QStringList messages;
