@@ -70,13 +70,15 @@ TFrmRapor::TFrmRapor(QObject* owner) : QObject(owner) {
     rpRTFExport1.wysiwyg = true;
     rpRTFExport1.suppressPageHeadersFooters = false;
 
-    // Together the export components make the formats the preview offers.
+    // Together the export components make the formats the preview offers. Each shows its options
+    // (the pages) before it exports, as the e-mail export does.
     for (report::ExportFilter* f : std::initializer_list<report::ExportFilter*>{
              &rpPDFExport1, &rpHTMLExport1, &rpSimpleTextExport1, &rpCSVExport1, &rpRTFExport1, &rpODTExport1,
              &rpODSExport1, &rpXLSExport1, &rpXMLExport1, &rpBMPExport1, &rpJPEGExport1, &rpPNGExport1,
              &rpTIFFExport1}) {
         f->useFileCache = true;
         f->showProgress = true;
+        f->showExportDialog = true;
         rpReport1.addExportFilter(f);
     }
     rpReport1.mailExport = &rpMailExport1;

@@ -23,6 +23,8 @@ public:
 
     bool useFileCache = true;
     bool showProgress = true;
+    // The preview asks for the export's options (the pages) before it exports.
+    bool showExportDialog = false;
 };
 
 class PdfExport : public ExportFilter {

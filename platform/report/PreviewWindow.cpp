@@ -3,6 +3,7 @@
 #include "platform/db/TurkishText.h"
 #include "platform/report/DesignerWindow.h"
 #include "platform/report/Export.h"
+#include "platform/report/ExportDialog.h"
 #include "platform/report/PageSetupDialog.h"
 #include "platform/report/Printing.h"
 #include "platform/report/Renderer.h"
@@ -15,7 +16,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
@@ -399,12 +399,8 @@ void PreviewWindow::buildExportMenu(QToolButton* button) {
     for (ExportFilter* f : report_.exportFilters()) {
         QAction* a = menu->addAction(f->name() + QStringLiteral("..."));
         a->setObjectName(QStringLiteral("export_") + f->suffix());
-        connect(a, &QAction::triggered, this, [this, f] {
-            const QString path =
-                chooseFile(QStringLiteral("Dışa Aktar: ") + f->name(), f->fileFilter(), true);
-            if (!path.isEmpty())
-                exportTo(*f, path);
-        });
+        connect(a, &QAction::triggered, this,
+                [this, f] { exportWithOptions(*f, QStringLiteral("Dışa Aktar: ")); });
     }
     if (report_.dotMatrixExport) {
         menu->addSeparator();
@@ -556,13 +552,34 @@ QString PreviewWindow::chooseFile(const QString& caption, const QString& filter,
                 : QFileDialog::getOpenFileName(this, caption, QString(), filter);
 }
 
-bool PreviewWindow::exportTo(const ExportFilter& filter, const QString& path) {
+std::optional<std::vector<int>> PreviewWindow::exportPages(const QString& format, bool ask) {
+    if (!ask)
+        return std::vector<int>{};
+    ExportDialog dialog(format, pageCount(), currentPage(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.pages();
+}
+
+void PreviewWindow::exportWithOptions(const ExportFilter& filter, const QString& caption) {
+    const auto pages = exportPages(filter.name(), filter.showExportDialog);
+    if (!pages)
+        return;
+    const QString path = chooseFile(caption + filter.name(), filter.fileFilter(), true);
+    if (!path.isEmpty())
+        exportTo(filter, path, *pages);
+}
+
+bool PreviewWindow::exportTo(const ExportFilter& filter, const QString& path, const std::vector<int>& pages) {
     QString target = path;
     if (QFileInfo(target).suffix().isEmpty())
         target += QLatin1Char('.') + filter.suffix();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        filter.exportTo(report_.prepared(), target);
+        if (pages.empty())
+            filter.exportTo(report_.prepared(), target);
+        else
+            filter.exportTo(selectPages(report_.prepared(), pages), target);
         QApplication::restoreOverrideCursor();
         return true;
     } catch (const ReportError& e) {
@@ -609,9 +626,7 @@ void PreviewWindow::savePrepared() {
 void PreviewWindow::quickExport() {
     for (ExportFilter* f : report_.exportFilters())
         if (auto* pdf = dynamic_cast<PdfExport*>(f)) {
-            const QString path = chooseFile(QStringLiteral("Hızlı Dışa Aktar"), pdf->fileFilter(), true);
-            if (!path.isEmpty())
-                exportTo(*pdf, path);
+            exportWithOptions(*pdf, QStringLiteral("Hızlı Dışa Aktar: "));
             return;
         }
     message(QStringLiteral("PDF dışa aktarımı bu raporda yok."));
@@ -625,28 +640,32 @@ void PreviewWindow::sendByMail() {
     const PdfExport fallback;
     const MailExport defaultMail;
     const MailExport& mail = report_.mailExport ? *report_.mailExport : defaultMail;
+    const auto pages = exportPages(QStringLiteral("E-posta"), mail.showExportDialog);
+    if (!pages)
+        return;
     try {
-        mail.send(report_.prepared(), pdf ? *pdf : fallback);
+        mail.send(pages->empty() ? report_.prepared() : selectPages(report_.prepared(), *pages),
+                  pdf ? *pdf : fallback);
     } catch (const ReportError& e) {
         message(e.message());
     }
 }
 
+// The dot-matrix printer's options: the printer and the pages.
 void PreviewWindow::printDotMatrix() {
-    QStringList printers = QPrinterInfo::availablePrinterNames();
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
     if (printers.isEmpty()) {
         message(QStringLiteral("Sistemde yazıcı yok."));
         return;
     }
-    const QString def = QPrinterInfo::defaultPrinterName();
-    bool ok = false;
-    const QString printer =
-        QInputDialog::getItem(this, QStringLiteral("Nokta Vuruşlu Yazıcı"), QStringLiteral("Yazıcı:"),
-                              printers, std::max<qsizetype>(0, printers.indexOf(def)), false, &ok);
-    if (!ok)
+    ExportDialog dialog(QStringLiteral("Nokta Vuruşlu Yazıcı"), pageCount(), currentPage(), this);
+    dialog.setPrinters(printers, QPrinterInfo::defaultPrinterName());
+    if (dialog.exec() != QDialog::Accepted)
         return;
+    const std::vector<int> pages = dialog.pages();
     try {
-        report_.dotMatrixExport->print(report_.prepared(), printer);
+        report_.dotMatrixExport->print(
+            pages.empty() ? report_.prepared() : selectPages(report_.prepared(), pages), dialog.printer());
     } catch (const ReportError& e) {
         message(QStringLiteral("Yazdırılamadı: %1").arg(e.message()));
     }

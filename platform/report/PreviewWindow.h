@@ -7,7 +7,9 @@
 #include "platform/report/Template.h"
 
 #include <functional>
+#include <optional>
 #include <QDialog>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -53,8 +55,9 @@ public:
     // Finds the next occurrence of `text` after the last hit (without regard to case, by Turkish
     // rules); shows it and returns true, or false when there is none.
     bool findNext(const QString& text);
-    // Writes the report through `filter` to `path`; errors go to the message sink.
-    bool exportTo(const ExportFilter& filter, const QString& path);
+    // Writes the report (or its `pages`, from 0; empty: all of them) through `filter` to `path`;
+    // errors go to the message sink.
+    bool exportTo(const ExportFilter& filter, const QString& path, const std::vector<int>& pages = {});
     // Shows the prepared pages anew (after the report was prepared again).
     void refresh();
 
@@ -70,6 +73,11 @@ private:
     void fillOutline();
     void message(const QString& text);
     QString chooseFile(const QString& caption, const QString& filter, bool save);
+    // The pages an export writes: asks with the export's options dialog when `ask` (nothing when
+    // the user cancels); otherwise all of them (empty).
+    std::optional<std::vector<int>> exportPages(const QString& format, bool ask);
+    // Asks for the options when the filter wants them, then for the file, then exports.
+    void exportWithOptions(const ExportFilter& filter, const QString& caption);
 
     void printReport();
     void openPrepared();

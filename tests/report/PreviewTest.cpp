@@ -2,6 +2,7 @@
 
 #include "platform/report/DesignerWindow.h"
 #include "platform/report/Export.h"
+#include "platform/report/ExportDialog.h"
 #include "platform/report/PageSetupDialog.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -190,6 +192,136 @@ TEST_F(Preview, ExportsSavesAndOpensPreparedReports) {
     menu->findChild<QAction*>(QStringLiteral("export_csv"))->trigger();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("/nonexistent/x.csv")));
+}
+
+TEST_F(Preview, EachExportFirstAsksForItsPagesWhenItsOptionsAreToBeShown) {
+    if (!report_tests::haveTool(QStringLiteral("pdfinfo")) ||
+        !report_tests::haveTool(QStringLiteral("pdftotext")))
+        GTEST_SKIP() << "poppler's tools are not installed";
+    csv.showExportDialog = pdf.showExportDialog = true; // as the report runner sets them
+    report::PreviewWindow w(report);
+    QStringList asked;
+    QString next;
+    w.setFileChooser([&](const QString& caption, const QString&, bool) {
+        asked << caption;
+        return next;
+    });
+    QStringList messages;
+    w.setMessageSink([&](const QString&, const QString& text) { messages << text; });
+    w.show();
+    auto* menu = w.findChild<QMenu*>(QStringLiteral("mnuDisaAktar"));
+    auto pdfText = [](const QString& path) {
+        return QString::fromUtf8(
+            report_tests::runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+    };
+    auto pdfPages = [](const QString& path) {
+        const QString info = QString::fromUtf8(report_tests::runTool(QStringLiteral("pdfinfo"), {path}));
+        return info.section(QStringLiteral("Pages:"), 1).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+    };
+    // Chooses in the options dialog: `choose` clicks or types, then "Tamam" (or "İptal").
+    auto answer = [](const std::function<void(report::ExportDialog*)>& choose, bool ok = true) {
+        return [choose, ok](QWidget* w) {
+            auto* dialog = qobject_cast<report::ExportDialog*>(w);
+            if (!dialog)
+                return;
+            choose(dialog);
+            QTest::mouseClick(ok ? dialog->btnTamam : dialog->btnIptal, Qt::LeftButton);
+        };
+    };
+
+    // A range of pages: the options come first, in Turkish, then the file.
+    next = dir.filePath(QStringLiteral("aralik.pdf"));
+    {
+        ModalWatcher watcher(answer([](report::ExportDialog* d) {
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Dışa Aktar: PDF dosyası"));
+            EXPECT_EQ(d->optTumu->text(), QStringLiteral("Tümü"));
+            EXPECT_EQ(d->optGecerli->text(), QStringLiteral("Geçerli sayfa"));
+            EXPECT_EQ(d->optSayfalar->text(), QStringLiteral("Sayfalar:"));
+            EXPECT_TRUE(d->optTumu->isChecked());
+            report_tests::typeText(d->txtSayfalar, QStringLiteral("2-3"));
+            EXPECT_TRUE(d->optSayfalar->isChecked());
+        }));
+        menu->findChild<QAction*>(QStringLiteral("export_pdf"))->trigger();
+        ASSERT_EQ(watcher.seen.size(), 1);
+        EXPECT_EQ(watcher.seen[0].objectName, QStringLiteral("frmDisaAktarmaSecenekleri"));
+    }
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(pdfPages(next), 2);
+    EXPECT_TRUE(pdfText(next).contains(QStringLiteral("Not 3-40")));
+    EXPECT_FALSE(pdfText(next).contains(QStringLiteral("Not 1-1\n")));
+
+    // The page shown, through the quick PDF button.
+    w.goToPage(1);
+    next = dir.filePath(QStringLiteral("gecerli.pdf"));
+    {
+        ModalWatcher watcher(answer([](report::ExportDialog* d) {
+            // On the round mark, which takes the click.
+            QTest::mouseClick(d->optGecerli, Qt::LeftButton, {}, QPoint(8, d->optGecerli->height() / 2));
+        }));
+        QTest::mouseClick(w.findChild<QToolBar*>(QStringLiteral("toolBar"))
+                              ->widgetForAction(w.action(report::PbQuickExport)),
+                          Qt::LeftButton);
+    }
+    EXPECT_EQ(pdfPages(next), 1);
+    EXPECT_EQ(pdfText(next),
+              pdfText(dir.filePath(QStringLiteral("aralik.pdf"))).section(QChar(0x0c), 0, 0) + QChar(0x0c));
+
+    // Pages the report does not have are refused in the dialog, which stays open.
+    next = dir.filePath(QStringLiteral("liste.csv"));
+    {
+        bool refused = false;
+        ModalWatcher watcher(answer([&](report::ExportDialog* d) {
+            report_tests::typeText(d->txtSayfalar, QStringLiteral("2-9"));
+            QTest::mouseClick(d->btnTamam, Qt::LeftButton);
+            refused = d->isVisible() && d->lblHata->isVisible() &&
+                      d->lblHata->text().contains(QStringLiteral("geçersiz"));
+            d->txtSayfalar->clear();
+            report_tests::typeText(d->txtSayfalar, QStringLiteral("1"));
+        }));
+        menu->findChild<QAction*>(QStringLiteral("export_csv"))->trigger();
+        EXPECT_TRUE(refused);
+    }
+    EXPECT_TRUE(QFile::exists(next));
+
+    // Cancelled: no file is asked for, nothing is written, no mail is sent.
+    asked.clear();
+    next = dir.filePath(QStringLiteral("iptal.csv"));
+    {
+        ModalWatcher watcher(answer([](report::ExportDialog*) {}, false));
+        menu->findChild<QAction*>(QStringLiteral("export_csv"))->trigger();
+        QTest::mouseClick(
+            w.findChild<QToolBar*>(QStringLiteral("toolBar"))->widgetForAction(w.action(report::PbEmail)),
+            Qt::LeftButton);
+        ASSERT_EQ(watcher.seen.size(), 2);
+        EXPECT_EQ(watcher.seen[1].title, QStringLiteral("Dışa Aktar: E-posta"));
+    }
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(QFile::exists(next));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST(PageRange, NamesPagesFromOne) {
+    const struct {
+        const char* text;
+        std::vector<int> pages;
+    } Cases[] = {
+        {"1-3, 5", {0, 1, 2, 4}},
+        {" 2 ", {1}},
+        {"4,2,2", {1, 3}},
+        {"5-5", {4}},
+        {"1-5", {0, 1, 2, 3, 4}},
+        {"", {}},
+        {"0", {}},
+        {"6", {}},
+        {"3-1", {}},
+        {"1-", {}},
+        {"a", {}},
+        {"1;2", {}},
+        {"1,,2", {}},
+        {"-2", {}},
+    };
+    for (const auto& c : Cases)
+        EXPECT_EQ(report::parsePageRange(QString::fromUtf8(c.text), 5), c.pages) << c.text;
 }
 
 TEST_F(Preview, ThePrintButtonAsksWithThePrintDialog) {

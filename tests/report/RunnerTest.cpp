@@ -91,6 +91,14 @@ QString failureText(const ModalWatcher& w) {
     return {};
 }
 
+TEST(FrmRapor, EveryExportShowsItsOptionsFirst) {
+    TFrmRapor form;
+    EXPECT_TRUE(form.rpMailExport1.showExportDialog);
+    ASSERT_EQ(form.rpReport1.exportFilters().size(), 13u);
+    for (const report::ExportFilter* f : form.rpReport1.exportFilters())
+        EXPECT_TRUE(f->showExportDialog) << f->name().toStdString();
+}
+
 TEST_F(RaporGoster, PairsNamesWithValuesByPosition) {
     ModalWatcher watcher;
     const char* result = form.RaporGoster(list, connection(), report_tests::listSql(), {}, {},
