@@ -189,8 +189,8 @@ QString normalised(const QString& text) {
     return text.simplified();
 }
 
-// Drives the library's preview: exports the report through the preview's export menu and file
-// dialog into `pdf`, then closes the preview. Message boxes are recorded and closed.
+// Drives the library's preview: exports the report through the preview's export menu, its options
+// and file dialog into `pdf`, then closes the preview. Message boxes are recorded and closed.
 class PreviewDriver {
 public:
     explicit PreviewDriver(const QString& pdf) : pdf_(pdf) {
@@ -213,6 +213,10 @@ private:
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             messages << box->text();
             box->done(0);
+            return;
+        }
+        if (w->objectName() == QLatin1String("frmDisaAktarmaSecenekleri")) {
+            static_cast<QDialog*>(w)->accept(); // the export's options: all pages
             return;
         }
         if (auto* files = qobject_cast<QFileDialog*>(w)) {
