@@ -71,10 +71,10 @@ TEST(ucTransparency, OnAnMdiChildItFadesAndHidesTheChildNotTheMainWindow) {
     main.show();
     auto* child = new QWidget;
     child->resize(200, 100);
+    QPointer<QMdiSubWindow> sub = area->addSubWindow(child);
     auto* fader = new ucTransparency(child);
     fader->setSessionEndingProbe([] { return false; });
     fader->readProperties({}); // UnloadOnComplete True
-    QPointer<QMdiSubWindow> sub = area->addSubWindow(child);
     sub->show(); // the child's load
     QCoreApplication::processEvents();
     fader->tmrFade().stop();
