@@ -89,7 +89,7 @@ QVariant QObjectDispatch::invoke(const QString& member, QVariantList& arguments)
         QVariant& value = values[static_cast<size_t>(i)];
         value = arguments.at(i);
         const QMetaType type = parameterType(method, i, value);
-        if (value.metaType() != type && !value.convert(type))
+        if (!type.isValid() || (value.metaType() != type && !value.convert(type)))
             throw HostError(HostError::TypeMismatch,
                             QStringLiteral("Type mismatch: argument %1 of %2").arg(i + 1).arg(member));
         argv[static_cast<size_t>(i) + 1] = value.data();
