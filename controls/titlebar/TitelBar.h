@@ -17,7 +17,7 @@
 
 class TitelBar : public gdi::SurfaceControl {
     Q_OBJECT
-    // What a host reaches by name: the properties and the methods without arguments.
+    // What a host reaches by name: the properties and the methods.
     Q_PROPERTY(int Style READ Style WRITE setStyle)
     Q_PROPERTY(float BackColorCover READ BackColorCover WRITE setBackColorCover)
     Q_PROPERTY(qint64 BackColorV1Begin READ BackColorV1Begin WRITE setBackColorV1Begin)
@@ -159,7 +159,7 @@ public:
     QWidget* ActiveControl() const { return focusWidget(); }
 
     // ---- Methods ----------------------------------------------------------------------------
-    static host::OleColor GetRealColor(host::OleColor Color) { return host::realColor(Color); }
+    Q_INVOKABLE static host::OleColor GetRealColor(host::OleColor Color) { return host::realColor(Color); }
     Q_INVOKABLE void Cls() {
         surface().cls();
         present();
@@ -167,9 +167,9 @@ public:
     Q_INVOKABLE void Refresh();
     Q_INVOKABLE void SetTBX_();
     Q_INVOKABLE void SetImageI();
-    void SetVerlauf(const host::OleColor& v1Begin, const host::OleColor& v1End, const host::OleColor& v2Begin,
-                    const host::OleColor& v2End);
-    void BSetBorder(const std::uint8_t& Flag);
+    Q_INVOKABLE void SetVerlauf(const host::OleColor& v1Begin, const host::OleColor& v1End,
+                                const host::OleColor& v2Begin, const host::OleColor& v2End);
+    Q_INVOKABLE void BSetBorder(const std::uint8_t& Flag);
     Q_INVOKABLE void Shadow();
 
     // The font a caption is drawn with (CreateCaptionFont's LOGFONT).

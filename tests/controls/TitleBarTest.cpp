@@ -814,6 +814,15 @@ TEST(TitelBar, HostsReachItByName) {
         EXPECT_EQ(d.getProperty("Caption").toString(), "TitelBar");
         EXPECT_EQ(d.getProperty("hWnd").value<quintptr>(), p.bar->hWnd());
         d.call("Refresh");
+        QVariantList colour{0x8000000F};
+        EXPECT_EQ(d.invoke("GetRealColor", colour).toUInt(), host::rgb(240, 240, 240));
+        p.bar->setStyle(15);
+        p.bar->setBorderNormal(0);
+        p.bar->setBackColor(0x00FF00);
+        EXPECT_EQ(px(p.bar, 50, 0), 0x00FF00u);
+        QVariantList flag{1};
+        d.invoke("BSetBorder", flag);
+        EXPECT_EQ(px(p.bar, 50, 0), 0xFFFFFFu); // the frame's top line
         int number = 0;
         try {
             d.setProperty("hWnd", 1);
