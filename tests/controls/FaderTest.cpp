@@ -75,7 +75,7 @@ TEST(ucTransparency, OnAnMdiChildItFadesAndHidesTheChildNotTheMainWindow) {
     auto* fader = new ucTransparency(child);
     fader->setSessionEndingProbe([] { return false; });
     fader->readProperties({}); // UnloadOnComplete True
-    sub->show(); // the child's load
+    sub->show();               // the child's load
     QCoreApplication::processEvents();
     fader->tmrFade().stop();
     const QRect mainPlace = main.geometry();
