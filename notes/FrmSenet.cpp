@@ -614,11 +614,16 @@ void FrmSenet::buildSecondPage() {
     picFile->setAlignment(Qt::AlignCenter);
     place(picFile, 7320, 240, 1335, 4815);
 
+    // The unpaid total stands on the picture's upper edge.
     TxtOdenGerek2 = currencyBox(page, "TxtOdenGerek2");
-    place(TxtOdenGerek2, 7350, 5220, 1260, 300);
+    place(TxtOdenGerek2, 7350, 660, 1260, 300);
     TxtOdenGerek2->setToolTip(QStringLiteral("Ödenmemiş senetlerin toplamı"));
+    TxtOdenGerek2->raise();
+    // The amount of the selected unpaid note keeps its words for the preview but shows nowhere: the
+    // preview's Text8 shows the same amount, and the box's place would cover the preview's first
+    // heading.
     TxtOdenGerek = currencyBox(page, "TxtOdenGerek");
-    TxtOdenGerek->hide(); // the preview shows the same amount in Text8
+    TxtOdenGerek->hide();
 
     buildPreview(page);
 }
