@@ -73,8 +73,8 @@ TEST_F(AmountEntry, TheBoxReadsWhatItShowsAndRefusesWhatIsNoAmount) {
 
     struct Case {
         const char* typed;
-        const char* shown;    // the amount as the box shows it after leaving it
-        const char* refusal;  // or why it is refused
+        const char* shown;   // the amount as the box shows it after leaving it
+        const char* refusal; // or why it is refused
     };
     const Case cases[] = {
         {"1.000", "1.000,00", nullptr},
@@ -128,8 +128,8 @@ TEST_F(AmountEntry, TheBoxReadsWhatItShowsAndRefusesWhatIsNoAmount) {
         }
         // Refused: one clear message, the focus back in the box, the typed text kept.
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_TRUE(messages[0].text.contains(QLatin1String(c.refusal) == QLatin1String("too large") ? TooLarge
-                                                                                                : NotAnAmount))
+        EXPECT_TRUE(messages[0].text.contains(
+            QLatin1String(c.refusal) == QLatin1String("too large") ? TooLarge : NotAnAmount))
             << messages[0].text;
         EXPECT_EQ(messages[0].title, QStringLiteral("Uyarı"));
         EXPECT_TRUE(waitFor([&] { return box->hasFocus(); }));
@@ -144,10 +144,8 @@ TEST_F(AmountEntry, TheBoxReadsWhatItShowsAndRefusesWhatIsNoAmount) {
 TEST_F(AmountEntry, TheSeriesDialogStoresTheTotalAsTypedAndRefusesTheRest) {
     addDebtor(1, QStringLiteral("Ayşe Demir"));
     const std::pair<const char*, db::Money> stored[] = {
-        {"1.000", db::Money::fromWhole(1000)},
-        {"12.345", db::Money::fromWhole(12345)},
-        {"1000.5", db::Money::fromUnits(10005000)},
-        {"1.000.000", db::Money::fromWhole(1000000)},
+        {"1.000", db::Money::fromWhole(1000)},      {"12.345", db::Money::fromWhole(12345)},
+        {"1000.5", db::Money::fromUnits(10005000)}, {"1.000.000", db::Money::fromWhole(1000000)},
         {"2,675", db::Money::fromUnits(26800)},
     };
     for (const auto& [typed, amount] : stored) {
@@ -159,8 +157,9 @@ TEST_F(AmountEntry, TheSeriesDialogStoresTheTotalAsTypedAndRefusesTheRest) {
             QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
             EXPECT_FALSE(d.isVisible());
         });
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT TUTAR FROM TBLSENETLER ORDER BY TAKIP_NO DESC")).toMoney(),
-                  amount);
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT TUTAR FROM TBLSENETLER ORDER BY TAKIP_NO DESC")).toMoney(),
+            amount);
     }
     EXPECT_TRUE(messages.empty()) << messageTexts().join(u'|');
     const qint64 before = count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER"));
@@ -171,11 +170,8 @@ TEST_F(AmountEntry, TheSeriesDialogStoresTheTotalAsTypedAndRefusesTheRest) {
         const char* message;
     };
     const Refusal refusals[] = {
-        {"1e5", 1, "bir tutar değil"},
-        {"1.00.0", 2, "bir tutar değil"},
-        {"0", 1, "sıfırdan büyük"},
-        {"-5", 2, "sıfırdan büyük"},
-        {"0,02", 3, "en az 0,01"},
+        {"1e5", 1, "bir tutar değil"}, {"1.00.0", 2, "bir tutar değil"}, {"0", 1, "sıfırdan büyük"},
+        {"-5", 2, "sıfırdan büyük"},   {"0,02", 3, "en az 0,01"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.typed);

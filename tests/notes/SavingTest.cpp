@@ -159,7 +159,8 @@ TEST_F(Saving, ARefusedSecondWriteStoresNeitherTheCollectionNorThePaidMark) {
         ASSERT_NE(d, nullptr);
         click(d->Command10);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Tahsilat kaydedilemedi"))) << messages[0].text;
+        EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Tahsilat kaydedilemedi")))
+            << messages[0].text;
         EXPECT_TRUE(messages[0].text.contains(QStringLiteral("disk dolu"))) << messages[0].text;
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(collections(), 0);
@@ -212,7 +213,8 @@ TEST_F(Saving, AStoredCollectionWhoseListsCannotBeRefreshedClosesTheDialogAndSay
         f.Sg2->setColumns(layout);
         EXPECT_FALSE(d->isVisible()); // a second "Kaydet" would store it twice
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Tahsilat kaydedildi, ancak liste yenilenemedi.")))
+        EXPECT_TRUE(
+            messages[0].text.startsWith(QStringLiteral("Tahsilat kaydedildi, ancak liste yenilenemedi.")))
             << messages[0].text;
     });
     click(f.Command14);
