@@ -26,31 +26,16 @@ class AmountEntry : public notes_test::NotesTest {
 protected:
     // The series dialog opened from the note form; `action` works on it while it is open.
     void withSeriesDialog(const std::function<void(FrmSenetEkle&)>& action) {
-        FrmSenet& f = openForm();
-        modals.next([action](QWidget* w) {
-            auto* d = qobject_cast<FrmSenetEkle*>(w);
-            ASSERT_NE(d, nullptr);
-            action(*d);
-            if (d->isVisible())
-                QTest::mouseClick(d->PushButton1, Qt::LeftButton);
-        });
-        QTest::mouseClick(f.Command15, Qt::LeftButton);
-        EXPECT_TRUE(modals.idle());
+        inModalDialog(openForm().Command15, &FrmSenetEkle::PushButton1, action);
     }
-    // The collection dialog opened for the first note of the notes grid.
+    // The collection dialog opened for the first note of the notes grid, its receipt unticked.
     void withCollectionDialog(const std::function<void(FrmTahsilat&)>& action) {
         FrmSenet& f = openForm();
         clickRow(f.Sg1, 1);
-        modals.next([action](QWidget* w) {
-            auto* d = qobject_cast<FrmTahsilat*>(w);
-            ASSERT_NE(d, nullptr);
-            d->ChcYazdir->setChecked(false);
-            action(*d);
-            if (d->isVisible())
-                QTest::mouseClick(d->Command9, Qt::LeftButton);
+        inModalDialog<FrmTahsilat>(f.Command14, &FrmTahsilat::Command9, [&](FrmTahsilat& d) {
+            d.ChcYazdir->setChecked(false);
+            action(d);
         });
-        QTest::mouseClick(f.Command14, Qt::LeftButton);
-        EXPECT_TRUE(modals.idle());
     }
     QStringList messagesSince(size_t first) const {
         QStringList texts;
@@ -207,6 +192,15 @@ TEST_F(AmountEntry, TheSeriesDialogStoresTheTotalAsTypedAndRefusesTheRest) {
         QTest::mouseClick(d.PushButton1, Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(messagesSince(first).size(), 1);
+    });
+    // Nor does Escape.
+    withSeriesDialog([&](FrmSenetEkle& d) {
+        const size_t first = messages.size();
+        retype(d.Senetler_Tutar, QStringLiteral("abc"));
+        QTest::keyClick(d.Senetler_Tutar, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+        QApplication::processEvents();
+        EXPECT_EQ(messagesSince(first).size(), 0);
     });
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER")), before);
 }

@@ -83,9 +83,8 @@ TEST_F(FormFaults, ACollectionStoredUnderKeyZeroPrintsItsReceipt) {
 
 TEST_F(FormFaults, TheSeriesPreviewKeepsItsAmountColumnInPlaceWhenItScrollsSideways) {
     FrmSenet& f = openForm();
-    modals.next([&](QWidget* w) {
-        auto* d = qobject_cast<FrmSenetEkle*>(w);
-        ASSERT_NE(d, nullptr);
+    inModalDialog<FrmSenetEkle>(f.Command15, &FrmSenetEkle::PushButton1, [&](FrmSenetEkle& dialog) {
+        FrmSenetEkle* d = &dialog;
         retype(d->Senetler_Tutar, QStringLiteral("1000"));
         d->TxtTaksitSayi->setValue(4);
         QTest::mouseClick(d->TaksitHesapla, Qt::LeftButton);
@@ -104,10 +103,7 @@ TEST_F(FormFaults, TheSeriesPreviewKeepsItsAmountColumnInPlaceWhenItScrollsSidew
         QApplication::processEvents();
         EXPECT_NE(v->columnViewportPosition(8), noteColumn); // the columns right of it scrolled
         EXPECT_TRUE(g->grab(frozen).toImage() == before);
-        QTest::mouseClick(d->PushButton1, Qt::LeftButton);
     });
-    QTest::mouseClick(f.Command15, Qt::LeftButton);
-    EXPECT_TRUE(modals.idle());
 }
 
 } // namespace

@@ -154,9 +154,8 @@ TEST_F(Saving, ARefusedSecondWriteStoresNeitherTheCollectionNorThePaidMark) {
         "CREATE TRIGGER dolu BEFORE UPDATE ON TBLSENETLER BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"));
     FrmSenet& f = openForm();
     clickRow(f.Sg1, 1);
-    modals.next([&](QWidget* w) {
-        auto* d = qobject_cast<FrmTahsilat*>(w);
-        ASSERT_NE(d, nullptr);
+    inModalDialog<FrmTahsilat>(f.Command14, &FrmTahsilat::Command9, [&](FrmTahsilat& dialog) {
+        FrmTahsilat* d = &dialog;
         click(d->Command10);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Tahsilat kaydedilemedi")))
@@ -170,8 +169,6 @@ TEST_F(Saving, ARefusedSecondWriteStoresNeitherTheCollectionNorThePaidMark) {
         click(d->Command10);
         EXPECT_FALSE(d->isVisible());
     });
-    click(f.Command14);
-    EXPECT_TRUE(modals.idle());
     EXPECT_EQ(collections(), 1);
     EXPECT_EQ(paidNotes(), 1);
     EXPECT_EQ(reports->calls.size(), 1);
@@ -205,9 +202,8 @@ TEST_F(Saving, AProcessEndingWhileTheReceiptIsOpenKeepsBoth) {
 TEST_F(Saving, AStoredCollectionWhoseListsCannotBeRefreshedClosesTheDialogAndSaysSo) {
     FrmSenet& f = openForm();
     clickRow(f.Sg1, 1);
-    modals.next([&](QWidget* w) {
-        auto* d = qobject_cast<FrmTahsilat*>(w);
-        ASSERT_NE(d, nullptr);
+    inModalDialog<FrmTahsilat>(f.Command14, &FrmTahsilat::Command9, [&](FrmTahsilat& dialog) {
+        FrmTahsilat* d = &dialog;
         const auto layout = breakGrid(f.Sg2);
         click(d->Command10);
         f.Sg2->setColumns(layout);
@@ -217,8 +213,6 @@ TEST_F(Saving, AStoredCollectionWhoseListsCannotBeRefreshedClosesTheDialogAndSay
             messages[0].text.startsWith(QStringLiteral("Tahsilat kaydedildi, ancak liste yenilenemedi.")))
             << messages[0].text;
     });
-    click(f.Command14);
-    EXPECT_TRUE(modals.idle());
     EXPECT_EQ(collections(), 1);
     EXPECT_EQ(paidNotes(), 1);
     EXPECT_EQ(reports->calls.size(), 1); // the receipt of the stored collection
@@ -227,9 +221,8 @@ TEST_F(Saving, AStoredCollectionWhoseListsCannotBeRefreshedClosesTheDialogAndSay
 
 TEST_F(Saving, AStoredSeriesWhoseListsCannotBeRefreshedClosesTheDialogAndSaysSo) {
     FrmSenet& f = openForm();
-    modals.next([&](QWidget* w) {
-        auto* d = qobject_cast<FrmSenetEkle*>(w);
-        ASSERT_NE(d, nullptr);
+    inModalDialog<FrmSenetEkle>(f.Command15, &FrmSenetEkle::PushButton1, [&](FrmSenetEkle& dialog) {
+        FrmSenetEkle* d = &dialog;
         retype(d->Senetler_Tutar, QStringLiteral("300"));
         d->TxtTaksitSayi->setValue(3);
         click(d->TaksitHesapla);
@@ -243,8 +236,6 @@ TEST_F(Saving, AStoredSeriesWhoseListsCannotBeRefreshedClosesTheDialogAndSaysSo)
             << messages[0].text;
         EXPECT_FALSE(messages[0].text.contains(QStringLiteral("hiçbir senet yazılmadı")));
     });
-    click(f.Command15);
-    EXPECT_TRUE(modals.idle());
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE GENEL_ID = 1")), 4);
     EXPECT_EQ(f.Sg1->rowCount(), 4);
 }
@@ -252,26 +243,23 @@ TEST_F(Saving, AStoredSeriesWhoseListsCannotBeRefreshedClosesTheDialogAndSaysSo)
 TEST_F(Saving, NoSeriesIsStoredForACardThatIsNotStoredYet) {
     FrmSenet& f = openForm();
     auto series = [&](bool stored) {
-        modals.next([&, stored](QWidget* w) {
-            auto* d = qobject_cast<FrmSenetEkle*>(w);
-            ASSERT_NE(d, nullptr);
-            const size_t before = messages.size();
-            retype(d->Senetler_Tutar, QStringLiteral("100"));
-            d->TxtTaksitSayi->setValue(2);
-            click(d->TaksitHesapla);
-            click(d->ButTahsilat);
-            if (stored) {
-                EXPECT_FALSE(d->isVisible());
-                EXPECT_EQ(messages.size(), before);
-                return;
-            }
-            ASSERT_EQ(messages.size(), before + 1);
-            EXPECT_EQ(messages.back().text, QStringLiteral(" Öncelikle Kişi Kartı Seçiniz"));
-            EXPECT_TRUE(d->isVisible());
-            click(d->PushButton1);
-        });
-        click(f.Command15);
-        EXPECT_TRUE(modals.idle());
+        inModalDialog<FrmSenetEkle>(
+            f.Command15, &FrmSenetEkle::PushButton1, [&, stored](FrmSenetEkle& dialog) {
+                FrmSenetEkle* d = &dialog;
+                const size_t before = messages.size();
+                retype(d->Senetler_Tutar, QStringLiteral("100"));
+                d->TxtTaksitSayi->setValue(2);
+                click(d->TaksitHesapla);
+                click(d->ButTahsilat);
+                if (stored) {
+                    EXPECT_FALSE(d->isVisible());
+                    EXPECT_EQ(messages.size(), before);
+                    return;
+                }
+                ASSERT_EQ(messages.size(), before + 1);
+                EXPECT_EQ(messages.back().text, QStringLiteral(" Öncelikle Kişi Kartı Seçiniz"));
+                EXPECT_TRUE(d->isVisible());
+            });
     };
     // "Yeni Kayıt" proposes key 2; no card is stored under it yet.
     click(f.Command2);
