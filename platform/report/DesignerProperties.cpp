@@ -310,6 +310,89 @@ QStringList printerChoices(const ReportDefinition&, const DesignerSelection&) {
     return QStringList{DefaultPrinter} + QPrinterInfo::availablePrinterNames();
 }
 
+// Attributes that are one member of their object (reached by a path of members: &ViewObject::font,
+// &FontSpec::bold), by the kind of their value.
+template <class T, auto... Path> QString textOf(const T& t) {
+    return (t.*....*Path);
+}
+template <class T, auto... Path> bool setTrimmed(T& t, const QString& v) {
+    (t.*....*Path) = v.trimmed();
+    return true;
+}
+template <class T, auto... Path> bool setAsTyped(T& t, const QString& v) {
+    (t.*....*Path) = v;
+    return true;
+}
+template <class T, auto... Path> bool setNotEmpty(T& t, const QString& v) {
+    return setNonEmpty((t.*....*Path), v);
+}
+template <class T, auto... Path> QString flagOf(const T& t) {
+    return flagText((t.*....*Path));
+}
+template <class T, auto... Path> bool setFlagOf(T& t, const QString& v) {
+    return setFlag((t.*....*Path), v);
+}
+template <class T, auto... Path> QString lengthOf(const T& t) {
+    return lengthText((t.*....*Path));
+}
+template <class T, double Min, double Max, auto... Path> bool setLengthOf(T& t, const QString& v) {
+    return setLength((t.*....*Path), v, Min, Max);
+}
+template <class T, bool MayBeNone, auto... Path> QString colorOf(const T& t) {
+    return colorText((t.*....*Path));
+}
+template <class T, bool MayBeNone, auto... Path> bool setColorOf(T& t, const QString& v) {
+    return setColor((t.*....*Path), v, MayBeNone);
+}
+template <class T, auto& Names, auto... Path> QString nameOfMember(const T& t) {
+    return nameOf(Names, (t.*....*Path));
+}
+template <class T, auto& Names, auto... Path> bool setNamedMember(T& t, const QString& v) {
+    return setNamed(Names, (t.*....*Path), v);
+}
+
+// A line of text, blanks around it dropped.
+template <class T, auto... Path> constexpr Attribute<T> textField(const char* caption, unsigned kinds = All) {
+    return {caption, Text, kinds, &textOf<T, Path...>, &setTrimmed<T, Path...>};
+}
+// A line of text that may not be empty.
+template <class T, auto... Path> constexpr Attribute<T> nameField(const char* caption, unsigned kinds = All) {
+    return {caption, Text, kinds, &textOf<T, Path...>, &setNotEmpty<T, Path...>};
+}
+// Text as typed, over several lines.
+template <class T, auto... Path>
+constexpr Attribute<T> longTextField(const char* caption, unsigned kinds = All) {
+    return {caption, LongText, kinds, &textOf<T, Path...>, &setAsTyped<T, Path...>};
+}
+// A text that is offered from a list and may be any other.
+template <class T, auto... Path>
+constexpr Attribute<T> suggestedField(const char* caption, unsigned kinds, Choices choices) {
+    return {caption, Choice, kinds, &textOf<T, Path...>, &setTrimmed<T, Path...>, choices, true};
+}
+template <class T, auto... Path> constexpr Attribute<T> flagField(const char* caption, unsigned kinds = All) {
+    return {caption, Choice, kinds, &flagOf<T, Path...>, &setFlagOf<T, Path...>, &flagChoices};
+}
+template <class T, double Min, double Max, auto... Path>
+constexpr Attribute<T> lengthField(const char* caption, unsigned kinds = All) {
+    return {caption, Text, kinds, &lengthOf<T, Path...>, &setLengthOf<T, Min, Max, Path...>};
+}
+template <class T, bool MayBeNone, auto... Path>
+constexpr Attribute<T> colorField(const char* caption, unsigned kinds = All) {
+    return {caption, Text, kinds, &colorOf<T, MayBeNone, Path...>, &setColorOf<T, MayBeNone, Path...>};
+}
+template <class T, auto& Names, auto... Path>
+constexpr Attribute<T> namedField(const char* caption, unsigned kinds = All) {
+    return {caption,
+            Choice,
+            kinds,
+            &nameOfMember<T, Names, Path...>,
+            &setNamedMember<T, Names, Path...>,
+            &enumChoices<Names>};
+}
+template <class T, auto... Path> constexpr Attribute<T> readOnlyField(const char* caption) {
+    return {caption, ReadOnly, All, &textOf<T, Path...>, nullptr};
+}
+
 // The report's own attributes: title, print and preview options, and one flag per preview button.
 template <PreviewButton B> QString buttonGet(const ReportDefinition& d) {
     return flagText(d.preview.buttons & B);
@@ -321,70 +404,75 @@ template <PreviewButton B> bool buttonSet(ReportDefinition& d, const QString& v)
     d.preview.buttons = on ? (d.preview.buttons | B) : (d.preview.buttons & ~unsigned(B));
     return true;
 }
-#define TARVOLIN_BUTTON(caption, b)                                                                          \
-    { caption, Choice, All, &buttonGet<b>, &buttonSet<b>, &flagChoices }
+template <PreviewButton B> constexpr Attribute<ReportDefinition> button(const char* caption) {
+    return {caption, Choice, All, &buttonGet<B>, &buttonSet<B>, &flagChoices};
+}
 
-const Attribute<ReportDefinition> ReportAttributes[] = {
-    {"Başlık", Text, All, [](const ReportDefinition& d) { return d.title; },
-     [](ReportDefinition& d, const QString& v) {
-         d.title = v;
-         return true;
-     }},
+using Def = ReportDefinition;
+const Attribute<Def> ReportAttributes[] = {
+    textField<Def, &Def::title>("Başlık"),
     {"Yazıcı", Choice, All,
-     [](const ReportDefinition& d) {
+     [](const Def& d) {
          return d.print.printer == QLatin1String("Default") ? DefaultPrinter : d.print.printer;
      },
-     [](ReportDefinition& d, const QString& v) {
+     [](Def& d, const QString& v) {
          const QString t = v.trimmed();
          d.print.printer = t.isEmpty() || t == DefaultPrinter ? QStringLiteral("Default") : t;
          return true;
      },
      &printerChoices, true},
-    {"Yazdırma penceresi", Choice, All,
-     [](const ReportDefinition& d) { return flagText(d.print.showDialog); },
-     [](ReportDefinition& d, const QString& v) { return setFlag(d.print.showDialog, v); }, &flagChoices},
-    {"Kopya sayısı", Text, All, [](const ReportDefinition& d) { return QString::number(d.print.copies); },
-     [](ReportDefinition& d, const QString& v) {
+    flagField<Def, &Def::print, &PrintOptions::showDialog>("Yazdırma penceresi"),
+    {"Kopya sayısı", Text, All, [](const Def& d) { return QString::number(d.print.copies); },
+     [](Def& d, const QString& v) {
          return setWhole(d.print.copies, v, 1, 999);
      }},
     {"Önizleme yakınlığı (%)", Text, All,
-     [](const ReportDefinition& d) { return QString::number(qRound(d.preview.zoom * 100)); },
-     [](ReportDefinition& d, const QString& v) {
+     [](const Def& d) { return QString::number(qRound(d.preview.zoom * 100)); },
+     [](Def& d, const QString& v) {
          int percent = 0;
          if (!setWhole(percent, QString(v).remove(QLatin1Char('%')), 10, 800))
              return false;
          d.preview.zoom = percent / 100.0;
          return true;
      }},
-    {"Önizleme modal", Choice, All, [](const ReportDefinition& d) { return flagText(d.preview.modal); },
-     [](ReportDefinition& d, const QString& v) { return setFlag(d.preview.modal, v); }, &flagChoices},
-    {"Önizleme tam ekran", Choice, All,
-     [](const ReportDefinition& d) { return flagText(d.preview.maximized); },
-     [](ReportDefinition& d, const QString& v) { return setFlag(d.preview.maximized, v); }, &flagChoices},
-    TARVOLIN_BUTTON("Düğme: Yazdır", PbPrint),
-    TARVOLIN_BUTTON("Düğme: Aç", PbOpen),
-    TARVOLIN_BUTTON("Düğme: Kaydet", PbSave),
-    TARVOLIN_BUTTON("Düğme: Dışa Aktar", PbExport),
-    TARVOLIN_BUTTON("Düğme: Hızlı PDF", PbQuickExport),
-    TARVOLIN_BUTTON("Düğme: E-posta", PbEmail),
-    TARVOLIN_BUTTON("Düğme: Yakınlaştır", PbZoom),
-    TARVOLIN_BUTTON("Düğme: Bul", PbFind),
-    TARVOLIN_BUTTON("Düğme: Ana Hat", PbOutline),
-    TARVOLIN_BUTTON("Düğme: Sayfa Yapısı", PbPageSetup),
-    TARVOLIN_BUTTON("Düğme: Araçlar", PbTools),
-    TARVOLIN_BUTTON("Düğme: Düzenle", PbEdit),
-    TARVOLIN_BUTTON("Düğme: Gezgin", PbNavigator),
-    TARVOLIN_BUTTON("Düğme: Tam Ekran", PbFullScreen),
-    TARVOLIN_BUTTON("Düğme: Kapat", PbClose),
+    flagField<Def, &Def::preview, &PreviewOptions::modal>("Önizleme modal"),
+    flagField<Def, &Def::preview, &PreviewOptions::maximized>("Önizleme tam ekran"),
+    button<PbPrint>("Düğme: Yazdır"),
+    button<PbOpen>("Düğme: Aç"),
+    button<PbSave>("Düğme: Kaydet"),
+    button<PbExport>("Düğme: Dışa Aktar"),
+    button<PbQuickExport>("Düğme: Hızlı PDF"),
+    button<PbEmail>("Düğme: E-posta"),
+    button<PbZoom>("Düğme: Yakınlaştır"),
+    button<PbFind>("Düğme: Bul"),
+    button<PbOutline>("Düğme: Ana Hat"),
+    button<PbPageSetup>("Düğme: Sayfa Yapısı"),
+    button<PbTools>("Düğme: Araçlar"),
+    button<PbEdit>("Düğme: Düzenle"),
+    button<PbNavigator>("Düğme: Gezgin"),
+    button<PbFullScreen>("Düğme: Tam Ekran"),
+    button<PbClose>("Düğme: Kapat"),
 };
-#undef TARVOLIN_BUTTON
+
+// The page's size (a size of its own) and margins, so that the printable part stays.
+template <bool Width> QString pageSizeOf(const PageDef& p) {
+    return lengthText(Width ? p.size.width() : p.size.height());
+}
+template <bool Width> bool setPageSizeOf(PageDef& p, const QString& v) {
+    return setPageSize(p, Width, v);
+}
+template <bool Width> constexpr Attribute<PageDef> pageSize(const char* caption) {
+    return {caption, Text, All, &pageSizeOf<Width>, &setPageSizeOf<Width>};
+}
+template <double PageDef::*Margin> bool setMarginOf(PageDef& p, const QString& v) {
+    return setMargin(p, Margin, v);
+}
+template <double PageDef::*Margin> constexpr Attribute<PageDef> margin(const char* caption) {
+    return {caption, Text, All, &lengthOf<PageDef, Margin>, &setMarginOf<Margin>};
+}
 
 const Attribute<PageDef> PageAttributes[] = {
-    {"Ad", Text, All, [](const PageDef& p) { return p.name; },
-     [](PageDef& p, const QString& v) {
-         p.name = v.trimmed();
-         return true;
-     }},
+    textField<PageDef, &PageDef::name>("Ad"),
     {"Kağıt", Choice, All, [](const PageDef& p) { return nameOf(PaperNames, p.paper); }, &setPaperName,
      &enumChoices<PaperNames>},
     {"Yatay", Choice, All, [](const PageDef& p) { return flagText(p.landscape); },
@@ -396,89 +484,31 @@ const Attribute<PageDef> PageAttributes[] = {
          return true;
      },
      &flagChoices},
-    {"Kağıt genişliği", Text, All, [](const PageDef& p) { return lengthText(p.size.width()); },
-     [](PageDef& p, const QString& v) {
-         return setPageSize(p, true, v);
-     }},
-    {"Kağıt yüksekliği", Text, All, [](const PageDef& p) { return lengthText(p.size.height()); },
-     [](PageDef& p, const QString& v) {
-         return setPageSize(p, false, v);
-     }},
-    {"Sol kenar", Text, All, [](const PageDef& p) { return lengthText(p.marginLeft); },
-     [](PageDef& p, const QString& v) {
-         return setMargin(p, &PageDef::marginLeft, v);
-     }},
-    {"Üst kenar", Text, All, [](const PageDef& p) { return lengthText(p.marginTop); },
-     [](PageDef& p, const QString& v) {
-         return setMargin(p, &PageDef::marginTop, v);
-     }},
-    {"Sağ kenar", Text, All, [](const PageDef& p) { return lengthText(p.marginRight); },
-     [](PageDef& p, const QString& v) {
-         return setMargin(p, &PageDef::marginRight, v);
-     }},
-    {"Alt kenar", Text, All, [](const PageDef& p) { return lengthText(p.marginBottom); },
-     [](PageDef& p, const QString& v) {
-         return setMargin(p, &PageDef::marginBottom, v);
-     }},
+    pageSize<true>("Kağıt genişliği"),
+    pageSize<false>("Kağıt yüksekliği"),
+    margin<&PageDef::marginLeft>("Sol kenar"),
+    margin<&PageDef::marginTop>("Üst kenar"),
+    margin<&PageDef::marginRight>("Sağ kenar"),
+    margin<&PageDef::marginBottom>("Alt kenar"),
 };
 
 constexpr unsigned MasterK = bit(BandType::MasterData);
 constexpr unsigned PageBandK = bit(BandType::PageHeader) | bit(BandType::PageFooter);
 
 const Attribute<Band> BandAttributes[] = {
-    {"Ad", Text, All, [](const Band& b) { return b.name; },
-     [](Band& b, const QString& v) {
-         b.name = v.trimmed();
-         return true;
-     }},
+    textField<Band, &Band::name>("Ad"),
     {"Tür", ReadOnly, All, [](const Band& b) { return bandTypeCaption(b.type); }, nullptr},
-    {"Yükseklik", Text, All, [](const Band& b) { return lengthText(b.height); },
-     [](Band& b, const QString& v) {
-         return setLength(b.height, v, 0, 5000);
-     }},
-    {"Veri kümesi", Choice, MasterK, [](const Band& b) { return b.dataset; },
-     [](Band& b, const QString& v) {
-         b.dataset = v.trimmed();
-         return true;
-     },
-     &queryChoices, true},
-    {"Koşul", Text, bit(BandType::GroupHeader), [](const Band& b) { return b.condition; },
-     [](Band& b, const QString& v) {
-         b.condition = v.trimmed();
-         return true;
-     }},
-    {"Grup", Choice, bit(BandType::GroupFooter), [](const Band& b) { return b.group; },
-     [](Band& b, const QString& v) {
-         b.group = v.trimmed();
-         return true;
-     },
-     &groupChoices, true},
-    {"Sıralama", Text, MasterK, [](const Band& b) { return b.sort; },
-     [](Band& b, const QString& v) {
-         b.sort = v.trimmed();
-         return true;
-     }},
-    {"Benzersiz (ifade)", Text, MasterK, [](const Band& b) { return b.distinct; },
-     [](Band& b, const QString& v) {
-         b.distinct = v.trimmed();
-         return true;
-     }},
-    {"Görünür (ifade)", Text, All, [](const Band& b) { return b.visible; },
-     [](Band& b, const QString& v) {
-         b.visible = v.trimmed();
-         return true;
-     }},
-    {"Ana hat", Text, All, [](const Band& b) { return b.outline; },
-     [](Band& b, const QString& v) {
-         b.outline = v.trimmed();
-         return true;
-     }},
-    {"Uzar", Choice, All, [](const Band& b) { return flagText(b.stretch); },
-     [](Band& b, const QString& v) { return setFlag(b.stretch, v); }, &flagChoices},
-    {"Yeni sayfada başla", Choice, All, [](const Band& b) { return flagText(b.startNewPage); },
-     [](Band& b, const QString& v) { return setFlag(b.startNewPage, v); }, &flagChoices},
-    {"İlk sayfada", Choice, PageBandK, [](const Band& b) { return flagText(b.printOnFirstPage); },
-     [](Band& b, const QString& v) { return setFlag(b.printOnFirstPage, v); }, &flagChoices},
+    lengthField<Band, 0.0, 5000.0, &Band::height>("Yükseklik"),
+    suggestedField<Band, &Band::dataset>("Veri kümesi", MasterK, &queryChoices),
+    textField<Band, &Band::condition>("Koşul", bit(BandType::GroupHeader)),
+    suggestedField<Band, &Band::group>("Grup", bit(BandType::GroupFooter), &groupChoices),
+    textField<Band, &Band::sort>("Sıralama", MasterK),
+    textField<Band, &Band::distinct>("Benzersiz (ifade)", MasterK),
+    textField<Band, &Band::visible>("Görünür (ifade)"),
+    textField<Band, &Band::outline>("Ana hat"),
+    flagField<Band, &Band::stretch>("Uzar"),
+    flagField<Band, &Band::startNewPage>("Yeni sayfada başla"),
+    flagField<Band, &Band::printOnFirstPage>("İlk sayfada", PageBandK),
 };
 
 // Object geometry: a box (left, top, width, height) or a line's two ends.
@@ -492,146 +522,69 @@ template <auto Set, double Min> bool rectSet(ViewObject& o, const QString& v) {
     (o.rect.*Set)(d);
     return true;
 }
-#define TARVOLIN_GEOMETRY(caption, kinds, get, set, min)                                                     \
-    { caption, Text, kinds, &rectGet<&QRectF::get>, &rectSet<&QRectF::set, min> }
+template <auto Get, auto Set, double Min>
+constexpr Attribute<ViewObject> geometry(const char* caption, unsigned kinds) {
+    return {caption, Text, kinds, &rectGet<Get>, &rectSet<Set, Min>};
+}
 
-const Attribute<ViewObject> ObjectAttributes[] = {
-    {"Ad", Text, All, [](const ViewObject& o) { return o.name; },
-     [](ViewObject& o, const QString& v) {
-         o.name = v.trimmed();
-         return true;
-     }},
-    {"Görünür (ifade)", Text, All, [](const ViewObject& o) { return o.visible; },
-     [](ViewObject& o, const QString& v) {
-         o.visible = v.trimmed();
-         return true;
-     }},
-    TARVOLIN_GEOMETRY("Sol", Boxed, left, moveLeft, -5000.0),
-    TARVOLIN_GEOMETRY("Üst", Boxed, top, moveTop, -5000.0),
-    TARVOLIN_GEOMETRY("Genişlik", Boxed, width, setWidth, 0.0),
-    TARVOLIN_GEOMETRY("Yükseklik", Boxed, height, setHeight, 0.0),
-    TARVOLIN_GEOMETRY("X1", LineK, left, setLeft, -5000.0),
-    TARVOLIN_GEOMETRY("Y1", LineK, top, setTop, -5000.0),
-    TARVOLIN_GEOMETRY("X2", LineK, right, setRight, -5000.0),
-    TARVOLIN_GEOMETRY("Y2", LineK, bottom, setBottom, -5000.0),
-    {"Metin", LongText, TextK, [](const ViewObject& o) { return o.text; },
-     [](ViewObject& o, const QString& v) {
-         o.text = v;
-         return true;
-     }},
-    {"Yazı tipi", Text, TextK, [](const ViewObject& o) { return o.font.family; },
-     [](ViewObject& o, const QString& v) {
-         return setNonEmpty(o.font.family, v);
-     }},
-    {"Boyut", Text, TextK, [](const ViewObject& o) { return lengthText(o.font.size); },
-     [](ViewObject& o, const QString& v) {
-         return setLength(o.font.size, v, 1, 200);
-     }},
-    {"Kalın", Choice, TextK, [](const ViewObject& o) { return flagText(o.font.bold); },
-     [](ViewObject& o, const QString& v) { return setFlag(o.font.bold, v); }, &flagChoices},
-    {"İtalik", Choice, TextK, [](const ViewObject& o) { return flagText(o.font.italic); },
-     [](ViewObject& o, const QString& v) { return setFlag(o.font.italic, v); }, &flagChoices},
-    {"Altı çizili", Choice, TextK, [](const ViewObject& o) { return flagText(o.font.underline); },
-     [](ViewObject& o, const QString& v) { return setFlag(o.font.underline, v); }, &flagChoices},
-    {"Renk", Text, TextK, [](const ViewObject& o) { return colorText(o.color); },
-     [](ViewObject& o, const QString& v) {
-         return setColor(o.color, v, false);
-     }},
-    {"Hizalama", Choice, TextK, [](const ViewObject& o) { return nameOf(AlignNames, o.align); },
-     [](ViewObject& o, const QString& v) { return setNamed(AlignNames, o.align, v); },
-     &enumChoices<AlignNames>},
-    {"Dikey hizalama", Choice, TextK, [](const ViewObject& o) { return nameOf(VAlignNames, o.valign); },
-     [](ViewObject& o, const QString& v) { return setNamed(VAlignNames, o.valign, v); },
-     &enumChoices<VAlignNames>},
-    {"Sözcük kaydır", Choice, TextK, [](const ViewObject& o) { return flagText(o.wordWrap); },
-     [](ViewObject& o, const QString& v) { return setFlag(o.wordWrap, v); }, &flagChoices},
-    {"Otomatik yükseklik", Choice, TextK, [](const ViewObject& o) { return flagText(o.autoHeight); },
-     [](ViewObject& o, const QString& v) { return setFlag(o.autoHeight, v); }, &flagChoices},
-    {"Biçim", Choice, TextK, [](const ViewObject& o) { return formatText(o.format); },
-     [](ViewObject& o, const QString& v) { return setFormat(o.format, v); }, &formatChoices, true},
-    {"İç boşluk", Text, TextK, [](const ViewObject& o) { return lengthText(o.padding); },
-     [](ViewObject& o, const QString& v) {
-         return setLength(o.padding, v, 0, 50);
-     }},
-    {"Dosya", Text, PictureK, [](const ViewObject& o) { return o.file; },
-     [](ViewObject& o, const QString& v) {
-         o.file = v.trimmed();
-         return true;
-     }},
-    {"Alan", Text, PictureK, [](const ViewObject& o) { return o.field; },
-     [](ViewObject& o, const QString& v) {
-         o.field = v.trimmed();
-         return true;
-     }},
-    {"Oranı koru", Choice, PictureK, [](const ViewObject& o) { return flagText(o.keepAspect); },
-     [](ViewObject& o, const QString& v) { return setFlag(o.keepAspect, v); }, &flagChoices},
-    {"Çerçeve", Choice, Boxed, [](const ViewObject& o) { return frameText(o.frame); },
-     [](ViewObject& o, const QString& v) { return setFrame(o.frame, v); }, &frameChoices, true},
-    {"Çerçeve kalınlığı", Text, Boxed, [](const ViewObject& o) { return lengthText(o.frameWidth); },
-     [](ViewObject& o, const QString& v) {
-         return setLength(o.frameWidth, v, 0, 20);
-     }},
-    {"Çerçeve rengi", Text, Boxed, [](const ViewObject& o) { return colorText(o.frameColor); },
-     [](ViewObject& o, const QString& v) {
-         return setColor(o.frameColor, v, false);
-     }},
-    {"Çerçeve çizgisi", Choice, Boxed,
-     [](const ViewObject& o) { return nameOf(LineStyleNames, o.lineStyle); },
-     [](ViewObject& o, const QString& v) { return setNamed(LineStyleNames, o.lineStyle, v); },
-     &enumChoices<LineStyleNames>},
-    {"Dolgu", Text, Boxed, [](const ViewObject& o) { return colorText(o.fill); },
-     [](ViewObject& o, const QString& v) {
-         return setColor(o.fill, v, true);
-     }},
-    {"Kalınlık", Text, LineK, [](const ViewObject& o) { return lengthText(o.frameWidth); },
-     [](ViewObject& o, const QString& v) {
-         return setLength(o.frameWidth, v, 0, 20);
-     }},
-    {"Renk", Text, LineK, [](const ViewObject& o) { return colorText(o.frameColor); },
-     [](ViewObject& o, const QString& v) {
-         return setColor(o.frameColor, v, false);
-     }},
-    {"Çizgi", Choice, LineK, [](const ViewObject& o) { return nameOf(LineStyleNames, o.lineStyle); },
-     [](ViewObject& o, const QString& v) { return setNamed(LineStyleNames, o.lineStyle, v); },
-     &enumChoices<LineStyleNames>},
+using Obj = ViewObject;
+const Attribute<Obj> ObjectAttributes[] = {
+    textField<Obj, &Obj::name>("Ad"),
+    textField<Obj, &Obj::visible>("Görünür (ifade)"),
+    geometry<&QRectF::left, &QRectF::moveLeft, -5000.0>("Sol", Boxed),
+    geometry<&QRectF::top, &QRectF::moveTop, -5000.0>("Üst", Boxed),
+    geometry<&QRectF::width, &QRectF::setWidth, 0.0>("Genişlik", Boxed),
+    geometry<&QRectF::height, &QRectF::setHeight, 0.0>("Yükseklik", Boxed),
+    geometry<&QRectF::left, &QRectF::setLeft, -5000.0>("X1", LineK),
+    geometry<&QRectF::top, &QRectF::setTop, -5000.0>("Y1", LineK),
+    geometry<&QRectF::right, &QRectF::setRight, -5000.0>("X2", LineK),
+    geometry<&QRectF::bottom, &QRectF::setBottom, -5000.0>("Y2", LineK),
+    longTextField<Obj, &Obj::text>("Metin", TextK),
+    nameField<Obj, &Obj::font, &FontSpec::family>("Yazı tipi", TextK),
+    lengthField<Obj, 1.0, 200.0, &Obj::font, &FontSpec::size>("Boyut", TextK),
+    flagField<Obj, &Obj::font, &FontSpec::bold>("Kalın", TextK),
+    flagField<Obj, &Obj::font, &FontSpec::italic>("İtalik", TextK),
+    flagField<Obj, &Obj::font, &FontSpec::underline>("Altı çizili", TextK),
+    colorField<Obj, false, &Obj::color>("Renk", TextK),
+    namedField<Obj, AlignNames, &Obj::align>("Hizalama", TextK),
+    namedField<Obj, VAlignNames, &Obj::valign>("Dikey hizalama", TextK),
+    flagField<Obj, &Obj::wordWrap>("Sözcük kaydır", TextK),
+    flagField<Obj, &Obj::autoHeight>("Otomatik yükseklik", TextK),
+    {"Biçim", Choice, TextK, [](const Obj& o) { return formatText(o.format); },
+     [](Obj& o, const QString& v) { return setFormat(o.format, v); }, &formatChoices, true},
+    lengthField<Obj, 0.0, 50.0, &Obj::padding>("İç boşluk", TextK),
+    textField<Obj, &Obj::file>("Dosya", PictureK),
+    textField<Obj, &Obj::field>("Alan", PictureK),
+    flagField<Obj, &Obj::keepAspect>("Oranı koru", PictureK),
+    {"Çerçeve", Choice, Boxed, [](const Obj& o) { return frameText(o.frame); },
+     [](Obj& o, const QString& v) { return setFrame(o.frame, v); }, &frameChoices, true},
+    lengthField<Obj, 0.0, 20.0, &Obj::frameWidth>("Çerçeve kalınlığı", Boxed),
+    colorField<Obj, false, &Obj::frameColor>("Çerçeve rengi", Boxed),
+    namedField<Obj, LineStyleNames, &Obj::lineStyle>("Çerçeve çizgisi", Boxed),
+    colorField<Obj, true, &Obj::fill>("Dolgu", Boxed),
+    lengthField<Obj, 0.0, 20.0, &Obj::frameWidth>("Kalınlık", LineK),
+    colorField<Obj, false, &Obj::frameColor>("Renk", LineK),
+    namedField<Obj, LineStyleNames, &Obj::lineStyle>("Çizgi", LineK),
 };
-#undef TARVOLIN_GEOMETRY
 
 const Attribute<QueryDef> QueryAttributes[] = {
     // The report runner finds its query by name: the name stays.
-    {"Ad", ReadOnly, All, [](const QueryDef& q) { return q.name; }, nullptr},
-    {"Veritabanı", Choice, All, [](const QueryDef& q) { return q.database; },
-     [](QueryDef& q, const QString& v) {
-         q.database = v.trimmed();
-         return true;
-     },
-     &databaseChoices, true},
-    {"SQL", LongText, All, [](const QueryDef& q) { return q.sql; },
-     [](QueryDef& q, const QString& v) {
-         q.sql = v;
-         return true;
-     }},
+    readOnlyField<QueryDef, &QueryDef::name>("Ad"),
+    suggestedField<QueryDef, &QueryDef::database>("Veritabanı", All, &databaseChoices),
+    longTextField<QueryDef, &QueryDef::sql>("SQL"),
 };
 
 const Attribute<DatabaseDef> DatabaseAttributes[] = {
-    {"Ad", ReadOnly, All, [](const DatabaseDef& d) { return d.name; }, nullptr},
+    readOnlyField<DatabaseDef, &DatabaseDef::name>("Ad"),
     // The connection is the program's, set for each run; the template keeps none of its own.
     {"Bağlantı", ReadOnly, All, [](const DatabaseDef& d) { return maskedConnection(d.connectionText); },
      nullptr},
-    {"Oturum açma sorusu", Choice, All, [](const DatabaseDef& d) { return flagText(d.loginPrompt); },
-     [](DatabaseDef& d, const QString& v) { return setFlag(d.loginPrompt, v); }, &flagChoices},
+    flagField<DatabaseDef, &DatabaseDef::loginPrompt>("Oturum açma sorusu"),
 };
 
 const Attribute<VariableDef> VariableAttributes[] = {
-    {"Ad", Text, All, [](const VariableDef& v) { return v.name; },
-     [](VariableDef& v, const QString& t) {
-         return setNonEmpty(v.name, t);
-     }},
-    {"Değer", LongText, All, [](const VariableDef& v) { return v.value; },
-     [](VariableDef& v, const QString& t) {
-         v.value = t;
-         return true;
-     }},
+    nameField<VariableDef, &VariableDef::name>("Ad"),
+    longTextField<VariableDef, &VariableDef::value>("Değer"),
 };
 
 // --- Reading and writing through a table ----------------------------------------------------------
@@ -716,77 +669,65 @@ const ViewObject* selectedObject(const ReportDefinition& d, const DesignerSelect
     return b && validIndex(b->objects.size(), s.object) ? &b->objects[s.object] : nullptr;
 }
 
-QList<PropertyRow> propertyRows(const ReportDefinition& d, const DesignerSelection& s) {
-    switch (s.kind) {
-    case DesignerSelection::Report:
-        return rowsOf(ReportAttributes, d, All, d, s);
-    case DesignerSelection::Page:
-        if (validIndex(d.pages.size(), s.page))
-            return rowsOf(PageAttributes, d.pages[s.page], All, d, s);
-        break;
-    case DesignerSelection::Band:
-        if (const Band* b = selectedBand(d, s))
-            return rowsOf(BandAttributes, *b, bit(b->type), d, s);
-        break;
-    case DesignerSelection::Object:
-        if (const ViewObject* o = selectedObject(d, s))
-            return rowsOf(ObjectAttributes, *o, bit(o->kind), d, s);
-        break;
-    case DesignerSelection::Query:
-        if (validIndex(d.queries.size(), s.index))
-            return rowsOf(QueryAttributes, d.queries[s.index], All, d, s);
-        break;
-    case DesignerSelection::Database:
-        if (validIndex(d.databases.size(), s.index))
-            return rowsOf(DatabaseAttributes, d.databases[s.index], All, d, s);
-        break;
-    case DesignerSelection::Variable:
-        if (validIndex(d.variables.size(), s.index))
-            return rowsOf(VariableAttributes, d.variables[s.index], All, d, s);
-        break;
-    case DesignerSelection::None:
-        break;
-    }
-    return {};
-}
+namespace {
 
-PropertyResult setPropertyValue(ReportDefinition& d, const DesignerSelection& s, const QString& caption,
-                                const QString& value) {
+// Calls `f(table, thing, kind)` with the table and the thing the selection names (its object kind
+// or band type as `kind`); `none` when it names nothing.
+template <class D, class F, class R> R withSelected(D& d, const DesignerSelection& s, F f, R none) {
     switch (s.kind) {
     case DesignerSelection::Report:
-        return setIn(ReportAttributes, d, All, caption, value);
+        return f(ReportAttributes, d, All);
     case DesignerSelection::Page:
         if (validIndex(d.pages.size(), s.page))
-            return setIn(PageAttributes, d.pages[s.page], All, caption, value);
+            return f(PageAttributes, d.pages[s.page], All);
         break;
     case DesignerSelection::Band:
         if (selectedBand(d, s)) {
-            Band& b = d.pages[s.page].bands[s.band];
-            return setIn(BandAttributes, b, bit(b.type), caption, value);
+            auto& b = d.pages[s.page].bands[s.band];
+            return f(BandAttributes, b, bit(b.type));
         }
         break;
     case DesignerSelection::Object:
         if (selectedObject(d, s)) {
-            ViewObject& o = d.pages[s.page].bands[s.band].objects[s.object];
-            return setIn(ObjectAttributes, o, bit(o.kind), caption, value);
+            auto& o = d.pages[s.page].bands[s.band].objects[s.object];
+            return f(ObjectAttributes, o, bit(o.kind));
         }
         break;
     case DesignerSelection::Query:
         if (validIndex(d.queries.size(), s.index))
-            return setIn(QueryAttributes, d.queries[s.index], All, caption, value);
+            return f(QueryAttributes, d.queries[s.index], All);
         break;
     case DesignerSelection::Database:
         if (validIndex(d.databases.size(), s.index))
-            return setIn(DatabaseAttributes, d.databases[s.index], All, caption, value);
+            return f(DatabaseAttributes, d.databases[s.index], All);
         break;
     case DesignerSelection::Variable:
         if (validIndex(d.variables.size(), s.index))
-            return setIn(VariableAttributes, d.variables[s.index], All, caption, value);
+            return f(VariableAttributes, d.variables[s.index], All);
         break;
     case DesignerSelection::None:
         break;
     }
-    return PropertyResult::Unknown;
+    return none;
+}
+
+} // namespace
+
+QList<PropertyRow> propertyRows(const ReportDefinition& d, const DesignerSelection& s) {
+    return withSelected(
+        d, s,
+        [&](const auto& table, const auto& thing, unsigned kind) { return rowsOf(table, thing, kind, d, s); },
+        QList<PropertyRow>());
+}
+
+PropertyResult setPropertyValue(ReportDefinition& d, const DesignerSelection& s, const QString& caption,
+                                const QString& value) {
+    return withSelected(
+        d, s,
+        [&](const auto& table, auto& thing, unsigned kind) {
+            return setIn(table, thing, kind, caption, value);
+        },
+        PropertyResult::Unknown);
 }
 
 } // namespace report

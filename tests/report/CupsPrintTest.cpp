@@ -27,7 +27,7 @@ using report_tests::runTool;
 
 namespace {
 
-// A CUPS server of the test's own, with one raw queue "T" that is the default.
+// A CUPS server of the test's own, with two raw queues: "T", the default, and "Etiket".
 class CupsServer {
 public:
     bool start(QString* why) {
@@ -37,10 +37,6 @@ public:
         }
         if (!QFile::exists(QStringLiteral("/usr/lib/cups/backend/socket"))) {
             *why = QStringLiteral("the CUPS socket backend is not installed");
-            return false;
-        }
-        if (!listener.listen(QHostAddress::LocalHost, 0)) {
-            *why = QStringLiteral("cannot listen");
             return false;
         }
         const QString root = dir.path();
@@ -80,23 +76,12 @@ public:
             *why = QStringLiteral("cupsd did not open its socket: ") + QString::fromUtf8(daemon.readAll());
             return false;
         }
-        runTool(QStringLiteral("lpadmin"),
-                {QStringLiteral("-h"), socket, QStringLiteral("-p"), QStringLiteral("T"),
-                 QStringLiteral("-E"), QStringLiteral("-v"),
-                 QStringLiteral("socket://127.0.0.1:%1").arg(listener.serverPort()), QStringLiteral("-m"),
-                 QStringLiteral("raw")});
-        runTool(QStringLiteral("lpadmin"),
-                {QStringLiteral("-h"), socket, QStringLiteral("-d"), QStringLiteral("T")});
-        // A second queue "Etiket", not the default, that sends to a listener of its own.
-        if (!labels.listen(QHostAddress::LocalHost, 0)) {
+        if (!addRawQueue(QStringLiteral("T"), listener) || !addRawQueue(QStringLiteral("Etiket"), labels)) {
             *why = QStringLiteral("cannot listen");
             return false;
         }
         runTool(QStringLiteral("lpadmin"),
-                {QStringLiteral("-h"), socket, QStringLiteral("-p"), QStringLiteral("Etiket"),
-                 QStringLiteral("-E"), QStringLiteral("-v"),
-                 QStringLiteral("socket://127.0.0.1:%1").arg(labels.serverPort()), QStringLiteral("-m"),
-                 QStringLiteral("raw")});
+                {QStringLiteral("-h"), socket, QStringLiteral("-d"), QStringLiteral("T")});
         // Every CUPS client of this process (Qt's printing, the library's) asks this server.
         qputenv("CUPS_SERVER", socket.toUtf8());
         return true;
@@ -141,6 +126,17 @@ public:
     QString socket;
 
 private:
+    // A raw queue that sends each job to `to`, which starts listening.
+    bool addRawQueue(const QString& name, QTcpServer& to) {
+        if (!to.listen(QHostAddress::LocalHost, 0))
+            return false;
+        runTool(QStringLiteral("lpadmin"),
+                {QStringLiteral("-h"), socket, QStringLiteral("-p"), name, QStringLiteral("-E"),
+                 QStringLiteral("-v"), QStringLiteral("socket://127.0.0.1:%1").arg(to.serverPort()),
+                 QStringLiteral("-m"), QStringLiteral("raw")});
+        return true;
+    }
+
     void write(const QString& name, const QString& text) {
         QFile f(dir.filePath(name));
         f.open(QIODevice::WriteOnly);
@@ -238,10 +234,7 @@ TEST_F(CupsPrint, ThePreviewsPrintButtonPrintsOnTheTemplatesPrinterWithItsCopies
     def.print.copies = 2;
     report::writeTemplate(def, path);
     report::Report r;
-    ASSERT_TRUE(r.loadFromFile(path));
-    static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"))
-        ->setConnectionText(folder.connectionText());
-    static_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(report_tests::listSql());
+    ASSERT_TRUE(report_tests::loadForRun(r, path, folder.connectionText()));
     ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
 
     report::PreviewWindow preview(r);
@@ -262,10 +255,7 @@ TEST_F(CupsPrint, ThePreviewsPrintButtonPrintsOnTheTemplatesPrinterWithItsCopies
 
 TEST_F(CupsPrint, TheDotMatrixExportSendsPlainTextInTheTurkishCodePage) {
     report::Report r;
-    ASSERT_TRUE(r.loadFromFile(list));
-    static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"))
-        ->setConnectionText(folder.connectionText());
-    static_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(report_tests::listSql());
+    ASSERT_TRUE(report_tests::loadForRun(r, list, folder.connectionText()));
     ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
     report::DotMatrixExport dotMatrix;
     dotMatrix.print(r.prepared(), QString()); // the default printer

@@ -64,9 +64,7 @@ protected:
     void SetUp() override {
         auto conn = folder.connect();
         report_tests::fillNotes(conn, 2, 4);
-        templateFile = dir.filePath(QStringLiteral("Liste.rapor"));
-        ASSERT_TRUE(QFile::copy(report_tests::templatePath(QStringLiteral("Liste.rapor")), templateFile));
-        QFile::setPermissions(templateFile, QFile::ReadOwner | QFile::WriteOwner);
+        templateFile = report_tests::writableCopy(QStringLiteral("Liste.rapor"), dir.path());
         templateSql = report::readTemplate(templateFile).queries[0].sql;
         load(report);
         // What the caller sets for the run, which the template must never keep.
@@ -75,10 +73,7 @@ protected:
     }
 
     void load(report::Report& r) {
-        ASSERT_TRUE(r.loadFromFile(templateFile));
-        static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"))
-            ->setConnectionText(folder.connectionText());
-        static_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(report_tests::listSql());
+        ASSERT_TRUE(report_tests::loadForRun(r, templateFile, folder.connectionText()));
     }
 
     // The saved template, prepared over the notes and printed to PDF: its text.

@@ -32,11 +32,8 @@ protected:
         auto conn = folder->connect();
         report_tests::fillNotes(conn, 3, 20);
         report = new report::Report;
-        ASSERT_TRUE(report->loadFromFile(report_tests::templatePath(QStringLiteral("Liste.rapor"))));
-        static_cast<report::DatabaseComponent*>(report->findObject(u"ADODatabase1"))
-            ->setConnectionText(folder->connectionText());
-        static_cast<report::QueryComponent*>(report->findObject(u"ADOQuery1"))
-            ->setSql(report_tests::listSql());
+        ASSERT_TRUE(report_tests::loadForRun(
+            *report, report_tests::templatePath(QStringLiteral("Liste.rapor")), folder->connectionText()));
         ASSERT_TRUE(report->prepare()) << report->lastError().toStdString();
         ASSERT_GE(report->prepared().pageCount(), 2);
     }

@@ -38,14 +38,8 @@ protected:
         auto conn = folder.connect();
         report_tests::fillNotes(conn, 3, 40);
         // The designer saves into the template: work on a copy.
-        templateFile = dir.filePath(QStringLiteral("Liste.rapor"));
-        ASSERT_TRUE(QFile::copy(report_tests::templatePath(QStringLiteral("Liste.rapor")), templateFile));
-        QFile::setPermissions(templateFile, QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_TRUE(report.loadFromFile(templateFile));
-        static_cast<report::DatabaseComponent*>(report.findObject(u"ADODatabase1"))
-            ->setConnectionText(folder.connectionText());
-        static_cast<report::QueryComponent*>(report.findObject(u"ADOQuery1"))
-            ->setSql(report_tests::listSql());
+        templateFile = report_tests::writableCopy(QStringLiteral("Liste.rapor"), dir.path());
+        ASSERT_TRUE(report_tests::loadForRun(report, templateFile, folder.connectionText()));
         report.addExportFilter(&csv);
         report.addExportFilter(&pdf);
         ASSERT_TRUE(report.prepare()) << report.lastError().toStdString();

@@ -1,13 +1,32 @@
 #include "tests/report/ReportTestSupport.h"
 
+#include "platform/report/Report.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QFile>
 #include <QMessageBox>
 #include <QTest>
 
 namespace report_tests {
+
+QString writableCopy(const QString& name, const QString& folder) {
+    const QString path = folder + QLatin1Char('/') + name;
+    EXPECT_TRUE(QFile::copy(templatePath(name), path)) << path.toStdString();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+bool loadForRun(report::Report& report, const QString& templatePath, const QString& connectionText) {
+    if (!report.loadFromFile(templatePath))
+        return false;
+    static_cast<report::DatabaseComponent*>(report.findObject(u"ADODatabase1"))
+        ->setConnectionText(connectionText);
+    static_cast<report::QueryComponent*>(report.findObject(u"ADOQuery1"))->setSql(listSql());
+    return true;
+}
 
 void fillNotes(db::Connection& connection, int debtors, int notes) {
     db::Transaction tx(connection);

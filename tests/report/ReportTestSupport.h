@@ -13,6 +13,10 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace report {
+class Report;
+}
+
 namespace report_tests {
 
 inline QString templatePath(const QString& name) {
@@ -25,6 +29,13 @@ inline QString listSql() {
         "SELECT TBLSENETKIMLIK.*, TBLSENETLER.* FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON "
         "TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID ORDER BY TBLSENETLER.GENEL_ID, TBLSENETLER.ID");
 }
+
+// A copy of the test template `name` in `folder` that may be written (the designer saves into it).
+QString writableCopy(const QString& name, const QString& folder);
+
+// Loads a template for a run over the database of `connectionText` with the list's statement, as
+// the report runner sets them. False when the file is missing.
+bool loadForRun(report::Report& report, const QString& templatePath, const QString& connectionText);
 
 // Adds `debtors` debtors ("Borçlu 1"...) with `notes` notes each; note i of debtor d has the amount
 // 100 * i + d / 100 lira, tracking number d * 1000 + i and the text "Not d-i".
