@@ -485,16 +485,21 @@ void DesignerWindow::buildToolBars() {
         add(toolBar, "btnOnizleme", QStringLiteral("Önizleme"), QStyle::SP_FileDialogContentsView);
     connect(prev, &QAction::triggered, this, &DesignerWindow::preview);
     toolBar->addSeparator();
-    QAction* undo = undo_->createUndoAction(this, QStringLiteral("Geri Al"));
-    undo->setObjectName(QStringLiteral("btnGeriAl"));
-    undo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    // Undo and redo keep their captions; what they take back or do again is their tip.
+    QAction* undo = add(toolBar, "btnGeriAl", QStringLiteral("Geri Al"), QStyle::SP_ArrowBack);
     undo->setShortcut(QKeySequence::Undo);
-    toolBar->addAction(undo);
-    QAction* redo = undo_->createRedoAction(this, QStringLiteral("Yinele"));
-    redo->setObjectName(QStringLiteral("btnYinele"));
-    redo->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    undo->setEnabled(false);
+    connect(undo, &QAction::triggered, undo_, &QUndoStack::undo);
+    connect(undo_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(undo_, &QUndoStack::undoTextChanged, undo,
+            [undo](const QString& text) { undo->setToolTip(QStringLiteral("Geri al: ") + text); });
+    QAction* redo = add(toolBar, "btnYinele", QStringLiteral("Yinele"), QStyle::SP_ArrowForward);
     redo->setShortcuts({QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    toolBar->addAction(redo);
+    redo->setEnabled(false);
+    connect(redo, &QAction::triggered, undo_, &QUndoStack::redo);
+    connect(undo_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(undo_, &QUndoStack::redoTextChanged, redo,
+            [redo](const QString& text) { redo->setToolTip(QStringLiteral("Yinele: ") + text); });
     toolBar->addSeparator();
     QAction* remove = add(toolBar, "btnSil", QStringLiteral("Sil"), QStyle::SP_TrashIcon);
     remove->setShortcut(QKeySequence::Delete);
