@@ -3,6 +3,7 @@
 #include "platform/db/ConnectionImpl.h"
 #include "platform/db/ConnectionText.h"
 #include "platform/db/JetSql.h"
+#include "platform/sys/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,14 @@ bool passwordMatches(const QString& password, const QByteArray& record) {
     const QByteArray actual = hashPassword(password, salt);
     return expected.size() == actual.size() &&
            sodium_memcmp(expected.constData(), actual.constData(), actual.size()) == 0;
+}
+
+// Takes the group's and others' rights off the database file and the -wal and -shm files SQLite
+// keeps beside it. SQLite gives the companions it creates the mode of the database file. A file of
+// another account, or on a file system without modes, keeps its mode: the open goes on.
+void keepPrivate(const QString& file) {
+    for (const char* companion : {"", "-wal", "-shm"})
+        sys::makePrivate(file + QLatin1String(companion));
 }
 
 std::shared_ptr<ConnectionImpl> openFile(const QString& file, bool readOnly, bool create) {
@@ -109,6 +118,7 @@ Connection Connection::open(const QString& connectionText) {
     const QFileInfo info(parsed.dataSource);
     if (!info.exists() || !info.isFile())
         throw ConnectionError(QStringLiteral("Could not find file '%1'.").arg(parsed.dataSource));
+    keepPrivate(parsed.dataSource);
     auto impl = openFile(parsed.dataSource, parsed.readOnly, false);
     Value stored;
     try {
@@ -123,17 +133,30 @@ Connection Connection::open(const QString& connectionText) {
     }
     if (stored.isNull() || !passwordMatches(parsed.password, stored.toString().toLatin1()))
         throw ConnectionError(QStringLiteral("Not a valid password."));
+    // The first read made the companions, with the mode of the file made private above; a copy of
+    // the program that opened the file before it was made private may have made them otherwise.
+    keepPrivate(parsed.dataSource);
     return Connection(std::move(impl));
 }
 
 Connection Connection::create(const QString& file, const QString& password) {
     if (QFileInfo::exists(file))
         throw ConnectionError(QStringLiteral("The database '%1' already exists").arg(file));
-    auto impl = openFile(file, false, true);
-    impl->exec("CREATE TABLE SysTarvolin (Ad TEXT PRIMARY KEY, Deger TEXT)");
-    Connection c(std::move(impl));
-    c.setPassword(password);
-    return c;
+    // SQLite would make the file with the umask's mode; an empty file is a new database to it.
+    QString why;
+    if (!sys::createPrivateFile(file, &why))
+        throw ConnectionError(QStringLiteral("The database '%1' cannot be created: %2").arg(file, why));
+    try {
+        auto impl = openFile(file, false, true);
+        impl->exec("CREATE TABLE SysTarvolin (Ad TEXT PRIMARY KEY, Deger TEXT)");
+        Connection c(std::move(impl));
+        c.setPassword(password);
+        return c;
+    } catch (...) {
+        for (const char* companion : {"", "-wal", "-shm"})
+            QFile::remove(file + QLatin1String(companion));
+        throw;
+    }
 }
 
 QString Connection::fileName() const {

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionText.h"
 #include "platform/db/Errors.h"
+#include "tests/support/FileModes.h"
 
 #include <QTemporaryDir>
 
@@ -226,6 +227,29 @@ TEST_F(ConnectionTest, ReadOnlyConnectionsCannotWrite) {
     db::Connection ro = db::Connection::open(connectionText(file, QStringLiteral("pw")) + QStringLiteral(";Mode=Read"));
     EXPECT_TRUE(ro.isReadOnly());
     EXPECT_THROW(ro.execute(QStringLiteral("DELETE FROM K")), db::StatementError);
+}
+
+// The database and the files SQLite keeps beside it are their owner's alone whatever the umask, and
+// the files of an earlier installation are closed to others when they are next opened.
+TEST(PrivateDatabase, TheFilesAreTheOwnersWhateverTheUmask) {
+    const char* const files[] = {"", "-wal", "-shm"};
+    for (const int mask : {0000, 0022}) {
+        SCOPED_TRACE(mask);
+        testing_support::ScopedUmask umask(mask);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Tarvolin.mdb"));
+        db::Connection created = db::Connection::create(file, QStringLiteral("pw"));
+        created.execute(QStringLiteral("CREATE TABLE K (ID INTEGER)"));
+        created.execute(QStringLiteral("INSERT INTO K VALUES (1)"));
+        for (const char* f : files)
+            EXPECT_EQ(testing_support::fileMode(file + QLatin1String(f)), 0600) << f;
+        for (const char* f : files)
+            ASSERT_TRUE(testing_support::setFileMode(file + QLatin1String(f), 0644));
+        db::Connection opened = db::Connection::open(connectionText(file, QStringLiteral("pw")));
+        for (const char* f : files)
+            EXPECT_EQ(testing_support::fileMode(file + QLatin1String(f)), 0600) << f;
+        EXPECT_EQ(opened.scalar(QStringLiteral("SELECT Count(*) FROM K")).toInt(), 1);
+    }
 }
 
 } // namespace
