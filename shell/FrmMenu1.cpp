@@ -15,16 +15,16 @@
 #include "platform/sys/ProgramFolder.h"
 #include "shell/FrmGiris.h"
 #include "shell/FrmGiris1.h"
-#include "shell/FrmKoopTanıtım.h"
+#include "shell/FrmKoopTanitim.h"
 #include "shell/FrmTMP.h"
-#include "shell/FrmYardım.h"
-#include "shell/FrmYardımDestek.h"
+#include "shell/FrmYardim.h"
+#include "shell/FrmYardimDestek.h"
 #include "shell/mdlhotsname.h"
 #include "shell/Module1.h"
 #include "shell/pageBackstageSend.h"
 
-#include <QApplication>
 #include <algorithm>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
@@ -158,14 +158,9 @@ FrmMenu1::~FrmMenu1() = default;
 
 void FrmMenu1::formLoad() {
     forms::placeOnScreen(*this, 0.5, 0.5, 0.5, 0.5);
-    // 1. The main connection. The start-up window has just opened the same database, so a failure
-    // here is rare; the window still comes up, and the commands that need the database say so.
-    try {
-        OpenMainConnection();
-    } catch (const std::exception& e) {
-        forms::msgBox(QStringLiteral("The database could not be opened: %1").arg(QString::fromUtf8(e.what())),
-                      forms::Buttons::Ok, forms::Icon::Critical);
-    }
+    // 1. The main connection. A failure ends the load here: the window that opens the main window
+    // reports it and ends the program (a window without its database could do nothing).
+    OpenMainConnection();
     // 2.–3. Images and ribbon.
     LoadIcons();
     CreateRibbonBar();

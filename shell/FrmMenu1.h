@@ -5,7 +5,9 @@
 // toolbar) and a status bar.
 //
 // Its load opens the main connection, builds the ribbon, the status bar, the context menus and the
-// backstage pages, applies the "Sistem" look and shows the background panel. Commands reach
+// backstage pages, applies the "Sistem" look and shows the background panel. A main connection that
+// cannot be opened ends the load with its error (the window is not kept); the start-up login window
+// then reports it and ends the program. Commands reach
 // CommandBars_Execute by identifier; CommandBars_Update gives the states of the controls. A failure
 // of one step of a command skips that step. Closing the window ends the program.
 //

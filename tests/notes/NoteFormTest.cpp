@@ -5,7 +5,7 @@
 #include "notes/CurrencyEdit.h"
 #include "notes/FrmSenetEkle.h"
 #include "notes/FrmTahsilat.h"
-#include "shell/FrmKoopTanıtım.h"
+#include "shell/FrmKoopTanitim.h"
 #include "tests/notes/NotesFixture.h"
 
 #include <QCheckBox>
