@@ -9,6 +9,7 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QWidgetAction>
 
 using commandbars::Control;
 using commandbars::ControlType;
@@ -285,6 +286,16 @@ TEST_F(GalleryTest, TheGalleryGridDrawsAndChoosesItems) {
     // A label is not an item to choose.
     QTest::mouseClick(&view, Qt::LeftButton, {}, rects[11].center());
     EXPECT_EQ(executed.size(), 1u);
+
+    // In a popup bar the gallery stands as its grid.
+    Control popup(ControlType::Popup, 0, QStringLiteral("Renkler"));
+    popup.controls().add(ControlType::Gallery, 2010, QString())->setItems(gallery.items());
+    QMenu* bar = menu.CommandBars->createPopupMenu(&popup, &menu);
+    ASSERT_EQ(bar->actions().size(), 1);
+    const auto* grid = qobject_cast<QWidgetAction*>(bar->actions().at(0));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_NE(qobject_cast<GalleryView*>(grid->defaultWidget()), nullptr);
+    delete bar;
 }
 
 TEST_F(GalleryTest, TheRightButtonOpensTheContextMenu) {
