@@ -36,6 +36,7 @@ struct AggregateCall {
     const Node* node;     // identifies the call
     const Node* argument; // nullptr for COUNT()
     QString band;         // the master band whose rows it takes; empty: the rows of every master band
+    QString expression;   // the text of the expression that holds the call
 };
 
 class Expression {
@@ -45,6 +46,7 @@ public:
     static Expression parse(QStringView text);
 
     bool isEmpty() const { return !root_; }
+    // Throws ExpressionError; arithmetic whose result does not fit throws ArithmeticOverflow.
     db::Value evaluate(EvalContext& context) const;
     // The aggregate calls in this expression, in order.
     const std::vector<AggregateCall>& aggregates() const;
