@@ -796,7 +796,12 @@ int compareForSort(const db::Value& a, const db::Value& b) {
         return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
     if (a.type() == T::Text && b.type() == T::Text)
         return db::turkish::compare(a.toString(), b.toString());
-    return compare(a, b);
+    try {
+        return compare(a, b);
+    } catch (const db::Error&) { // a date against a value that is none
+        throw ExpressionError(QStringLiteral("\"%1\" ile \"%2\" karşılaştırılamıyor")
+                                  .arg(formatValue(a, {}), formatValue(b, {})));
+    }
 }
 
 void checkFormat(const QString& format) {

@@ -104,7 +104,8 @@ private:
 bool isTrue(const db::Value& value);
 
 // Orders two values for sorting: numbers as numbers, dates as dates, texts by the Turkish
-// alphabet without regard to case; an empty value comes first.
+// alphabet without regard to case; an empty value comes first. Throws ExpressionError for a date
+// against a value that is no date.
 int compareForSort(const db::Value& a, const db::Value& b);
 
 // Display text of a value with a display format ("", "money", "date", "date:PATTERN",

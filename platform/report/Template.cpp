@@ -5,6 +5,7 @@
 #include <exception>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPageSize>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -499,8 +500,10 @@ void readDocument(QXmlStreamReader& xml, ReportDefinition& def) {
         throw TemplateError(xml.errorString());
 }
 
+// The shortest text that reads back as the same number: a template that was read is written so
+// that it reads again (margins that just fit the page stay fitting).
 QString number(double d) {
-    return QString::number(d, 'g', 10);
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
 void writeColor(QXmlStreamWriter& w, const char* name, const QColor& c, const QColor& fallback) {
