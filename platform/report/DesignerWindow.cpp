@@ -11,6 +11,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -1300,6 +1301,9 @@ bool DesignerWindow::save() {
             return false;
     }
     try {
+        // What is saved must read again: a template the reader refuses (a group footer naming no
+        // group, say) is not written.
+        parseTemplate(serializeTemplate(def_), QFileInfo(path).fileName());
         // The template's own statements, variables and connection text; never the run's.
         writeTemplate(def_, path);
     } catch (const ReportError& e) {

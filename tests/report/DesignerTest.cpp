@@ -420,7 +420,27 @@ TEST_F(Designer, EditsTheAttributesOfEveryKindThroughTheGridAndSavesThem) {
     EXPECT_EQ(d.definition().pages[0].bands[3].objects[3].frame, report::FrameTop | report::FrameBottom);
     EXPECT_EQ(d.definition().pages[0].bands[3].objects[3].font.size, 10);
 
+    // A template the reader would refuse is not saved: a group footer naming no group.
+    const QByteArray before = [&] {
+        QFile f(templateFile);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    d.select(DesignerSelection::ofBand(0, 4));
+    typeProperty(grid, QStringLiteral("Grup"), QStringLiteral("GrupYok"));
     click(&d, "btnKaydet");
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_TRUE(messages[2].contains(QStringLiteral("kaydedilemedi")) &&
+                messages[2].contains(QStringLiteral("GrupYok")))
+        << messages[2].toStdString();
+    EXPECT_TRUE(d.isModified());
+    QFile unchanged(templateFile);
+    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unchanged.readAll(), before);
+    typeProperty(grid, QStringLiteral("Grup"), QString());
+
+    click(&d, "btnKaydet");
+    EXPECT_FALSE(d.isModified());
     const Def saved = report::readTemplate(templateFile);
     for (const auto& c : Cases)
         EXPECT_TRUE(c.holds(saved)) << "saved: " << c.caption;
