@@ -62,19 +62,32 @@ private:
     db::Connection connection_;
 };
 
-// A query object: SQL text run on a database object when the report is prepared.
+// A query object: SQL text run on a database object when the report is prepared. A detail query
+// names a master query; its statement's parameters (":FIELD") take the fields of the master's
+// current row, and it runs again for each of them. Both kinds only read.
 class QueryComponent : public ReportComponent {
 public:
     explicit QueryComponent(const QueryDef& def)
-        : ReportComponent(Kind::Query, def.name), sql_(def.sql), database_(def.database) {}
+        : ReportComponent(Kind::Query, def.name), sql_(def.sql), database_(def.database),
+          master_(def.master) {}
     const QString& sql() const { return sql_; }
     void setSql(const QString& sql) { sql_ = sql; }
     const QString& database() const { return database_; }
+    const QString& master() const { return master_; }
 
 private:
     QString sql_;
     QString database_;
+    QString master_;
 };
+
+// A detail query's statement with its parameters: each ":NAME" (or ":\"qualified.name\"") outside
+// quotes, brackets and date literals becomes "?", and `names` lists the master's fields in order.
+struct DetailStatement {
+    QString sql;
+    QStringList names;
+};
+DetailStatement parseDetailStatement(const QString& sql);
 
 class Report : public QObject {
 public:

@@ -25,8 +25,8 @@ const struct {
     const char* name;
 } BandNames[] = {{BandType::ReportTitle, "reportTitle"}, {BandType::PageHeader, "pageHeader"},
                  {BandType::GroupHeader, "groupHeader"}, {BandType::MasterData, "masterData"},
-                 {BandType::GroupFooter, "groupFooter"}, {BandType::PageFooter, "pageFooter"},
-                 {BandType::Summary, "summary"}};
+                 {BandType::DetailData, "detailData"},   {BandType::GroupFooter, "groupFooter"},
+                 {BandType::PageFooter, "pageFooter"},   {BandType::Summary, "summary"}};
 
 const struct {
     unsigned flag;
@@ -218,6 +218,11 @@ ViewObject readObject(QXmlStreamReader& xml, const QString& where) {
         o.valign = valignFrom(a.text("valign"), a);
         o.wordWrap = a.flag("wordWrap", true);
         o.autoHeight = a.flag("autoHeight", false);
+        o.shrinkToFit = a.flag("shrinkToFit", false);
+        o.minSize = a.number("minSize", o.minSize);
+        if (o.minSize <= 0)
+            a.bad("minSize");
+        o.hideEmptyLines = a.flag("hideEmptyLines", false);
         o.format = a.text("format");
         o.padding = a.number("padding", o.padding);
         readFrameAndFill(a, o);
@@ -267,6 +272,8 @@ Band readBand(QXmlStreamReader& xml, const QString& where) {
     b.sort = a.text("sort");
     b.distinct = a.text("distinct");
     b.visible = a.text("visible");
+    b.totalsBy = a.text("totalsBy");
+    b.splitTotals = a.flag("splitTotals", false);
     b.stretch = a.flag("stretch", false);
     b.startNewPage = a.flag("startNewPage", false);
     b.printOnFirstPage = a.flag("printOnFirstPage", true);
@@ -342,6 +349,7 @@ void readDocument(QXmlStreamReader& xml, ReportDefinition& def) {
             QueryDef q;
             q.name = a.text("name");
             q.database = a.text("database");
+            q.master = a.text("master");
             while (xml.readNextStartElement()) {
                 if (xml.name() != QLatin1String("sql"))
                     throw TemplateError(
@@ -460,6 +468,12 @@ void writeObject(QXmlStreamWriter& w, const ViewObject& o) {
             w.writeAttribute(QStringLiteral("wordWrap"), QStringLiteral("false"));
         if (o.autoHeight)
             w.writeAttribute(QStringLiteral("autoHeight"), QStringLiteral("true"));
+        if (o.shrinkToFit)
+            w.writeAttribute(QStringLiteral("shrinkToFit"), QStringLiteral("true"));
+        if (o.minSize != d.minSize)
+            w.writeAttribute(QStringLiteral("minSize"), number(o.minSize));
+        if (o.hideEmptyLines)
+            w.writeAttribute(QStringLiteral("hideEmptyLines"), QStringLiteral("true"));
         if (!o.format.isEmpty())
             w.writeAttribute(QStringLiteral("format"), o.format);
         if (o.padding != d.padding)
@@ -594,6 +608,8 @@ QByteArray serializeTemplate(const ReportDefinition& def) {
         w.writeStartElement(QStringLiteral("query"));
         w.writeAttribute(QStringLiteral("name"), q.name);
         w.writeAttribute(QStringLiteral("database"), q.database);
+        if (!q.master.isEmpty())
+            w.writeAttribute(QStringLiteral("master"), q.master);
         w.writeTextElement(QStringLiteral("sql"), q.sql);
         w.writeEndElement();
     }
@@ -660,6 +676,10 @@ QByteArray serializeTemplate(const ReportDefinition& def) {
                 w.writeAttribute(QStringLiteral("distinct"), b.distinct);
             if (!b.visible.isEmpty())
                 w.writeAttribute(QStringLiteral("visible"), b.visible);
+            if (!b.totalsBy.isEmpty())
+                w.writeAttribute(QStringLiteral("totalsBy"), b.totalsBy);
+            if (b.splitTotals)
+                w.writeAttribute(QStringLiteral("splitTotals"), QStringLiteral("true"));
             if (b.stretch)
                 w.writeAttribute(QStringLiteral("stretch"), QStringLiteral("true"));
             if (b.startNewPage)
