@@ -552,9 +552,9 @@ private:
     };
 
     // Lays a text out in its box (FORMAT.md, "Fitting the text"): at its own size when it fits;
-    // with shrinkToFit at the largest quarter-point size down to minSize that fits. A line that is
-    // still too wide is then broken at word boundaries; what does not fit the height makes the box
-    // grow (evaluateBand).
+    // with shrinkToFit at the largest quarter-point size down to minSize that fits. An unwrapped
+    // text that fits no size on its lines is then broken at word boundaries and fitted again; what
+    // still does not fit the height makes the box grow (evaluateBand).
     Fitted fitText(const ViewObject& o, const QString& text) {
         const double width = o.rect.width() - 2 * o.padding;
         const double room = o.rect.height() - 2 * TextGapY + FitTolerance;
@@ -567,46 +567,50 @@ private:
             return f;
         };
         auto fitsWidth = [&](const Fitted& f) {
-            if (o.wordWrap)
-                return true;
             const Measurer::Entry& e = measurer_.entry(f.font);
             return std::all_of(f.lines.begin(), f.lines.end(),
                                [&](const QString& line) { return measurer_.fitsWidth(line, e, width); });
         };
-        auto fits = [&](const Fitted& f) {
-            return f.lines.size() * f.lineHeight <= room && fitsWidth(f);
+        auto fits = [&](const Fitted& f, bool wrap) {
+            return f.lines.size() * f.lineHeight <= room && (wrap || fitsWidth(f));
         };
-        Fitted best = layOut(o.font.size, o.wordWrap);
-        if (!fits(best) && o.shrinkToFit && o.minSize < o.font.size) {
+        // The largest size that fits, or the smallest allowed when none does.
+        auto largestFitting = [&](bool wrap) {
+            Fitted best = layOut(o.font.size, wrap);
+            if (fits(best, wrap) || !o.shrinkToFit || o.minSize >= o.font.size)
+                return best;
             const int steps = static_cast<int>(std::ceil((o.font.size - o.minSize) / 0.25 - 1e-9));
             auto sizeAt = [&](int k) {
                 return std::max(o.minSize, o.font.size - 0.25 * k);
             };
-            // The smallest size first; then the largest that fits, halving the range.
-            best = layOut(sizeAt(steps), o.wordWrap);
-            if (fits(best)) {
-                int lo = 1, hi = steps;
-                while (lo < hi) {
-                    const int mid = (lo + hi) / 2;
-                    Fitted f = layOut(sizeAt(mid), o.wordWrap);
-                    if (fits(f)) {
-                        hi = mid;
-                        best = std::move(f);
-                    } else {
-                        lo = mid + 1;
-                    }
+            best = layOut(sizeAt(steps), wrap);
+            if (!fits(best, wrap))
+                return best;
+            int lo = 1, hi = steps; // the size at hi fits
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                Fitted f = layOut(sizeAt(mid), wrap);
+                if (fits(f, wrap)) {
+                    hi = mid;
+                    best = std::move(f);
+                } else {
+                    lo = mid + 1;
                 }
             }
-        }
-        if (!fitsWidth(best))
-            best = layOut(best.font.size, true);
+            return best;
+        };
+        if (o.hideEmptyLines && text.isEmpty())
+            return {o.font, {}, measurer_.entry(o.font).lineHeight}; // every line was left out
+        Fitted best = largestFitting(o.wordWrap);
+        if (!o.wordWrap && !fitsWidth(best))
+            best = largestFitting(true);
         return best;
     }
 
-    // Texts that grew push down the objects below them (those they overlap across), and the
-    // rectangles, lines and pictures that enclose them grow with them; the band grows as far as the
-    // objects it holds moved. `origin` holds the rectangles as designed, `grown` how much each text
-    // grew.
+    // Texts that grew push down the objects that lie wholly below them (a form's labels with its
+    // values, a list's further columns), and the rectangles, lines and pictures that enclose them
+    // grow with them; the band grows as far as the objects it holds moved. `origin` holds the
+    // rectangles as designed, `grown` how much each text grew.
     static void makeRoom(Content& c, const std::vector<QRectF>& origin, const std::vector<double>& grown) {
         constexpr double Eps = 0.01;
         const size_t n = c.items.size();
@@ -620,11 +624,12 @@ private:
                 const bool container = c.items[j].kind != PreparedItem::Text;
                 double down = shift[j], longer = stretch[j];
                 for (size_t i = 0; i < n; ++i) {
-                    if (i == j || moved(i) <= 0 || !overlapsAcross(origin[i], origin[j]))
+                    if (i == j || moved(i) <= 0)
                         continue;
                     if (origin[i].bottom() <= origin[j].top() + Eps)
                         down = std::max(down, moved(i));
-                    else if (container && origin[j].top() <= origin[i].top() + Eps &&
+                    else if (container && overlapsAcross(origin[i], origin[j]) &&
+                             origin[j].top() <= origin[i].top() + Eps &&
                              origin[i].bottom() <= origin[j].bottom() + Eps)
                         longer = std::max(longer, moved(i) - shift[j]);
                 }

@@ -300,7 +300,7 @@ TEST_F(LayoutFeatures, TextsShrinkOrBreakOrGrowButNeverLoseAWord) {
     }
 }
 
-TEST_F(LayoutFeatures, AGrowingTextMovesTheObjectsBelowItAndItsFrameGrows) {
+TEST_F(LayoutFeatures, AGrowingTextMovesTheObjectsWhollyBelowItAndItsFrameGrows) {
     const PreparedReport r = prepare(
         QStringLiteral("SELECT 1"),
         QStringLiteral("<band type=\"masterData\" name=\"M\" height=\"20\">"
@@ -308,7 +308,7 @@ TEST_F(LayoutFeatures, AGrowingTextMovesTheObjectsBelowItAndItsFrameGrows) {
                        "<text name=\"Address\" left=\"1\" top=\"1\" width=\"60\" height=\"5\">%1</text>"
                        "<text name=\"Below\" left=\"1\" top=\"7\" width=\"60\" height=\"5\">Altında</text>"
                        "<text name=\"Beside\" left=\"65\" top=\"1\" width=\"30\" height=\"12\">Yanında</text>"
-                       "<line name=\"Rule\" x1=\"0\" y1=\"14\" x2=\"100\" y2=\"14\"/></band>"
+                       "<line name=\"Rule\" x1=\"65\" y1=\"14\" x2=\"100\" y2=\"14\"/></band>"
                        "<band type=\"summary\" name=\"S\" height=\"5\">"
                        "<text left=\"0\" top=\"0\" width=\"50\" height=\"5\">Son</text></band>")
             .arg(LongAddress));
@@ -321,8 +321,8 @@ TEST_F(LayoutFeatures, AGrowingTextMovesTheObjectsBelowItAndItsFrameGrows) {
     const double growth = address.rect.height() - 5;
     ASSERT_GT(growth, 2);
     EXPECT_DOUBLE_EQ(below.rect.top(), 10 + 7 + growth);
-    EXPECT_DOUBLE_EQ(beside.rect.top(), 10 + 1); // not under the address
-    EXPECT_DOUBLE_EQ(rule.rect.top(), 10 + 14 + growth);
+    EXPECT_DOUBLE_EQ(beside.rect.top(), 10 + 1);         // not under the address
+    EXPECT_DOUBLE_EQ(rule.rect.top(), 10 + 14 + growth); // wholly below it, though not under it
     EXPECT_DOUBLE_EQ(frame.rect.height(), 20 + growth);
     EXPECT_DOUBLE_EQ(last.rect.top(), 10 + 20 + growth); // the band grew as much
     for (const PreparedItem* a : {&address, &below, &beside, &last})
