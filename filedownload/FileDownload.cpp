@@ -7,12 +7,10 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
-#include <QStandardPaths>
 #include <QtDebug>
 
 namespace korvabel {
@@ -28,14 +26,24 @@ void requireInteger(int value) {
 }
 
 // A length header: its byte count, or no length at all. 13 for a text that is no count, 6 for a count
-// beyond a Long.
+// beyond a Long. A header sent more than once reads as its values joined by ", ": repeats of one value
+// are that value, differing values are no count.
 int parseLength(const QString& text, qint32& bytes, bool& known) {
     known = false;
     bytes = 0;
-    if (text.trimmed().isEmpty())
+    QString value;
+    for (const QString& element : text.split(QLatin1Char(','))) {
+        const QString v = element.trimmed();
+        if (v.isEmpty())
+            continue;
+        if (!value.isEmpty() && v != value)
+            return TypeMismatch;
+        value = v;
+    }
+    if (value.isEmpty())
         return 0;
     bool ok = false;
-    const qlonglong n = text.trimmed().toLongLong(&ok);
+    const qlonglong n = value.toLongLong(&ok);
     if (!ok || n < 0)
         return TypeMismatch;
     if (n > kLongMax)
@@ -43,6 +51,24 @@ int parseLength(const QString& text, qint32& bytes, bool& known) {
     bytes = static_cast<qint32>(n);
     known = true;
     return 0;
+}
+
+// A stored byte count: the Long it holds, or nothing for a value beyond a Long or no number at all.
+std::optional<qint32> storedByteCount(const host::PropertyBag& bag, const char* key) {
+    bool ok = false;
+    const qlonglong n = bag.read(QLatin1String(key), 0).toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<qint32>::min() || n > kLongMax) {
+        qWarning("FileDownload: the stored %s is not a byte count; 0 is taken", key);
+        return std::nullopt;
+    }
+    return static_cast<qint32>(n);
+}
+
+// The error a method gives its host when its request cannot start.
+HostError startError(const net::TransferError& e) {
+    return HostError(e.kind() == net::TransferError::CredentialsNeedHttps ? PermissionDenied
+                                                                          : InvalidProcedureCall,
+                     e.message());
 }
 
 // "bytes FIRST-LAST/TOTAL" (TOTAL may be "*", given as -1).
@@ -63,8 +89,7 @@ bool parseContentRange(const QString& text, qint64& first, qint64& total) {
 } // namespace
 
 FileDownload::FileDownload(QWidget* parent)
-    : host::Control(parent), Inet1(new net::HttpTransfer(this)), ProgressBar1(new ProgressBar(this)),
-      downloadFolder_(defaultDownloadFolder()) {
+    : host::Control(parent), Inet1(new net::HttpTransfer(this)), ProgressBar1(new ProgressBar(this)) {
     Inet1->setObjectName(QStringLiteral("Inet1"));
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     connect(Inet1, &net::HttpTransfer::stateChanged, this, &FileDownload::Inet1_StateChanged);
@@ -112,18 +137,10 @@ void FileDownload::readProperties(const host::PropertyBag& bag) {
     passThrough("MousePointer", 0, &ProgressBar::setMousePointer);
     Inet1->setUserName(bag.read(QStringLiteral("UserName"), QString()).toString());
 
-    // A stored form may come from anywhere: its target must lie in the download folder.
-    const QString target = bag.read(QStringLiteral("DownloadtoFile"), QString()).toString();
-    if (!target.isEmpty() && !isInsideFolder(target, downloadFolder_)) {
-        qWarning().noquote() << "FileDownload: the stored target" << target << "lies outside"
-                             << downloadFolder_ << "and is not used";
-        downloadtoFile_.clear();
-    } else {
-        downloadtoFile_ = target;
-    }
+    downloadtoFile_ = bag.read(QStringLiteral("DownloadtoFile"), QString()).toString();
     fileDate_ = bag.read(QStringLiteral("FileDate"), 0.0).toDouble();
-    fileSizeBytes_ = static_cast<qint32>(bag.read(QStringLiteral("FileSize"), 0).toLongLong());
-    downloadedBytes_ = static_cast<qint32>(bag.read(QStringLiteral("DownloadedSize"), 0).toLongLong());
+    fileSizeBytes_ = storedByteCount(bag, "FileSize").value_or(0);
+    downloadedBytes_ = storedByteCount(bag, "DownloadedSize").value_or(0);
 }
 
 void FileDownload::writeProperties(host::PropertyBag& bag) const {
@@ -143,25 +160,6 @@ void FileDownload::writeProperties(host::PropertyBag& bag) const {
     bag.write(QStringLiteral("FileDate"), fileDate_, 0.0);
     bag.write(QStringLiteral("FileSize"), static_cast<int>(fileSizeBytes_), 0);
     bag.write(QStringLiteral("DownloadedSize"), static_cast<int>(downloadedBytes_), 0);
-}
-
-QString FileDownload::defaultDownloadFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-}
-
-bool FileDownload::isInsideFolder(const QString& path, const QString& folder) {
-    if (folder.isEmpty() || path.isEmpty())
-        return false;
-    QString base = QFileInfo(folder).canonicalFilePath();
-    if (base.isEmpty())
-        base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    // The file itself need not exist; its folder is resolved through any links in it.
-    const QFileInfo file(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    const QString parent = QFileInfo(file.absolutePath()).canonicalFilePath();
-    QString resolved = (parent.isEmpty() ? file.absolutePath() : parent) + QLatin1Char('/') + file.fileName();
-    return !file.fileName().isEmpty() && file.fileName() != QLatin1String("..") && resolved.startsWith(base);
 }
 
 void FileDownload::resizeEvent(QResizeEvent* event) {
@@ -377,7 +375,11 @@ void FileDownload::Cancel() {
 }
 
 void FileDownload::startRequest(const QByteArray& verb, const QByteArray& extraHeaders) {
-    Inet1->execute(Inet1->url(), verb, extraHeaders); // throws when the request cannot start
+    try {
+        Inet1->execute(Inet1->url(), verb, extraHeaders);
+    } catch (const net::TransferError& e) {
+        throw startError(e);
+    }
     endLoop();
 }
 

@@ -127,19 +127,12 @@ public:
     void setDownloadedSize(int value);            // refused: read-only
 
     // Methods; each returns at once and the work goes on as replies arrive. An error starting the
-    // request (an address that is not http or https, credentials over http, a request still running)
-    // is thrown to the caller.
+    // request is the method's error (HostError): 70 for credentials over plain http, 5 for anything
+    // else (an address that is not http or https, a request still running).
     Q_INVOKABLE void Getinfo();
     Q_INVOKABLE void Download();
     Q_INVOKABLE void ResumeDownload();
     Q_INVOKABLE void Cancel();
-
-    // A target read from a stored control must lie inside this folder (the user's download folder
-    // unless the host names another); a stored target outside it is refused when the control loads.
-    QString downloadFolder() const { return downloadFolder_; }
-    void setDownloadFolder(const QString& folder) { downloadFolder_ = folder; }
-    static QString defaultDownloadFolder();
-    static bool isInsideFolder(const QString& path, const QString& folder);
 
     // State the host does not see through the interface.
     qint32 fileSizeBytes() const { return fileSizeBytes_; }
@@ -193,7 +186,6 @@ private:
 
     PartFile file_;
     bool sizeKnown_ = false; // the reply gave a length (else the body is written to its end)
-    QString downloadFolder_;
 
     // The piece loop: one request's body, one piece per turn of the event loop.
     quint64 serial_ = 0;         // changes whenever a request starts or is cancelled

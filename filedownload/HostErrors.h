@@ -13,6 +13,7 @@ namespace korvabel {
 // Numbers of the forms runtime's errors that the control uses; DownloadBroken carries the ones that
 // stop a download.
 enum ErrorNumber : int {
+    InvalidProcedureCall = 5,
     Overflow = 6,
     DivisionByZero = 11,
     TypeMismatch = 13,

@@ -45,13 +45,21 @@ int PartFile::open(const QString& target) {
         return PathFileAccessError;
     target_ = target;
     const QByteArray path = QFile::encodeName(partPath());
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Opened without blocking, so that a FIFO or a device standing at the name is never waited on,
+    // and emptied only once it is known to be a regular file.
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
-        return fileErrorNumber(errno);
+        return fileErrorNumber(errno); // ENXIO: a FIFO without a reader
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return PathFileAccessError;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0) {
+        const int error = fileErrorNumber(errno);
+        ::close(fd);
+        return error;
     }
     fd_ = fd;
     return 0;

@@ -16,8 +16,8 @@ public:
     PartFile& operator=(const PartFile&) = delete;
     ~PartFile() { close(); }
 
-    // Creates "<target>.part" new and empty (an existing regular file of that name is emptied; a link
-    // there is refused) and opens it for writing.
+    // Creates "<target>.part" new and empty (an existing regular file of that name is emptied; a link,
+    // a FIFO, a device or a folder there is refused without waiting on it) and opens it for writing.
     int open(const QString& target);
     bool isOpen() const { return fd_ >= 0; }
     QString target() const { return target_; }

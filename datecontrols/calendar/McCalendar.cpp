@@ -455,6 +455,10 @@ QString McCalendar::DateX() const {
     return formatDate(Value());
 }
 
+void McCalendar::setDateX(const QString&) {
+    throw host::readOnlyPropertyError(QStringLiteral("DateX"), ambient().userMode);
+}
+
 QString McCalendar::Caption(bool LongDate) const {
     const QDate date = Value();
     if (!date.isValid())
@@ -656,16 +660,17 @@ void McCalendar::DrawTriangle(gdi::Surface& s, int x, int y, int size, int direc
         depth = nint(size / 2.0);
     else
         s.setFillColor(headerBackCol_);
-    const int half = nint(size / 2.0);
+    // Each corner is one value, made whole as it is: (x, y − size/2) rounds y − size/2.
+    const double half = size / 2.0;
     QList<QPoint> points;
     switch (direction) {
     case 0:
     case 1:
-        points = {{x, y - half}, {x, y + half}, {direction == 0 ? x - depth : x + depth, y}};
+        points = {{x, nint(y - half)}, {x, nint(y + half)}, {direction == 0 ? x - depth : x + depth, y}};
         break;
     case 2:
     case 3:
-        points = {{x - half, y}, {x + half, y}, {x, direction == 2 ? y - depth : y + depth}};
+        points = {{nint(x - half), y}, {nint(x + half), y}, {x, direction == 2 ? y - depth : y + depth}};
         break;
     default:
         return;
@@ -1177,14 +1182,9 @@ void McCalendar::HandlePanelClick(int button, int marker, double x, double y) {
 }
 
 void McCalendar::setPanelPointer(bool custom) {
+    // The custom pointer (shape 99) shows the control's own pointer picture. The control defines none,
+    // so either shape shows the default pointer; the shape chosen is kept all the same.
     panelPointerCustom_ = custom;
-    if (!PicCalendar)
-        return;
-    // The custom pointer's picture: the hand, the control defining none of its own.
-    if (custom)
-        PicCalendar->setCursor(Qt::PointingHandCursor);
-    else
-        PicCalendar->unsetCursor();
 }
 
 void McCalendar::UpdateHoverText(double x, double y) {
@@ -1312,11 +1312,8 @@ void McCalendar::mouseMoveEvent(QMouseEvent* event) {
     const double x = event->position().x() - borderWidth();
     const bool overButton =
         (mode_ == 1 && x > innerWidth() - (headerHeight_ + 10)) || (mode_ == 2 && x < headerHeight_ + 10);
+    // The custom pointer over the drop button looks like the default one (see setPanelPointer).
     headerPointerCustom_ = overButton;
-    if (overButton)
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
 }
 
 // ---- Watching the panel and the form ----------------------------------------------------------
@@ -1426,8 +1423,8 @@ bool McCalendar::eventFilter(QObject* watched, QEvent* event) {
     return gdi::SurfaceControl::eventFilter(watched, event);
 }
 
-void McCalendar::zSubclass_Proc(bool, bool&, std::int32_t&, QWidget*& lng_hWnd, std::int32_t& uMsg,
-                                std::int32_t, std::int32_t& lParam) {
+void McCalendar::zSubclass_Proc(bool, bool&, qint32&, QWidget*& lng_hWnd, qint32& uMsg, qint32,
+                                qint32& lParam) {
     const int x = static_cast<int>(static_cast<std::uint32_t>(lParam) & 0xFFFF);
     const int y = static_cast<int>((static_cast<std::uint32_t>(lParam) >> 16) & 0xFFFF);
     if (PicCalendar && lng_hWnd == PicCalendar.data())

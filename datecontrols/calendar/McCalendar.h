@@ -12,6 +12,9 @@
 // the window message it stands for. Every event still goes on to the window's own handling.
 //
 // All painting goes into the surfaces' stored images; window repaints show those images.
+//
+// Hosts create it by its class id Tarvolin_Senet_Takip.McCalendar and reach every property and method
+// by name through its meta-object (host::Dispatch); DateX is its default member.
 
 #include "datecontrols/calendar/CalendarToolTip.h"
 #include "datecontrols/DateParts.h"
@@ -28,6 +31,9 @@
 
 class McCalendar : public gdi::SurfaceControl {
     Q_OBJECT
+    Q_CLASSINFO("ClassID", "Tarvolin_Senet_Takip.McCalendar")
+    Q_CLASSINFO("DefaultProperty", "DateX")
+    // The properties, in the order of the control's property table, then the selected date.
     Q_PROPERTY(int Appearance READ Appearance WRITE setAppearance)
     Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabledProperty)
@@ -37,11 +43,26 @@ class McCalendar : public gdi::SurfaceControl {
     Q_PROPERTY(int CalendarHeight READ CalendarHeight WRITE setCalendarHeight)
     Q_PROPERTY(int Curvature READ Curvature WRITE setCurvature)
     Q_PROPERTY(int Mode READ Mode WRITE setMode)
-    Q_PROPERTY(QDate Value READ Value WRITE setValue)
-    Q_PROPERTY(QString DateX READ DateX)
-    Q_PROPERTY(int YearX READ YearX WRITE setYearX)
-    Q_PROPERTY(int MonthX READ MonthX WRITE setMonthX)
-    Q_PROPERTY(int DayX READ DayX WRITE setDayX)
+    Q_PROPERTY(bool CalendarGradient READ CalendarGradient WRITE setCalendarGradient)
+    Q_PROPERTY(host::OleColor CalendarBackCol READ CalendarBackCol WRITE setCalendarBackCol)
+    Q_PROPERTY(host::OleColor CalendarGradientCol READ CalendarGradientCol WRITE setCalendarGradientCol)
+    Q_PROPERTY(host::OleColor HeaderBackCol READ HeaderBackCol WRITE setHeaderBackCol)
+    Q_PROPERTY(bool HeaderGradient READ HeaderGradient WRITE setHeaderGradient)
+    Q_PROPERTY(host::OleColor HeaderGradientCol READ HeaderGradientCol WRITE setHeaderGradientCol)
+    Q_PROPERTY(host::OleColor MonthBackCol READ MonthBackCol WRITE setMonthBackCol)
+    Q_PROPERTY(bool MonthGradient READ MonthGradient WRITE setMonthGradient)
+    Q_PROPERTY(host::OleColor MonthGradientCol READ MonthGradientCol WRITE setMonthGradientCol)
+    Q_PROPERTY(host::OleColor WeekDayCol READ WeekDayCol WRITE setWeekDayCol)
+    Q_PROPERTY(host::OleColor WeekDaySelCol READ WeekDaySelCol WRITE setWeekDaySelCol)
+    Q_PROPERTY(host::OleColor WeekDaySunCol READ WeekDaySunCol WRITE setWeekDaySunCol)
+    Q_PROPERTY(host::OleColor DayCol READ DayCol WRITE setDayCol)
+    Q_PROPERTY(host::OleColor DaySelCol READ DaySelCol WRITE setDaySelCol)
+    Q_PROPERTY(host::OleColor DaySunCol READ DaySunCol WRITE setDaySunCol)
+    Q_PROPERTY(host::OleColor YearBackCol READ YearBackCol WRITE setYearBackCol)
+    Q_PROPERTY(bool YearGradient READ YearGradient WRITE setYearGradient)
+    Q_PROPERTY(host::OleColor YearGradientCol READ YearGradientCol WRITE setYearGradientCol)
+    Q_PROPERTY(host::OleColor ForeColor READ ForeColor WRITE setForeColor)
+    Q_PROPERTY(host::OleColor BorderColor READ BorderColor WRITE setBorderColor)
     Q_PROPERTY(int DateFormat READ DateFormat WRITE setDateFormat)
     Q_PROPERTY(int FirstDayOfWeek READ FirstDayOfWeek WRITE setFirstDayOfWeek)
     Q_PROPERTY(bool Sensitive READ Sensitive WRITE setSensitive)
@@ -50,6 +71,13 @@ class McCalendar : public gdi::SurfaceControl {
     Q_PROPERTY(bool HeaderVisible READ HeaderVisible WRITE setHeaderVisible)
     Q_PROPERTY(QString SpecialDays READ SpecialDays WRITE setSpecialDays)
     Q_PROPERTY(int TooTipStyle READ TooTipStyle WRITE setTooTipStyle)
+    Q_PROPERTY(host::OleColor ToolTipBackCol READ ToolTipBackCol WRITE setToolTipBackCol)
+    Q_PROPERTY(host::OleColor ToolTipForeCol READ ToolTipForeCol WRITE setToolTipForeCol)
+    Q_PROPERTY(QDate Value READ Value WRITE setValue)
+    Q_PROPERTY(QString DateX READ DateX WRITE setDateX)
+    Q_PROPERTY(int YearX READ YearX WRITE setYearX)
+    Q_PROPERTY(int MonthX READ MonthX WRITE setMonthX)
+    Q_PROPERTY(int DayX READ DayX WRITE setDayX)
 
 public:
     using OleColor = host::OleColor;
@@ -167,7 +195,10 @@ public:
     QDate Value() const;
     void setValue(const QDate& v);
     QString DateX() const;
-    QString Caption(bool LongDate) const;
+    // Read only: 387 in a form designer, 382 at run time.
+    void setDateX(const QString& v);
+    // A read-only property with an argument; hosts reach it as a member with one argument.
+    Q_INVOKABLE QString Caption(bool LongDate) const;
     int YearX() const { return static_cast<int>(yearX_); }
     void setYearX(int v);
     int MonthX() const { return static_cast<int>(monthX_); }
@@ -176,14 +207,15 @@ public:
     void setDayX(int v);
 
     // ---- Methods ----------------------------------------------------------------------------
-    void PopUpCalendar();
+    Q_INVOKABLE void PopUpCalendar();
     // Closes the pop-up panel, animated when vAnimate and Animate are both True (the argument is
     // only read).
-    void CollapseCalendar(bool vAnimate);
+    Q_INVOKABLE void CollapseCalendar(bool vAnimate);
     // The entry of the watched windows' messages (lng_hWnd the watched window; lParam the pointer
-    // position, x in the low and y in the high 16 bits). Never handles a message itself.
-    void zSubclass_Proc(bool bBefore, bool& bHandled, std::int32_t& lReturn, QWidget*& lng_hWnd,
-                        std::int32_t& uMsg, std::int32_t wparam, std::int32_t& lParam);
+    // position, x in the low and y in the high 16 bits). Never handles a message itself. The Longs
+    // are qint32, a name the host's by-name calls know for the arguments passed by reference.
+    Q_INVOKABLE void zSubclass_Proc(bool bBefore, bool& bHandled, qint32& lReturn, QWidget*& lng_hWnd,
+                                    qint32& uMsg, qint32 wparam, qint32& lParam);
 
     // ---- Routines of the calendar, public for the host's and the tests' sake ----------------
     // The one way a day is chosen: the keep marker, a day of the month, or a grid value of a click

@@ -8,6 +8,9 @@
 //
 // The parts are picture boxes (drawing surfaces that keep what is drawn on them) with windowless
 // labels and shapes, laid out in twips as the control's layout gives them.
+//
+// Hosts create it by its class id Tarvolin_Senet_Takip.DMdatepicker and reach every property and the
+// three painters by name through its meta-object (host::Dispatch).
 
 #include "datecontrols/DateParts.h"
 #include "platform/gdi/PictureBox.h"
@@ -60,6 +63,8 @@
 
 class DMdatepicker : public host::Control {
     Q_OBJECT
+    Q_CLASSINFO("ClassID", "Tarvolin_Senet_Takip.DMdatepicker")
+    // The properties in the order of the control's interface.
     Q_PROPERTY(QString Text READ Text WRITE setText)
     Q_PROPERTY(QString SelectedDay READ SelectedDay WRITE setSelectedDay)
     Q_PROPERTY(QString SelectedDateShort READ SelectedDateShort WRITE setSelectedDateShort)
@@ -70,9 +75,57 @@ class DMdatepicker : public host::Control {
     Q_PROPERTY(QString SelectedYearShort READ SelectedYearShort WRITE setSelectedYearShort)
     Q_PROPERTY(QString SelectedFullDate READ SelectedFullDate WRITE setSelectedFullDate)
     Q_PROPERTY(QString StartDate READ StartDate WRITE setStartDate)
+    Q_PROPERTY(host::OleColor CurrentDayBOrderColor READ CurrentDayBOrderColor WRITE setCurrentDayBOrderColor)
+    Q_PROPERTY(host::OleColor CalendarBorderColor READ CalendarBorderColor WRITE setCalendarBorderColor)
+    Q_PROPERTY(host::OleColor DaysForeColor READ DaysForeColor WRITE setDaysForeColor)
+    Q_PROPERTY(host::OleColor DaysBackColor READ DaysBackColor WRITE setDaysBackColor)
+    Q_PROPERTY(host::OleColor DaysBorderColor READ DaysBorderColor WRITE setDaysBorderColor)
+    Q_PROPERTY(host::OleColor DayNamesForeColor READ DayNamesForeColor WRITE setDayNamesForeColor)
+    Q_PROPERTY(host::OleColor DayNamesBackColor READ DayNamesBackColor WRITE setDayNamesBackColor)
+    Q_PROPERTY(host::OleColor DaySelectedBackColor READ DaySelectedBackColor WRITE setDaySelectedBackColor)
+    Q_PROPERTY(host::OleColor DaySelectedForeColor READ DaySelectedForeColor WRITE setDaySelectedForeColor)
     Q_PROPERTY(int Language READ Language WRITE setLanguage)
+    Q_PROPERTY(host::OleColor DayNamesBorderColor READ DayNamesBorderColor WRITE setDayNamesBorderColor)
+    Q_PROPERTY(host::OleColor DropDnButtonBackColor READ DropDnButtonBackColor WRITE setDropDnButtonBackColor)
+    Q_PROPERTY(
+        host::OleColor DropDnButtonBorderColor READ DropDnButtonBorderColor WRITE setDropDnButtonBorderColor)
+    Q_PROPERTY(host::OleColor CalendarBackColor READ CalendarBackColor WRITE setCalendarBackColor)
+    Q_PROPERTY(host::OleColor DropDnForeColor READ DropDnForeColor WRITE setDropDnForeColor)
+    Q_PROPERTY(host::OleColor DropDnBackColor READ DropDnBackColor WRITE setDropDnBackColor)
+    Q_PROPERTY(host::OleColor DropDnButtonForeColor READ DropDnButtonForeColor WRITE setDropDnButtonForeColor)
+    Q_PROPERTY(host::OleColor CalendarForeColor READ CalendarForeColor WRITE setCalendarForeColor)
+    Q_PROPERTY(host::OleColor DropDnBorderColor READ DropDnBorderColor WRITE setDropDnBorderColor)
+    Q_PROPERTY(host::OleColor DropDnMonthForeColor READ DropDnMonthForeColor WRITE setDropDnMonthForeColor)
+    Q_PROPERTY(host::OleColor DropDnMonthBackColor READ DropDnMonthBackColor WRITE setDropDnMonthBackColor)
+    Q_PROPERTY(
+        host::OleColor DropDnMonthBorderColor READ DropDnMonthBorderColor WRITE setDropDnMonthBorderColor)
+    Q_PROPERTY(host::OleColor DropDnMonthButtonBackColor READ DropDnMonthButtonBackColor WRITE
+                   setDropDnMonthButtonBackColor)
+    Q_PROPERTY(host::OleColor DropDnMonthButtonForeColor READ DropDnMonthButtonForeColor WRITE
+                   setDropDnMonthButtonForeColor)
+    Q_PROPERTY(host::OleColor DropDnMonthButtonBorderColor READ DropDnMonthButtonBorderColor WRITE
+                   setDropDnMonthButtonBorderColor)
+    Q_PROPERTY(host::OleColor SpinYearForeColor READ SpinYearForeColor WRITE setSpinYearForeColor)
+    Q_PROPERTY(host::OleColor SpinYearBackColor READ SpinYearBackColor WRITE setSpinYearBackColor)
+    Q_PROPERTY(host::OleColor SpinYearBorderColor READ SpinYearBorderColor WRITE setSpinYearBorderColor)
+    Q_PROPERTY(
+        host::OleColor SpinYearButtonBackColor READ SpinYearButtonBackColor WRITE setSpinYearButtonBackColor)
+    Q_PROPERTY(
+        host::OleColor SpinYearButtonForeColor READ SpinYearButtonForeColor WRITE setSpinYearButtonForeColor)
+    Q_PROPERTY(host::OleColor SpinYearButtonBorderColor READ SpinYearButtonBorderColor WRITE
+                   setSpinYearButtonBorderColor)
+    Q_PROPERTY(host::OleColor MonthListBackColor READ MonthListBackColor WRITE setMonthListBackColor)
+    Q_PROPERTY(host::OleColor MonthListForeColor READ MonthListForeColor WRITE setMonthListForeColor)
+    Q_PROPERTY(host::OleColor MonthListSelectedBackColor READ MonthListSelectedBackColor WRITE
+                   setMonthListSelectedBackColor)
+    Q_PROPERTY(host::OleColor MonthListSelectedForeColor READ MonthListSelectedForeColor WRITE
+                   setMonthListSelectedForeColor)
+    Q_PROPERTY(host::OleColor MonthListBorderColor READ MonthListBorderColor WRITE setMonthListBorderColor)
     Q_PROPERTY(int Style READ Style WRITE setStyle)
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabledProperty)
+    Q_PROPERTY(host::OleColor DisabledBackColor READ DisabledBackColor WRITE setDisabledBackColor)
+    Q_PROPERTY(host::OleColor DisabledForeColor READ DisabledForeColor WRITE setDisabledForeColor)
+    Q_PROPERTY(host::OleColor DisabledBorderColor READ DisabledBorderColor WRITE setDisabledBorderColor)
     Q_PROPERTY(int DateFormat READ DateFormat WRITE setDateFormat)
     Q_PROPERTY(int FirstWeekDay READ FirstWeekDay WRITE setFirstWeekDay)
 
@@ -170,10 +223,13 @@ public:
     void setColour(Colour c, OleColor v);
 
     // ---- Painters (public methods) ----------------------------------------------------------
-    void DrawButton(gdi::PictureBox* ctlControl, OleColor StartColor, OleColor EndColor, bool btnUp,
-                    bool ArrowUp, OleColor TextColor, OleColor BordersColor);
-    void DrawPicBack(gdi::PictureBox* ctlControl, OleColor StartColor, OleColor EndColor, OleColor TextColor);
-    void InitializeCol(gdi::PictureBox* ctlControl, OleColor StartColor, OleColor EndColor, bool Clear);
+    Q_INVOKABLE void DrawButton(gdi::PictureBox* ctlControl, host::OleColor StartColor,
+                                host::OleColor EndColor, bool btnUp, bool ArrowUp, host::OleColor TextColor,
+                                host::OleColor BordersColor);
+    Q_INVOKABLE void DrawPicBack(gdi::PictureBox* ctlControl, host::OleColor StartColor,
+                                 host::OleColor EndColor, host::OleColor TextColor);
+    Q_INVOKABLE void InitializeCol(gdi::PictureBox* ctlControl, host::OleColor StartColor,
+                                   host::OleColor EndColor, bool Clear);
 
     // The colour blend of the painters: each channel moved toward 255 by a positive amount, toward
     // 0 by a negative one, limited to 0..255; a system colour is blended as the colour it stands for.

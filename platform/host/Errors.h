@@ -10,6 +10,7 @@ namespace host {
 class HostError : public std::runtime_error {
 public:
     enum Number {
+        TypeMismatch = 13,
         FileNotFound = 53,
         ObjectNotSet = 91,
         CannotSetAtRunTime = 382,    // "'Item' property cannot be set at run time"

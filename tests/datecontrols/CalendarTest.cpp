@@ -276,10 +276,10 @@ TEST(McCalendarProperties, EveryPropertySurvivesTheStore) {
     });
     McCalendar* c = loadedCal.cal;
     EXPECT_EQ(c->Theme(), 5);
-    EXPECT_EQ(c->MonthBackCol(), McCalendar::themeColors(5).monthAndHeader);
-    EXPECT_EQ(c->DaySelCol(), McCalendar::themeColors(5).daySel);
+    EXPECT_EQ(c->MonthBackCol(), 0xD5B0BFu);
+    EXPECT_EQ(c->DaySelCol(), 0xE3E3D6u);
     // The glyph colour is not stored; it comes back from the stored theme.
-    EXPECT_EQ(c->glyphColor(), McCalendar::themeColors(5).glyph);
+    EXPECT_EQ(c->glyphColor(), 0x46202Fu);
     EXPECT_EQ(c->Curvature(), 4);
     EXPECT_TRUE(c->Animate());
     EXPECT_FALSE(c->CalendarGradient());
@@ -299,26 +299,63 @@ TEST(McCalendarProperties, EveryPropertySurvivesTheStore) {
 }
 
 TEST(McCalendarProperties, ThemesSetTheirColoursAndAlwaysCopyTheTail) {
+    // The eight themes: month and header, day, Sunday day, Sunday title, weekday title, selected
+    // weekday title, selected day, glyph.
+    struct Row {
+        int theme;
+        OleColor monthAndHeader, day, daySun, weekDaySun, weekDay, weekDaySel, daySel, glyph;
+    };
+    const Row rows[] = {
+        {1, 0xFF7D7D, 0xFDDBAC, 0xCAB7FD, 0x8080FF, 0xFF9A35, 0x59B4CA, 0xC4F9F9, 0x257A4B},
+        {2, 0xEDC5A7, 0xFCF4EF, 0xAEA6F8, 0x8080FF, 0xFAE8DC, 0xF1F5EB, 0xD8E5C8, 0xDCC1AD},
+        {3, 0xB1CB92, 0xE1EBD5, 0xAEA6F8, 0x8080FF, 0xFAE8DC, 0xF1F5EB, 0xDABAA8, 0x213B00},
+        {4, 0xD2E2FD, 0xEFF5FE, 0xE3E3D6, 0xD5B0BF, 0xE3E3D6, 0xF1F5EB, 0xB1CB92, 0x16366D},
+        {5, 0xD5B0BF, 0xF7F1F3, 0xB1CB92, 0xD5B0BF, 0xD1A9B9, 0xF1F5EB, 0xE3E3D6, 0x46202F},
+        {6, 0xA79EF7, 0xFFFFFF, 0xD6D2FB, 0xD6D2FB, 0xAEA6F8, 0xF1F5EB, 0xE3E3D6, 0x1D156A},
+        {7, 0xD9D6D3, 0xFFFFFF, 0xD6D2FB, 0xD6D2FB, 0xD9D6D3, 0xF1F5EB, 0xE3E3D6, 0x4A4744},
+        {8, 0xB9EEF4, 0xFFFFFF, 0xD6D2FB, 0xD6D2FB, 0xB9EEF4, 0xF1F5EB, 0xE3E3D6, 0x66D5E1},
+    };
     Placed p = place();
-    p.cal->setTheme(3);
-    EXPECT_EQ(p.cal->MonthBackCol(), 0xB1CB92u);
-    EXPECT_EQ(p.cal->HeaderBackCol(), 0xB1CB92u);
-    EXPECT_EQ(p.cal->DayCol(), 0xE1EBD5u);
-    EXPECT_EQ(p.cal->DaySelCol(), 0xDABAA8u);
-    EXPECT_EQ(p.cal->glyphColor(), 0x213B00u);
-    EXPECT_EQ(p.cal->CalendarBackCol(), 0xB1CB92u);
+    McCalendar* c = p.cal;
+    for (const Row& r : rows) {
+        c->setBorderColor(0x111111);
+        c->setForeColor(0x222222);
+        c->setHeaderGradientCol(0x333333 + r.theme);
+        c->setTheme(r.theme);
+        EXPECT_EQ(c->MonthBackCol(), r.monthAndHeader) << r.theme;
+        EXPECT_EQ(c->HeaderBackCol(), r.monthAndHeader) << r.theme;
+        EXPECT_EQ(c->DayCol(), r.day) << r.theme;
+        EXPECT_EQ(c->DaySunCol(), r.daySun) << r.theme;
+        EXPECT_EQ(c->WeekDaySunCol(), r.weekDaySun) << r.theme;
+        EXPECT_EQ(c->WeekDayCol(), r.weekDay) << r.theme;
+        EXPECT_EQ(c->WeekDaySelCol(), r.weekDaySel) << r.theme;
+        EXPECT_EQ(c->DaySelCol(), r.daySel) << r.theme;
+        EXPECT_EQ(c->glyphColor(), r.glyph) << r.theme;
+        EXPECT_EQ(c->BorderColor(), 0u) << r.theme;
+        // The tail: the month colour into the panel and the year box, the header gradient colour
+        // into the month band's and the panel's, and black text.
+        EXPECT_EQ(c->CalendarBackCol(), r.monthAndHeader) << r.theme;
+        EXPECT_EQ(c->YearBackCol(), r.monthAndHeader) << r.theme;
+        EXPECT_EQ(c->HeaderGradientCol(), 0x333333u + r.theme) << r.theme;
+        EXPECT_EQ(c->MonthGradientCol(), 0x333333u + r.theme) << r.theme;
+        EXPECT_EQ(c->CalendarGradientCol(), 0x333333u + r.theme) << r.theme;
+        EXPECT_EQ(c->ForeColor(), 0u) << r.theme;
+    }
     // Theme 0 sets no theme colour but still copies the month colour and the header gradient.
-    p.cal->setMonthBackCol(0x123456);
-    p.cal->setHeaderGradientCol(0x654321);
-    p.cal->setForeColor(0xFF);
-    p.cal->setTheme(0);
-    EXPECT_EQ(p.cal->DayCol(), 0xE1EBD5u);
-    EXPECT_EQ(p.cal->HeaderBackCol(), 0xB1CB92u);
-    EXPECT_EQ(p.cal->CalendarBackCol(), 0x123456u);
-    EXPECT_EQ(p.cal->YearBackCol(), 0x123456u);
-    EXPECT_EQ(p.cal->MonthGradientCol(), 0x654321u);
-    EXPECT_EQ(p.cal->CalendarGradientCol(), 0x654321u);
-    EXPECT_EQ(p.cal->ForeColor(), 0u);
+    c->setMonthBackCol(0x123456);
+    c->setHeaderGradientCol(0x654321);
+    c->setForeColor(0xFF);
+    c->setBorderColor(0x111111);
+    c->setTheme(0);
+    EXPECT_EQ(c->DayCol(), 0xFFFFFFu);
+    EXPECT_EQ(c->HeaderBackCol(), 0xB9EEF4u);
+    EXPECT_EQ(c->glyphColor(), 0x66D5E1u);
+    EXPECT_EQ(c->BorderColor(), 0x111111u);
+    EXPECT_EQ(c->CalendarBackCol(), 0x123456u);
+    EXPECT_EQ(c->YearBackCol(), 0x123456u);
+    EXPECT_EQ(c->MonthGradientCol(), 0x654321u);
+    EXPECT_EQ(c->CalendarGradientCol(), 0x654321u);
+    EXPECT_EQ(c->ForeColor(), 0u);
 }
 
 TEST(McCalendarProperties, SpecialDaysCanBeSetOnlyAtDesignTime) {
@@ -339,7 +376,7 @@ TEST(McCalendarProperties, SpecialDaysCanBeSetOnlyAtDesignTime) {
 
 TEST(McCalendarProperties, SpecialDayLookup) {
     Placed p = place(QDate(2024, 6, 14), false);
-    p.cal->setSpecialDays(QStringLiteral("5-3>First>ignored,5-3>Second,23-4,05-3>Padded,1-1>"));
+    p.cal->setSpecialDays(QStringLiteral("5-3>First>ignored,5-3>Second,23-4,1-1>"));
     EXPECT_TRUE(p.cal->IsSpecialDay(5, 3));
     EXPECT_EQ(p.cal->specialDayText(), "First");
     EXPECT_TRUE(p.cal->IsSpecialDay(23, 4));
@@ -347,11 +384,12 @@ TEST(McCalendarProperties, SpecialDayLookup) {
     EXPECT_FALSE(p.cal->IsSpecialDay(23, 5));
     EXPECT_TRUE(p.cal->IsSpecialDay(1, 1));
     EXPECT_FALSE(p.cal->IsSpecialDay(-1, 3));
-    // Keys have no leading zeros: "05-3" matches nothing.
-    EXPECT_TRUE(p.cal->IsSpecialDay(5, 3));
-    EXPECT_EQ(p.cal->specialDayText(), "First");
-    p.cal->setSpecialDays(QString());
+    // Keys have no leading zeros: entries written with them match nothing, with a text or without.
+    p.cal->setSpecialDays(QStringLiteral("05-3>Padded,5-03,05-03,9-9"));
     EXPECT_FALSE(p.cal->IsSpecialDay(5, 3));
+    EXPECT_TRUE(p.cal->IsSpecialDay(9, 9));
+    p.cal->setSpecialDays(QString());
+    EXPECT_FALSE(p.cal->IsSpecialDay(9, 9));
 }
 
 TEST(McCalendarProperties, HeaderHeightIsAtLeastTheTextHeight) {
@@ -449,6 +487,31 @@ TEST(McCalendarPainting, PixelSamplesOfTheHeaderAndThePanel) {
     const int y = c->calendarPanel()->height() / 2 + 40;
     EXPECT_EQ(panelPixel(c, QPoint(1, y)), c->MonthBackCol());
     EXPECT_GT(host::redOf(panelPixel(c, QPoint(c->monthBandWidth() - 3, y))), 230);
+}
+
+TEST(McCalendarPainting, ArrowCornersAreRoundedEachAsOneValue) {
+    // A corner such as (x, y − size/2) is made whole as one value, halves to even.
+    Placed p = place();
+    McCalendar* c = p.cal;
+    auto outline = [c](int x, int y) {
+        return panelPixel(c, QPoint(x, y)) == c->BorderColor();
+    };
+    // The previous-month arrow: band 22 wide, so x = 11, y = 12, size 11; its base runs from
+    // x − 5.5 → 6 to x + 5.5 → 16.
+    ASSERT_EQ(c->monthBandWidth(), 22);
+    EXPECT_FALSE(outline(5, 12));
+    EXPECT_TRUE(outline(6, 12));
+    EXPECT_TRUE(outline(15, 12));
+    EXPECT_FALSE(outline(17, 12));
+    // The next-year arrow on a panel 142 high: rows of 21.33, so y = 131 and size 11; its base runs
+    // from y − 5.5 → 126 to y + 5.5 → 136.
+    c->resize(220, 160);
+    ASSERT_EQ(c->CalendarHeight(), 142);
+    const int x = host::units::nint(c->calendarPanel()->width() - c->dayColumnWidth() / 2);
+    EXPECT_FALSE(outline(x, 125));
+    EXPECT_TRUE(outline(x, 126));
+    EXPECT_TRUE(outline(x, 136));
+    EXPECT_FALSE(outline(x, 137));
 }
 
 TEST(McCalendarPainting, HeaderShowsTheShortDateWhenTheLongOneDoesNotFit) {
@@ -622,6 +685,21 @@ TEST(McCalendarHover, TextsAndPointersTable) {
     c->setMode(1);
     c->UpdateHoverText(cell(c, 2, 0).x(), cell(c, 2, 0).y());
     EXPECT_EQ(c->hoverTipText(), "Close");
+}
+
+TEST(McCalendarHover, TheCustomPointerShowsNoPictureOfItsOwn) {
+    // The custom pointer is the control's own pointer picture, and the control defines none: the
+    // zones that ask for it show the default pointer, on the panel and on the header's drop button.
+    Placed p = place();
+    moveTo(p.panel(), previousMonthArrow(p.cal));
+    ASSERT_TRUE(p.cal->panelPointerCustom());
+    EXPECT_EQ(p.panel()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(p.panel()->testAttribute(Qt::WA_SetCursor));
+    p.cal->setMode(1);
+    moveTo(p.cal, QPoint(p.cal->width() - 5, 5));
+    ASSERT_TRUE(p.cal->headerPointerCustom());
+    EXPECT_EQ(p.cal->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(p.cal->testAttribute(Qt::WA_SetCursor));
 }
 
 TEST(McCalendarHover, MonthListTexts) {

@@ -146,99 +146,86 @@ TEST(DMdatepickerGrid, TodayIsBoldAndFramedOnlyInTheCurrentMonth) {
 
 // ---- Language tables --------------------------------------------------------------------------
 
-TEST(DMdatepickerLanguage, TablesTable) {
+TEST(DMdatepickerLanguage, TheSixLanguagesInFull) {
+    // The tables of the six languages. Kept from the written tables with three spellings mended:
+    // the English "Saturday", the German "Oktober", and Spanish names for January to June.
+    struct Language {
+        int language;
+        QStringList months, days, initials;
+        QString todayWord;
+    };
+    const Language languages[] = {
+        {0,
+         {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
+          "November", "December"},
+         {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"},
+         {"M", "T", "W", "T", "F", "S", "S"},
+         "Today: "},
+        {1,
+         {"Januari", "Februari", "Maart", "April", "Mei", "Juni", "Juli", "Augustus", "September", "Oktober",
+          "November", "December"},
+         {"Maandag", "Dinsdag", "Woensdag", "Donderdag", "Vrijdag", "Zaterdag", "Zondag"},
+         {"M", "D", "W", "D", "V", "Z", "Z"},
+         "Vandaag: "},
+        {2,
+         {"Janvier", "Février", "Mars", "Avril", "Mai", "Juin", "Juillet", "Août", "Septembre", "Octobre",
+          "Novembre", "Décembre"},
+         {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"},
+         {"L", "M", "M", "J", "V", "S", "D"},
+         "Aujourd'hui: "},
+        {3,
+         {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",
+          "November", "Dezember"},
+         {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"},
+         {"M", "D", "W", "D", "F", "S", "S"},
+         "Heute: "},
+        {4,
+         {"Gennaio ", "Febbraio ", "Marzo ", "Aprile", "Maggio", "Giugno ", "Luglio ", "Agosto ",
+          "Settembre ", "Ottobre ", "Novembre ", "Dicembre "},
+         {"Lunedì", "Martedì", "Mercoledì", "Giovedì", "Venerdì", "Sabato", "Domenica"},
+         {"L", "M", "M", "G", "V", "S", "D"},
+         "Oggi: "},
+        {5,
+         {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Septiembre", "Octubre ",
+          "Noviembre ", "Diciembre "},
+         {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"},
+         {"L", "M", "M", "J", "V", "S", "D"},
+         "Hoy: "},
+    };
+    Placed p = place();
+    // Weeks from Monday: the columns are the weekdays in the tables' order.
+    p.dp->setFirstWeekDay(2);
+    for (const Language& l : languages) {
+        p.dp->setLanguage(l.language);
+        EXPECT_EQ(monthList(p.dp), l.months) << l.language;
+        for (int m = 0; m < 12; ++m)
+            EXPECT_EQ(p.dp->monthNameOf(m), l.months[m]) << l.language << " " << m;
+        EXPECT_EQ(dayRow(p.dp), l.initials) << l.language;
+        for (int d = 0; d < 7; ++d)
+            EXPECT_EQ(p.dp->dayNameOfColumn(d), l.days[d]) << l.language << " " << d;
+        EXPECT_EQ(p.dp->todayLine()->caption(), l.todayWord + "14/06/2024") << l.language;
+    }
+}
+
+TEST(DMdatepickerLanguage, FirstWeekDayOrdersTheNames) {
     struct Case {
         int language, firstWeekDay;
-        QStringList days;
-        QString january, march, october, december, todayLine, saturday;
+        QStringList initials;
+        QString firstDay;
     };
     const Case cases[] = {
-        {0,
-         1,
-         {"S", "M", "T", "W", "T", "F", "S"},
-         "January",
-         "March",
-         "October",
-         "December",
-         "Today: 14/06/2024",
-         "Saturday"},
-        {0,
-         7,
-         {"S", "S", "M", "T", "W", "T", "F"},
-         "January",
-         "March",
-         "October",
-         "December",
-         "Today: 14/06/2024",
-         "Saturday"},
-        {1,
-         2,
-         {"M", "D", "W", "D", "V", "Z", "Z"},
-         "Januari",
-         "Maart",
-         "Oktober",
-         "December",
-         "Vandaag: 14/06/2024",
-         "Zaterdag"},
-        {2,
-         2,
-         {"L", "M", "M", "J", "V", "S", "D"},
-         "Janvier",
-         "Mars",
-         "Octobre",
-         "Décembre",
-         "Aujourd'hui: 14/06/2024",
-         "Samedi"},
-        {3,
-         2,
-         {"M", "D", "W", "D", "F", "S", "S"},
-         "Januar",
-         "März",
-         "Oktober",
-         "Dezember",
-         "Heute: 14/06/2024",
-         "Samstag"},
-        {4,
-         2,
-         {"L", "M", "M", "G", "V", "S", "D"},
-         "Gennaio ",
-         "Marzo ",
-         "Ottobre ",
-         "Dicembre ",
-         "Oggi: 14/06/2024",
-         "Sabato"},
-        {5,
-         2,
-         {"L", "M", "M", "J", "V", "S", "D"},
-         "Enero",
-         "Marzo",
-         "Octubre ",
-         "Diciembre ",
-         "Hoy: 14/06/2024",
-         "Sábado"},
+        {0, 1, {"S", "M", "T", "W", "T", "F", "S"}, "Sunday"},
+        {0, 7, {"S", "S", "M", "T", "W", "T", "F"}, "Saturday"},
+        {2, 2, {"L", "M", "M", "J", "V", "S", "D"}, "Lundi"},
+        {3, 4, {"W", "D", "F", "S", "S", "M", "D"}, "Mittwoch"},
     };
     for (const Case& c : cases) {
         Placed p = place();
         p.dp->setLanguage(c.language);
         p.dp->setFirstWeekDay(c.firstWeekDay);
-        EXPECT_EQ(dayRow(p.dp), c.days) << c.language;
-        const QStringList months = monthList(p.dp);
-        EXPECT_EQ(months[0], c.january) << c.language;
-        EXPECT_EQ(months[2], c.march) << c.language;
-        EXPECT_EQ(months[9], c.october) << c.language;
-        EXPECT_EQ(months[11], c.december) << c.language;
-        EXPECT_EQ(p.dp->todayLine()->caption(), c.todayLine) << c.language;
-        // Saturday stands in the column that DayOrder gives it.
-        const int saturdayColumn = ((5 - c.firstWeekDay - 5) % 7 + 14) % 7;
-        EXPECT_EQ(p.dp->dayNameOfColumn(saturdayColumn), c.saturday) << c.language;
+        EXPECT_EQ(dayRow(p.dp), c.initials) << c.language << " " << c.firstWeekDay;
+        EXPECT_EQ(p.dp->dayNameOfColumn(0), c.firstDay) << c.language << " " << c.firstWeekDay;
     }
-}
-
-TEST(DMdatepickerLanguage, SpanishMonthsAreSpanish) {
-    Placed p = place();
-    p.dp->setLanguage(5);
-    EXPECT_EQ(monthList(p.dp), (QStringList{"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
-                                            "Agosto", "Septiembre", "Octubre ", "Noviembre ", "Diciembre "}));
 }
 
 TEST(DMdatepickerLanguage, SwitchingRenamesTheMonthAndKeepsTheGrid) {

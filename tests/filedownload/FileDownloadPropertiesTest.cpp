@@ -71,7 +71,6 @@ TEST_F(PropertiesTest, SettingsSurviveSavingAndLoadingAndThePasswordIsNeverStore
     EXPECT_FALSE(bag.contains(QStringLiteral("StillExecuting")));
 
     FileDownload loaded;
-    loaded.setDownloadFolder(folder.path());
     loaded.readProperties(bag);
     EXPECT_EQ(loaded.Align(), 2);
     EXPECT_EQ(loaded.Appearance(), 0);
@@ -110,7 +109,6 @@ TEST_F(PropertiesTest, AControlSavedAfterABrokenDownloadKeepsItsByteCounts) {
     EXPECT_EQ(bag.raw(QStringLiteral("FileSize")).toInt(), 2500);
     EXPECT_EQ(bag.raw(QStringLiteral("DownloadedSize")).toInt(), 1500);
     FileDownload loaded;
-    loaded.setDownloadFolder(folder.path());
     loaded.readProperties(bag);
     EXPECT_EQ(loaded.FileSize(), 2);       // 2.44
     EXPECT_EQ(loaded.DownloadedSize(), 1); // 1.46
@@ -194,31 +192,41 @@ TEST_F(PropertiesTest, TheUrlSetterTakesThePortOfTheAddress) {
     EXPECT_EQ(control->RemotePort(), 8081);
 }
 
-TEST_F(PropertiesTest, AStoredTargetOutsideTheDownloadFolderIsRefused) {
-    const QString inside = folder.filePath(QStringLiteral("inside.bin"));
-    QTemporaryDir elsewhere;
-    ASSERT_TRUE(QFile::link(elsewhere.path(), folder.filePath(QStringLiteral("escape"))));
+TEST_F(PropertiesTest, AStoredTargetLoadsAsItWasSaved) {
+    // The setter takes any path, and the store keeps it as it stands: loading gives it back.
+    const std::vector<QString> targets = {
+        folder.filePath(QStringLiteral("inside.bin")), folder.filePath(QStringLiteral("../outside.bin")),
+        QStringLiteral("/tmp/elsewhere/file.bin"), QStringLiteral("relative.bin")};
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        control->setDownloadtoFile(target);
+        host::PropertyBag bag;
+        control->writeProperties(bag);
+        FileDownload loaded;
+        loaded.readProperties(bag);
+        EXPECT_EQ(loaded.DownloadtoFile(), target);
+    }
+}
+
+TEST_F(PropertiesTest, StoredByteCountsBeyondALongAreRefusedNotWrapped) {
     struct Case {
-        QString stored;
-        bool kept;
+        QVariant stored;
+        qint32 bytes; // what the control takes
     };
     const std::vector<Case> cases = {
-        {inside, true},
-        {folder.filePath(QStringLiteral("sub/deeper.bin")), true},
-        {folder.filePath(QStringLiteral("../outside.bin")), false},
-        {folder.filePath(QStringLiteral("sub/../../outside.bin")), false},
-        {QStringLiteral("/etc/passwd"), false},
-        {folder.filePath(QStringLiteral("escape/file.bin")), false},
-        {folder.path(), false},
+        {qlonglong(2147483647), 2147483647}, {qlonglong(4294967296LL + 1536), 0}, // would wrap to 1536
+        {qlonglong(2147483648LL), 0}, // would wrap to a negative count
+        {qlonglong(-2147483649LL), 0},       {QStringLiteral("many"), 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored.toStdString());
+        SCOPED_TRACE(c.stored.toString().toStdString());
         host::PropertyBag bag;
-        bag.write(QStringLiteral("DownloadtoFile"), c.stored, QString());
+        bag.write(QStringLiteral("FileSize"), c.stored, 0);
+        bag.write(QStringLiteral("DownloadedSize"), c.stored, 0);
         FileDownload loaded;
-        loaded.setDownloadFolder(folder.path());
         loaded.readProperties(bag);
-        EXPECT_EQ(loaded.DownloadtoFile(), c.kept ? c.stored : QString());
+        EXPECT_EQ(loaded.fileSizeBytes(), c.bytes);
+        EXPECT_EQ(loaded.downloadedBytes(), c.bytes);
     }
 }
 

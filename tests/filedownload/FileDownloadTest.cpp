@@ -1,13 +1,20 @@
 // The download control against a scripted HTTP server on 127.0.0.1: pieces and progress, cancel and
 // resume, breaks of every kind, replies without a length, and the local file's safety.
 
+#include "filedownload/HostErrors.h"
 #include "filedownload/HttpDate.h"
 #include "platform/net/HttpTransfer.h"
 #include "tests/filedownload/FileDownloadTestSupport.h"
 #include "tests/filedownload/ScriptedHttpServer.h"
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace testing_http;
 
@@ -577,26 +584,113 @@ TEST_F(DownloadTest, AddressesThatAreNotHttpOrSendCredentialsInTheClearAreRefuse
     struct Case {
         QString url;
         QString userName;
+        int number; // the method's error
     };
     const std::vector<Case> cases = {
-        {QStringLiteral("ftp://127.0.0.1/file.bin"), {}},
-        {QStringLiteral("file:///etc/passwd"), {}},
-        {QStringLiteral("not an address"), {}},
-        {server.url(), QStringLiteral("user")},
-        {QStringLiteral("http://user:secret@127.0.0.1:%1/file.bin").arg(server.port()), {}}};
+        {QStringLiteral("ftp://127.0.0.1/file.bin"), {}, 5},
+        {QStringLiteral("file:///etc/passwd"), {}, 5},
+        {QStringLiteral("not an address"), {}, 5},
+        {server.url(), QStringLiteral("user"), 70},
+        {QStringLiteral("http://user:secret@127.0.0.1:%1/file.bin").arg(server.port()), {}, 70}};
+    auto errorOf = [](const std::function<void()>& method) {
+        try {
+            method();
+        } catch (const korvabel::HostError& e) {
+            EXPECT_FALSE(e.description().isEmpty());
+            return e.number();
+        }
+        return 0;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
         control->setURL(c.url);
         control->setUserName(c.userName);
         control->setPassword(c.userName.isEmpty() ? QString() : QStringLiteral("secret"));
-        EXPECT_THROW(control->Download(), net::TransferError);
+        EXPECT_EQ(errorOf([&] { control->Download(); }), c.number);
         EXPECT_EQ(control->requestVerb(), "GET");
         EXPECT_EQ(control->Mode(), 1);
-        EXPECT_THROW(control->Getinfo(), net::TransferError);
+        EXPECT_EQ(errorOf([&] { control->Getinfo(); }), c.number);
     }
     settle(100);
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(DownloadTest, AMethodCalledWhileARequestRunsGivesItsErrorToTheHost) {
+    ScriptedHttpServer server([](const Request&, Connection& c) { c.pause(2000); });
+    control->setURL(server.url());
+    control->setUserName({});
+    control->Getinfo();
+    ASSERT_TRUE(control->StillExecuting());
+    try {
+        control->Download();
+        ADD_FAILURE() << "no error";
+    } catch (const korvabel::HostError& e) {
+        EXPECT_EQ(e.number(), 5);
+    }
+    control->Cancel();
+}
+
+TEST_F(DownloadTest, ALengthSentTwiceIsReadWhenBothAgreeAndRefusedWhenTheyDiffer) {
+    const QByteArray content = randomBytes(2500, 14);
+    struct Case {
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {{{"Content-Length", "2500"}, {"Content-Length", "2500"}}, "DownloadComplete"},
+        {{{"Content-Length", "2500, 2500"}}, "DownloadComplete"},
+        {{{"Content-Length", "2500"}, {"Content-Length", "2400"}}, "DownloadBroken(13)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.toStdString() + " " + c.headers.at(0).second.toStdString());
+        ScriptedHttpServer server([&](const Request& r, Connection& conn) {
+            conn.send(responseHead(200, c.headers) + (r.method == "HEAD" ? QByteArray() : content));
+        });
+        control->setURL(server.url());
+        events.clear();
+        control->Getinfo();
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(names(), QStringList{c.expected == "DownloadComplete" ? "GetinfoCompleted" : c.expected});
+        events.clear();
+        control->Download();
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(names().last(), c.expected);
+        if (c.expected == "DownloadComplete") {
+            EXPECT_EQ(control->FileSize(), 2);
+            EXPECT_EQ(readAll(target), content);
+        }
+    }
+}
+
+TEST_F(DownloadTest, AFifoInThePartFilesPlaceIsRefusedWithoutWaitingOnIt) {
+    const QByteArray content = randomBytes(1200, 15);
+    ScriptedHttpServer server(fileScript(content));
+    const QByteArray fifo = QFile::encodeName(target + ".part");
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    // Should the control open the FIFO for writing and wait for a reader, this reader frees it after
+    // a while, and says so.
+    std::atomic<bool> done{false}, freed{false};
+    std::thread rescuer([&] {
+        for (int i = 0; i < 100 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!done) {
+            freed = true;
+            const int fd = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::close(fd);
+        }
+    });
+    control->setURL(server.url());
+    control->Download();
+    const bool ended = waitForEnd();
+    done = true;
+    rescuer.join();
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(freed) << "the control waited on the FIFO";
+    EXPECT_EQ(names(), QStringList{"DownloadBroken(75)"});
+    EXPECT_EQ(control->fileNumber(), 0);
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 TEST(HttpDateTest, AllThreeFormsAreReadAndTurnedIntoLocalTime) {

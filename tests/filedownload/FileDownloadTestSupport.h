@@ -1,5 +1,5 @@
 #pragma once
-// A FileDownload placed in a temporary download folder, with every event it raises recorded together
+// A FileDownload downloading into a temporary folder, with every event it raises recorded together
 // with what the control showed at that moment.
 
 #include "filedownload/FileDownload.h"
@@ -28,7 +28,6 @@ protected:
         target = folder.filePath(QStringLiteral("file.bin"));
         control = std::make_unique<korvabel::FileDownload>();
         control->initProperties();
-        control->setDownloadFolder(folder.path());
         control->resize(200, 24);
         control->setDownloadtoFile(target);
         auto* c = control.get();

@@ -2,6 +2,8 @@
 // through its meta-object), and the host program korvabel-host downloading from the scripted server
 // and from a real nginx on loopback.
 
+#include "platform/host/Dispatch.h"
+#include "platform/host/Errors.h"
 #include "tests/filedownload/ScriptedHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -115,9 +117,16 @@ TEST(KorvabelLibraryTest, LoadsByNameAndOffersFileDownloadWithItsIdentityMembers
                                        "ChunkCompleted()"}));
     EXPECT_EQ(methods, (QStringList{"Getinfo()", "Download()", "ResumeDownload()", "Cancel()"}));
 
-    // An error starting a request reaches the host as the method's error.
+    // An error starting a request reaches the host as the method's error, with its number.
     control->setProperty("URL", "ftp://127.0.0.1/file.bin");
-    EXPECT_THROW(QMetaObject::invokeMethod(control, "Download"), std::exception);
+    host::QObjectDispatch dispatch(control);
+    try {
+        dispatch.call("Download");
+        ADD_FAILURE() << "no error";
+    } catch (const host::HostError& e) {
+        EXPECT_EQ(e.number(), 5);
+        EXPECT_FALSE(e.description().isEmpty());
+    }
     EXPECT_EQ(control->property("Mode").toInt(), 1);
     delete control;
 }
