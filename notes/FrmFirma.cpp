@@ -5,6 +5,7 @@
 #include "notes/FormActivation.h"
 #include "notes/Pictures.h"
 #include "platform/db/Errors.h"
+#include "platform/db/TurkishText.h"
 #include "platform/forms/EnterAsTab.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
@@ -441,13 +442,23 @@ void FrmFirma::Kaydet() {
     try {
         db::Recordset row =
             MainConnection().openForUpdate(QStringLiteral("TBLFIRMA"), QStringLiteral("ID = ?"), {*id});
-        if (row.isEmpty())
+        const bool added = row.isEmpty();
+        if (added)
             row.addNew();
         row.setValue(u"ID", *id);
         for (const auto& [column, box] : columnBoxes())
             row.setValue(column, forms::textOf(box));
-        row.setValue(u"IL", IL->columnText(IL->selectedRow(), 1));
-        row.setValue(u"ILCE", ILCE->columnText(ILCE->selectedRow(), 1));
+        // A province or district that the user did not pick keeps its stored name (one that the
+        // lists do not hold included); the district of another province picked goes with it.
+        const QString storedProvince = added ? QString() : row.value(u"IL").toString();
+        const QString province =
+            IL->selectedRow() >= 0 ? IL->columnText(IL->selectedRow(), 1) : storedProvince;
+        if (added || IL->selectedRow() >= 0)
+            row.setValue(u"IL", province);
+        if (added || ILCE->selectedRow() >= 0)
+            row.setValue(u"ILCE", ILCE->columnText(ILCE->selectedRow(), 1));
+        else if (!db::turkish::equal(province, storedProvince))
+            row.setValue(u"ILCE", QString());
         row.update();
     } catch (const db::Error& e) {
         showFailure(QStringLiteral("Firma kaydı yapılamadı.\n\n") + describe(e));

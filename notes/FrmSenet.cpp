@@ -18,6 +18,7 @@
 #include "platform/sys/ProgramFolder.h"
 #include "shell/FrmKoopTanıtım.h"
 #include "shell/FrmMenu1.h"
+#include "shell/Mdlgnl.h"
 #include "shell/Module1.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTabBar>
@@ -612,11 +614,16 @@ void FrmSenet::buildSecondPage() {
     picFile->setAlignment(Qt::AlignCenter);
     place(picFile, 7320, 240, 1335, 4815);
 
+    // The unpaid total stands on the picture's upper edge.
     TxtOdenGerek2 = currencyBox(page, "TxtOdenGerek2");
-    place(TxtOdenGerek2, 7350, 5220, 1260, 300);
+    place(TxtOdenGerek2, 7350, 660, 1260, 300);
     TxtOdenGerek2->setToolTip(QStringLiteral("Ödenmemiş senetlerin toplamı"));
+    TxtOdenGerek2->raise();
+    // The amount of the selected unpaid note keeps its words for the preview but shows nowhere: the
+    // preview's Text8 shows the same amount, and the box's place would cover the preview's first
+    // heading.
     TxtOdenGerek = currencyBox(page, "TxtOdenGerek");
-    TxtOdenGerek->hide(); // the preview shows the same amount in Text8
+    TxtOdenGerek->hide();
 
     buildPreview(page);
 }
@@ -1131,18 +1138,52 @@ double FrmSenet::SgColumnTotal(grid::Grid& PrmSg, qint16 ProCol, bool Bagimli, q
 }
 
 void FrmSenet::Timer1_Timer() {
-    const double notesTotal = SgColumnTotal(*Sg1, 7, false, 0, 0);
+    // A tick whose message is still open lets the next ticks pass.
+    if (ticking_)
+        return;
+    const QScopedValueRollback<bool> running(ticking_, true);
+    bool failed = false;
+    // An error of the sums is shown in the error log's dialog; while the same error comes back, the
+    // user's answer to it stands and no further dialog opens (a retry asks again).
+    const notes::TotalErrorHandler onError = [this, &failed](const std::exception& e) {
+        failed = true;
+        const QString text = forms::describeError(e).description;
+        if (text == tickFailure_ && tickAnswer_ != LogErrorRetry)
+            return tickAnswer_;
+        const int answer = LogError(e, 0, QStringLiteral("Mdlgnl"), QStringLiteral("SgColumnTotal"));
+        tickFailure_ = text;
+        tickAnswer_ = answer;
+        return answer;
+    };
+    try {
+        writeCaptions(onError);
+    } catch (const std::exception& e) {
+        // Nothing leaves the tick; a failure is shown once while it repeats.
+        failed = true;
+        const QString text = forms::describeError(e).description;
+        if (text != tickFailure_) {
+            tickFailure_ = text;
+            tickAnswer_ = LogErrorLeave;
+            notes::ShowFailure(QStringLiteral("Kayıt sayıları ve toplamlar yazılamadı."), e);
+        }
+    }
+    if (!failed)
+        tickFailure_.clear();
+}
+
+void FrmSenet::writeCaptions(const notes::TotalErrorHandler& onError) {
+    const double notesTotal = notes::ColumnTotal(*Sg1, 7, false, 0, 0, onError);
     Sg1->setCaption(QStringLiteral(" KAYIT SAYISI : ") + QString::number(Sg1->rowCount()) +
                     QStringLiteral("             KAYIT TUTAR : ") + notes::TotalText(notesTotal) +
                     QStringLiteral(" TL"));
-    const double collectionsTotal = SgColumnTotal(*Sg2, 6, false, 0, 0);
+    const double collectionsTotal = notes::ColumnTotal(*Sg2, 6, false, 0, 0, onError);
     const double balance =
         (db::Money::fromDouble(notesTotal) - db::Money::fromDouble(collectionsTotal)).toDouble();
     Sg2->setCaption(QStringLiteral(" Bakiye : ") + notes::TotalText(balance) + QStringLiteral(" TL") +
                     QStringLiteral("            KAYIT TUTAR : ") + notes::TotalText(collectionsTotal) +
                     QStringLiteral(" TL                   "));
     sg3->setCaption(QStringLiteral(" KAYIT SAYISI : ") + QString::number(sg3->rowCount()));
-    TxtOdenGerek2->setValue(db::Money::fromDouble(SgColumnTotal(*sg4, 7, false, 0, 0)));
+    TxtOdenGerek2->setValue(db::Money::fromDouble(notes::ColumnTotal(*sg4, 7, false, 0, 0, onError)));
 }
 
 // ----------------------------------------------------------------------------------------------------
@@ -1156,10 +1197,6 @@ void FrmSenet::guarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        const forms::ErrorInfo info = forms::describeError(e);
-        forms::msgBox(QStringLiteral("İşlem tamamlanamadı.\n\nHata Numarası : %1\n%2")
-                          .arg(info.number)
-                          .arg(info.description),
-                      forms::Buttons::Ok, forms::Icon::Critical);
+        notes::ShowFailure(QStringLiteral("İşlem tamamlanamadı."), e);
     }
 }

@@ -15,6 +15,7 @@
 //
 // Grids are read by position as their layouts fix them; position 0 is the empty selector column.
 
+#include "notes/MdlSenet.h"
 #include "platform/db/Money.h"
 
 #include <array>
@@ -172,6 +173,8 @@ public:
 
     // --- Handlers -------------------------------------------------------------------------------
     void Form_Activate();
+    // The one-second tick: the captions and the unpaid total. Nothing it meets leaves it: a failure
+    // is shown once while it repeats, and no tick runs while a message of an earlier one is open.
     void Timer1_Timer();
     void SelectDebtor(); // the debtor selection on the current row of sg3
     void Command2_Click();
@@ -211,6 +214,7 @@ private:
     void connectHandlers();
 
     void applyResize();
+    void writeCaptions(const notes::TotalErrorHandler& onError);
     std::array<QLineEdit*, 27> cardBoxes() const; // positions 1 to 27
 
     // Steps of the debtor selection.
@@ -237,6 +241,9 @@ private:
     // stays usable.
     void guarded(const std::function<void()>& handler);
 
+    bool ticking_ = false;
+    QString tickFailure_; // the failure that the ticks keep meeting, empty while they succeed
+    int tickAnswer_ = 0;  // the user's answer to it in the error log's dialog
     bool expanded1_ = true;
     bool expanded2_ = true;
     // The save dialog's file name stays from one export to the next.

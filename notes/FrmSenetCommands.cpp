@@ -78,11 +78,9 @@ std::optional<NoteRow> currentNote(const grid::Grid& notesGrid) {
     return n;
 }
 
-// Opens exactly the stored note of a grid row for update.
-db::Recordset openNote(const NoteRow& note) {
-    return MainConnection().openForUpdate(QStringLiteral("TBLSENETLER"),
-                                          QStringLiteral("rowid = ? AND GENEL_ID = ?"),
-                                          {note.rowKey, note.debtor});
+// The stored note of a grid row.
+notes::NoteKey keyOf(const NoteRow& note) {
+    return {note.rowKey, note.debtor};
 }
 
 } // namespace
@@ -191,6 +189,8 @@ void FrmSenet::Command8_Click() {
         warn(NoDebtor);
         return;
     }
+    if (!Senetler_Tutar->confirmAmount())
+        return;
     {
         db::Recordset note = MainConnection().openForUpdate(
             QStringLiteral("TBLSENETLER"), QStringLiteral("GENEL_ID = ? AND ID = ?"),
@@ -228,6 +228,8 @@ void FrmSenet::Command10_Click() {
         warn(NoDebtor);
         return;
     }
+    if (!TxtTutar->confirmAmount())
+        return;
     const db::Value key = wholeNumberOf(Odenen_TxtBil_Kod->text());
     {
         db::Recordset row = MainConnection().openForUpdate(QStringLiteral("TBLSENET_ODENEN"),
@@ -247,7 +249,7 @@ void FrmSenet::Command10_Click() {
     refillCollectionGrid();
     SSPanel3->hide();
     if (ChcYazdir->isChecked()) {
-        if (const auto collection = notes::KeyNumber(Odenen_TxtBil_Kod->text()))
+        if (const auto collection = notes::WholeNumber(Odenen_TxtBil_Kod->text()))
             printCollectionReceipt(*collection);
     }
 }
@@ -269,29 +271,19 @@ void FrmSenet::Command14_Click() {
         return; // paid already
 
     // The note's amount is written into the collection window, which the write loads; the window
-    // tells which collection it saved, if any.
+    // stores the collection and the note's paid mark together and tells which collection it saved.
     FrmTahsilat& dialog = forms::shared<FrmTahsilat>();
     dialog.TxtTutar->setValue(note->amount);
+    dialog.payNote(keyOf(*note));
     std::optional<std::int64_t> savedNumber;
     const QMetaObject::Connection saved = connect(
         &dialog, &FrmTahsilat::collectionSaved, this,
         [&savedNumber](std::int64_t, std::int64_t collectionNumber) { savedNumber = collectionNumber; });
     notes::showModal(&dialog);
     disconnect(saved);
-    if (!savedNumber)
-        return; // closed without saving: the note stays unpaid
-
-    TxtTahsilat_Numarasi->setText(QString::number(*savedNumber));
-    {
-        db::Recordset row = openNote(*note);
-        if (!row.isEmpty()) {
-            row.setValue(u"ODEME_DURUM", QStringLiteral("1"));
-            row.setValue(u"Not", QStringLiteral("Tahsilat:") + TxtTahsilat_Numarasi->text());
-            row.setValue(u"TAHSILAT_NO", number(*savedNumber));
-            row.update();
-        }
-    }
-    refillNoteGrids();
+    // Closed without saving, the note stays unpaid; saved, the window has refilled the grids.
+    if (savedNumber)
+        TxtTahsilat_Numarasi->setText(QString::number(*savedNumber));
 }
 
 void FrmSenet::Command15_Click() {
@@ -318,7 +310,7 @@ void FrmSenet::Command16_Click() {
         c.execute(QStringLiteral("DELETE FROM TBLSENET_ODENEN WHERE GENEL_ID = ? AND TASILAT_NO = ?"),
                   {note->debtor, note->collectionNumber});
         if (selectedDebtor() && !B_ADI->text().isEmpty()) {
-            db::Recordset row = openNote(*note);
+            db::Recordset row = notes::OpenNote(keyOf(*note));
             if (!row.isEmpty()) {
                 row.setValue(u"ODEME_DURUM", QStringLiteral("0"));
                 row.setValue(u"Not", QStringLiteral("Tahsilat Silindi"));
@@ -400,7 +392,7 @@ void FrmSenet::ToolBar21_ButtonClick(const QString& tool) {
     } else if (tool == u"Yazdir") {
         // The receipt of the collection in the current row of the collections grid.
         const int r = Sg2->currentRow();
-        const auto collection = r > 0 ? notes::KeyNumber(Sg2->cellText(r, 2)) : std::nullopt;
+        const auto collection = r > 0 ? notes::WholeNumber(Sg2->cellText(r, 2)) : std::nullopt;
         if (!collection) {
             warn(NoCollection);
             return;
@@ -506,7 +498,7 @@ void FrmSenet::PrintButton_Click(const QString& name) {
     }
     if (name == u"Tahsilat_Makbuzu") {
         const int r = Sg2->currentRow();
-        const auto collection = r > 0 ? notes::KeyNumber(Sg2->cellText(r, 2)) : std::nullopt;
+        const auto collection = r > 0 ? notes::WholeNumber(Sg2->cellText(r, 2)) : std::nullopt;
         if (!collection) {
             warn(NoCollection);
             return;

@@ -31,8 +31,9 @@ namespace {
 
 using grid::DisplayType;
 
-grid::ColumnLayout column(const QString& key, int width, bool visible, DisplayType type = DisplayType::Text) {
-    return {key, key, type, width, !visible, true};
+grid::ColumnLayout column(const QString& key, int width, bool visible, DisplayType type = DisplayType::Text,
+                          bool frozen = false) {
+    return {key, key, type, width, !visible, true, frozen};
 }
 
 std::vector<grid::ColumnLayout> previewColumns() {
@@ -43,7 +44,7 @@ std::vector<grid::ColumnLayout> previewColumns() {
         column(QStringLiteral("SENET_THR"), 1200, true),
         column(QStringLiteral("VEDE_THR"), 1200, true),
         column(QStringLiteral("PARA_BIRIMI"), 1005, true),
-        column(QStringLiteral("TUTAR"), 1200, true, DisplayType::Currency),
+        column(QStringLiteral("TUTAR"), 1200, true, DisplayType::Currency, true),
         column(QStringLiteral("Not"), 1005, true),
         column(QStringLiteral("ODEME_DURUM"), 1500, false),
         column(QStringLiteral("Yazı İle"), 1200, false),
@@ -178,12 +179,7 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
             try {
                 (this->*handler)();
             } catch (const std::exception& e) {
-                const forms::ErrorInfo info = forms::describeError(e);
-                forms::msgBox(QStringLiteral("%1\n\nHata Numarası : %2\n%3")
-                                  .arg(QString::fromUtf8(what))
-                                  .arg(info.number)
-                                  .arg(info.description),
-                              forms::Buttons::Ok, forms::Icon::Critical);
+                notes::ShowFailure(QString::fromUtf8(what), e);
             }
         };
     };
@@ -192,6 +188,7 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
     connect(ButTahsilat, &QPushButton::clicked, this,
             guarded(&FrmSenetEkle::ButTahsilat_Click, "Senetler kaydedilemedi; hiçbir senet yazılmadı."));
     connect(PushButton1, &QPushButton::clicked, this, [this] { forms::unload(this); });
+    Senetler_Tutar->allowLeavingTo(PushButton1);
     connect(Senetler_Tutar, &notes::CurrencyEdit::valueChanged, PVCurrency1, &notes::CurrencyEdit::setValue);
     connect(PVCurrency1, &notes::CurrencyEdit::valueChanged, this,
             [this](db::Money amount) { TxtYaz1->setText(wordsOf(amount)); });
@@ -237,10 +234,19 @@ void FrmSenetEkle::TaksitHesapla_Click() {
     const int count = TxtTaksitSayi->value();
     if (count <= 0)
         return;
+    if (!Senetler_Tutar->confirmAmount())
+        return;
 
-    // Whole kuruş: every note the quotient cut to the kuruş, the last one the rest.
+    // Whole kuruş: every note the quotient cut to the kuruş, the last one the rest; no note of a
+    // series is for nothing.
     const std::int64_t units = Senetler_Tutar->value().units();
     const std::int64_t totalKurus = (units >= 0 ? units + 50 : units - 50) / 100;
+    if (totalKurus <= 0 || totalKurus < count) {
+        refuse(totalKurus <= 0 ? QStringLiteral("Senetlerin toplam tutarı sıfırdan büyük olmalıdır.")
+                               : QStringLiteral("Toplam tutar, her senete en az 0,01 düşecek kadar "
+                                                "büyük olmalıdır."));
+        return;
+    }
     const std::int64_t eachKurus = totalKurus / count;
     const db::Money each = db::Money::fromUnits(eachKurus * 100);
     const db::Money last = db::Money::fromUnits((totalKurus - eachKurus * (count - 1)) * 100);
@@ -266,11 +272,19 @@ void FrmSenetEkle::TaksitHesapla_Click() {
     Senetler_Vade_Thr->setDate(due);
 }
 
+void FrmSenetEkle::refuse(const QString& text) {
+    forms::msgBox(text, forms::Buttons::Ok, forms::Icon::Exclamation, QStringLiteral("Uyarı"));
+    Senetler_Tutar->setFocus();
+}
+
 void FrmSenetEkle::ButTahsilat_Click() {
     if (Sg1->rowCount() == 0)
         return;
-    const int current = std::max(1, Sg1->currentRow());
-    if (Sg1->cell(current, 1).isNull()) {
+    if (!Senetler_Tutar->confirmAmount())
+        return;
+    // The series belongs to a stored debtor card: a key proposed for a new card is not one yet.
+    const db::Value debtor = Sg1->cell(std::max(1, Sg1->currentRow()), 1);
+    if (debtor.isNull() || !notes::IsStoredDebtor(notes::WholeNumber(debtor.toString()))) {
         forms::msgBox(QStringLiteral(" Öncelikle Kişi Kartı Seçiniz"), forms::Buttons::Ok,
                       forms::Icon::Information, QStringLiteral("Uyarı"));
         return;
@@ -287,8 +301,13 @@ void FrmSenetEkle::ButTahsilat_Click() {
         }
         tx.commit();
     }
-    FrmSenet& form = forms::shared<FrmSenet>();
-    notes::FillNoteGrids(*form.Sg1, *form.sg4, form.selectedDebtor());
+    // The series stands from here on: the dialog closes whatever follows, so that it is not stored twice.
+    try {
+        FrmSenet& form = forms::shared<FrmSenet>();
+        notes::FillNoteGrids(*form.Sg1, *form.sg4, form.selectedDebtor());
+    } catch (const std::exception& e) {
+        notes::ShowFailure(QStringLiteral("Senetler kaydedildi, ancak senet listesi yenilenemedi."), e);
+    }
     forms::unload(this);
 }
 

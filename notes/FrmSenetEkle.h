@@ -2,11 +2,14 @@
 // The note-series dialog "Senet Giriş": turns a total, a number of notes and a day interval into a
 // series of instalment notes for the note form's selected debtor. "Hesapla" fills the preview grid,
 // "Şimdi Onay Yap" stores the whole series at once (all notes or none), refills the note form's
-// notes grids and closes the dialog; "Vazgec" closes it without storing anything.
+// notes grids and closes the dialog; "Vazgec" closes it without storing anything. A series is
+// stored only for a stored debtor card; once it is stored the dialog closes, also when the note
+// form's lists cannot be refreshed afterwards (it says so), so that a retry cannot store it twice.
 //
 // The amounts are whole kuruş: each note takes the total divided by the count, cut to the kuruş,
 // and the last note takes what remains, so that the series adds up to the total; each note carries
-// the words of its own amount.
+// the words of its own amount. A total that is no amount, or that leaves a note without a kuruş
+// (zero or negative totals included), makes no series.
 //
 // One shared instance (forms::shared<FrmSenetEkle>()); a write into one of its boxes loads it.
 // Each activation proposes the first tracking number (the largest stored one plus one, or the note
@@ -60,4 +63,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void reject() override;
+
+private:
+    // Tells why the total cannot make a series and puts the focus into the total's box.
+    void refuse(const QString& text);
 };

@@ -7,7 +7,6 @@
 #include "notes/MdlRapor.h"
 #include "notes/MdlSenet.h"
 #include "platform/db/Connection.h"
-#include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
 #include "platform/forms/SharedWindow.h"
@@ -23,17 +22,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-namespace {
-
-void showFailure(const QString& what, const std::exception& e) {
-    const forms::ErrorInfo info = forms::describeError(e);
-    forms::msgBox(
-        QStringLiteral("%1\n\nHata Numarası : %2\n%3").arg(what).arg(info.number).arg(info.description),
-        forms::Buttons::Ok, forms::Icon::Critical);
-}
-
-} // namespace
 
 FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
     setObjectName(QStringLiteral("FrmTahsilat"));
@@ -119,10 +107,11 @@ FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
         try {
             Command10_Click();
         } catch (const std::exception& e) {
-            showFailure(QStringLiteral("Tahsilat kaydedilemedi."), e);
+            notes::ShowFailure(QStringLiteral("Tahsilat kaydedilemedi."), e);
         }
     });
     connect(Command9, &QPushButton::clicked, this, [this] { forms::unload(this); });
+    TxtTutar->allowLeavingTo(Command9);
 }
 
 void FrmTahsilat::formLoad() {
@@ -140,11 +129,8 @@ void FrmTahsilat::formLoad() {
 
 void FrmTahsilat::Command10_Click() {
     FrmSenet& form = forms::shared<FrmSenet>();
-    db::Connection& c = MainConnection();
     const auto debtor = form.selectedDebtor();
-    if (!debtor || c.scalar(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK WHERE ID = ?"),
-                            {static_cast<long long>(*debtor)})
-                           .toInt() == 0) {
+    if (!notes::IsStoredDebtor(debtor)) {
         forms::msgBox(QStringLiteral(" Öncelikle Kişi Kartı Seçiniz"), forms::Buttons::Ok,
                       forms::Icon::Information, QStringLiteral("Uyarı"));
         return;
@@ -156,33 +142,59 @@ void FrmTahsilat::Command10_Click() {
                       forms::Icon::Information, QStringLiteral("Uyarı"));
         return;
     }
-    {
-        db::Recordset row = c.openForUpdate(QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID = ?"),
-                                            {static_cast<long long>(*key)});
-        if (row.isEmpty())
-            row.addNew();
-        row.setValue(u"ID", static_cast<long long>(*key));
-        row.setValue(u"TASILAT_NO", static_cast<long long>(*number));
-        row.setValue(u"PARA_BIRIMI", Txt7->text());
-        row.setValue(u"ODEME_TARIH", DateTimePicker1->date());
-        row.setValue(u"Not", TxtTahsilat_Not->toPlainText());
-        row.setValue(u"TUTAR", TxtTutar->value());
-        row.setValue(u"GENEL_ID", static_cast<long long>(*debtor));
-        row.setValue(u"TUTARYAZILI", TxtYaz3->text());
-        row.update();
+    if (!TxtTutar->confirmAmount())
+        return;
+    try {
+        storeCollection(*debtor, *key, *number);
+    } catch (const std::exception& e) {
+        notes::ShowFailure(
+            paidNote_ ? QStringLiteral("Tahsilat kaydedilemedi; tahsilat yazılmadı, senet ödenmemiş kaldı.")
+                      : QStringLiteral("Tahsilat kaydedilemedi; hiçbir kayıt yazılmadı."),
+            e);
+        return;
     }
     emit collectionSaved(*key, *number);
-    notes::FillCollectionGrid(*form.Sg2, debtor);
+    // The collection stands from here on: the dialog closes whatever follows.
+    try {
+        notes::FillCollectionGrid(*form.Sg2, debtor);
+        if (paidNote_)
+            notes::FillNoteGrids(*form.Sg1, *form.sg4, debtor);
+    } catch (const std::exception& e) {
+        notes::ShowFailure(QStringLiteral("Tahsilat kaydedildi, ancak liste yenilenemedi."), e);
+    }
     if (ChcYazdir->isChecked()) {
         // The receipt of the collection just stored; a receipt that cannot be shown leaves it stored.
         try {
             notes::RunReport(QStringLiteral("Tahsilat_Makbuzu"), notes::ReceiptStatement(*key), Text4->text(),
                              Text5->text(), Text6->text(), Text7->text());
         } catch (const std::exception& e) {
-            showFailure(QStringLiteral("Tahsilat kaydedildi; makbuz gösterilemedi."), e);
+            notes::ShowFailure(QStringLiteral("Tahsilat kaydedildi; makbuz gösterilemedi."), e);
         }
     }
     forms::unload(this);
+}
+
+void FrmTahsilat::storeCollection(std::int64_t debtor, std::int64_t key, std::int64_t number) {
+    db::Connection& c = MainConnection();
+    db::Transaction tx(c);
+    {
+        db::Recordset row = c.openForUpdate(QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID = ?"),
+                                            {static_cast<long long>(key)});
+        if (row.isEmpty())
+            row.addNew();
+        row.setValue(u"ID", static_cast<long long>(key));
+        row.setValue(u"TASILAT_NO", static_cast<long long>(number));
+        row.setValue(u"PARA_BIRIMI", Txt7->text());
+        row.setValue(u"ODEME_TARIH", DateTimePicker1->date());
+        row.setValue(u"Not", TxtTahsilat_Not->toPlainText());
+        row.setValue(u"TUTAR", TxtTutar->value());
+        row.setValue(u"GENEL_ID", static_cast<long long>(debtor));
+        row.setValue(u"TUTARYAZILI", TxtYaz3->text());
+        row.update();
+    }
+    if (paidNote_)
+        notes::MarkNotePaid(*paidNote_, number);
+    tx.commit();
 }
 
 void FrmTahsilat::reject() {

@@ -4,13 +4,21 @@
 // today's date and the amount "0,00"; "Kaydet" stores the collection, refills the note form's
 // collections grid, previews its receipt when "Makbuzu Yazdır" is ticked and closes; "İptal"
 // closes without storing. It refuses to store a collection while the note form has no stored
-// debtor selected.
+// debtor selected, or while the amount box holds no amount.
+//
+// A collection that pays a note (payNote) is stored together with the note's paid mark in one
+// transaction, committed before the receipt preview opens: both are stored, or neither is and the
+// dialog says so and stays open. Once the collection is stored the dialog closes, also when the note
+// form's lists cannot be refreshed afterwards (it says so).
 //
 // One shared instance (forms::shared<FrmTahsilat>()): a write into one of its boxes loads it first,
 // so an amount the caller puts into TxtTutar before showing it stands. collectionSaved tells the
 // caller which collection was stored.
 
+#include "notes/MdlSenet.h"
+
 #include <cstdint>
+#include <optional>
 #include <QDialog>
 
 class QCheckBox;
@@ -42,6 +50,9 @@ public:
     QLineEdit *Text4, *Text5, *Text6, *Text7; // the report runner's last four arguments (hidden)
     QLineEdit* ODEMEDURUMU;                   // hidden, "0"
 
+    // The collection about to be entered pays `note`: saving marks it paid along with the collection.
+    void payNote(const notes::NoteKey& note) { paidNote_ = note; }
+
     void Command10_Click();
 
 signals:
@@ -51,4 +62,10 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+
+private:
+    // Stores the collection, and the paid mark of the note it pays, in one transaction.
+    void storeCollection(std::int64_t debtor, std::int64_t key, std::int64_t number);
+
+    std::optional<notes::NoteKey> paidNote_;
 };

@@ -3,6 +3,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/db/TurkishText.h"
+#include "platform/forms/Failure.h"
+#include "platform/forms/MessageBox.h"
 #include "platform/grid/Grid.h"
 #include "shell/Mdlgnl.h"
 #include "shell/Module1.h"
@@ -80,6 +82,36 @@ void ProposeNextKey(QLineEdit* box, const QString& table, const QString& column)
     box->setText(QString::number(WholeNumber(box->text()).value_or(0) + 1));
 }
 
+void ShowFailure(const QString& what, const std::exception& error) {
+    const forms::ErrorInfo info = forms::describeError(error);
+    forms::msgBox(
+        QStringLiteral("%1\n\nHata Numarası : %2\n%3").arg(what).arg(info.number).arg(info.description),
+        forms::Buttons::Ok, forms::Icon::Critical);
+}
+
+bool IsStoredDebtor(std::optional<std::int64_t> debtor) {
+    return debtor && MainConnection()
+                             .scalar(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK WHERE ID = ?"),
+                                     {db::Value(static_cast<long long>(*debtor))})
+                             .toInt() > 0;
+}
+
+db::Recordset OpenNote(const NoteKey& note) {
+    return MainConnection().openForUpdate(QStringLiteral("TBLSENETLER"),
+                                          QStringLiteral("rowid = ? AND GENEL_ID = ?"),
+                                          {note.rowKey, note.debtor});
+}
+
+void MarkNotePaid(const NoteKey& note, std::int64_t collectionNumber) {
+    db::Recordset row = OpenNote(note);
+    if (row.isEmpty())
+        throw db::Error(QStringLiteral("Tahsil edilen senet artık kayıtlı değil."));
+    row.setValue(u"ODEME_DURUM", QStringLiteral("1"));
+    row.setValue(u"Not", QStringLiteral("Tahsilat:") + QString::number(collectionNumber));
+    row.setValue(u"TAHSILAT_NO", db::Value(static_cast<long long>(collectionNumber)));
+    row.update();
+}
+
 void FillFirstDebtors(grid::Grid& debtors) {
     db::Recordset rows = MainConnection().query(QStringLiteral("Select top 100 *  from  TBLSENETKIMLIK "));
     FillGridFromRecordset(debtors, rows);
@@ -139,7 +171,8 @@ void FillCollectionGrid(grid::Grid& collections, std::optional<std::int64_t> deb
     FillGridFromRecordset(collections, rows);
 }
 
-double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last) {
+double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last,
+                   const TotalErrorHandler& onError) {
     db::Money total;
     const int from = range ? first : 1;
     const int to = range ? last : grid.rowCount();
@@ -162,7 +195,9 @@ double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last
                 }
                 break;
             } catch (const std::exception& e) {
-                const int choice = LogError(e, 0, QStringLiteral("Mdlgnl"), QStringLiteral("SgColumnTotal"));
+                const int choice =
+                    onError ? onError(e)
+                            : LogError(e, 0, QStringLiteral("Mdlgnl"), QStringLiteral("SgColumnTotal"));
                 if (choice == LogErrorRetry)
                     continue;
                 if (choice == LogErrorSkip)

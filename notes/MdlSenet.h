@@ -5,7 +5,11 @@
 // Every statement runs on the main connection; values from boxes and grid cells go in as
 // parameters.
 
+#include "platform/db/Recordset.h"
+
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <QDate>
 #include <QString>
@@ -42,6 +46,27 @@ std::optional<std::int64_t> KeyNumber(const QString& text);
 // its number plus one (a box that holds no number counts as 0).
 void ProposeNextKey(QLineEdit* box, const QString& table, const QString& column);
 
+// Shows a failure in one message: what could not be done (`what`), then the error's number and
+// description.
+void ShowFailure(const QString& what, const std::exception& error);
+
+// Whether a debtor card is stored under `debtor` (a key box may hold a proposed key that is not).
+bool IsStoredDebtor(std::optional<std::int64_t> debtor);
+
+// One stored note, as a row of the notes grid names it: its row identity and its debtor.
+struct NoteKey {
+    db::Value rowKey; // the stored row's identity (Grid::rowKey of the notes grid)
+    db::Value debtor; // GENEL_ID
+};
+
+// Opens exactly that note for update (no row when it is no longer stored).
+db::Recordset OpenNote(const NoteKey& note);
+
+// Marks the note paid by the collection numbered `collectionNumber`: ODEME_DURUM "1", `Not`
+// "Tahsilat:" and the number, TAHSILAT_NO the number. Throws db::Error when the note is no longer
+// stored or the database refuses.
+void MarkNotePaid(const NoteKey& note, std::int64_t collectionNumber);
+
 // The first debtors: "Select top 100 *  from  TBLSENETKIMLIK ".
 void FillFirstDebtors(grid::Grid& debtors);
 
@@ -57,11 +82,16 @@ void FillNoteGrids(grid::Grid& notes, grid::Grid& unpaid, std::optional<std::int
 // The collections of a debtor; emptied without a debtor.
 void FillCollectionGrid(grid::Grid& collections, std::optional<std::int64_t> debtor);
 
+// What to do about an error while a column is added up: LogErrorRetry repeats the row, LogErrorSkip
+// goes on with the next one, any other answer ends the sum with 0.
+using TotalErrorHandler = std::function<int(const std::exception&)>;
+
 // The sum of the numeric cells of one column (position `column`), over all rows or over the rows
 // `first` to `last`; cells that hold no number are skipped. The sum is exact to the ten-thousandth.
-// Errors go to the error log routine (user 0, form "Mdlgnl", procedure "SgColumnTotal"), whose
-// answer repeats the row, skips it or ends with 0.
-double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last);
+// Errors go to `onError`; without one, to the error log routine (user 0, form "Mdlgnl", procedure
+// "SgColumnTotal"), whose dialog asks the user.
+double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last,
+                   const TotalErrorHandler& onError = {});
 
 // A total as the caption bars write it: the shortest decimal text, decimal comma, no thousands
 // separators ("1500", "1500,5").

@@ -216,6 +216,10 @@ void EC_Button::mousePressEvent(QMouseEvent* event) {
                    static_cast<float>(event->position().y()));
 }
 
+// The second press of a double click arrives as DblClick, which the button does not handle: no
+// MouseDown and no pressed face. Its release is an ordinary release.
+void EC_Button::mouseDoubleClickEvent(QMouseEvent*) {}
+
 void EC_Button::mouseMoveEvent(QMouseEvent* event) {
     emit MouseMove(host::keys::buttonMask(event->buttons()), host::keys::shiftMask(event->modifiers()),
                    static_cast<float>(event->position().x()), static_cast<float>(event->position().y()));

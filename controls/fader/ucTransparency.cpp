@@ -181,7 +181,7 @@ void ucTransparency::tmrFade_Timer() {
         tmrFade_.stop();
         return;
     }
-    QWidget* window = parent_->window();
+    QWidget* window = parent_->frame();
     const int s = step();
     if (fadingIn_) {
         if (opacity_ >= kFullOpacity) {

@@ -3,7 +3,8 @@
 // form loads and fades it in, and fades it out when the form is asked to close, by making the
 // window layered and stepping its opacity from a 5 ms timer. With AutoClose it behaves as a splash
 // screen: once faded in it waits SleepInterval milliseconds (on a timer: the form stays responsive),
-// then fades out and unloads the form.
+// then fades out and unloads the form. On a child window of an MDI form it fades and hides that child
+// window, never the main window.
 //
 // The fade-in ends fully opaque (255). A StepSize outside 1..254 is taken as the nearest of those
 // when a fade runs. A close request that comes from the session ending is never cancelled: the form
@@ -36,7 +37,7 @@ public:
     bool UnloadOnComplete() const { return unloadOnComplete_; }
     void setUnloadOnComplete(bool v);
 
-    // Window functions on any top-level window.
+    // Window functions on any window (a child window of an MDI form included).
     static bool isTransparent(QWidget* hWnd);
     static std::int32_t MakeOpaque(QWidget* hWnd);
     static std::int32_t MakeTransparent(QWidget* hWnd, std::int16_t iValue);

@@ -110,8 +110,6 @@ void CMdiBackground::DetachSurface() {
     if (site_)
         disconnect(site_, nullptr, this, nullptr);
     site_ = nullptr;
-    if (QMdiArea* area = mdiArea())
-        area->setBackground(area->palette().brush(QPalette::Dark));
     client_ = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "controls/propertypages/ppgGeneral.h"
 
+#include "platform/host/Errors.h"
 #include "platform/host/PropertyBag.h"
 
 #include <cstdlib>
@@ -270,8 +271,10 @@ void ppgGeneral::selectionChanged() {
     ppg::setCheckFromValue(chkOnlyFullItemsShow, control.getProperty(QStringLiteral("OnlyFullItemsShow")));
     ppg::setCheckFromValue(chkItemCaptionBold, control.getProperty(QStringLiteral("FontBoldItemCaption")));
     iconSize_ = static_cast<std::int16_t>(number("ItemIconSize"));
-    if (iconSize_ >= 0 && iconSize_ < 4)
-        optIconSize[iconSize_]->setChecked(true);
+    if (iconSize_ < 0 || iconSize_ > 3)
+        throw host::HostError(host::HostError::NoSuchArrayElement,
+                              QStringLiteral("Control array element '%1' doesn't exist").arg(iconSize_));
+    optIconSize[iconSize_]->setChecked(true);
     filled_ = true;
     updateSingleMenuBox();
 }

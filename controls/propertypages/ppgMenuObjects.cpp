@@ -184,11 +184,6 @@ void ppgMenuObjects::applyChanges() {
     auto integer = [](int v) {
         return QVariant::fromValue<qint16>(static_cast<qint16>(v));
     };
-    // The current item never lies past the item count written with it.
-    if (item_ > itemCount_ && itemCount_ >= 1) {
-        item_ = itemCount_;
-        txtCurrentItem->setText(QString::number(item_));
-    }
     control.setProperty(QStringLiteral("CurrentMenu"), integer(menu_));
     control.setProperty(QStringLiteral("ButtonCaption"), txtButtonCaption->text());
     control.setProperty(QStringLiteral("ButtonTag"), txtButtonTag->text());

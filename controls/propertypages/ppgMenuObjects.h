@@ -5,7 +5,9 @@
 // the item's type, caption, key, tag and tooltip. The startup menu never carries a password mark.
 //
 // Moving to another menu or item writes the shown one first, selects the new one on the control and
-// then reads its values into the page. The current item written never lies past the item count.
+// then reads its values into the page. Apply writes the shown menu and item back to where they came
+// from: lowering the item count leaves the current item as it is, so no item's data is ever written
+// onto another.
 
 #include "platform/host/Picture.h"
 #include "platform/host/PropertyPage.h"

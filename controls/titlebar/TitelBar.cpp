@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QWindow>
 
 using host::OleColor;
 using host::units::nint;
@@ -886,7 +885,7 @@ void TitelBar::buttonMouseDown(Part button) {
     QCoreApplication::processEvents();
 }
 
-void TitelBar::surfaceMouseMove(int button, int shift, float x, float y) {
+void TitelBar::surfaceMouseMove(int button, int shift, float x, float y, const QPoint& globalPos) {
     auto strictlyOver = [&](const gdi::ImageElement& e) {
         return e.left < x && x < e.left + e.width() && e.top < y && y < e.top + e.height();
     };
@@ -915,9 +914,9 @@ void TitelBar::surfaceMouseMove(int button, int shift, float x, float y) {
         hoverTracking_ = 255;
         Timer1.stop();
         releaseCapture();
-        // The system moves the host window with the pointer until the button is released.
-        if (QWidget* host = window(); host != this && host->windowHandle())
-            host->windowHandle()->startSystemMove();
+        // The host window moves with the pointer until the button is released.
+        if (host::FormSite* form = parentForm())
+            form->beginMove(globalPos);
     }
     emit MouseMove(button, shift, x, y);
 }
@@ -930,7 +929,7 @@ void TitelBar::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     surfaceMouseMove(host::keys::buttonMask(event->buttons()), host::keys::shiftMask(event->modifiers()), x,
-                     y);
+                     y, event->globalPosition().toPoint());
 }
 
 void TitelBar::mousePressEvent(QMouseEvent* event) {
@@ -942,6 +941,7 @@ void TitelBar::mousePressEvent(QMouseEvent* event) {
         return;
     }
     pressOnSurface_ = true;
+    clickOnRelease_ = true;
     setCapture();
     hoverTracking_ = 255;
     emit MouseDown(host::keys::buttonOf(event->button()), host::keys::shiftMask(event->modifiers()), x, y);
@@ -955,13 +955,16 @@ void TitelBar::mouseReleaseEvent(QMouseEvent* event) {
     hoverTracking_ = 255;
     releaseCapture();
     emit MouseUp(host::keys::buttonOf(event->button()), host::keys::shiftMask(event->modifiers()), x, y);
-    if (rect().contains(event->position().toPoint()))
+    if (clickOnRelease_ && rect().contains(event->position().toPoint()))
         emit Click();
 }
 
+// The second press of a double click arrives as DblClick alone (no MouseDown, no capture); its
+// release raises MouseUp without a second Click.
 void TitelBar::mouseDoubleClickEvent(QMouseEvent* event) {
     if (elementAt(event->position().x(), event->position().y()) == Part::Surface) {
         pressOnSurface_ = true;
+        clickOnRelease_ = false;
         emit DblClick();
     }
 }

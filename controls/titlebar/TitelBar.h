@@ -17,6 +17,51 @@
 
 class TitelBar : public gdi::SurfaceControl {
     Q_OBJECT
+    // What a host reaches by name: the properties and the methods.
+    Q_PROPERTY(int Style READ Style WRITE setStyle)
+    Q_PROPERTY(float BackColorCover READ BackColorCover WRITE setBackColorCover)
+    Q_PROPERTY(qint64 BackColorV1Begin READ BackColorV1Begin WRITE setBackColorV1Begin)
+    Q_PROPERTY(qint64 BackColorV1End READ BackColorV1End WRITE setBackColorV1End)
+    Q_PROPERTY(qint64 BackColorV2Begin READ BackColorV2Begin WRITE setBackColorV2Begin)
+    Q_PROPERTY(qint64 BackColorV2End READ BackColorV2End WRITE setBackColorV2End)
+    Q_PROPERTY(qint64 BackColor READ BackColor WRITE setBackColor)
+    Q_PROPERTY(qint64 ForeColor READ ForeColor WRITE setForeColor)
+    Q_PROPERTY(qint64 CaptionColor READ CaptionColor WRITE setCaptionColor)
+    Q_PROPERTY(qint64 CaptionColorBack READ CaptionColorBack WRITE setCaptionColorBack)
+    Q_PROPERTY(qint64 CaptionShadowColor READ CaptionShadowColor WRITE setCaptionShadowColor)
+    Q_PROPERTY(bool CaptionBorder READ CaptionBorder WRITE setCaptionBorder)
+    Q_PROPERTY(qint64 CaptionBorderColor READ CaptionBorderColor WRITE setCaptionBorderColor)
+    Q_PROPERTY(int Caption3DWidth READ Caption3DWidth WRITE setCaption3DWidth)
+    Q_PROPERTY(bool Caption3DTop READ Caption3DTop WRITE setCaption3DTop)
+    Q_PROPERTY(bool Caption3DBottom READ Caption3DBottom WRITE setCaption3DBottom)
+    Q_PROPERTY(bool Caption3DLeft READ Caption3DLeft WRITE setCaption3DLeft)
+    Q_PROPERTY(bool Caption3DRight READ Caption3DRight WRITE setCaption3DRight)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(int CaptionPosX READ CaptionPosX WRITE setCaptionPosX)
+    Q_PROPERTY(int CaptionPosY READ CaptionPosY WRITE setCaptionPosY)
+    Q_PROPERTY(QFont Font READ Font WRITE setFontProperty)
+    Q_PROPERTY(bool DashBack READ DashBack WRITE setDashBack)
+    Q_PROPERTY(int BorderNormal READ BorderNormal WRITE setBorderNormal)
+    Q_PROPERTY(qint64 BorderColorHighLight READ BorderColorHighLight WRITE setBorderColorHighLight)
+    Q_PROPERTY(qint64 BorderColorDarkLight READ BorderColorDarkLight WRITE setBorderColorDarkLight)
+    Q_PROPERTY(int IconStyle READ IconStyle WRITE setIconStyle)
+    Q_PROPERTY(bool ShowClose READ ShowClose WRITE setShowClose)
+    Q_PROPERTY(bool ShowMinimized READ ShowMinimized WRITE setShowMinimized)
+    Q_PROPERTY(bool ShowMaximized READ ShowMaximized WRITE setShowMaximized)
+    Q_PROPERTY(bool ShowCloseEnabled READ ShowCloseEnabled WRITE setShowCloseEnabled)
+    Q_PROPERTY(bool ShowMinimizedEnabled READ ShowMinimizedEnabled WRITE setShowMinimizedEnabled)
+    Q_PROPERTY(bool ShowMaximizedEnabled READ ShowMaximizedEnabled WRITE setShowMaximizedEnabled)
+    Q_PROPERTY(host::Picture Picture READ Picture WRITE setPicture)
+    Q_PROPERTY(host::Picture PictureButton READ PictureButton WRITE setPictureButton)
+    Q_PROPERTY(int PicturePosMode READ PicturePosMode WRITE setPicturePosMode)
+    Q_PROPERTY(int PicturePosX READ PicturePosX WRITE setPicturePosX)
+    Q_PROPERTY(int PicturePosY READ PicturePosY WRITE setPicturePosY)
+    Q_PROPERTY(bool AutoRedraw READ AutoRedraw WRITE setAutoRedraw)
+    Q_PROPERTY(QString ToolTipText READ ToolTipText WRITE setToolTipText)
+    Q_PROPERTY(quintptr hWnd READ hWnd)
+    Q_PROPERTY(quintptr hdc READ hdcHandle)
+    Q_PROPERTY(bool HasDC READ HasDC)
+    Q_PROPERTY(QWidget* ActiveControl READ ActiveControl)
 public:
     explicit TitelBar(QWidget* parent = nullptr);
 
@@ -109,22 +154,23 @@ public:
     // Read-only properties of the surface.
     quintptr hWnd() const { return effectiveWinId(); }
     const gdi::Surface* hdc() const { return &surface(); }
+    quintptr hdcHandle() const { return reinterpret_cast<quintptr>(hdc()); }
     bool HasDC() const { return true; }
     QWidget* ActiveControl() const { return focusWidget(); }
 
     // ---- Methods ----------------------------------------------------------------------------
-    static host::OleColor GetRealColor(host::OleColor Color) { return host::realColor(Color); }
-    void Cls() {
+    Q_INVOKABLE static host::OleColor GetRealColor(host::OleColor Color) { return host::realColor(Color); }
+    Q_INVOKABLE void Cls() {
         surface().cls();
         present();
     }
-    void Refresh();
-    void SetTBX_();
-    void SetImageI();
-    void SetVerlauf(const host::OleColor& v1Begin, const host::OleColor& v1End, const host::OleColor& v2Begin,
-                    const host::OleColor& v2End);
-    void BSetBorder(const std::uint8_t& Flag);
-    void Shadow();
+    Q_INVOKABLE void Refresh();
+    Q_INVOKABLE void SetTBX_();
+    Q_INVOKABLE void SetImageI();
+    Q_INVOKABLE void SetVerlauf(const host::OleColor& v1Begin, const host::OleColor& v1End,
+                                const host::OleColor& v2Begin, const host::OleColor& v2End);
+    Q_INVOKABLE void BSetBorder(const std::uint8_t& Flag);
+    Q_INVOKABLE void Shadow();
 
     // The font a caption is drawn with (CreateCaptionFont's LOGFONT).
     static gdi::LogFont CreateCaptionFont(const QString& FaceName, int Size, int Width, bool Smoothing,
@@ -171,7 +217,7 @@ private:
     Part elementAt(double x, double y) const;
     void buttonMouseMove(Part button);
     void buttonMouseDown(Part button);
-    void surfaceMouseMove(int button, int shift, float x, float y);
+    void surfaceMouseMove(int button, int shift, float x, float y, const QPoint& globalPos);
     void setCapture();
     void releaseCapture();
     void redraw() { Refresh(); }
@@ -210,5 +256,6 @@ private:
     std::uint8_t hoverTracking_ = 255;
     bool captured_ = false;
     bool pressOnSurface_ = false;
+    bool clickOnRelease_ = false; // the release of a single press raises Click, that of a double click not
     QPoint captionPos_;
 };

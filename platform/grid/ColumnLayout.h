@@ -19,6 +19,9 @@ struct ColumnLayout {
     int widthTwips = 1200;
     bool hidden = false;
     bool readOnly = false;
+    // A frozen column, and every column shown left of it, keeps its place while the grid scrolls
+    // sideways.
+    bool frozen = false;
 };
 
 } // namespace grid

@@ -1,9 +1,11 @@
 #include "platform/grid/Grid.h"
 
 #include <cmath>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -65,7 +67,94 @@ Grid::Grid(QWidget* parent)
         QHeaderView* h = view_->horizontalHeader();
         if (h->visualIndex(0) != 0)
             h->moveSection(h->visualIndex(0), 0);
+        updateFrozenColumns();
     });
+    connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateFrozenColumns(); });
+    connect(view_->verticalHeader(), &QHeaderView::sectionMoved, this, [this](int logical, int, int to) {
+        if (frozenView_)
+            frozenView_->verticalHeader()->moveSection(frozenView_->verticalHeader()->visualIndex(logical),
+                                                       to);
+    });
+    view_->installEventFilter(this);
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::Resize)
+        placeFrozenView();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Grid::updateFrozenColumns() {
+    QHeaderView* h = view_->horizontalHeader();
+    int lastFrozen = -1; // display position of the rightmost frozen column shown
+    for (int c = 1; c <= columnCount(); ++c) {
+        if (model_->layout()[static_cast<size_t>(c - 1)].frozen && !view_->isColumnHidden(c))
+            lastFrozen = std::max(lastFrozen, h->visualIndex(c));
+    }
+    if (lastFrozen < 0) {
+        if (frozenView_)
+            frozenView_->hide();
+        return;
+    }
+    if (!frozenView_) {
+        // A second view of the same rows and selection, without scroll bars, over the left edge.
+        frozenView_ = new QTableView(view_);
+        frozenView_->setObjectName(QStringLiteral("frozen"));
+        frozenView_->setModel(model_);
+        frozenView_->setSelectionModel(view_->selectionModel());
+        frozenView_->setSelectionBehavior(view_->selectionBehavior());
+        frozenView_->setSelectionMode(view_->selectionMode());
+        frozenView_->setEditTriggers(view_->editTriggers());
+        frozenView_->setFocusPolicy(Qt::NoFocus);
+        frozenView_->setFrameShape(QFrame::NoFrame);
+        frozenView_->setAlternatingRowColors(view_->alternatingRowColors());
+        frozenView_->verticalHeader()->hide();
+        frozenView_->verticalHeader()->setDefaultSectionSize(view_->verticalHeader()->defaultSectionSize());
+        frozenView_->horizontalHeader()->setSectionsMovable(false);
+        frozenView_->horizontalHeader()->setHighlightSections(false);
+        frozenView_->horizontalHeader()->setFont(h->font());
+        frozenView_->horizontalHeader()->setStyleSheet(h->styleSheet());
+        frozenView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozenView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozenView_->setVerticalScrollMode(view_->verticalScrollMode());
+        view_->viewport()->stackUnder(frozenView_);
+        connect(frozenView_->verticalScrollBar(), &QAbstractSlider::valueChanged, view_->verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(view_->verticalScrollBar(), &QAbstractSlider::valueChanged, frozenView_->verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(frozenView_, &QTableView::clicked, this,
+                [this](const QModelIndex& i) { emit rowClicked(i.row() + 1); });
+        connect(frozenView_, &QTableView::doubleClicked, this,
+                [this](const QModelIndex& i) { emit rowDoubleClicked(i.row() + 1); });
+        QHeaderView* rows = view_->verticalHeader();
+        for (int v = 0; v < rows->count(); ++v)
+            frozenView_->verticalHeader()->moveSection(
+                frozenView_->verticalHeader()->visualIndex(rows->logicalIndex(v)), v);
+    }
+    // The same columns in the same order and widths; those right of the frozen part are left out.
+    QHeaderView* fh = frozenView_->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        if (fh->visualIndex(logical) != v)
+            fh->moveSection(fh->visualIndex(logical), v);
+        frozenView_->setColumnHidden(logical, v > lastFrozen || view_->isColumnHidden(logical));
+        frozenView_->setColumnWidth(logical, view_->columnWidth(logical));
+    }
+    frozenView_->show();
+    placeFrozenView();
+}
+
+void Grid::placeFrozenView() {
+    if (!frozenView_ || frozenView_->isHidden())
+        return;
+    int width = 0;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (!frozenView_->isColumnHidden(c))
+            width += frozenView_->columnWidth(c);
+    }
+    const int frame = view_->frameWidth();
+    frozenView_->setGeometry(frame, frame, std::min(width, view_->viewport()->width()),
+                             view_->viewport()->height() + view_->horizontalHeader()->height());
 }
 
 void Grid::setColumns(std::vector<ColumnLayout> layout) {
@@ -79,6 +168,7 @@ void Grid::setColumns(std::vector<ColumnLayout> layout) {
         view_->setColumnHidden(c, model_->layout()[static_cast<size_t>(c - 1)].hidden);
     view_->setColumnHidden(0, false);
     applyColumnWidths();
+    updateFrozenColumns();
 }
 
 void Grid::applyColumnWidths() {
@@ -125,6 +215,7 @@ bool Grid::isColumnHidden(int index) const {
 void Grid::setColumnHidden(int index, bool hidden) {
     model_->layoutAt(index).hidden = hidden;
     view_->setColumnHidden(index, hidden);
+    updateFrozenColumns();
 }
 
 int Grid::columnDisplayPosition(int index) const {
@@ -265,12 +356,16 @@ bool Grid::isGroupingAreaVisible() const {
 }
 
 void Grid::setHeadingStyle(const QFont& font, const QColor& background) {
-    QHeaderView* h = view_->horizontalHeader();
-    h->setFont(font);
-    h->setStyleSheet(
+    const QString style =
         QStringLiteral(
             "QHeaderView::section { background-color: %1; padding: 2px; border: 1px solid #c0c0c0; }")
-            .arg(background.name()));
+            .arg(background.name());
+    for (QTableView* v : {view_, frozenView_}) {
+        if (!v)
+            continue;
+        v->horizontalHeader()->setFont(font);
+        v->horizontalHeader()->setStyleSheet(style);
+    }
 }
 
 } // namespace grid

@@ -12,6 +12,8 @@
 //
 // Columns and rows have display positions of their own (the user or the column chooser may move
 // them); the collections keep their order and cells keep their addresses when positions change.
+// Frozen columns (ColumnLayout::frozen) and the columns shown left of them stay at the left edge
+// while the other columns scroll sideways beneath them.
 // Above the columns stand the caption bar (hidden while its text is empty) and the grouping area
 // with its prompt.
 //
@@ -98,13 +100,20 @@ signals:
     void rowClicked(int row);
     void rowDoubleClicked(int row);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void applyColumnWidths();
     void checkColumn(int index) const;
+    // Shows the frozen part (a second view over the left edge of the first) as the columns stand.
+    void updateFrozenColumns();
+    void placeFrozenView();
 
     QLabel* caption_;
     QLabel* grouping_;
     QTableView* view_;
+    QTableView* frozenView_ = nullptr; // the frozen columns, while there are any
     GridModel* model_;
     int selectorWidthTwips_ = 330;
     int lastCurrentRow_ = 0;

@@ -72,14 +72,14 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
 }
 
 FormSite* Control::parentForm() {
-    return FormSite::of(window() == this ? nullptr : window());
+    return FormSite::of(parentWidget());
 }
 
 std::optional<OleColor> Control::parentBackColor() const {
     QWidget* p = parentWidget();
     if (!p)
         return std::nullopt;
-    QWidget* form = p->window();
+    QWidget* form = formOf(p);
     const QVariant v = form->property("BackColor");
     if (v.isValid())
         return static_cast<OleColor>(v.toLongLong());

@@ -55,7 +55,8 @@ public:
     int align() const { return align_; }
     void setAlign(int align);
 
-    // The window that holds the control (its top-level window), with its events and services.
+    // The form that holds the control (the parent of the host's wrapper: the nearest top-level window
+    // or child window of an MDI form above the control), with its events and services.
     FormSite* parentForm();
 
     // The BackColor of the form that holds the control: the form's "BackColor" property when it has

@@ -1,5 +1,6 @@
 #include "platform/host/Dispatch.h"
 
+#include "platform/host/Control.h"
 #include "platform/host/Errors.h"
 
 #include <QMetaClassInfo>
@@ -41,9 +42,13 @@ void QObjectDispatch::setProperty(const QString& name, const QVariant& value) {
     if (!object_)
         throw HostError(HostError::ObjectNotSet, QStringLiteral("Object variable not set"));
     const int i = object_->metaObject()->indexOfProperty(name.toLatin1().constData());
-    if (i < 0 || !object_->metaObject()->property(i).isWritable())
+    if (i < 0)
         throw notSupportedError(name);
     QMetaProperty p = object_->metaObject()->property(i);
+    if (!p.isWritable()) {
+        const auto* control = qobject_cast<const Control*>(object_.data());
+        throw readOnlyPropertyError(name, control ? control->ambient().userMode : true);
+    }
     QVariant v = value;
     if (v.metaType() != p.metaType() && v.canConvert(p.metaType()))
         v.convert(p.metaType());

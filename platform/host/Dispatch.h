@@ -2,11 +2,12 @@
 // Late-bound access to a control: reading and writing its properties and calling its methods by
 // name, as a form designer's property pages do with the controls they edit.
 //
-// A property or method the object does not offer raises HostError 438; a value the object refuses
-// raises the object's own error. QObjectDispatch adapts any QObject through its Q_PROPERTY and
-// Q_INVOKABLE members (dynamic properties are not created: an undeclared name is a 438). An empty
-// name reads the object's default member, the property its class names in
-// Q_CLASSINFO("DefaultProperty", ...).
+// A property or method the object does not offer raises HostError 438; setting a property that the
+// object offers read-only raises 387 in a form designer and 382 at run time (the control's ambient
+// user mode; any other object counts as running); a value the object refuses raises the object's own
+// error. QObjectDispatch adapts any QObject through its Q_PROPERTY and Q_INVOKABLE members (dynamic
+// properties are not created: an undeclared name is a 438). An empty name reads the object's default
+// member, the property its class names in Q_CLASSINFO("DefaultProperty", ...).
 
 #include <QObject>
 #include <QPointer>

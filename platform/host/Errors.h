@@ -13,6 +13,7 @@ public:
         TypeMismatch = 13,
         FileNotFound = 53,
         ObjectNotSet = 91,
+        NoSuchArrayElement = 340,    // "Control array element 'n' doesn't exist"
         CannotSetAtRunTime = 382,    // "'Item' property cannot be set at run time"
         CannotSetAtDesignTime = 387, // "'Item' property cannot be set"
         NotSupported = 438,          // "Object doesn't support this property or method"

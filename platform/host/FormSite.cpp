@@ -1,56 +1,152 @@
 #include "platform/host/FormSite.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 
 namespace host {
 
-FormSite* FormSite::of(QWidget* window) {
-    if (!window)
-        return nullptr;
-    window = window->window();
-    if (auto* site = window->findChild<FormSite*>(QString(), Qt::FindDirectChildrenOnly))
-        return site;
-    return new FormSite(window);
+namespace {
+
+// The frame's opacity, 0..1: the window's own for a top-level window, an opacity effect for a child
+// window (no effect at full opacity).
+void applyOpacity(QWidget* frame, double opacity) {
+    if (frame->isWindow()) {
+        frame->setWindowOpacity(opacity);
+        return;
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(frame->graphicsEffect());
+    if (opacity >= 1.0) {
+        if (effect)
+            frame->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(frame);
+        frame->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
 }
 
-FormSite::FormSite(QWidget* window) : QObject(window), window_(window) {
-    loaded_ = window->isVisible();
-    window->installEventFilter(this);
+double opacityOf(const QWidget* frame) {
+    if (frame->isWindow())
+        return frame->windowOpacity();
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(frame->graphicsEffect()))
+        return effect->opacity();
+    return 1.0;
+}
+
+// Moves a frame with the pointer until the left button is released; the pointer events meanwhile
+// belong to the move and reach no widget. Deletes itself at the end.
+class PointerMove : public QObject {
+public:
+    PointerMove(QWidget* frame, const QPoint& globalPos)
+        : QObject(frame), frame_(frame), startGlobal_(globalPos), startPos_(frame->pos()) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!frame_ || !(mouse->buttons() & Qt::LeftButton)) {
+            finish();
+            return type == QEvent::MouseButtonRelease;
+        }
+        if (type == QEvent::MouseMove)
+            frame_->move(startPos_ + (mouse->globalPosition().toPoint() - startGlobal_));
+        return true;
+    }
+
+private:
+    void finish() {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QPointer<QWidget> frame_;
+    QPoint startGlobal_;
+    QPoint startPos_;
+};
+
+} // namespace
+
+QWidget* formOf(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w) ||
+            qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            return w;
+    return nullptr;
+}
+
+FormSite* FormSite::of(QWidget* widget) {
+    QWidget* form = formOf(widget);
+    if (!form)
+        return nullptr;
+    if (auto* site = form->findChild<FormSite*>(QString(), Qt::FindDirectChildrenOnly))
+        return site;
+    return new FormSite(form);
+}
+
+FormSite::FormSite(QWidget* form) : QObject(form), form_(form) {
+    loaded_ = form->isVisible();
+    form->installEventFilter(this);
+}
+
+QWidget* FormSite::frame() const {
+    if (!form_)
+        return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form_->parentWidget()))
+        return sub;
+    return form_;
 }
 
 bool FormSite::isMdiForm() const {
-    if (!window_)
+    if (!form_ || !form_->isWindow())
         return false;
-    if (auto* main = qobject_cast<QMainWindow*>(window_.data()))
+    if (auto* main = qobject_cast<QMainWindow*>(form_.data()))
         return qobject_cast<QMdiArea*>(main->centralWidget()) != nullptr;
-    return window_->findChild<QMdiArea*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    return form_->findChild<QMdiArea*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+bool FormSite::isMdiChild() const {
+    return frame() != form_.data() || qobject_cast<QMdiSubWindow*>(form_.data()) != nullptr;
 }
 
 bool FormSite::isVisible() const {
-    return window_ && window_->isVisible() && !hideAfterShow_;
+    return form_ && form_->isVisible() && !hideAfterShow_;
 }
 
 void FormSite::setVisible(bool visible) {
-    if (!window_)
+    QWidget* f = frame();
+    if (!f)
         return;
     if (inShow_ && !visible) {
         // Hidden while it is being shown: keep it transparent until the show has been handled.
         hideAfterShow_ = true;
-        window_->setWindowOpacity(0.0);
+        applyOpacity(f, 0.0);
         return;
     }
     hideAfterShow_ = false;
-    window_->setVisible(visible);
+    f->setVisible(visible);
+    if (visible && f != form_ && form_->isHidden())
+        form_->show();
 }
 
 int FormSite::windowState() const {
-    if (!window_)
+    QWidget* f = frame();
+    if (!f)
         return 0;
-    const Qt::WindowStates s = window_->windowState();
+    const Qt::WindowStates s = f->windowState();
     if (s & Qt::WindowMinimized)
         return 1;
     if (s & Qt::WindowMaximized)
@@ -59,23 +155,34 @@ int FormSite::windowState() const {
 }
 
 void FormSite::setWindowState(int state) {
-    if (!window_)
+    QWidget* f = frame();
+    if (!f)
         return;
-    Qt::WindowStates s = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    Qt::WindowStates s = f->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (state == 1)
         s |= Qt::WindowMinimized;
     else if (state == 2)
         s |= Qt::WindowMaximized;
-    window_->setWindowState(s);
+    f->setWindowState(s);
 }
 
 void FormSite::unload() {
-    if (window_)
-        window_->close();
+    // A child window asks its form first and closes with it.
+    if (QWidget* f = frame())
+        f->close();
+}
+
+void FormSite::beginMove(const QPoint& globalPos) {
+    QWidget* f = frame();
+    if (!f)
+        return;
+    if (f->isWindow() && f->windowHandle() && f->windowHandle()->startSystemMove())
+        return;
+    new PointerMove(f, globalPos);
 }
 
 bool FormSite::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != window_)
+    if (watched != form_)
         return false;
     switch (event->type()) {
     case QEvent::Show:
@@ -87,9 +194,9 @@ bool FormSite::eventFilter(QObject* watched, QEvent* event) {
             if (hideAfterShow_) {
                 QPointer<FormSite> self(this);
                 QTimer::singleShot(0, this, [self] {
-                    if (self && self->hideAfterShow_ && self->window_) {
+                    if (self && self->hideAfterShow_ && self->frame()) {
                         self->hideAfterShow_ = false;
-                        self->window_->hide();
+                        self->frame()->hide();
                     }
                 });
             }
@@ -134,19 +241,19 @@ void setWindowLayered(QWidget* window, bool layered) {
         return;
     window->setProperty(kLayered, layered);
     if (!layered)
-        window->setWindowOpacity(1.0);
+        applyOpacity(window, 1.0);
 }
 
 void setLayeredOpacity(QWidget* window, int alpha) {
     if (!window || !isWindowLayered(window))
         return;
-    window->setWindowOpacity(qBound(0, alpha, 255) / 255.0);
+    applyOpacity(window, qBound(0, alpha, 255) / 255.0);
 }
 
 int layeredOpacity(const QWidget* window) {
     if (!window)
         return 255;
-    return qRound(window->windowOpacity() * 255.0);
+    return qRound(opacityOf(window) * 255.0);
 }
 
 } // namespace host

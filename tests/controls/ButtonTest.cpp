@@ -1,4 +1,5 @@
-// The gradient push button: persistence, pointer sequence, resize rules, caption layout and faces.
+// The gradient push button: persistence, pointer sequences, resize rules, caption layout, faces and
+// picture positions.
 
 #include "controls/button/EC_Button.h"
 #include "platform/host/Units.h"
@@ -7,6 +8,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -160,27 +164,72 @@ TEST(EC_Button, MarginSurvivesASaveAndReload) {
     EXPECT_EQ(q.button->captionRect().left, 20);
 }
 
-TEST(EC_Button, PressReleaseAndClickSequence) {
-    Placed p = place();
-    QStringList events;
-    QObject::connect(p.button, &EC_Button::MouseDown, [&](int b, int, float, float) {
-        events << QStringLiteral("down %1 state %2").arg(b).arg(p.button->pressState());
-    });
-    QObject::connect(p.button, &EC_Button::MouseUp, [&](int b, int, float, float) {
-        events << QStringLiteral("up %1 state %2").arg(b).arg(p.button->pressState());
-    });
-    QObject::connect(p.button, &EC_Button::Click, [&] { events << QStringLiteral("click"); });
+TEST(EC_Button, PointerEventSequences) {
+    struct Step {
+        QEvent::Type type;
+        Qt::MouseButton button;
+        QPoint at;
+    };
+    const QPoint in(50, 15), far(500, 500);
+    const auto Press = QEvent::MouseButtonPress, Release = QEvent::MouseButtonRelease,
+               DblClick = QEvent::MouseButtonDblClick;
+    struct Case {
+        const char* name;
+        QList<Step> steps;
+        QStringList events;
+    };
+    const Case cases[] = {
+        // A left release raises Click wherever the pointer is.
+        {"left click released outside",
+         {{Press, Qt::LeftButton, in}, {Release, Qt::LeftButton, far}},
+         {"down 1 state 3", "up 1 state 1", "click"}},
+        {"right click",
+         {{Press, Qt::RightButton, in}, {Release, Qt::RightButton, in}},
+         {"down 2 state 0", "up 2 state 0"}},
+        // The second press of a double click arrives as DblClick: no MouseDown, no pressed face.
+        {"left double click",
+         {{Press, Qt::LeftButton, in},
+          {Release, Qt::LeftButton, in},
+          {DblClick, Qt::LeftButton, in},
+          {Release, Qt::LeftButton, in}},
+         {"down 1 state 3", "up 1 state 1", "click", "dblclick state 1 face released", "up 1 state 1",
+          "click"}},
+        {"right double click",
+         {{Press, Qt::RightButton, in},
+          {Release, Qt::RightButton, in},
+          {DblClick, Qt::RightButton, in},
+          {Release, Qt::RightButton, in}},
+         {"down 2 state 0", "up 2 state 0", "dblclick state 0 face released", "up 2 state 0"}},
+    };
+    for (const Case& c : cases) {
+        Placed p = place();
+        const QImage released = p.button->surface().image();
+        QStringList events;
+        QObject::connect(p.button, &EC_Button::MouseDown, [&](int b, int, float, float) {
+            events << QStringLiteral("down %1 state %2").arg(b).arg(p.button->pressState());
+        });
+        QObject::connect(p.button, &EC_Button::MouseUp, [&](int b, int, float, float) {
+            events << QStringLiteral("up %1 state %2").arg(b).arg(p.button->pressState());
+        });
+        QObject::connect(p.button, &EC_Button::Click, [&] { events << QStringLiteral("click"); });
+        for (const Step& s : c.steps) {
+            const Qt::MouseButtons held = s.type == Release ? Qt::NoButton : Qt::MouseButtons(s.button);
+            QMouseEvent e(s.type, QPointF(s.at), p.button->mapToGlobal(QPointF(s.at)), s.button, held,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(p.button, &e);
+            if (s.type == DblClick)
+                events << QStringLiteral("dblclick state %1 face %2")
+                              .arg(p.button->pressState())
+                              .arg(p.button->surface().image() == released ? "released" : "pressed");
+        }
+        EXPECT_EQ(events, c.events) << c.name;
+    }
 
+    // A left press moves the whole face one pixel right and down.
+    Placed p = place();
     const OleColor beforeFace = px(p.button, 6, 6);
-    QTest::mousePress(p.button, Qt::LeftButton, {}, QPoint(50, 15));
-    EXPECT_EQ(p.button->pressState(), 3);
-    EXPECT_EQ(px(p.button, 7, 7), beforeFace); // the face moved one pixel right and down
-    QTest::mouseRelease(p.button, Qt::LeftButton, {}, QPoint(500, 500)); // wherever the pointer is
-    QTest::mousePress(p.button, Qt::RightButton, {}, QPoint(50, 15));
-    QTest::mouseRelease(p.button, Qt::RightButton, {}, QPoint(50, 15));
-    EXPECT_EQ(events,
-              (QStringList{"down 1 state 3", "up 1 state 1", "click", "down 2 state 1", "up 2 state 1"}));
-    EXPECT_EQ(p.button->pressState(), 1);
+    QTest::mousePress(p.button, Qt::LeftButton, {}, in);
+    EXPECT_EQ(px(p.button, 7, 7), beforeFace);
 }
 
 TEST(EC_Button, StyleReportsOnlyAChangeOtherSettersAlways) {
@@ -302,4 +351,117 @@ TEST(EC_Button, MaskedPictureLeavesTheMaskColourTransparent) {
     const int left = nint((100 - pw) / 2), top = nint((40 - pw) / 2);
     EXPECT_EQ(px(p.button, left + 5, top + 5), 0x0000FFu); // the red pixel is copied
     EXPECT_EQ(p.button->surface().image().pixel(left + 1, top + 1), without.pixel(left + 1, top + 1));
+}
+
+TEST(EC_Button, TheParentColourIsThatOfTheMdiChildThatHoldsIt) {
+    QMainWindow main;
+    main.setProperty("BackColor", QVariant::fromValue<qint64>(0x0000FF));
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    auto* child = new QWidget;
+    child->setProperty("BackColor", QVariant::fromValue<qint64>(0x00FF00));
+    area->addSubWindow(child);
+    auto* button = new EC_Button(child);
+    button->setGeometry(10, 10, 90, 30);
+    main.show();
+    button->readProperties(host::PropertyBag()); // no stored BackColor: the holding form's
+    EXPECT_EQ(button->BackColor(), 0x00FF00u);
+    button->setStyle(0);
+    EXPECT_EQ(px(button, 0, 0), 0x00FF00u); // the classic face's corners show the child's colour
+    EXPECT_EQ(px(button, 89, 29), 0x00FF00u);
+}
+
+TEST(EC_Button, FlatFaceHasTheBorderAndOneWorkspaceRing) {
+    Placed p = place(100, 30); // W′ = 99, H′ = 29
+    const OleColor back = 0x3366CC;
+    p.button->setBackColor(back);
+    p.button->setStyle(1);
+    QImage img(10, 10, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    p.button->setPicture(host::Picture::fromImage(img)); // a picture and GradientButton False: flat
+    const OleColor top = host::rgb(41, 48, 54), right = host::rgb(52, 51, 49), bottom = host::rgb(14, 29, 32),
+                   ring = host::rgb(171, 171, 171); // application workspace
+    struct Sample {
+        int x, y;
+        OleColor colour;
+    };
+    const Sample samples[] = {
+        {0, 0, top},
+        {50, 0, top},
+        {0, 10, top},
+        {0, 28, top},
+        {99, 0, right},
+        {99, 28, right},
+        {0, 29, bottom},
+        {98, 29, bottom},
+        {99, 29, back}, // the lines end before their end
+                        // point
+        {1, 1, ring},
+        {97, 1, ring},
+        {1, 27, ring},
+        {98, 1, ring},
+        {98, 27, ring},
+        {1, 28, ring},
+        {97, 28, ring},
+        {98, 28, back},
+        {2, 2, back},
+        {3, 10, back},
+        {4, 4, back},
+        {96, 10, back},
+        {50, 27, back},
+        {50, 26, back},
+    };
+    for (const Sample& s : samples)
+        EXPECT_EQ(px(p.button, s.x, s.y), s.colour) << s.x << "," << s.y;
+}
+
+TEST(EC_Button, PicturePositionsBesideTheCaption) {
+    // A 201 × 31 button with a 10 × 8 red picture; the caption "Kaydet" is placed clear of it.
+    const int iw = 10, ih = 8;
+    QImage img(iw, ih, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    struct Case {
+        host::Picture::Type type;
+        int align;
+        int captionAlign;
+        int left, top;
+    };
+    using host::Picture;
+    const Case cases[] = {
+        // Bitmaps (DrawIconWCaption): nint(W − iw) div 2 + 1 = 96, nint(H − ih) div 2 + 1 = 12.
+        {Picture::Bitmap, EC_Button::Centre, EC_Button::Left, 96, 12},
+        {Picture::Bitmap, EC_Button::Left, EC_Button::Right, 4, 12},
+        {Picture::Bitmap, EC_Button::Right, EC_Button::Left, 187, 12}, // nint(W − 4 − iw)
+        {Picture::Bitmap, EC_Button::Top, EC_Button::Left, 96, 6},
+        {Picture::Bitmap, EC_Button::Bottom, EC_Button::Left, 95, 12}, // nint(W − iw) div 2, the centre's top
+        {Picture::Bitmap, 9, EC_Button::Centre, 0, 0},
+        // Other pictures, by Margin 20 (pw = 10.0157, ph = 8.0126 pixels).
+        {Picture::EnhancedMetafile, EC_Button::Centre, EC_Button::Left, 95, 11}, // nint(95.49), nint(11.49)
+        {Picture::EnhancedMetafile, EC_Button::Left, EC_Button::Right, 20, 11},
+        {Picture::EnhancedMetafile, EC_Button::Right, EC_Button::Left, 171, 11}, // nint(170.98)
+        {Picture::EnhancedMetafile, EC_Button::Top, EC_Button::Left, 95, 20},
+        {Picture::EnhancedMetafile, EC_Button::Bottom, EC_Button::Left, 95, 3}, // nint(2.99)
+        {Picture::EnhancedMetafile, 9, EC_Button::Centre, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Placed p = place(201, 31);
+        p.button->setStyle(1);
+        p.button->setGradientButton(true);
+        p.button->setGradientColor1(0xE0E0E0);
+        p.button->setGradientColor2(0x404040);
+        p.button->setCaption(QStringLiteral("Kaydet"));
+        p.button->setCaptionAlign(c.captionAlign);
+        p.button->setPictureAlign(c.align);
+        p.button->setPicture(host::Picture::fromImage(img, c.type));
+        auto red = [&](int x, int y) {
+            return p.button->surface().pixel(x, y) == std::optional<OleColor>(0x0000FF);
+        };
+        const QString name = QStringLiteral("type %1 align %2").arg(c.type).arg(c.align);
+        EXPECT_TRUE(red(c.left, c.top)) << name.toStdString();
+        EXPECT_TRUE(red(c.left + iw - 1, c.top + ih - 1)) << name.toStdString();
+        EXPECT_FALSE(red(c.left - 1, c.top)) << name.toStdString();
+        EXPECT_FALSE(red(c.left, c.top - 1)) << name.toStdString();
+        EXPECT_FALSE(red(c.left + iw, c.top + ih - 1)) << name.toStdString();
+        EXPECT_FALSE(red(c.left + iw - 1, c.top + ih)) << name.toStdString();
+    }
 }

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QSignalSpy>
 
 namespace {
@@ -57,6 +61,48 @@ TEST(ucTransparency, FadesInToFullOpacity) {
     tick(f.fader); // complete: the timer stops, nothing else changes
     EXPECT_FALSE(f.fader->tmrFade().isActive());
     EXPECT_EQ(f.fader->opacity(), 255);
+}
+
+TEST(ucTransparency, OnAnMdiChildItFadesAndHidesTheChildNotTheMainWindow) {
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(600, 400);
+    main.show();
+    auto* child = new QWidget;
+    child->resize(200, 100);
+    QPointer<QMdiSubWindow> sub = area->addSubWindow(child);
+    auto* fader = new ucTransparency(child);
+    fader->setSessionEndingProbe([] { return false; });
+    fader->readProperties({}); // UnloadOnComplete True
+    sub->show();               // the child's load
+    QCoreApplication::processEvents();
+    fader->tmrFade().stop();
+    const QRect mainPlace = main.geometry();
+    auto mainAsItWas = [&] {
+        return main.isVisible() && main.geometry() == mainPlace && main.windowOpacity() == 1.0 &&
+               !ucTransparency::isTransparent(&main);
+    };
+    EXPECT_FALSE(sub->isVisible());
+    EXPECT_TRUE(mainAsItWas());
+
+    EXPECT_EQ(tick(fader, 2), 10);
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_TRUE(ucTransparency::isTransparent(sub));
+    EXPECT_EQ(host::layeredOpacity(sub), 10);
+    EXPECT_TRUE(mainAsItWas());
+    tick(fader, 60);
+    EXPECT_EQ(host::layeredOpacity(sub), 255);
+
+    EXPECT_FALSE(sub->close()); // the first close request of the child starts its fade-out
+    EXPECT_TRUE(fader->closing());
+    fader->tmrFade().stop();
+    EXPECT_EQ(tick(fader), 250);
+    EXPECT_EQ(host::layeredOpacity(sub), 250);
+    EXPECT_TRUE(mainAsItWas());
+    tick(fader, 50); // at 5 or less: the child is hidden and unloaded
+    EXPECT_TRUE(!sub || !sub->isVisible());
+    EXPECT_TRUE(mainAsItWas());
 }
 
 TEST(ucTransparency, FirstCloseRequestFadesOutSecondClosesAtOnce) {

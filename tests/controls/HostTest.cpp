@@ -1,16 +1,23 @@
-// Host services: colours, units, the property store's typed values, pictures by content, errors
-// and late-bound access.
+// Host services: colours, units, the property store's typed values, pictures by content, errors,
+// late-bound access and the form that holds a control.
 
+#include "platform/host/Control.h"
 #include "platform/host/Dispatch.h"
 #include "platform/host/Errors.h"
+#include "platform/host/FormSite.h"
 #include "platform/host/OleColor.h"
 #include "platform/host/Picture.h"
 #include "platform/host/PropertyBag.h"
 #include "platform/host/Units.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QBuffer>
+#include <QFrame>
 #include <QImageWriter>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 using namespace host;
 
@@ -140,6 +147,37 @@ TEST(Errors, ReadOnlyPropertiesRaise387AtDesignAnd382AtRunTime) {
 }
 
 namespace {
+// A control with one property a host may read but not set.
+class ReadOnlySample : public Control {
+    Q_OBJECT
+    Q_PROPERTY(int Count READ count WRITE setCount)
+    Q_PROPERTY(quintptr hWnd READ handle)
+public:
+    explicit ReadOnlySample(bool userMode) {
+        Ambient a;
+        a.userMode = userMode;
+        setAmbient(a);
+    }
+    void initProperties() override {}
+    void readProperties(const PropertyBag&) override {}
+    void writeProperties(PropertyBag&) const override {}
+    int count() const { return count_; }
+    void setCount(int c) { count_ = c; }
+    quintptr handle() const { return 42; }
+
+private:
+    int count_ = 0;
+};
+
+int errorNumber(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const HostError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
 class Sample : public QObject {
     Q_OBJECT
     Q_PROPERTY(int Count READ count WRITE setCount)
@@ -164,17 +202,61 @@ TEST(Dispatch, ReadsWritesAndCallsByNameAndRefusesUnknownMembers) {
     EXPECT_EQ(d.getProperty("Count").toInt(), 7);
     d.call("Refresh");
     EXPECT_EQ(s.refreshed, 1);
-    auto number = [](auto f) {
-        try {
-            f();
-        } catch (const HostError& e) {
-            return e.number();
-        }
-        return 0;
+    EXPECT_EQ(errorNumber([&] { d.getProperty("Missing"); }), 438);
+    EXPECT_EQ(errorNumber([&] { d.setProperty("Missing", 1); }), 438);
+    EXPECT_EQ(errorNumber([&] { d.call("Missing"); }), 438);
+    EXPECT_EQ(errorNumber([&] { d.setProperty("Name", "y"); }), 382); // read-only, not a control: running
+}
+
+TEST(Dispatch, SettingAReadOnlyPropertyRaises387InTheDesignerAnd382AtRunTime) {
+    struct Case {
+        bool userMode;
+        int number;
     };
-    EXPECT_EQ(number([&] { d.getProperty("Missing"); }), 438);
-    EXPECT_EQ(number([&] { d.setProperty("Name", "y"); }), 438); // read-only
-    EXPECT_EQ(number([&] { d.call("Missing"); }), 438);
+    for (const Case c : {Case{false, 387}, Case{true, 382}}) {
+        ReadOnlySample control(c.userMode);
+        QObjectDispatch d(&control);
+        EXPECT_EQ(d.getProperty("hWnd").toULongLong(), 42u);
+        EXPECT_EQ(errorNumber([&] { d.setProperty("hWnd", 7); }), c.number) << c.userMode;
+        EXPECT_EQ(errorNumber([&] { d.setProperty("Count", 7); }), 0);
+        EXPECT_EQ(control.count(), 7);
+    }
+}
+
+TEST(FormSite, TheFormOfAControlIsTheNearestWindowOrMdiChild) {
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    auto* child = new QWidget;
+    auto* frameInChild = new QFrame(child);
+    auto* inChild = new QWidget(frameInChild);
+    QMdiSubWindow* sub = area->addSubWindow(child);
+    auto* onMain = new QWidget(main.centralWidget());
+    QWidget plain;
+    auto* onPlain = new QWidget(&plain);
+    struct Case {
+        const char* name;
+        QWidget* widget;
+        QWidget* form;
+        QWidget* frame;
+    };
+    const Case cases[] = {
+        {"control in a frame on an MDI child", inChild, child, sub},
+        {"the MDI child itself", child, child, sub},
+        {"control on the main window", onMain, &main, &main},
+        {"control on a plain form", onPlain, &plain, &plain},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(formOf(c.widget), c.form) << c.name;
+        FormSite* site = FormSite::of(c.widget);
+        ASSERT_NE(site, nullptr) << c.name;
+        EXPECT_EQ(site->window(), c.form) << c.name;
+        EXPECT_EQ(site->frame(), c.frame) << c.name;
+        EXPECT_EQ(site->isMdiChild(), c.frame == sub) << c.name;
+        EXPECT_EQ(site->isMdiForm(), c.form == &main) << c.name;
+        EXPECT_EQ(FormSite::of(c.widget), site) << c.name; // one site per form
+    }
+    EXPECT_EQ(FormSite::of(nullptr), nullptr);
 }
 
 #include "HostTest.moc"

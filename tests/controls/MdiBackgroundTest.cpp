@@ -54,6 +54,11 @@ TEST(CMdiBackground, AttachingPaintsTheWorkspaceColour) {
     EXPECT_EQ(m.form->findChild<QWidget*>("mdiBackPicture")->isVisible(), false);
     bg.setClient(nullptr);
     EXPECT_EQ(m.form->findChild<QWidget*>("mdiBackPicture"), nullptr);
+    // Detaching removes the surface and forgets the form; the background handed over stays.
+    EXPECT_EQ(at(m.area->background().textureImage(), 10, 10), host::rgb(171, 171, 171));
+    bg.setBackStyle(1);
+    bg.Refresh(); // no client: nothing is painted
+    EXPECT_EQ(at(m.area->background().textureImage(), 10, 10), host::rgb(171, 171, 171));
 }
 
 TEST(CMdiBackground, BandColours) {

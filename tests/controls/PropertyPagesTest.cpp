@@ -220,6 +220,30 @@ TEST(ppgGeneral, ColourDialogAndIconSizeOptions) {
     EXPECT_TRUE(page.changed());
 }
 
+TEST(ppgGeneral, AnIconSizeOutsideTheOptionsGivesItsErrorToTheHost) {
+    struct Case {
+        int size;
+        int error; // 0: the option of that index is checked
+    };
+    const Case cases[] = {{0, 0}, {3, 0}, {4, 340}, {-1, 340}, {7, 340}};
+    for (const Case& c : cases) {
+        RecordingMenuControl control = generalControl();
+        control.values["ItemIconSize"] = c.size;
+        ppgGeneral page;
+        page.setSelectedControls({&control});
+        int error = 0;
+        try {
+            page.selectionChanged();
+        } catch (const host::HostError& e) {
+            error = e.number();
+        }
+        EXPECT_EQ(error, c.error) << c.size;
+        if (c.error == 0) {
+            EXPECT_TRUE(page.optIconSize[c.size]->isChecked()) << c.size;
+        }
+    }
+}
+
 TEST(ppgGeneral, MissingPropertyEndsTheApplyThere) {
     RecordingMenuControl control = generalControl();
     ppgGeneral page;
@@ -304,24 +328,32 @@ TEST(ppgMenuObjects, MovingToAnotherMenuWritesTheShownOneThenReadsTheNewOne) {
     EXPECT_EQ(page.txtItemCaption->text(), "Öğe 3.2");
 }
 
-TEST(ppgMenuObjects, NeverWritesAnItemPastTheCount) {
+TEST(ppgMenuObjects, LoweringTheCountLeavesTheCurrentItemAndEveryItemItsOwnData) {
     RecordingMenuControl control = menuControl();
     control.values["CurrentItem"] = 3;
     ppgMenuObjects page;
     page.setSelectedControls({&control});
     page.selectionChanged();
+    EXPECT_EQ(page.txtItemCaption->text(), "Öğe 2.3");
     QTest::mouseClick(page.cmdMaxItemsDown, Qt::LeftButton);
-    QTest::mouseClick(page.cmdMaxItemsDown, Qt::LeftButton);
-    QTest::mouseClick(page.cmdMaxItemsDown, Qt::LeftButton); // stops at 1
-    EXPECT_EQ(page.itemCount(), 1);
-    EXPECT_EQ(page.txtCurrentItem->text(), "3"); // unchanged until apply
+    EXPECT_EQ(page.itemCount(), 2);
+    EXPECT_EQ(page.txtCurrentItem->text(), "3");
     page.applyChanges();
-    EXPECT_EQ(control.perMenu["MaxItems@2"].toInt(), 1);
-    EXPECT_EQ(control.values["CurrentItem"].toInt(), 1);
-    for (const QString& w : control.writes)
-        EXPECT_NE(w.section(':', 0, 0), "CurrentItem=3");
-    QTest::mouseClick(page.cmdCurrentItemUp, Qt::LeftButton); // stops at the count
-    EXPECT_EQ(page.itemCounter(), 1);
+    EXPECT_EQ(control.perMenu["MaxItems@2"].toInt(), 2);
+    EXPECT_EQ(control.values["CurrentItem"].toInt(), 3); // the current item stays as it was
+    EXPECT_EQ(page.txtCurrentItem->text(), "3");
+    for (int m = 1; m <= 3; ++m)
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(control.perItem[QStringLiteral("ItemCaption@%1.%2").arg(m).arg(i)].toString(),
+                      QStringLiteral("Öğe %1.%2").arg(m).arg(i))
+                << m << "." << i;
+
+    // The count stops at 1; the item ">" stops at the count shown on the page.
+    QTest::mouseClick(page.cmdMaxItemsDown, Qt::LeftButton);
+    QTest::mouseClick(page.cmdMaxItemsDown, Qt::LeftButton);
+    EXPECT_EQ(page.itemCount(), 1);
+    QTest::mouseClick(page.cmdCurrentItemUp, Qt::LeftButton);
+    EXPECT_EQ(page.itemCounter(), 3);
 }
 
 TEST(ppgMenuObjects, ApplyOrder) {

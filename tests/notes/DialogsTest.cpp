@@ -25,16 +25,7 @@ protected:
     // The note form with debtor 1 selected, and the series dialog opened from it; `action` works on
     // the dialog while it is open.
     void withDialog(const std::function<void(FrmSenetEkle&)>& action) {
-        FrmSenet& f = openForm();
-        modals.next([action](QWidget* w) {
-            auto* d = qobject_cast<FrmSenetEkle*>(w);
-            ASSERT_NE(d, nullptr);
-            action(*d);
-            if (d->isVisible())
-                QTest::mouseClick(d->PushButton1, Qt::LeftButton);
-        });
-        f.Command15->click();
-        EXPECT_TRUE(modals.idle());
+        inModalDialog(openForm().Command15, &FrmSenetEkle::PushButton1, action);
     }
     static void compute(FrmSenetEkle& d, const QString& total, int count, int days) {
         retype(d.Senetler_Tutar, total);

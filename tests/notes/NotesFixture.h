@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -210,6 +211,22 @@ protected:
         f.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
         return f;
+    }
+
+    // Clicks `opener`, a button that shows a `Dialog` modally, and runs `action` on the dialog while it
+    // is open; a dialog still open afterwards is closed with its button `cancel`.
+    template <class Dialog>
+    void inModalDialog(QPushButton* opener, QPushButton* Dialog::*cancel,
+                       const std::function<void(Dialog&)>& action) {
+        modals.next([action, cancel](QWidget* w) {
+            auto* d = qobject_cast<Dialog*>(w);
+            ASSERT_NE(d, nullptr);
+            action(*d);
+            if (d->isVisible())
+                QTest::mouseClick(d->*cancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(opener, Qt::LeftButton);
+        EXPECT_TRUE(modals.idle());
     }
 
     // Saves a picture of `w` for a person to look at, into the build's screenshot folder.

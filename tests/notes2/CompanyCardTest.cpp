@@ -439,6 +439,35 @@ TEST_F(CompanyCard, AStoredProvinceNoLongerListedSelectsNoneAndKeepsTheDistricts
     EXPECT_TRUE(messages.empty());
 }
 
+// A province or district that no list selects keeps its stored name when the card is saved; a
+// province the user picks takes an unpicked district's name with it.
+TEST_F(CompanyCard, SavingKeepsTheStoredProvinceAndDistrictThatTheUserDidNotPick) {
+    auto saved = [this](const std::function<void(FrmFirma&)>& edit) {
+        FrmFirma& w = card();
+        showActive(w);
+        edit(w);
+        QTest::mouseClick(w.BackstageButton7, Qt::LeftButton);
+        db::Recordset row = company(1);
+        return std::pair(row.value(u"IL").toString(), row.value(u"ILCE").toString());
+    };
+    MainConnection().execute(QStringLiteral(
+        "INSERT INTO TBLFIRMA (ID, CARI_ADI, IL, ILCE) VALUES (1, 'Eski', 'Atlantis', 'Merkez')"));
+    EXPECT_EQ(saved([](FrmFirma&) {}), std::pair(QStringLiteral("Atlantis"), QStringLiteral("Merkez")));
+
+    MainConnection().execute(
+        QStringLiteral("UPDATE TBLFIRMA SET IL = 'Samsun', ILCE = 'Eski Köy' WHERE ID = 1"));
+    EXPECT_EQ(saved([](FrmFirma& w) { EXPECT_EQ(w.IL->currentText(), QStringLiteral("Samsun")); }),
+              std::pair(QStringLiteral("Samsun"), QStringLiteral("Eski Köy")));
+
+    EXPECT_EQ(saved([](FrmFirma& w) {
+                  w.IL->setFocus();
+                  typeText(w.IL, QStringLiteral("ord"));
+                  EXPECT_EQ(w.IL->currentText(), QStringLiteral("Ordu"));
+              }),
+              std::pair(QStringLiteral("Ordu"), QString()));
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(CompanyCard, KapatClosesWithoutSavingAndShowModalReturns) {
     insertCompany();
     SavePictureAsJpeg(sampleLogo(), logo(1));
