@@ -509,8 +509,26 @@ private:
     };
 
     QString evaluateText(const CompiledObject& co, db::Value* single) {
+        auto valueOf = [&](const TextTemplate::Segment& seg) {
+            db::Value v;
+            if (seg.variableName) {
+                bool found = false;
+                v = name(seg.source.trimmed(), &found);
+            } else {
+                v = seg.expression.evaluate(*this);
+            }
+            if (single)
+                *single = v;
+            return formatValue(v, co.def->format);
+        };
+        if (!co.def->hideEmptyLines) {
+            QString out;
+            for (const TextTemplate::Segment& seg : co.text.segments())
+                out += seg.source.isNull() ? seg.literal : valueOf(seg);
+            return out;
+        }
         // The lines of the content, each with whether it holds references and whether one of them
-        // printed anything (hideEmptyLines leaves out the lines whose references all print empty).
+        // printed anything: the lines whose references all print empty are left out.
         struct Line {
             QString text;
             bool references = false, filled = false;
@@ -524,23 +542,14 @@ private:
                     lines.append(Line{parts[i]});
                 continue;
             }
-            db::Value v;
-            if (seg.variableName) {
-                bool found = false;
-                v = name(seg.source.trimmed(), &found);
-            } else {
-                v = seg.expression.evaluate(*this);
-            }
-            if (single)
-                *single = v;
-            const QString text = formatValue(v, co.def->format);
+            const QString text = valueOf(seg);
             lines.back().text += text;
             lines.back().references = true;
             lines.back().filled = lines.back().filled || !text.trimmed().isEmpty();
         }
         QStringList out;
         for (const Line& l : lines)
-            if (!co.def->hideEmptyLines || !l.references || l.filled)
+            if (!l.references || l.filled)
                 out << l.text;
         return out.join(QLatin1Char('\n'));
     }
