@@ -3,9 +3,9 @@
 #include "platform/db/Errors.h"
 #include "platform/sys/InstallConfig.h"
 #include "platform/sys/LoginPassword.h"
+#include "platform/sys/PrivateFiles.h"
 #include "setup/SeedData.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -136,8 +136,10 @@ void createInstallation(const QString& folder, const QString& adminUser, const Q
         throw SetupError(QStringLiteral("The database '%1' exists already; nothing was changed.").arg(databaseFile));
     if (adminUser.trimmed().isEmpty() || adminPassword.isEmpty())
         throw SetupError(QStringLiteral("A login account needs a user name and a password"));
-    if (!QDir().mkpath(databaseFolder))
-        throw SetupError(QStringLiteral("The folder '%1' cannot be created").arg(databaseFolder));
+    // Only the installation's account reads the database: the folder is 0700, the file 0600.
+    QString why;
+    if (!sys::makePrivateFolder(databaseFolder, &why))
+        throw SetupError(QStringLiteral("The folder '%1' cannot be created: %2").arg(databaseFolder, why));
 
     // The database is built under a temporary name and moved into place only when it is complete.
     const QString temp = databaseFolder + QStringLiteral("/.Tarvolin.mdb.setup");

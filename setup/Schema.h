@@ -28,8 +28,9 @@ void seedDatabase(db::Connection& connection);
 void addLoginAccount(db::Connection& connection, const QString& userName, const QString& password);
 
 // Creates "database/Tarvolin.mdb" and "Tarvolin.conf" (mode 0600) in `programFolder`, with a newly
-// generated database password and the first login account. Refuses (SetupError) when the database
-// exists already; nothing is changed then. Nothing half-made stays behind on failure.
+// generated database password and the first login account; the folder "database" gets the mode 0700,
+// also when it existed already. Refuses (SetupError) when the database exists already; nothing is
+// changed then. Nothing half-made stays behind on failure.
 void createInstallation(const QString& programFolder, const QString& adminUser, const QString& adminPassword);
 
 

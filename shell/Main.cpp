@@ -4,6 +4,7 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/SharedWindow.h"
 #include "platform/sys/InstallConfig.h"
+#include "platform/sys/PrivateFiles.h"
 #include "platform/sys/ProgramFolder.h"
 #include "platform/sys/SingleInstance.h"
 #include "shell/FrmGiris1.h"
@@ -18,6 +19,9 @@ StartResult Main(sys::SingleInstance& instance) {
                       forms::Buttons::Ok, forms::Icon::Information);
         return StartResult::AlreadyRunning;
     }
+    // An installation made before its data was kept private: the folder is closed to other accounts
+    // here, the database and its companion files by the connection that opens them.
+    sys::makePrivate(sys::programPath(QStringLiteral("database")));
     const QString cannotStart = QStringLiteral("Tarvolin Senet Takip cannot start.\n\n");
     try {
         forms::shared<FrmGiris1>().show();

@@ -1,5 +1,6 @@
 // The data layer against bare SQLite on the same database and the same statements:
-//   ReadNotes:    10 000 notes read through a Recordset / a bare sqlite3_step loop
+//   ReadNotes:    10 000 notes read through a Recordset / a bare sqlite3_step loop reading every value
+//                 in place
 //   InsertSeries: a 360-note series inserted in one transaction / bare prepared inserts
 
 #include "platform/db/Connection.h"
@@ -13,10 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <memory>
+#include <cmath>
 #include <string>
-#include <variant>
-#include <vector>
 
 namespace {
 
@@ -75,13 +74,25 @@ Database& database() {
     return d;
 }
 
+// A bare connection opened as the layer opens its own: one thread, no locking of SQLite's own.
 struct Bare {
     sqlite3* db = nullptr;
-    explicit Bare(const QString& file) { sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr); }
+    explicit Bare(const QString& file) {
+        sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
     ~Bare() { sqlite3_close_v2(db); }
 };
 
 const char* const ReadSql = "SELECT * FROM TBLSENETLER";
+constexpr int Amount = 6; // TUTAR
+
+// The sum of the amounts, in ten-thousandths, that a read of every note gives.
+long long expectedChecksum() {
+    long long sum = 0;
+    for (int i = 0; i < NoteCount; ++i)
+        sum += 2500000 + i;
+    return sum;
+}
 
 void readLayer(benchmark::State& state) {
     db::Connection conn = db::Connection::open(database().connectionText());
@@ -89,40 +100,54 @@ void readLayer(benchmark::State& state) {
         const db::Recordset rs = conn.query(QString::fromLatin1(ReadSql));
         long long checksum = 0;
         for (int r = 0; r < rs.recordCount(); ++r)
-            checksum += rs.valueAt(r, 6).toMoney().units();
+            checksum += rs.valueAt(r, Amount).toMoney().units();
         benchmark::DoNotOptimize(checksum);
-        if (rs.recordCount() != NoteCount)
-            state.SkipWithError("wrong row count");
+        if (rs.recordCount() != NoteCount || checksum != expectedChecksum())
+            state.SkipWithError("wrong rows");
     }
 }
 
-using BareValue = std::variant<std::monostate, long long, double, std::string>;
-
+// The same statement stepped bare: every column of every row read once with the call that matches
+// its stored type (whole number, double, the text in place), as the layer reads it, and the amounts
+// rounded to ten-thousandths as the layer rounds them. Nothing is copied or converted.
 void readBaseline(benchmark::State& state) {
     Bare bare(database().file);
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(bare.db, ReadSql, -1, &stmt, nullptr);
         const int n = sqlite3_column_count(stmt);
-        std::vector<BareValue> values;
+        long long checksum = 0;
+        int rows = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
+            ++rows;
             for (int i = 0; i < n; ++i) {
                 switch (sqlite3_column_type(stmt, i)) {
-                case SQLITE_INTEGER: values.emplace_back(sqlite3_column_int64(stmt, i)); break;
-                case SQLITE_FLOAT: values.emplace_back(sqlite3_column_double(stmt, i)); break;
-                case SQLITE_NULL: values.emplace_back(); break;
+                case SQLITE_INTEGER: {
+                    const long long v = sqlite3_column_int64(stmt, i);
+                    if (i == Amount)
+                        checksum += v * 10000;
+                    benchmark::DoNotOptimize(v);
+                    break;
+                }
+                case SQLITE_FLOAT: {
+                    const double d = sqlite3_column_double(stmt, i);
+                    if (i == Amount)
+                        checksum += std::llround(d * 10000);
+                    benchmark::DoNotOptimize(d);
+                    break;
+                }
+                case SQLITE_NULL:
+                    break;
                 default:
-                    values.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                                    sqlite3_column_bytes(stmt, i)));
+                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
+                    benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, i));
                 }
             }
         }
         sqlite3_finalize(stmt);
-        long long checksum = 0;
-        for (size_t k = 6; k < values.size(); k += n)
-            if (const auto* v = std::get_if<long long>(&values[k]))
-                checksum += *v;
         benchmark::DoNotOptimize(checksum);
+        if (rows != NoteCount || checksum != expectedChecksum())
+            state.SkipWithError("wrong rows");
     }
 }
 
@@ -142,6 +167,22 @@ void insertLayer(benchmark::State& state) {
     }
 }
 
+// "YYYY-MM-DD", the form the layer stores a date in, without a terminating zero.
+void isoDate(char (&out)[10], QDate d) {
+    const int parts[] = {d.year(), d.month(), d.day()};
+    const int widths[] = {4, 2, 2};
+    char* p = out;
+    for (int k = 0; k < 3; ++k) {
+        if (k)
+            *p++ = '-';
+        for (int w = widths[k] - 1, v = parts[k]; w >= 0; --w, v /= 10)
+            p[w] = static_cast<char>('0' + v % 10);
+        p += widths[k];
+    }
+}
+
+// The same series bound bare into one prepared INSERT: the texts in place, the dates written as the
+// layer writes them.
 void insertBaseline(benchmark::State& state) {
     Bare bare(database().file);
     const char* sql =
@@ -153,15 +194,16 @@ void insertBaseline(benchmark::State& state) {
     for (auto _ : state) {
         sqlite3_exec(bare.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         const QDate date(2024, 3, 1);
+        char issued[10], due[10];
+        isoDate(issued, date);
         for (int i = 1; i <= SeriesLength; ++i) {
-            const std::string d = date.toString(Qt::ISODate).toStdString();
-            const std::string due = date.addDays(30 * i).toString(Qt::ISODate).toStdString();
+            isoDate(due, date.addDays(30 * i));
             sqlite3_bind_int(stmt, 1, 7);
             sqlite3_bind_int(stmt, 2, i);
             sqlite3_bind_int(stmt, 3, 100000 + i);
-            sqlite3_bind_text(stmt, 4, d.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(stmt, 5, due.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(stmt, 6, d.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 4, issued, sizeof issued, SQLITE_STATIC);
+            sqlite3_bind_text(stmt, 5, due, sizeof due, SQLITE_STATIC);
+            sqlite3_bind_text(stmt, 6, issued, sizeof issued, SQLITE_STATIC);
             sqlite3_bind_text(stmt, 7, "TL", -1, SQLITE_STATIC);
             sqlite3_bind_double(stmt, 8, 250.0 + (100000 + i) / 10000.0);
             sqlite3_bind_text(stmt, 9, "", -1, SQLITE_STATIC);

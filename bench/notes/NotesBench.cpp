@@ -1,6 +1,7 @@
-// The note form's two busiest fills against bare SQLite on the same database and the same rows:
+// The note form's two busiest fills against bare SQLite on the same database and the same rows; each
+// baseline steps the same statement and reads every column of every row in place, nothing more:
 //   DebtorSearch:  the debtor search "Ali" over 100 000 debtors into the debtor grid / the bare query
-//                  with SQLite's own LIKE, every column of every found row read
+//                  with SQLite's own LIKE
 //   DebtorListAll: the search with all three boxes empty (every debtor) / the bare query
 //   NoteGrids:     the notes grid and the unpaid-notes grid of a debtor with 500 notes / the two
 //                  bare queries
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr int DebtorCount = 100000;
-constexpr int BusyDebtor = 77;
+constexpr long long BusyDebtor = 77;
 constexpr int BusyDebtorNotes = 500;
 const char* const Password = "bench";
 
@@ -130,15 +131,21 @@ Database& database() {
     return d;
 }
 
-using BareValue = std::variant<std::monostate, long long, double, std::string>;
+// A bound value of a bare statement: a text, or a whole number as the layer binds a key.
+using BareParam = std::variant<std::string, long long>;
 
-// Runs a bare statement and keeps every value of every row, as a program would.
-size_t bareQuery(sqlite3* db, const char* sql, const std::vector<std::string>& texts,
-                 std::vector<BareValue>& values) {
+// Runs a bare statement and reads every column of every row once, with the call that matches its
+// stored type (whole number, double, the text in place), as the layer reads them; nothing is copied
+// or converted. Returns the number of rows.
+size_t bareQuery(sqlite3* db, const char* sql, const std::vector<BareParam>& params) {
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    for (size_t i = 0; i < texts.size(); ++i)
-        sqlite3_bind_text(stmt, static_cast<int>(i) + 1, texts[i].c_str(), -1, SQLITE_STATIC);
+    for (size_t i = 0; i < params.size(); ++i) {
+        if (const auto* text = std::get_if<std::string>(&params[i]))
+            sqlite3_bind_text(stmt, static_cast<int>(i) + 1, text->c_str(), -1, SQLITE_STATIC);
+        else
+            sqlite3_bind_int64(stmt, static_cast<int>(i) + 1, std::get<long long>(params[i]));
+    }
     const int n = sqlite3_column_count(stmt);
     size_t rows = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -146,17 +153,16 @@ size_t bareQuery(sqlite3* db, const char* sql, const std::vector<std::string>& t
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(stmt, i)) {
             case SQLITE_INTEGER:
-                values.emplace_back(sqlite3_column_int64(stmt, i));
+                benchmark::DoNotOptimize(sqlite3_column_int64(stmt, i));
                 break;
             case SQLITE_FLOAT:
-                values.emplace_back(sqlite3_column_double(stmt, i));
+                benchmark::DoNotOptimize(sqlite3_column_double(stmt, i));
                 break;
             case SQLITE_NULL:
-                values.emplace_back();
                 break;
             default:
-                values.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                                static_cast<size_t>(sqlite3_column_bytes(stmt, i))));
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, i));
             }
         }
     }
@@ -164,9 +170,13 @@ size_t bareQuery(sqlite3* db, const char* sql, const std::vector<std::string>& t
     return rows;
 }
 
+// A bare connection opened as the layer opens its own: one thread, no locking of SQLite's own.
 struct Bare {
     sqlite3* db = nullptr;
-    Bare() { sqlite3_open_v2(database().file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr); }
+    Bare() {
+        sqlite3_open_v2(database().file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
+    }
     ~Bare() { sqlite3_close_v2(db); }
 };
 
@@ -197,39 +207,48 @@ grid::Grid& debtorGrid() {
     return *g;
 }
 
+// The search's own statement with SQLite's LIKE for the name; an empty box is "IS NOT NULL", as the
+// note form says it.
 void searchBaseline(benchmark::State& state, const char* name) {
     Bare bare;
     const std::string pattern = std::string(name) + "%";
+    const bool all = pattern == "%";
+    const size_t expected = all ? DebtorCount : DebtorCount / std::size(FirstNames);
     for (auto _ : state) {
-        std::vector<BareValue> values;
-        const size_t rows = bareQuery(bare.db,
-                                      "SELECT * FROM TBLSENETKIMLIK WHERE B_ADI LIKE ? AND B_TC LIKE ? AND "
-                                      "B_OZEL_KOD LIKE ?",
-                                      {pattern, "%", "%"}, values);
-        benchmark::DoNotOptimize(values.data());
+        const size_t rows =
+            all ? bareQuery(bare.db,
+                            "SELECT * FROM TBLSENETKIMLIK WHERE B_ADI IS NOT NULL AND B_TC IS NOT NULL AND "
+                            "B_OZEL_KOD IS NOT NULL",
+                            {})
+                : bareQuery(bare.db,
+                            "SELECT * FROM TBLSENETKIMLIK WHERE B_ADI LIKE ? AND B_TC IS NOT NULL AND "
+                            "B_OZEL_KOD IS NOT NULL",
+                            {pattern});
         state.counters["rows"] = static_cast<double>(rows);
+        if (rows != expected)
+            state.SkipWithError("wrong row count");
     }
 }
 
 void searchNoteForm(benchmark::State& state, const char* name) {
     grid::Grid& g = debtorGrid();
+    const size_t expected = *name ? DebtorCount / std::size(FirstNames) : DebtorCount;
     for (auto _ : state) {
         notes::SearchDebtors(g, QString::fromUtf8(name), QString(), QString());
         state.counters["rows"] = g.rowCount();
+        if (static_cast<size_t>(g.rowCount()) != expected)
+            state.SkipWithError("wrong row count");
     }
 }
 
 void noteGridsBaseline(benchmark::State& state) {
     Bare bare;
-    const std::string key = std::to_string(BusyDebtor);
     for (auto _ : state) {
-        std::vector<BareValue> all, unpaid;
-        const size_t rows =
-            bareQuery(bare.db, "SELECT rowid, * FROM TBLSENETLER WHERE GENEL_ID = ?", {key}, all);
-        bareQuery(bare.db, "SELECT rowid, * FROM TBLSENETLER WHERE GENEL_ID = ? AND ODEME_DURUM = 0", {key},
-                  unpaid);
-        benchmark::DoNotOptimize(all.data());
-        benchmark::DoNotOptimize(unpaid.data());
+        const size_t rows = bareQuery(
+            bare.db, "SELECT rowid AS SATIR_NO, * FROM TBLSENETLER WHERE GENEL_ID = ?", {BusyDebtor});
+        bareQuery(bare.db,
+                  "SELECT rowid AS SATIR_NO, * FROM TBLSENETLER WHERE GENEL_ID = ? AND ODEME_DURUM = 0",
+                  {BusyDebtor});
         if (rows != BusyDebtorNotes)
             state.SkipWithError("wrong row count");
     }

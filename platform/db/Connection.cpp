@@ -3,13 +3,17 @@
 #include "platform/db/ConnectionImpl.h"
 #include "platform/db/ConnectionText.h"
 #include "platform/db/JetSql.h"
+#include "platform/sys/PrivateFiles.h"
 
+#include <algorithm>
+#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUuid>
 #include <sodium.h>
+#include <string>
 
 namespace db {
 namespace {
@@ -54,6 +58,14 @@ bool passwordMatches(const QString& password, const QByteArray& record) {
            sodium_memcmp(expected.constData(), actual.constData(), actual.size()) == 0;
 }
 
+// Takes the group's and others' rights off the database file and the -wal and -shm files SQLite
+// keeps beside it. SQLite gives the companions it creates the mode of the database file. A file of
+// another account, or on a file system without modes, keeps its mode: the open goes on.
+void keepPrivate(const QString& file) {
+    for (const char* companion : {"", "-wal", "-shm"})
+        sys::makePrivate(file + QLatin1String(companion));
+}
+
 std::shared_ptr<ConnectionImpl> openFile(const QString& file, bool readOnly, bool create) {
     auto impl = std::make_shared<ConnectionImpl>();
     impl->file = file;
@@ -89,6 +101,38 @@ std::shared_ptr<ConnectionImpl> openFile(const QString& file, bool readOnly, boo
     return impl;
 }
 
+// The most rows a query makes room for before it has read them.
+constexpr size_t MaxReservedRows = 100000;
+
+// The text of one column in the row read last, with the value it gave. Consecutive rows often hold
+// the same text (a series' currency, place, creditor, amount in words and dates): such a value
+// shares the one read for the row above instead of being decoded and stored again.
+class RepeatedText {
+public:
+    // Appends column `i` of the current row to `values`.
+    void append(std::vector<Value>& values, const StatementLease& stmt, int i, ColumnType type) {
+        sqlite3_stmt* s = stmt.get();
+        const int storage = sqlite3_column_type(s, i);
+        if (storage != SQLITE_TEXT) {
+            values.push_back(stmt.column(i, type, storage));
+            return;
+        }
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        const size_t size = static_cast<size_t>(sqlite3_column_bytes(s, i));
+        if (!valid_ || size != bytes_.size() || std::memcmp(text, bytes_.data(), size) != 0) {
+            value_ = stmt.column(i, type, storage);
+            bytes_.assign(text, size);
+            valid_ = true;
+        }
+        values.push_back(value_);
+    }
+
+private:
+    std::string bytes_;
+    Value value_;
+    bool valid_ = false;
+};
+
 // A name in the program's dialect, where "…" would be a string.
 QString jetIdentifier(const QString& name) {
     if (name.contains(QLatin1Char(']')))
@@ -109,6 +153,7 @@ Connection Connection::open(const QString& connectionText) {
     const QFileInfo info(parsed.dataSource);
     if (!info.exists() || !info.isFile())
         throw ConnectionError(QStringLiteral("Could not find file '%1'.").arg(parsed.dataSource));
+    keepPrivate(parsed.dataSource);
     auto impl = openFile(parsed.dataSource, parsed.readOnly, false);
     Value stored;
     try {
@@ -123,17 +168,30 @@ Connection Connection::open(const QString& connectionText) {
     }
     if (stored.isNull() || !passwordMatches(parsed.password, stored.toString().toLatin1()))
         throw ConnectionError(QStringLiteral("Not a valid password."));
+    // The first read made the companions, with the mode of the file made private above; a copy of
+    // the program that opened the file before it was made private may have made them otherwise.
+    keepPrivate(parsed.dataSource);
     return Connection(std::move(impl));
 }
 
 Connection Connection::create(const QString& file, const QString& password) {
     if (QFileInfo::exists(file))
         throw ConnectionError(QStringLiteral("The database '%1' already exists").arg(file));
-    auto impl = openFile(file, false, true);
-    impl->exec("CREATE TABLE SysTarvolin (Ad TEXT PRIMARY KEY, Deger TEXT)");
-    Connection c(std::move(impl));
-    c.setPassword(password);
-    return c;
+    // SQLite would make the file with the umask's mode; an empty file is a new database to it.
+    QString why;
+    if (!sys::createPrivateFile(file, &why))
+        throw ConnectionError(QStringLiteral("The database '%1' cannot be created: %2").arg(file, why));
+    try {
+        auto impl = openFile(file, false, true);
+        impl->exec("CREATE TABLE SysTarvolin (Ad TEXT PRIMARY KEY, Deger TEXT)");
+        Connection c(std::move(impl));
+        c.setPassword(password);
+        return c;
+    } catch (...) {
+        for (const char* companion : {"", "-wal", "-shm"})
+            QFile::remove(file + QLatin1String(companion));
+        throw;
+    }
 }
 
 QString Connection::fileName() const {
@@ -170,9 +228,15 @@ Recordset Connection::query(const QString& sql, const Params& params) {
         f.type = columnTypeFromDeclaration(sqlite3_column_decltype(stmt.get(), i));
         rs.fields_.push_back(std::move(f));
     }
+    // Room for as many rows as the statement gave last time (a grid is refilled by the same
+    // statement again and again), so that the values are not moved while the result grows.
+    rs.values_.reserve(std::min<size_t>(stmt.lastRowCount(), MaxReservedRows) * static_cast<size_t>(n));
+    std::vector<RepeatedText> above(static_cast<size_t>(n));
     while (stmt.step())
         for (int i = 0; i < n; ++i)
-            rs.values_.push_back(stmt.column(i, rs.fields_[i].type));
+            above[static_cast<size_t>(i)].append(rs.values_, stmt, i, rs.fields_[i].type);
+    if (n > 0)
+        stmt.setLastRowCount(rs.values_.size() / static_cast<size_t>(n));
     return rs;
 }
 

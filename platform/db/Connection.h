@@ -33,11 +33,14 @@ public:
 
     // Opens the database named by the connection text and checks its password. Throws
     // db::ConnectionTextError for a malformed text and db::ConnectionError when the file is missing,
-    // is not a database of this program, or the password does not match.
+    // is not a database of this program, or the password does not match. The file and its -wal and
+    // -shm files are made private to their owner on the way (sys::makePrivate); one of another
+    // account keeps its mode.
     static Connection open(const QString& connectionText);
 
-    // Creates a new database file (which must not exist) protected by `password`. Used by the set-up
-    // program and by tests; the program never creates a database.
+    // Creates a new database file (which must not exist) protected by `password`, with the mode 0600
+    // whatever the umask; its -wal and -shm files follow that mode. Used by the set-up program and by
+    // tests; the program never creates a database.
     static Connection create(const QString& file, const QString& password);
 
     bool isOpen() const { return impl_ != nullptr; }

@@ -188,8 +188,7 @@ bool StatementLease::step() {
     owner_->fail(QStringLiteral("The database refused the statement"), sql_, rc);
 }
 
-Value StatementLease::column(int i, ColumnType type) const {
-    const int storage = sqlite3_column_type(stmt_, i);
+Value StatementLease::column(int i, ColumnType type, int storage) const {
     if (storage == SQLITE_NULL)
         return Value();
     auto text = [&] {
@@ -257,7 +256,7 @@ StatementLease ConnectionImpl::prepare(const QString& sql) {
         if (!it->inUse && it->sql == sql) {
             it->inUse = true;
             cache_.splice(cache_.begin(), cache_, it);
-            return StatementLease(this, cache_.front().stmt.get(), true, sql);
+            return StatementLease(this, cache_.front().stmt.get(), true, sql, &cache_.front().lastRowCount);
         }
     }
     const QByteArray utf8 = sql.toUtf8();
@@ -284,7 +283,7 @@ StatementLease ConnectionImpl::prepare(const QString& sql) {
         }
     }
     cache_.push_front(CachedStatement{sql, std::move(stmt), true});
-    return StatementLease(this, cache_.front().stmt.get(), true, sql);
+    return StatementLease(this, cache_.front().stmt.get(), true, sql, &cache_.front().lastRowCount);
 }
 
 void ConnectionImpl::releaseStatement(sqlite3_stmt* stmt, bool cached) {

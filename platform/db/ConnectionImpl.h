@@ -41,11 +41,12 @@ struct ConnectionImpl;
 // A prepared statement borrowed from the connection's cache; reset and returned when it goes away.
 class StatementLease {
 public:
-    StatementLease(ConnectionImpl* owner, sqlite3_stmt* stmt, bool cached, QString sql)
-        : owner_(owner), stmt_(stmt), cached_(cached), sql_(std::move(sql)) {}
+    StatementLease(ConnectionImpl* owner, sqlite3_stmt* stmt, bool cached, QString sql,
+                   std::size_t* lastRowCount = nullptr)
+        : owner_(owner), stmt_(stmt), cached_(cached), sql_(std::move(sql)), lastRowCount_(lastRowCount) {}
     StatementLease(StatementLease&& o) noexcept
         : owner_(o.owner_), stmt_(std::exchange(o.stmt_, nullptr)), cached_(o.cached_),
-          sql_(std::move(o.sql_)) {}
+          sql_(std::move(o.sql_)), lastRowCount_(o.lastRowCount_) {}
     StatementLease(const StatementLease&) = delete;
     StatementLease& operator=(const StatementLease&) = delete;
     StatementLease& operator=(StatementLease&&) = delete;
@@ -57,14 +58,24 @@ public:
     void bindAll(const Params& params);
     // Steps once: true when a row is ready, false when done. Throws db::StatementError.
     bool step();
+    // How many rows the statement gave the last time it was read to its end (0 the first time), so
+    // that a reader can make room for about as many at once.
+    std::size_t lastRowCount() const { return lastRowCount_ ? *lastRowCount_ : 0; }
+    void setLastRowCount(std::size_t rows) {
+        if (lastRowCount_)
+            *lastRowCount_ = rows;
+    }
     // Reads column `i` of the current row, converted by its declared type.
-    Value column(int i, ColumnType type) const;
+    Value column(int i, ColumnType type) const { return column(i, type, sqlite3_column_type(stmt_, i)); }
+    // The same when the caller has asked for the value's storage class (SQLITE_TEXT, …) already.
+    Value column(int i, ColumnType type, int storage) const;
 
 private:
     ConnectionImpl* owner_;
     sqlite3_stmt* stmt_;
     bool cached_;
     QString sql_;
+    std::size_t* lastRowCount_;
 };
 
 struct ConnectionImpl {
@@ -92,6 +103,7 @@ private:
         QString sql;
         StatementHandle stmt;
         bool inUse = false;
+        std::size_t lastRowCount = 0;
     };
     std::list<CachedStatement> cache_; // most recently used first
     QHash<QString, QString> translations_;

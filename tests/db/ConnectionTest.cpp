@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionText.h"
 #include "platform/db/Errors.h"
+#include "tests/support/FileModes.h"
 
 #include <QTemporaryDir>
 
@@ -226,6 +227,53 @@ TEST_F(ConnectionTest, ReadOnlyConnectionsCannotWrite) {
     db::Connection ro = db::Connection::open(connectionText(file, QStringLiteral("pw")) + QStringLiteral(";Mode=Read"));
     EXPECT_TRUE(ro.isReadOnly());
     EXPECT_THROW(ro.execute(QStringLiteral("DELETE FROM K")), db::StatementError);
+}
+
+// Consecutive rows that repeat a text share its value; one that differs, also in a single letter,
+// is read as stored.
+TEST_F(ConnectionTest, RepeatedAndChangingTextsReadAsStored) {
+    const struct {
+        const char* remark;
+        QDate due;
+    } rows[] = {{"ab", QDate(2025, 3, 1)}, {"ab", QDate(2025, 3, 1)}, {"ac", QDate(2025, 3, 2)},
+                {"", QDate(2025, 3, 2)},   {nullptr, QDate()},        {"ab", QDate(2025, 3, 1)}};
+    int id = 0;
+    for (const auto& r : rows)
+        conn.insertRow(QStringLiteral("N"), {{"ID", ++id},
+                                             {"Not", r.remark ? db::Value(r.remark) : db::Value()},
+                                             {"VEDE_THR", r.due.isValid() ? db::Value(r.due) : db::Value()}});
+    for (int round = 0; round < 2; ++round) { // the second read runs the same statement again
+        const db::Recordset rs = conn.query(QStringLiteral("SELECT [Not], VEDE_THR FROM N ORDER BY ID"));
+        ASSERT_EQ(rs.recordCount(), static_cast<int>(std::size(rows)));
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(rs.valueAt(r, 0), rows[r].remark ? db::Value(rows[r].remark) : db::Value());
+            EXPECT_EQ(rs.valueAt(r, 1), rows[r].due.isValid() ? db::Value(rows[r].due) : db::Value());
+        }
+    }
+}
+
+// The database and the files SQLite keeps beside it are their owner's alone whatever the umask, and
+// the files of an earlier installation are closed to others when they are next opened.
+TEST(PrivateDatabase, TheFilesAreTheOwnersWhateverTheUmask) {
+    const char* const files[] = {"", "-wal", "-shm"};
+    for (const int mask : {0000, 0022}) {
+        SCOPED_TRACE(mask);
+        testing_support::ScopedUmask umask(mask);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Tarvolin.mdb"));
+        db::Connection created = db::Connection::create(file, QStringLiteral("pw"));
+        created.execute(QStringLiteral("CREATE TABLE K (ID INTEGER)"));
+        created.execute(QStringLiteral("INSERT INTO K VALUES (1)"));
+        for (const char* f : files)
+            EXPECT_EQ(testing_support::fileMode(file + QLatin1String(f)), 0600) << f;
+        for (const char* f : files)
+            ASSERT_TRUE(testing_support::setFileMode(file + QLatin1String(f), 0644));
+        db::Connection opened = db::Connection::open(connectionText(file, QStringLiteral("pw")));
+        for (const char* f : files)
+            EXPECT_EQ(testing_support::fileMode(file + QLatin1String(f)), 0600) << f;
+        EXPECT_EQ(opened.scalar(QStringLiteral("SELECT Count(*) FROM K")).toInt(), 1);
+    }
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // proposals and words.
 
 #include "notes/CurrencyEdit.h"
-#include "notes/FrmClmSet.h"
 #include "notes/FrmSenetEkle.h"
 #include "notes/FrmTahsilat.h"
 #include "tests/notes/NotesFixture.h"
@@ -128,18 +127,6 @@ TEST_F(CollectionDialog, AnEmptyTableGivesKeyOneAndTheSettingPlusOne) {
     d.TxtTutar->setValueText(QStringLiteral("0,5"));
     EXPECT_EQ(d.TxtYaz3->text(), QStringLiteral("   Elli.Kr "));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Tahsilat"));
-}
-
-TEST_F(CollectionDialog, AndTheColumnChooserLookAsTheyShould) {
-    addDebtor(1, QStringLiteral("Ayşe Demir"));
-    addNote(1, 1, 1, 100);
-    FrmSenet& f = openForm();
-    modals.next([](QWidget* w) {
-        screenshot(w, QStringLiteral("column-chooser"));
-        QTest::mouseClick(qobject_cast<FrmClmSet*>(w)->CmdKapat, Qt::LeftButton);
-    });
-    notes_test::clickTool(f.ToolBar22, "Sutun");
-    EXPECT_TRUE(modals.idle());
 }
 
 } // namespace

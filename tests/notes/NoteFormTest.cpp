@@ -3,8 +3,10 @@
 // empty grids and the activation rules.
 
 #include "notes/CurrencyEdit.h"
+#include "notes/FrmClmSet.h"
 #include "notes/FrmSenetEkle.h"
 #include "notes/FrmTahsilat.h"
+#include "shell/FrmHata.h"
 #include "shell/FrmKoopTanıtım.h"
 #include "tests/notes/NotesFixture.h"
 
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -363,18 +366,138 @@ TEST_F(NoteForm, CaptionsCountAndSumTheGridsOnceASecond) {
     EXPECT_EQ(f.sg3->caption(), QStringLiteral(" KAYIT SAYISI : 1"));
     EXPECT_EQ(f.TxtOdenGerek2->value(), db::Money::fromWhole(1000));
     EXPECT_EQ(f.TxtYaz2->text(), QStringLiteral(" Bin.TL "));
-    // Exact to the kuruş where adding doubles is not: 0.1 + 0.2.
-    EXPECT_EQ(notes::TotalText(0.1 + 0.2 == 0.3 ? 0.3 : f.SgColumnTotal(*f.Sg1, 7, false, 0, 0)),
-              QStringLiteral("1500"));
     EXPECT_EQ(notes::TotalText(1500.5), QStringLiteral("1500,5"));
     EXPECT_EQ(notes::TotalText(1e6), QStringLiteral("1000000"));
     // A text cell that is no number is skipped; a range adds its rows only.
     f.Sg1->setCell(2, 7, QStringLiteral("yok"));
     EXPECT_EQ(f.SgColumnTotal(*f.Sg1, 7, false, 0, 0), 1000);
+    // Exact to the kuruş where adding doubles is not: a number cell of 0,1 and a text cell "0,2"
+    // total 0,3, while 0.1 + 0.2 in doubles is 0.30000000000000004.
+    f.Sg1->setCell(1, 7, 0.1);
     f.Sg1->setCell(2, 7, QStringLiteral("0,2"));
-    f.Sg1->setCell(1, 7, QStringLiteral("0,1"));
+    EXPECT_EQ(f.SgColumnTotal(*f.Sg1, 7, false, 0, 0), 0.3);
     EXPECT_EQ(notes::TotalText(f.SgColumnTotal(*f.Sg1, 7, false, 0, 0)), QStringLiteral("0,3"));
     EXPECT_EQ(f.SgColumnTotal(*f.Sg1, 7, true, 2, 2), 0.2);
+}
+
+// A cell that cannot be read (here a row beyond the grid's last) goes to the error log, which logs
+// one row and asks the user: "Tekrar Dene" reads the cell again, "Atla" goes on without it, "Çık"
+// ends the total with 0.
+TEST_F(NoteForm, AColumnTotalThatFailsAsksHowToGoOn) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    addNote(1, 1, 1, 100);
+    addNote(1, 2, 2, 200);
+    FrmSenet& f = openForm();
+    ASSERT_EQ(f.Sg1->rowCount(), 2);
+    struct Case {
+        const char* name;
+        QPushButton* FrmHata::*button;
+        bool rowAppears; // the missing row is there by the time the user answers
+        double total;
+    };
+    const Case cases[] = {
+        {"retry", &FrmHata::CmdTekrar, true, 600},
+        {"skip", &FrmHata::CmdAtla, false, 300},
+        {"end", &FrmHata::CmdCik, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.Sg1->setRowCount(2);
+        QString shown;
+        modals.next([&](QWidget* w) {
+            auto* dialog = qobject_cast<FrmHata*>(w);
+            ASSERT_NE(dialog, nullptr);
+            shown = dialog->Text1->toPlainText();
+            if (c.rowAppears) {
+                f.Sg1->setRowCount(3);
+                f.Sg1->setCell(3, 7, db::Money::fromWhole(300));
+            }
+            QTest::mouseClick(dialog->*c.button, Qt::LeftButton);
+        });
+        const qint64 logged = count(QStringLiteral("SELECT Count(*) FROM TblHatalar"));
+        EXPECT_EQ(f.SgColumnTotal(*f.Sg1, 7, true, 1, 3), c.total);
+        EXPECT_TRUE(modals.idle());
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Hata Numarası   : "))) << shown;
+        EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TblHatalar")), logged + 1);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT Count(*) FROM TblHatalar WHERE UserID = 0 AND FrmName = 'Mdlgnl' "
+                                 "AND ProName = 'SgColumnTotal'")),
+            logged + 1);
+    }
+}
+
+// The debtor grid lists the first 100 debtors after loading and after every save of a card; a search
+// lists every match.
+TEST_F(NoteForm, TheDebtorGridShowsTheFirstHundredAfterLoadingAndAfterASave) {
+    {
+        db::Transaction tx(db());
+        for (int id = 1; id <= 130; ++id)
+            addDebtor(id, QStringLiteral("Borçlu %1").arg(id));
+        tx.commit();
+    }
+    FrmSenet& f = openForm();
+    EXPECT_EQ(f.sg3->rowCount(), 100);
+    EXPECT_TRUE(waitFor([&] { return f.sg3->caption() == QStringLiteral(" KAYIT SAYISI : 100"); }));
+    typeText(f.Ara_Adi, QStringLiteral("borçlu"));
+    click(f.Command5);
+    EXPECT_EQ(f.sg3->rowCount(), 130);
+    EXPECT_TRUE(waitFor([&] { return f.sg3->caption() == QStringLiteral(" KAYIT SAYISI : 130"); }));
+    click(f.Command2);
+    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("131"));
+    typeText(f.B_ADI, QStringLiteral("Yeni Borçlu"));
+    click(f.Command3);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK")), 131);
+    EXPECT_EQ(f.sg3->rowCount(), 100);
+    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("131")); // the card keeps the saved key
+}
+
+// Selecting a debtor puts its first unpaid note into the print page's preview; a debtor without an
+// unpaid note leaves the amount, dates and number of the one before, while the borrower lines
+// change.
+TEST_F(NoteForm, ThePreviewShowsTheFirstUnpaidNoteAndKeepsItWhenThereIsNone) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    addNote(1, 1, 10, 100, QDate(2025, 3, 31), true); // paid: not in the preview
+    addNote(1, 2, 11, 250, QDate(2025, 4, 30));
+    addNote(1, 3, 12, 300, QDate(2025, 5, 30));
+    db().execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = 'EUR' WHERE TAKIP_NO = 11"));
+    addDebtor(2, QStringLiteral("Başka Borçlu"));
+    addNote(2, 1, 20, 700, QDate(2025, 3, 31), true);
+    FrmSenet& f = openForm();
+    ASSERT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
+    const struct {
+        QLineEdit* box;
+        const char* text;
+    } expected[] = {{f.Text11, "11"}, {f.Txt5, "01.03.2025"}, {f.Txt6, "30.04.2025"}, {f.Text9, "#"}};
+    auto showsTheNote = [&] {
+        for (const auto& e : expected)
+            EXPECT_EQ(e.box->text(), QString::fromUtf8(e.text)) << e.box->objectName();
+        EXPECT_EQ(f.Text8->value(), db::Money::fromWhole(250));
+        EXPECT_EQ(f.TxtOdenGerek->value(), db::Money::fromWhole(250));
+        EXPECT_EQ(f.TxtYaz->text(), QStringLiteral("# İkiYüzElli.TL #"));
+        EXPECT_EQ(f.Label28->text(), QStringLiteral("Tutar (EUR)"));
+    };
+    showsTheNote();
+    EXPECT_EQ(f.Label31->text(), QStringLiteral("Ayşe Demir"));
+    clickRow(f.sg3, 2);
+    ASSERT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("2"));
+    EXPECT_EQ(f.sg4->rowCount(), 0);
+    showsTheNote();
+    EXPECT_EQ(f.Label31->text(), QStringLiteral("Başka Borçlu"));
+}
+
+// The settings row is read at every activation; a Null tracking number leaves its box as it was,
+// while the collection number is still copied.
+TEST_F(NoteForm, ASettingsRowWithoutATrackingNumberLeavesItsBox) {
+    db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = 7, TAHSILAT_NO = 3 WHERE ID = 1"));
+    FrmSenet& f = openForm();
+    ASSERT_EQ(f.TxtTakip_No->text(), QStringLiteral("7"));
+    db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = NULL, TAHSILAT_NO = 9 WHERE ID = 1"));
+    // A dialog of the form opened and closed again: the form is activated anew.
+    modals.next([](QWidget* w) { QTest::mouseClick(qobject_cast<FrmClmSet*>(w)->CmdKapat, Qt::LeftButton); });
+    notes_test::clickTool(f.ToolBar22, "Sutun");
+    EXPECT_TRUE(modals.idle());
+    EXPECT_TRUE(waitFor([&] { return f.TxtTahsilat_No->text() == QStringLiteral("9"); }));
+    EXPECT_EQ(f.TxtTakip_No->text(), QStringLiteral("7"));
 }
 
 } // namespace

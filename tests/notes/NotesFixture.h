@@ -229,9 +229,10 @@ protected:
         EXPECT_TRUE(modals.idle());
     }
 
-    // Saves a picture of `w` for a person to look at, into the build's screenshot folder.
+    // Saves a picture of `w` for a person to look at, as <TARVOLIN_SCREENSHOT_DIR>/<name>.png when
+    // that folder is named.
     static void screenshot(QWidget* w, const QString& name) {
-        const QString dir = qEnvironmentVariable("NOTES_SCREENSHOT_DIR");
+        const QString dir = qEnvironmentVariable("TARVOLIN_SCREENSHOT_DIR");
         if (dir.isEmpty())
             return;
         QDir().mkpath(dir);

@@ -1,6 +1,6 @@
-// The print page's fourteen buttons: each hands the report runner its template, the connection
-// text and one statement (checked word for word with a recording stand-in of the runner), the
-// statements select the right rows on a real database, and one real preview runs end to end.
+// The print page's fourteen buttons: each hands the report runner (a recording stand-in) its
+// template, the connection text and one statement, which selects the button's rows on a real
+// database; the statements' rows in detail; and one real preview run end to end.
 
 #include "notes/CurrencyEdit.h"
 #include "notes/MdlRapor.h"
@@ -44,67 +44,43 @@ protected:
     db::Recordset run(const QString& sql) { return db().query(sql); }
 };
 
-TEST_F(Reports, EachButtonHandsTheRunnerItsTemplateAndStatement) {
+TEST_F(Reports, EachButtonHandsTheRunnerItsTemplateAndTheRowsItPrints) {
     seed();
     FrmSenet& f = openForm();
     ASSERT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
     f.TabControl->setCurrentIndex(1);
     clickRow(f.Sg2, 2); // the collection with key 2
 
-    const QString note1 = QStringLiteral("SELECT TBLSENETKIMLIK.*, TBLSENETLER.*, TBLSENETKIMLIK.ID, "
-                                         "TBLSENETLER.ODEME_DURUM FROM TBLSENETKIMLIK "
-                                         "INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID "
-                                         "WHERE (((TBLSENETKIMLIK.ID)=1) AND "
-                                         "((TBLSENETLER.ODEME_DURUM)=0));");
+    // The rows a statement selects on the seeded database, told by one of their columns.
+    struct Rows {
+        const char* column;
+        QStringList values; // sorted
+    };
+    const Rows unpaidNotes{"TAKIP_NO", {"10", "11", "13"}}; // debtor 1's unpaid notes
     struct Case {
         QPushButton* button;
         const char* templateName;
-        QString sql;
+        Rows rows;
     };
     const Case cases[] = {
-        {f.Senet_A4, "Senet_A4", note1},
-        {f.Senet_A5, "Senet_A5", note1},
-        {f.Senet_A4_Resimli, "Senet_A4_Resimli", note1},
-        {f.Senet_A5_Resimli, "Senet_A5_Resimli", note1},
-        {f.Senet_A4_3lu, "Senet_A4_3lu", note1},
-        {f.Senet_A4_3lu_Resimli, "Senet_A4_3lu_Resimli", note1},
-        {f.Sozlesme2, "Sozlesme2", note1},
-        {f.Sozlesme1, "Sozlesme1", note1},
-        {f.Zarf, "Zarf", note1},
-        {f.Bakiye_Listesi, "Bakiye_Listesi",
-         QStringLiteral(
-             "SELECT TBLSENETKIMLIK.B_ADI, TBLSENETKIMLIK.K_ADI, Sum(HAREKET.SENET_TUTAR) AS ToplaTUTAR, "
-             "Sum(HAREKET.ODENEN_TUTAR) AS ToplaTUTAR1, TBLSENETKIMLIK.B_OZEL_KOD, TBLSENETKIMLIK.B_TEL1, "
-             "TBLSENETKIMLIK.ID FROM TBLSENETKIMLIK INNER JOIN (SELECT TBLSENETLER.GENEL_ID, "
-             "TBLSENETLER.TUTAR AS "
-             "SENET_TUTAR, 0 AS ODENEN_TUTAR FROM TBLSENETLER UNION ALL SELECT TBLSENET_ODENEN.GENEL_ID, 0, "
-             "TBLSENET_ODENEN.TUTAR FROM TBLSENET_ODENEN) AS HAREKET ON TBLSENETKIMLIK.ID = HAREKET.GENEL_ID "
-             "GROUP BY "
-             "TBLSENETKIMLIK.B_ADI, TBLSENETKIMLIK.K_ADI, TBLSENETKIMLIK.B_OZEL_KOD, TBLSENETKIMLIK.B_TEL1, "
-             "TBLSENETKIMLIK.ID;")},
-        {f.Vadesi_Gelenler, "Vadesi_Gelenler",
-         QStringLiteral(
-             "SELECT TBLSENETLER.ODEME_DURUM, TBLSENETLER.VEDE_THR, TBLSENETKIMLIK.*, TBLSENETLER.* FROM "
-             "TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID WHERE "
-             "(((TBLSENETLER.ODEME_DURUM)=0) AND ((TBLSENETLER.VEDE_THR)<=#   03/01/2025  #));")},
-        {f.ihtarname, "ihtarname",
-         QStringLiteral(
-             "SELECT TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, Sum(TBLSENETLER.TUTAR) AS ToplaTUTAR, "
-             "TBLSENETLER.ALACAKLI, TBLSENETKIMLIK.B_ADI FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON "
-             "TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID GROUP BY TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, "
-             "TBLSENETLER.ALACAKLI, TBLSENETKIMLIK.B_ADI HAVING (((TBLSENETKIMLIK.ID)=1) AND "
-             "((TBLSENETLER.ODEME_DURUM)=0));")},
-        {f.Tahsilat_Analiz, "Tahsilat_Analiz",
-         QStringLiteral(
-             "SELECT TBLSENETKIMLIK.ID, TBLSENETKIMLIK.*, TBLSENETLER.*, TBLSENET_ODENEN.* FROM "
-             "TBLSENETKIMLIK INNER JOIN (TBLSENETLER INNER JOIN TBLSENET_ODENEN ON TBLSENETLER.GENEL_ID = "
-             "TBLSENET_ODENEN.GENEL_ID) ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID WHERE "
-             "(((TBLSENETKIMLIK.ID)=1));")},
-        {f.Tahsilat_Makbuzu, "Tahsilat_Makbuzu",
-         QStringLiteral(
-             "SELECT TBLSENET_ODENEN.*, TBLSENETKIMLIK.*, TBLSENET_ODENEN.ID FROM TBLSENETKIMLIK INNER "
-             "JOIN TBLSENET_ODENEN ON TBLSENETKIMLIK.ID = TBLSENET_ODENEN.GENEL_ID WHERE "
-             "(((TBLSENET_ODENEN.ID)=2));")},
+        {f.Senet_A4, "Senet_A4", unpaidNotes},
+        {f.Senet_A5, "Senet_A5", unpaidNotes},
+        {f.Senet_A4_Resimli, "Senet_A4_Resimli", unpaidNotes},
+        {f.Senet_A5_Resimli, "Senet_A5_Resimli", unpaidNotes},
+        {f.Senet_A4_3lu, "Senet_A4_3lu", unpaidNotes},
+        {f.Senet_A4_3lu_Resimli, "Senet_A4_3lu_Resimli", unpaidNotes},
+        {f.Sozlesme2, "Sozlesme2", unpaidNotes},
+        {f.Sozlesme1, "Sozlesme1", unpaidNotes},
+        {f.Zarf, "Zarf", unpaidNotes},
+        {f.Bakiye_Listesi,
+         "Bakiye_Listesi",
+         {"ID", {"1", "2", "3"}}}, // every debtor with a note or collection
+        {f.Vadesi_Gelenler, "Vadesi_Gelenler", {"TAKIP_NO", {"10", "20"}}}, // due by today, unpaid
+        {f.ihtarname, "ihtarname", {"ToplaTUTAR", {"150", "200"}}},         // per creditor text
+        {f.Tahsilat_Analiz,
+         "Tahsilat_Analiz",
+         {"TAKIP_NO", {"10", "10", "11", "11", "12", "12", "13", "13"}}},
+        {f.Tahsilat_Makbuzu, "Tahsilat_Makbuzu", {"TASILAT_NO", {"2"}}},
     };
     ASSERT_EQ(std::size(cases), 14u);
     for (const Case& c : cases) {
@@ -114,14 +90,20 @@ TEST_F(Reports, EachButtonHandsTheRunnerItsTemplateAndStatement) {
         const reportrunner::ReportCall& call = reports->calls[0];
         EXPECT_EQ(call.TemplatePath, templatePath(c.templateName));
         EXPECT_EQ(call.ConnectionString, DbConnectionString());
-        EXPECT_EQ(call.SqlText, c.sql) << c.templateName;
         // Preview with its edit button, no direct print, no variables.
         EXPECT_EQ(call.HideEditButton, QString());
         EXPECT_EQ(call.PrintDirect, QString());
         EXPECT_EQ(call.VariableNames, QString());
         EXPECT_EQ(call.VariableValues, QString());
-        // Every statement runs on the note database.
-        EXPECT_NO_THROW(run(call.SqlText)) << c.templateName;
+        // The statement runs on the note database and selects the button's rows.
+        const db::Recordset rows = run(call.SqlText);
+        const int field = rows.fieldIndex(QString::fromLatin1(c.rows.column));
+        ASSERT_GE(field, 0) << c.templateName;
+        QStringList values;
+        for (int r = 0; r < rows.recordCount(); ++r)
+            values << rows.valueAt(r, field).toString();
+        values.sort();
+        EXPECT_EQ(values, c.rows.values) << c.templateName;
     }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(f.Seneler_Thr->date(), QDate(2025, 3, 1)); // the due list set the note date to today

@@ -1,7 +1,9 @@
+#include "platform/db/ConnectionText.h"
 #include "platform/db/Errors.h"
 #include "platform/sys/InstallConfig.h"
 #include "platform/sys/LoginPassword.h"
 #include "setup/Schema.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QCryptographicHash>
@@ -103,4 +105,30 @@ TEST(Setup, TheProgramCreatesAnInstallationUnattended) {
     QTemporaryDir empty;
     EXPECT_EQ(runSetup(empty.path(), QString(), QString()), 1);
     EXPECT_FALSE(QFileInfo::exists(empty.path() + QStringLiteral("/database/Tarvolin.mdb")));
+}
+
+// Only the installation's account reads the data, whatever the umask: the staged folder "database"
+// (made by the build with the usual modes) becomes 0700, the database and the settings file 0600,
+// and the files SQLite keeps beside the database while it is open follow it.
+TEST(Setup, TheDataIsPrivateWhateverTheUmask) {
+    using testing_support::fileMode;
+    for (const int mask : {0000, 0022}) {
+        SCOPED_TRACE(mask);
+        testing_support::ScopedUmask umask(mask);
+        QTemporaryDir dir;
+        const QString database = dir.path() + QStringLiteral("/database");
+        ASSERT_TRUE(QDir().mkdir(database));
+        ASSERT_TRUE(testing_support::setFileMode(database, 0755));
+        ASSERT_EQ(runSetup(dir.path(), QStringLiteral("yönetici"), QStringLiteral("p")), 0);
+        EXPECT_EQ(fileMode(database), 0700);
+        EXPECT_EQ(fileMode(database + QStringLiteral("/Tarvolin.mdb")), 0600);
+        EXPECT_EQ(fileMode(sys::InstallConfig::path(dir.path())), 0600);
+        const QString password =
+            sys::InstallConfig::load(dir.path()).value(QLatin1String(sys::InstallConfig::DatabasePassword));
+        db::Connection c = db::Connection::open(
+            db::ConnectionText::compose(database + QStringLiteral("/Tarvolin.mdb"), password));
+        c.execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = 5"));
+        EXPECT_EQ(fileMode(database + QStringLiteral("/Tarvolin.mdb-wal")), 0600);
+        EXPECT_EQ(fileMode(database + QStringLiteral("/Tarvolin.mdb-shm")), 0600);
+    }
 }

@@ -1,8 +1,11 @@
 // Takes pictures of the main window in each look, of the backstage pages, the options menu, the
-// minimised ribbon and the backup dialog, for a person to look at. Not a test: run it under a display
-// server (Xvfb) with the folder to write the pictures to:
+// minimised ribbon, the note form's column chooser and the backup dialog, for a person to look at.
+// Not a test: run it under a display server (Xvfb) with the folder to write the pictures to (by
+// default the one TARVOLIN_SCREENSHOT_DIR names, else /tmp/shots):
 //   xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" build-test/tests/shell/shell-screenshots /tmp/shots
 
+#include "notes/FrmClmSet.h"
+#include "notes/FrmSenet.h"
 #include "platform/commandbars/BackstageView.h"
 #include "platform/commandbars/CommandButton.h"
 #include "platform/commandbars/RibbonBar.h"
@@ -15,6 +18,7 @@
 #include "shell/FrmYardım.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
@@ -22,6 +26,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -40,7 +45,10 @@ void shoot(QWidget* w, const QString& folder, const QString& name) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvolin Senet Takip"));
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots");
+    const QString named = qEnvironmentVariable("TARVOLIN_SCREENSHOT_DIR");
+    const QString out = argc > 1           ? QString::fromLocal8Bit(argv[1])
+                        : !named.isEmpty() ? named
+                                           : QStringLiteral("/tmp/shots");
     QDir().mkpath(out);
     testing_support::TempProgramFolder folder;
     shell_test::copyProgramFiles(folder.path(), QStringLiteral(TARVOLIN_SOURCE_PROGRAM_FOLDER));
@@ -70,6 +78,17 @@ int main(int argc, char** argv) {
     menu.CommandBars->executeCommand(12003);
     QTest::qWait(200);
     shoot(&menu, out, QStringLiteral("main-note-form"));
+    // The column chooser of the notes grid, opened from its tool bar.
+    QTimer::singleShot(400, [&] {
+        if (auto* chooser = qobject_cast<FrmClmSet*>(QApplication::activeModalWidget())) {
+            chooser->grab().save(out + QStringLiteral("/column-chooser.png"));
+            chooser->CmdKapat->click();
+        }
+    });
+    for (QAction* a : forms::shared<FrmSenet>().ToolBar22->actions()) {
+        if (a->objectName() == QLatin1String("Sutun"))
+            a->trigger();
+    }
     menu.CommandBars->executeCommand(12044);
     QTest::qWait(200);
     shoot(&menu, out, QStringLiteral("main-note-print"));

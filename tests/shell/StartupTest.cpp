@@ -3,6 +3,7 @@
 #include "shell/FrmGiris1.h"
 #include "shell/Main.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/FileModes.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -110,6 +111,25 @@ TEST_F(StartupTest, AMissingSettingsFileEndsWithOneMessageNamingIt) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(sys::InstallConfig::path(folder.path()))) << messages[0].text;
     EXPECT_FALSE(forms::isLoaded<FrmGiris1>());
+}
+
+// An installation whose data other accounts could read (folder 0755, files 0644, the database open
+// in another copy so that its -wal and -shm files exist) is closed to them when the program starts.
+TEST_F(StartupTest, AnInstallationReadableByOthersIsMadePrivateAtStart) {
+    using testing_support::fileMode;
+    testing_support::ScopedUmask umask(0022);
+    const QString database = folder.path() + QStringLiteral("/database");
+    db::Connection other = folder.connect();
+    other.execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = 5"));
+    ASSERT_TRUE(testing_support::setFileMode(database, 0755));
+    for (const char* f : {"", "-wal", "-shm"})
+        ASSERT_TRUE(testing_support::setFileMode(folder.databaseFile() + QLatin1String(f), 0644)) << f;
+    sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
+    EXPECT_EQ(Main(instance), StartResult::Running);
+    EXPECT_EQ(fileMode(database), 0700);
+    for (const char* f : {"", "-wal", "-shm"})
+        EXPECT_EQ(fileMode(folder.databaseFile() + QLatin1String(f)), 0600) << f;
+    EXPECT_TRUE(messages.empty());
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "notes/DataCombo.h"
 #include "notes/FrmFirma.h"
 #include "notes/Pictures.h"
-#include "tests/notes2/Notes2Fixture.h"
+#include "tests/companycard-reportviewer/CardViewerFixture.h"
 
 #include <QBuffer>
 #include <QFileDialog>
@@ -22,7 +22,7 @@
 
 namespace {
 
-using notes2_test::typeText;
+using cardviewer_test::typeText;
 
 // A picture of two halves, red and blue, that survives JPEG compression recognisably.
 QImage twoHalves(int width = 64, int height = 48) {
@@ -78,7 +78,7 @@ QByteArray formatOf(const QString& path) {
     return reader.format();
 }
 
-class CompanyCard : public notes2_test::Notes2Test {
+class CompanyCard : public cardviewer_test::CardViewerTest {
 protected:
     FrmFirma& card() { return forms::shared<FrmFirma>(); }
 

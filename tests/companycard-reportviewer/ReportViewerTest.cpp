@@ -5,7 +5,7 @@
 
 #include "notes/RaporDokFrm.h"
 #include "platform/report/Report.h"
-#include "tests/notes2/Notes2Fixture.h"
+#include "tests/companycard-reportviewer/CardViewerFixture.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <QAction>
@@ -17,9 +17,9 @@
 
 namespace {
 
-using notes2_test::typeText;
+using cardviewer_test::typeText;
 
-class ReportViewerWindow : public notes2_test::Notes2Test {
+class ReportViewerWindow : public cardviewer_test::CardViewerTest {
 protected:
     ReportViewerWindow() {
         db::Connection c = folder.connect();

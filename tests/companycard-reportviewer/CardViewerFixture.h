@@ -10,15 +10,15 @@
 #include <QImage>
 #include <QWidget>
 
-namespace notes2_test {
+namespace cardviewer_test {
 
 using shell_test::flushDeletes;
 using shell_test::typeText;
 using shell_test::waitFor;
 
-class Notes2Test : public shell_test::ShellTest {
+class CardViewerTest : public shell_test::ShellTest {
 protected:
-    Notes2Test() {
+    CardViewerTest() {
         OpenMainConnection();
         QDir().mkpath(resimler());
         QFile::copy(sourceDir() + QStringLiteral("/programfolder/Resimler/Bos.jpeg"),
@@ -45,4 +45,4 @@ protected:
     }
 };
 
-} // namespace notes2_test
+} // namespace cardviewer_test

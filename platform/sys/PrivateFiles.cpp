@@ -1,0 +1,72 @@
+#include "platform/sys/PrivateFiles.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sys {
+namespace {
+
+constexpr mode_t GroupAndOthers = S_IRWXG | S_IRWXO;
+
+bool fail(QString* error, const QString& path, int code) {
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(code)));
+    return false;
+}
+
+// Gives the file or folder at `name` the mode `wanted`, refusing a symbolic link.
+bool setMode(const QByteArray& name, const struct stat& st, mode_t wanted, const QString& path,
+             QString* error) {
+    if (S_ISLNK(st.st_mode))
+        return fail(error, path, ELOOP);
+    if ((st.st_mode & 07777) != wanted &&
+        ::fchmodat(AT_FDCWD, name.constData(), wanted, AT_SYMLINK_NOFOLLOW) != 0)
+        return fail(error, path, errno);
+    return true;
+}
+
+} // namespace
+
+bool makePrivate(const QString& path, QString* error) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return errno == ENOENT || fail(error, path, errno);
+    return setMode(name, st, st.st_mode & 07777 & ~GroupAndOthers, path, error);
+}
+
+bool makePrivateFolder(const QString& folder, QString* error) {
+    const QByteArray name = QFile::encodeName(folder);
+    if (!QDir().mkpath(QFileInfo(folder).absolutePath()))
+        return fail(error, folder, ENOENT);
+    if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return fail(error, folder, errno);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return fail(error, folder, errno);
+    if (!S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode))
+        return fail(error, folder, ENOTDIR);
+    return setMode(name, st, S_IRWXU, folder, error);
+}
+
+bool createPrivateFile(const QString& file, QString* error) {
+    const QByteArray name = QFile::encodeName(file);
+    const int fd =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return fail(error, file, errno);
+    // The umask may have taken the owner's rights too.
+    const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 || fail(error, file, errno);
+    ::close(fd);
+    if (!ok)
+        ::unlink(name.constData());
+    return ok;
+}
+
+} // namespace sys
