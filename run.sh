@@ -95,8 +95,11 @@ fuzz)
         [ -f "$f" ] && [ -x "$f" ] || continue
         name=$(basename "$f")
         mkdir -p "build-fuzz/corpus/$name" "build-fuzz/crashes/$name"
+        # A target's dictionary (the words of its format) where it has one.
+        dict=()
+        [ -f "fuzz/dictionaries/${name#fuzz-}.dict" ] && dict=(-dict="fuzz/dictionaries/${name#fuzz-}.dict")
         echo "== $name for ${seconds}s"
-        "$f" -max_total_time="$seconds" -artifact_prefix="build-fuzz/crashes/$name/" \
+        "$f" -max_total_time="$seconds" -artifact_prefix="build-fuzz/crashes/$name/" "${dict[@]}" \
             "build-fuzz/corpus/$name" "fuzz/seeds/${name#fuzz-}"
     done
     ;;

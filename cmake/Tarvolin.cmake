@@ -3,7 +3,9 @@
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 if(TARVOLIN_FUZZ)
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    # Undefined behaviour stops a fuzz target as a crash does, so that its input is kept.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
 

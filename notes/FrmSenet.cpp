@@ -16,7 +16,7 @@
 #include "platform/forms/SharedWindow.h"
 #include "platform/grid/Grid.h"
 #include "platform/sys/ProgramFolder.h"
-#include "shell/FrmKoopTanıtım.h"
+#include "shell/FrmKoopTanitim.h"
 #include "shell/FrmMenu1.h"
 #include "shell/Mdlgnl.h"
 #include "shell/Module1.h"

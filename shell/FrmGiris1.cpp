@@ -1,7 +1,9 @@
 #include "shell/FrmGiris1.h"
 
+#include "platform/forms/ProgramEnd.h"
 #include "platform/forms/SharedWindow.h"
 #include "shell/FrmMenu1.h"
+#include "shell/Main.h"
 
 #include <QComboBox>
 
@@ -16,7 +18,15 @@ quint8& FrmGiris1::FailedLoginCount() {
 
 void FrmGiris1::loginSucceeded() {
     hide();
-    FrmMenu1& menu = forms::shared<FrmMenu1>();
-    menu.setSessionUser(loggedInUserId(), cmbUser->currentText());
-    menu.show();
+    FrmMenu1* menu = nullptr;
+    try {
+        menu = &forms::shared<FrmMenu1>();
+    } catch (const std::exception& e) {
+        // The main window cannot load (its database cannot be opened): one message, then the end.
+        ShowStartFailure(e);
+        forms::endProgram(1);
+        return;
+    }
+    menu->setSessionUser(loggedInUserId(), cmbUser->currentText());
+    menu->show();
 }

@@ -15,22 +15,24 @@
 #include "platform/sys/ProgramFolder.h"
 #include "shell/FrmGiris.h"
 #include "shell/FrmGiris1.h"
-#include "shell/FrmKoopTanıtım.h"
+#include "shell/FrmKoopTanitim.h"
 #include "shell/FrmTMP.h"
-#include "shell/FrmYardım.h"
-#include "shell/FrmYardımDestek.h"
+#include "shell/FrmYardim.h"
+#include "shell/FrmYardimDestek.h"
 #include "shell/mdlhotsname.h"
 #include "shell/Module1.h"
 #include "shell/pageBackstageSend.h"
 
-#include <QApplication>
 #include <algorithm>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QTextEdit>
 
 using commandbars::ButtonStyle;
@@ -158,14 +160,9 @@ FrmMenu1::~FrmMenu1() = default;
 
 void FrmMenu1::formLoad() {
     forms::placeOnScreen(*this, 0.5, 0.5, 0.5, 0.5);
-    // 1. The main connection. The start-up window has just opened the same database, so a failure
-    // here is rare; the window still comes up, and the commands that need the database say so.
-    try {
-        OpenMainConnection();
-    } catch (const std::exception& e) {
-        forms::msgBox(QStringLiteral("The database could not be opened: %1").arg(QString::fromUtf8(e.what())),
-                      forms::Buttons::Ok, forms::Icon::Critical);
-    }
+    // 1. The main connection. A failure ends the load here: the window that opens the main window
+    // reports it and ends the program (a window without its database could do nothing).
+    OpenMainConnection();
     // 2.–3. Images and ribbon.
     LoadIcons();
     CreateRibbonBar();
@@ -631,6 +628,168 @@ bool FrmMenu1::eventFilter(QObject* watched, QEvent* event) {
 void FrmMenu1::closeEvent(QCloseEvent* event) {
     event->accept();
     forms::endProgram(0);
+}
+
+// ---- Galleries and the context menu that no command reaches ----
+
+namespace {
+
+using commandbars::GalleryItem;
+using commandbars::GalleryItems;
+using commandbars::ItemState;
+
+struct ColourItem {
+    int id;
+    QColor colour;
+};
+
+// A colour gallery's items, drawn by the main window's colour handler: each group under its label
+// (none for an empty label).
+GalleryItems*
+colourGallery(FrmMenu1* window, int id,
+              std::initializer_list<std::pair<const char*, std::initializer_list<ColourItem>>> groups) {
+    auto* items = new GalleryItems(id, window->CommandBars);
+    items->setItemSize(QSize(17, 17));
+    for (const auto& [label, colours] : groups) {
+        if (*label)
+            items->addLabel(QString::fromUtf8(label));
+        for (const ColourItem& c : colours)
+            items->addItem(c.id, QString())->setData(c.colour);
+    }
+    items->setDrawItem(
+        [window](QPainter& painter, const GalleryItem& item, const QRect& rect, ItemState state) {
+            return window->ColorGallery_DrawItem(painter, item, rect, state);
+        });
+    return items;
+}
+
+// A font whose character cell (ascent and descent) is `height` pixels high.
+QFont fontOfCellHeight(const QString& face, int height) {
+    QFont font(face);
+    font.setPixelSize(height);
+    const double cell = QFontMetricsF(font).height();
+    if (cell > 0)
+        font.setPixelSize(std::max(1, qRound(height * height / cell)));
+    return font;
+}
+
+} // namespace
+
+GalleryItems* FrmMenu1::CreateShapeGallery() {
+    auto* items = new GalleryItems(2007, CommandBars);
+    const struct {
+        const char* label;
+        int first;
+        int last;
+    } groups[] = {{"Lines", 6000, 6011},     {"Basic Shapes", 6012, 6043}, {"Block Arrows", 6044, 6070},
+                  {"Flowchart", 6071, 6098}, {"Callouts", 6099, 6118},     {"Stars and Banners", 6119, 6134}};
+    QList<int> ids;
+    for (const auto& g : groups) {
+        items->addLabel(QString::fromUtf8(g.label));
+        for (int id = g.first; id <= g.last; ++id) {
+            items->addItem(id, QString::number(id));
+            ids << id;
+        }
+    }
+    items->images().loadStrip(resPath("GalleryShapes.bmp"), ids);
+    return items;
+}
+
+GalleryItems* FrmMenu1::CreateColorGallery() {
+    return colourGallery(this, 2010,
+                         {{"Theme Colors",
+                           {{6200, QColor(255, 255, 255)},
+                            {6201, QColor(0, 0, 0)},
+                            {6202, QColor(31, 73, 125)},
+                            {6203, QColor(238, 236, 225)},
+                            {6204, QColor(79, 129, 189)},
+                            {6205, QColor(192, 80, 77)},
+                            {6206, QColor(155, 187, 89)},
+                            {6207, QColor(128, 100, 162)},
+                            {6208, QColor(75, 172, 198)},
+                            {6209, QColor(247, 150, 70)}}},
+                          {"Standard Colors",
+                           {{6400, QColor(192, 0, 0)},
+                            {6401, QColor(255, 0, 0)},
+                            {6402, QColor(255, 192, 0)},
+                            {6403, QColor(255, 255, 0)},
+                            {6404, QColor(146, 208, 80)},
+                            {6405, QColor(0, 176, 80)},
+                            {6406, QColor(0, 176, 240)},
+                            {6407, QColor(0, 112, 192)},
+                            {6408, QColor(0, 32, 96)},
+                            {6409, QColor(112, 48, 160)}}}});
+}
+
+GalleryItems* FrmMenu1::CreateStandardColorGallery() {
+    return colourGallery(this, 2012,
+                         {{"",
+                           {{6423, QColor(255, 255, 0)},
+                            {6420, QColor(0, 255, 0)},
+                            {6421, QColor(0, 255, 255)},
+                            {6422, QColor(255, 0, 255)},
+                            {6424, QColor(0, 0, 255)},
+                            {6425, QColor(255, 0, 0)},
+                            {6426, QColor(0, 0, 128)},
+                            {6427, QColor(0, 128, 128)},
+                            {6428, QColor(0, 128, 0)},
+                            {6429, QColor(128, 0, 128)}}}});
+}
+
+bool FrmMenu1::FontGallery_DrawItem(QPainter& hDC, const GalleryItem& Item, const QRect& Rect,
+                                    ItemState State) {
+    if (Item.isLabel())
+        return false;
+    DrawFontGalleryItem(hDC, Item, Rect.left(), Rect.top(), Rect.width(), Rect.height(), State.enabled,
+                        State.selected, State.pressed, State.checked);
+    return true;
+}
+
+bool FrmMenu1::ColorGallery_DrawItem(QPainter& hDC, const GalleryItem& Item, const QRect& Rect,
+                                     ItemState State) {
+    if (Item.isLabel())
+        return false;
+    DrawColorGalleryItem(hDC, Item, Rect.left(), Rect.top(), Rect.width(), Rect.height(), State.enabled,
+                         State.selected, State.pressed, State.checked);
+    return true;
+}
+
+void FrmMenu1::DrawFontGalleryItem(QPainter& hDC, const GalleryItem& Item, int Left, int Top, int Width,
+                                   int Height, bool Enabled, bool Selected, bool Pressed, bool Checked) {
+    const ItemState state{Enabled, Selected, Pressed, Checked};
+    const QRect rect(Left, Top, Width, Height);
+    CommandBars->paintManager().fillPopupBarItem(hDC, rect, state);
+    hDC.save();
+    hDC.setPen(CommandBars->paintManager().popupBarTextColor(state));
+    const QFont font = fontOfCellHeight(Item.caption().left(31), 20);
+    hDC.setFont(font);
+    const QRect text = rect.adjusted(4, 0, 0, 0);
+    hDC.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                 QFontMetrics(font).elidedText(Item.caption(), Qt::ElideRight, text.width()));
+    hDC.restore();
+}
+
+void FrmMenu1::DrawColorGalleryItem(QPainter& hDC, const GalleryItem& Item, int Left, int Top, int Width,
+                                    int Height, bool Enabled, bool Selected, bool Pressed, bool Checked) {
+    const QRect rect(Left, Top, Width, Height);
+    CommandBars->paintManager().fillPopupBarItem(hDC, rect, ItemState{Enabled, Selected, Pressed, Checked});
+    // The rectangle inset by `side` on the left, top and right and by `bottom` at the bottom.
+    auto inset = [&rect](int side, int bottom) {
+        return rect.adjusted(side, side, -side, -bottom);
+    };
+    if (Selected) {
+        hDC.fillRect(inset(2, 3), QColor(242, 148, 54));
+        hDC.fillRect(inset(3, 4), QColor(255, 226, 148));
+    } else {
+        hDC.fillRect(inset(2, 3), QColor(197, 197, 197));
+    }
+    hDC.fillRect(Selected ? inset(4, 5) : inset(3, 4), Item.data().value<QColor>());
+}
+
+QMenu* FrmMenu1::ContextMenu_MouseUp(Qt::MouseButton Button, const QPoint& globalPos) {
+    if (Button != Qt::RightButton)
+        return nullptr;
+    return CommandBars->contextMenus().showContextMenu(IdContextMenu, globalPos);
 }
 
 // ---- Routines that no command reaches ----

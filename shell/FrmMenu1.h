@@ -5,7 +5,9 @@
 // toolbar) and a status bar.
 //
 // Its load opens the main connection, builds the ribbon, the status bar, the context menus and the
-// backstage pages, applies the "Sistem" look and shows the background panel. Commands reach
+// backstage pages, applies the "Sistem" look and shows the background panel. A main connection that
+// cannot be opened ends the load with its error (the window is not kept); the start-up login window
+// then reports it and ends the program. Commands reach
 // CommandBars_Execute by identifier; CommandBars_Update gives the states of the controls. A failure
 // of one step of a command skips that step. Closing the window ends the program.
 //
@@ -22,6 +24,8 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
+class QPainter;
 class pageBackstageSend;
 
 namespace commandbars {
@@ -104,6 +108,37 @@ public:
     const std::array<qint16, 4>& fontHeights() const { return fontHeights_; }
     // The sub-window that holds a window of the work area, nullptr when it stands in none.
     QMdiSubWindow* subWindowOf(QWidget* window) const;
+
+    // Galleries and a context menu that no command reaches: no gallery is created and no item list is
+    // assigned to one, so nothing calls these.
+    //
+    // The shape gallery's items (2007): the labels "Lines", "Basic Shapes", "Block Arrows", "Flowchart",
+    // "Callouts" and "Stars and Banners", each followed by its shapes (6000 to 6134, captioned with their
+    // numbers, pictured by "res/GalleryShapes.bmp").
+    commandbars::GalleryItems* CreateShapeGallery();
+    // The colour gallery 2010: "Theme Colors" (6200 to 6209) and "Standard Colors" (6400 to 6409).
+    // Both colour galleries' items are drawn by ColorGallery_DrawItem.
+    commandbars::GalleryItems* CreateColorGallery();
+    // The colour gallery 2012: ten colours (6423, 6420 to 6422, 6424 to 6429).
+    commandbars::GalleryItems* CreateStandardColorGallery();
+    // The item-draw handlers of the font gallery and of the two colour galleries: a label is left to
+    // the gallery (false); any other item is drawn and reported drawn (true).
+    bool FontGallery_DrawItem(QPainter& hDC, const commandbars::GalleryItem& Item, const QRect& Rect,
+                              commandbars::ItemState State);
+    bool ColorGallery_DrawItem(QPainter& hDC, const commandbars::GalleryItem& Item, const QRect& Rect,
+                               commandbars::ItemState State);
+    // An item of the font gallery: the popup bar's background in the item's state, then the caption in
+    // the font it names (height 20), single-line, vertically centred, indented by 4 pixels, with an end
+    // ellipsis.
+    void DrawFontGalleryItem(QPainter& hDC, const commandbars::GalleryItem& Item, int Left, int Top,
+                             int Width, int Height, bool Enabled, bool Selected, bool Pressed, bool Checked);
+    // An item of a colour gallery: the popup bar's background in the item's state, a frame (orange when
+    // selected, grey otherwise) and the item's colour inside it.
+    void DrawColorGalleryItem(QPainter& hDC, const commandbars::GalleryItem& Item, int Left, int Top,
+                              int Width, int Height, bool Enabled, bool Selected, bool Pressed, bool Checked);
+    // The right button released at `globalPos` opens the command bars' context menu "Context Menu"
+    // (with the mini tool bar); any other button nothing. Returns the menu opened.
+    QMenu* ContextMenu_MouseUp(Qt::MouseButton Button, const QPoint& globalPos);
 
     // Routines that no command reaches.
     void mnuFileOpen();

@@ -184,6 +184,9 @@ void LoginWindow::login() {
         if (matched)
             loggedInUserId_ = users.value(u"UserID").toInt();
     }
+    // A name without an account costs the same check, so the time does not tell which names exist.
+    if (users.recordCount() == 0)
+        sys::verifyLoginPasswordWithoutAccount(txtPass->text());
     if (matched) {
         loginSucceeded();
         return;

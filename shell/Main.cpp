@@ -13,6 +13,19 @@ QString LegalTrademarks() {
     return {};
 }
 
+void ShowStartFailure(const std::exception& error) {
+    QString why;
+    if (const auto* config = dynamic_cast<const sys::ConfigError*>(&error))
+        why = config->message();
+    else if (const auto* data = dynamic_cast<const db::Error*>(&error))
+        why = QStringLiteral("The database '%1' cannot be opened: %2")
+                  .arg(sys::programPath(QStringLiteral("database/Tarvolin.mdb")), data->message());
+    else
+        why = QString::fromLocal8Bit(error.what());
+    forms::msgBox(QStringLiteral("Tarvolin Senet Takip cannot start.\n\n") + why, forms::Buttons::Ok,
+                  forms::Icon::Critical);
+}
+
 StartResult Main(sys::SingleInstance& instance) {
     if (!instance.tryAcquire()) {
         forms::msgBox(LegalTrademarks() + QStringLiteral(" is Already Runnig on this system!"),
@@ -22,21 +35,10 @@ StartResult Main(sys::SingleInstance& instance) {
     // An installation made before its data was kept private: the folder is closed to other accounts
     // here, the database and its companion files by the connection that opens them.
     sys::makePrivate(sys::programPath(QStringLiteral("database")));
-    const QString cannotStart = QStringLiteral("Tarvolin Senet Takip cannot start.\n\n");
     try {
         forms::shared<FrmGiris1>().show();
-    } catch (const sys::ConfigError& e) {
-        forms::msgBox(cannotStart + e.message(), forms::Buttons::Ok, forms::Icon::Critical);
-        return StartResult::Failed;
-    } catch (const db::Error& e) {
-        forms::msgBox(cannotStart +
-                          QStringLiteral("The database '%1' cannot be opened: %2")
-                              .arg(sys::programPath(QStringLiteral("database/Tarvolin.mdb")), e.message()),
-                      forms::Buttons::Ok, forms::Icon::Critical);
-        return StartResult::Failed;
     } catch (const std::exception& e) {
-        forms::msgBox(cannotStart + QString::fromLocal8Bit(e.what()), forms::Buttons::Ok,
-                      forms::Icon::Critical);
+        ShowStartFailure(e);
         return StartResult::Failed;
     }
     return StartResult::Running;

@@ -1,6 +1,7 @@
 #pragma once
 // The start procedure of Tarvolin Senet Takip.
 
+#include <exception>
 #include <QString>
 
 namespace sys {
@@ -19,6 +20,10 @@ enum class StartResult {
 // settings file or database that cannot be opened ends with one message naming the file and the
 // cause.
 StartResult Main(sys::SingleInstance& instance);
+
+// The one message of a start that cannot go on ("Tarvolin Senet Takip cannot start." and the cause):
+// a settings file names itself, a database error names the database and the cause.
+void ShowStartFailure(const std::exception& error);
 
 // The legal-trademark text of the program's version information (empty).
 QString LegalTrademarks();

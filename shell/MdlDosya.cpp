@@ -2,10 +2,12 @@
 
 #include "platform/sys/Desktop.h"
 
+#include <cstdio>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 
 const QChar MdlDosya::ListSeparator = QChar(1);
 
@@ -15,29 +17,72 @@ bool isFolderRow(const FileBrowserRow& row) {
     return row.subItem2.endsWith(QStringLiteral("  "));
 }
 
+// Whether `path` names `folder` itself or an entry inside it; `path` need not exist yet.
+bool isInside(const QString& path, const QString& folder) {
+    const QString inside = QFileInfo(folder).canonicalFilePath();
+    const QFileInfo entry(path);
+    const QString parent = QFileInfo(entry.absolutePath()).canonicalFilePath();
+    if (inside.isEmpty() || parent.isEmpty())
+        return false;
+    const QString where =
+        entry.exists() ? entry.canonicalFilePath() : parent + QLatin1Char('/') + entry.fileName();
+    return where == inside || where.startsWith(inside + QLatin1Char('/'));
+}
+
+// Whether `a` and `b` name one entry (also through links).
+bool sameEntry(const QString& a, const QString& b) {
+    const QString target = QFileInfo(b).canonicalFilePath();
+    return !target.isEmpty() && QFileInfo(a).canonicalFilePath() == target;
+}
+
+// Copies a file over `to`: the copy is made whole beside it first and then takes the place of an
+// earlier file of that name in one step, so a failed copy leaves that file as it was. A copy onto
+// itself changes nothing.
+bool copyFile(const QString& from, const QString& to) {
+    if (sameEntry(from, to))
+        return false;
+    const QFileInfo target(to);
+    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
+                         QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".part");
+    if (!QFile::copy(from, temp)) {
+        QFile::remove(temp);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(to).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+// Copies a folder with everything in it into `to`, replacing files of the same names. A folder
+// copied onto itself or into one of its own folders changes nothing.
 bool copyFolder(const QString& from, const QString& to) {
-    if (!QDir().mkpath(to))
+    if (isInside(to, from) || !QDir().mkpath(to))
         return false;
     bool ok = true;
     const QDir source(from);
     for (const QFileInfo& entry :
          source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
         const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir()) {
+        if (entry.isDir())
             ok = copyFolder(entry.absoluteFilePath(), target) && ok;
-        } else {
-            QFile::remove(target);
-            ok = QFile::copy(entry.absoluteFilePath(), target) && ok;
-        }
+        else
+            ok = copyFile(entry.absoluteFilePath(), target) && ok;
     }
     return ok;
 }
 
+// Moves an entry to `to`. An entry moved onto itself, or a folder into one of its own folders,
+// stays where it is; an existing file of the target name is never replaced.
 bool moveEntry(const QString& from, const QString& to) {
+    const bool folder = QFileInfo(from).isDir();
+    if (sameEntry(from, to) || (folder && isInside(to, from)))
+        return false;
     if (QFile::rename(from, to))
         return true;
-    // Another file system: copy, then remove the original.
-    if (QFileInfo(from).isDir())
+    // Another file system: copy, then remove the original once the copy is whole.
+    if (folder)
         return copyFolder(from, to) && QDir(from).removeRecursively();
     return QFile::copy(from, to) && QFile::remove(from);
 }
@@ -90,10 +135,8 @@ void MdlDosya::DeleteSelectedItems() {
     case Copy:
         for (const QString& f : folders)
             copyFolder(f, target(f));
-        for (const QString& f : files) {
-            QFile::remove(target(f));
-            QFile::copy(f, target(f));
-        }
+        for (const QString& f : files)
+            copyFile(f, target(f));
         break;
     case Delete:
         for (int i = 0; i < folders.size(); ++i) {

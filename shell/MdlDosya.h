@@ -73,7 +73,10 @@ public:
     QString SelectedPaths1() const;
     QString SelectedPaths2() const;
     // Carries out `operation` on the folder list and the file list (into `destination` for a move or
-    // a copy), then asks the owner to refresh its views.
+    // a copy), then asks the owner to refresh its views. Nothing is ever lost on the way: an entry
+    // copied or moved onto itself, or a folder into one of its own folders, stays as it is; a copy
+    // replaces an existing file of its name only once the new copy is whole; a move never replaces
+    // one.
     void DeleteSelectedItems();
 
     QString folderList;

@@ -3,42 +3,48 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/sys/HostAddress.h"
 
-#include <optional>
-
-namespace {
-
-struct HostLookup {
-    QString name;
-    QString address;
-};
-
-const HostLookup& lookup() {
-    static std::optional<HostLookup> result;
-    if (result)
-        return *result;
-    result.emplace();
+const HostLookup::Result& HostLookup::result() {
+    if (result_)
+        return *result_;
+    result_.emplace();
     try {
-        result->name = sys::hostName();
+        result_->name = resolver_.hostName();
     } catch (const sys::HostLookupError& e) {
         forms::msgBox(HostNameErrorMessage(e.code()));
-        return *result;
+        return *result_;
     }
     try {
-        result->address = sys::firstIPv4Address(result->name);
+        result_->address = resolver_.firstIPv4Address(result_->name);
     } catch (const sys::HostLookupError&) {
         forms::msgBox(HostNotResolvedMessage());
     }
-    return *result;
+    return *result_;
+}
+
+QString HostLookup::name() {
+    return result().name;
+}
+
+QString HostLookup::address() {
+    return result().address;
+}
+
+namespace {
+
+// The lookup of this computer, once per start.
+HostLookup& thisHost() {
+    static HostLookup lookup(HostResolver{sys::hostName, sys::firstIPv4Address});
+    return lookup;
 }
 
 } // namespace
 
 QString HostName() {
-    return lookup().name;
+    return thisHost().name();
 }
 
 QString HostIpAddress() {
-    return lookup().address;
+    return thisHost().address();
 }
 
 int HiByte(qint16 w) {

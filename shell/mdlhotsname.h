@@ -5,7 +5,33 @@
 // it found. A failure is reported in one message box (OK, no icon, the program's title) and gives the
 // empty text; the box appears at most once per start.
 
+#include <functional>
+#include <optional>
 #include <QString>
+
+// What the lookup asks of the system; both throw sys::HostLookupError (see HostAddress.h).
+struct HostResolver {
+    std::function<QString()> hostName;
+    std::function<QString(const QString& name)> firstIPv4Address;
+};
+
+// One lookup of the host name and address through a resolver, run at the first call of either
+// routine and reported at most once.
+class HostLookup {
+public:
+    explicit HostLookup(HostResolver resolver) : resolver_(std::move(resolver)) {}
+    QString name();
+    QString address();
+
+private:
+    struct Result {
+        QString name;
+        QString address;
+    };
+    const Result& result();
+    HostResolver resolver_;
+    std::optional<Result> result_;
+};
 
 // The host name, or the empty text when it cannot be read.
 QString HostName();

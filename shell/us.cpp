@@ -3,6 +3,7 @@
 #include "platform/forms/MessageBox.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
 
@@ -107,8 +108,21 @@ void us::obriši_Click() {
 
 void us::purb_Click() {
     QString path = owner_.selectedNodeFullPath();
-    const int r = owner_.selectedRow();
-    if (listActive() && r >= 0)
+    if (listActive()) {
+        const int r = owner_.selectedRow();
+        if (r < 0)
+            return;
         path += QLatin1Char('/') + owner_.row(r).text;
+    }
+    // As the desktop's own operation does, the entry goes only after a question.
+    const bool folder = QFileInfo(path).isDir();
+    const QString question =
+        (folder ? QStringLiteral("Bu klasörü Geri Dönüşüm Kutusu'na taşımak istediğinizden emin misiniz?")
+                : QStringLiteral("Bu dosyayı Geri Dönüşüm Kutusu'na taşımak istediğinizden emin misiniz?")) +
+        QStringLiteral("\n\n") + QFileInfo(path).fileName();
+    if (forms::msgBox(question, forms::Buttons::YesNo, forms::Icon::Question,
+                      folder ? QStringLiteral("Klasörü Sil") : QStringLiteral("Dosyayı Sil")) !=
+        forms::Answer::Yes)
+        return;
     QFile::moveToTrash(path);
 }

@@ -2,6 +2,9 @@
 // The file-browser context menu: two pop-up menus for an owner window's list view "lv" and tree
 // view "tv" (see MdlDosya.h). Nothing in the program opens it.
 //
+// "Delete" and "Send to Recycle Bin" act only after the user answers Yes to their question; with the
+// list view active and no row selected "Send to Recycle Bin" does nothing.
+//
 //   brisanje: "Delete", "Send to Recycle Bin"
 //   izbor:    "pregled" (Details, Small Icons, List, Icons), Open, Open in Windows Explorer, Cut,
 //             Copy, Paste, Delete, Rename, Select All, Properties

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QShortcut>
 #include <QTimer>
+#include <QWidgetAction>
 
 // The built-in styles live in the library's resources.
 static void initCommandBarsResources() {
@@ -297,6 +298,15 @@ void CommandBars::fillMenu(QMenu* menu, Controls& controls) {
             if (!c->menu<QMenu*>())
                 c->setMenu(createPopupMenu(c, host_));
             menu->addAction(c);
+            continue;
+        }
+        if (c->type() == ControlType::Gallery) {
+            // The gallery's grid stands in the menu; choosing an item closes the menu.
+            auto* view = new GalleryView(*this, c);
+            auto* action = new QWidgetAction(menu);
+            action->setDefaultWidget(view);
+            connect(view, &GalleryView::chosen, menu, &QMenu::close);
+            menu->addAction(action);
             continue;
         }
         if (c->type() == ControlType::RadioButton) {

@@ -1,7 +1,8 @@
 #pragma once
 // The command bars of a main window: the ribbon with its system button, tabs, groups, tab-row
 // controls and quick access toolbar; the backstage view; the status bar; key bindings; context
-// menus and a mini tool bar; the image manager; the list of recently used files; the look.
+// menus and a mini tool bar; galleries (Gallery.h) and the paint manager that draws popup bars'
+// items; the image manager; the list of recently used files; the look.
 //
 // The host window learns of its commands through three notifications:
 //   execute(control)      a control was chosen (ribbon, quick access toolbar, backstage view, key
@@ -20,6 +21,7 @@
 // button) or 0 (a coloured caption tab).
 
 #include "platform/commandbars/Control.h"
+#include "platform/commandbars/Gallery.h"
 #include "platform/commandbars/ImageManager.h"
 
 #include <QHash>
@@ -121,6 +123,8 @@ public:
     ImageManager& globalImages() { return globalImages_; }
     Options& options() { return options_; }
     ToolTipContext& toolTipContext() { return toolTips_; }
+    // Draws the popup bars' items in the current look (galleries drawn by their host use it).
+    const PaintManager& paintManager() const { return paintManager_; }
     RecentFileList& recentFiles() { return recentFiles_; }
     CustomizeOptions& customizeOptions() { return customize_; }
 
@@ -202,6 +206,7 @@ private:
     ImageManager globalImages_;
     Options options_;
     ToolTipContext toolTips_;
+    PaintManager paintManager_{*this};
     RecentFileList recentFiles_;
     CustomizeOptions customize_;
     QPointer<RibbonBar> ribbon_;

@@ -63,6 +63,11 @@ void Control::setEditText(const QString& text) {
     emit layoutChanged();
 }
 
+void Control::setItems(GalleryItems* items) {
+    items_ = items;
+    emit layoutChanged();
+}
+
 Controls& Control::controls() {
     if (!children_)
         children_ = new Controls(this);

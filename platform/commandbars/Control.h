@@ -14,9 +14,12 @@
 //
 // Controls belong to a Controls collection; the collection deletes them.
 
+#include "platform/commandbars/Gallery.h"
+
 #include <QAction>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace commandbars {
@@ -91,6 +94,12 @@ public:
     // A gallery's item layout (columns), the implementer's value.
     int layoutValue() const { return layoutValue_; }
     void setLayoutValue(int value) { layoutValue_ = value; }
+    // A gallery's items (not owned; none until assigned) and the identifier of its chosen item (0 for
+    // none).
+    GalleryItems* items() const { return items_.data(); }
+    void setItems(GalleryItems* items);
+    int selectedItem() const { return selectedItem_; }
+    void setSelectedItem(int id) { selectedItem_ = id; }
 
     // The controls of a popup (created on first use).
     Controls& controls();
@@ -116,6 +125,8 @@ private:
     int height_ = 0;
     QString editText_;
     int layoutValue_ = 0;
+    QPointer<GalleryItems> items_;
+    int selectedItem_ = 0;
     Controls* children_ = nullptr;
     PopupBar* dropDown_ = nullptr;
 };

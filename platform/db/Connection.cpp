@@ -6,7 +6,10 @@
 #include "platform/sys/PrivateFiles.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +17,8 @@
 #include <QUuid>
 #include <sodium.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
 namespace {
@@ -72,7 +77,8 @@ std::shared_ptr<ConnectionImpl> openFile(const QString& file, bool readOnly, boo
     impl->readOnly = readOnly;
     sqlite3* raw = nullptr;
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                      (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
+                      (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_EXRESCODE |
+                      SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
     impl->db.reset(raw);
     if (rc != SQLITE_OK)
@@ -341,43 +347,67 @@ void Connection::backupTo(const QString& targetFile) {
     const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                          QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(8) +
                          QStringLiteral(".tmp");
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(
-        QFile::encodeName(temp).constData(), &raw,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    SqliteHandle dest(raw);
-    auto cleanup = [&](const QString& why, int code) {
-        dest.reset();
+    const QByteArray tempName = QFile::encodeName(temp);
+    auto fail = [&](const QString& why, int code) {
         QFile::remove(temp);
         throw Error(QStringLiteral("The backup to '%1' failed: %2").arg(targetFile, why), {}, code);
     };
-    if (rc != SQLITE_OK)
-        cleanup(QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)), rc);
-    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", c.db.get(), "main");
-    if (!backup)
-        cleanup(QString::fromUtf8(sqlite3_errmsg(raw)), sqlite3_errcode(raw));
-    rc = sqlite3_backup_step(backup, -1);
-    const int finish = sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE || finish != SQLITE_OK)
-        cleanup(QString::fromUtf8(sqlite3_errstr(rc != SQLITE_DONE ? rc : finish)), rc);
+    // The copy is private from its first byte, whatever the umask: the file is made with mode 0600
+    // (never through a link) before SQLite writes into it, and its journal takes the same mode.
+    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        throw Error(QStringLiteral("The backup to '%1' failed: %2")
+                        .arg(targetFile, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    const bool privateFile = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    if (!privateFile)
+        fail(QStringLiteral("the copy could not be made private"), 0);
+
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(tempName.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    SqliteHandle dest(raw); // closes the copy on every path that leaves before the close below
+    QString why;
+    int code = rc;
+    if (rc != SQLITE_OK) {
+        why = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    } else if (sqlite3_backup* backup = sqlite3_backup_init(raw, "main", c.db.get(), "main")) {
+        const int step = sqlite3_backup_step(backup, -1);
+        const int finish = sqlite3_backup_finish(backup);
+        code = step != SQLITE_DONE ? step : finish;
+        if (step != SQLITE_DONE || finish != SQLITE_OK)
+            why = QString::fromUtf8(sqlite3_errstr(code));
+    } else {
+        why = QString::fromUtf8(sqlite3_errmsg(raw));
+        code = sqlite3_errcode(raw);
+    }
     // The copy keeps no journal of its own beside it: one file, ready to be moved or opened.
     char* err = nullptr;
-    if (sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(err ? err : "journal mode");
-        sqlite3_free(err);
-        cleanup(why, 0);
+    if (why.isEmpty() &&
+        sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &err) != SQLITE_OK) {
+        why = QString::fromUtf8(err ? err : "journal mode");
+        code = sqlite3_errcode(raw);
     }
-    if (sqlite3_close(dest.release()) != SQLITE_OK)
-        cleanup(QStringLiteral("the copy could not be closed"), 0);
-    if (QFile::exists(targetFile) && !QFile::remove(targetFile)) {
-        QFile::remove(temp);
-        throw Error(QStringLiteral("The backup to '%1' failed: the existing file could not be replaced")
-                        .arg(targetFile));
+    sqlite3_free(err);
+    if (!why.isEmpty()) {
+        dest.reset();
+        fail(why, code);
     }
-    if (!QFile::rename(temp, targetFile)) {
-        QFile::remove(temp);
-        throw Error(QStringLiteral("The backup to '%1' failed: the copy could not be moved into place")
-                        .arg(targetFile));
+    // A close that fails leaves the handle to the closer, which releases it once nothing uses it.
+    if (sqlite3_close(raw) != SQLITE_OK) {
+        dest.reset();
+        fail(QStringLiteral("the copy could not be closed"), 0);
+    }
+    dest.release();
+    // One step replaces the earlier backup: until the new copy is complete and in place, the old one
+    // stays whole.
+    if (::rename(tempName.constData(), QFile::encodeName(targetFile).constData()) != 0) {
+        const int error = errno;
+        fail(QStringLiteral("the copy could not be moved into place: %1")
+                 .arg(QString::fromLocal8Bit(std::strerror(error))),
+             0);
     }
 }
 

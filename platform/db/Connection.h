@@ -76,7 +76,9 @@ public:
     bool hasTable(const QString& table);
 
     // Copies the whole database, consistent as of this moment, into `targetFile` (which is replaced).
-    // The copy is written to a temporary file beside the target and renamed into place.
+    // The copy is written to a temporary file beside the target, private to the user (mode 0600
+    // whatever the umask), and renamed over the target in one step: an earlier file of that name stays
+    // whole until the new copy is complete. Throws db::Error naming the target and the cause.
     void backupTo(const QString& targetFile);
 
     // Changes the password that protects the database (set-up and tests).

@@ -27,4 +27,10 @@ class ExpressionError : public ReportError {
     using ReportError::ReportError;
 };
 
+// Arithmetic whose result no whole number or amount holds (beyond about ±922 trillion); the
+// message names the expression.
+class ArithmeticOverflow : public ExpressionError {
+    using ExpressionError::ExpressionError;
+};
+
 } // namespace report

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 #include <QLocale>
+#include <stdexcept>
 
 namespace report {
 
@@ -17,9 +18,11 @@ struct Node {
     QString op;      // Binary: the operator (upper case for words)
     std::vector<const Node*> args;
     AggregateFunction aggregate = AggregateFunction::Sum;
+    const QString* expression = nullptr; // the text of the expression the node belongs to
 };
 
 struct Expression::Data {
+    QString source;
     std::deque<Node> nodes;
     std::vector<AggregateCall> aggregates;
     bool totalPages = false;
@@ -95,6 +98,7 @@ private:
     Node& make(Node::Kind kind) {
         d_.nodes.emplace_back();
         d_.nodes.back().kind = kind;
+        d_.nodes.back().expression = &d_.source;
         return d_.nodes.back();
     }
     struct Depth {
@@ -351,7 +355,7 @@ private:
             }
             n.args = args;
             d_.aggregates.push_back(
-                {n.aggregate, &n, args.empty() ? nullptr : args[0], band.trimmed(), separator});
+                {n.aggregate, &n, args.empty() ? nullptr : args[0], band.trimmed(), d_.source, separator});
             return &n;
         }
         Node& n = make(Node::Call);
@@ -366,6 +370,21 @@ private:
     int depth_ = 0;
 };
 
+[[noreturn]] void overflow(const Node* n) {
+    if (!n || !n->expression)
+        throw ArithmeticOverflow(QStringLiteral("sayı taşması"));
+    throw ArithmeticOverflow(QStringLiteral("\"%1\" ifadesinde sayı taşması").arg(*n->expression));
+}
+
+// An amount of a double; one that no amount can hold is an overflow of `n`.
+db::Money moneyOf(double d, const Node* n) {
+    try {
+        return db::Money::fromDouble(d);
+    } catch (const std::range_error&) {
+        overflow(n);
+    }
+}
+
 // Numbers of the language: whole numbers, exact money and doubles.
 struct Number {
     enum Kind { Int, Money, Double } kind = Int;
@@ -373,7 +392,21 @@ struct Number {
     db::Money m;
     double d = 0;
     double asDouble() const { return kind == Int ? double(i) : kind == Money ? m.toDouble() : d; }
-    db::Money asMoney() const { return kind == Money ? m : db::Money::fromDouble(asDouble()); }
+    // As an exact amount; throws ArithmeticOverflow naming the expression of `n` when none holds it.
+    db::Money asMoney(const Node* n) const {
+        std::int64_t units = 0;
+        switch (kind) {
+        case Money:
+            return m;
+        case Int:
+            if (__builtin_mul_overflow(i, db::Money::Scale, &units))
+                overflow(n);
+            return db::Money::fromUnits(units);
+        case Double:
+            break;
+        }
+        return moneyOf(d, n);
+    }
 };
 
 bool isNumeric(const db::Value& v) {
@@ -433,16 +466,38 @@ db::Value fromNumber(const Number& n) {
     return {};
 }
 
-db::Value arithmetic(const QString& op, const db::Value& l, const db::Value& r) {
+// A double that a whole number holds, or an overflow of `n`.
+std::int64_t wholeOf(double d, const Node* n) {
+    if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0))
+        overflow(n);
+    return static_cast<std::int64_t>(d);
+}
+
+// + - * / DIV MOD of the binary node `n`. Whole numbers and amounts are exact; a result that does
+// not fit them is an ArithmeticOverflow naming the expression, never a wrapped value.
+db::Value arithmetic(const Node* n, const db::Value& l, const db::Value& r) {
+    const QString& op = n->op;
     const Number a = toNumber(l), b = toNumber(r);
     const QChar o = op[0];
     if (op == QLatin1String("DIV") || op == QLatin1String("MOD")) {
+        const bool div = op == QLatin1String("DIV");
+        if (a.kind == Number::Int && b.kind == Number::Int) {
+            if (b.i == 0)
+                throw ExpressionError(QStringLiteral("sıfıra bölme"));
+            if (b.i == -1) { // the smallest whole number divided by -1 does not fit
+                if (!div)
+                    return db::Value(0);
+                if (a.i == INT64_MIN)
+                    overflow(n);
+            }
+            return div ? db::Value(a.i / b.i) : db::Value(a.i % b.i);
+        }
         const double bd = b.asDouble();
         if (bd == 0)
             throw ExpressionError(QStringLiteral("sıfıra bölme"));
         const double q = std::trunc(a.asDouble() / bd);
-        if (op == QLatin1String("DIV"))
-            return db::Value(static_cast<long long>(q));
+        if (div)
+            return db::Value(wholeOf(q, n));
         return db::Value(a.asDouble() - q * bd);
     }
     if (o == QLatin1Char('/')) {
@@ -451,6 +506,7 @@ db::Value arithmetic(const QString& op, const db::Value& l, const db::Value& r) 
         return db::Value(a.asDouble() / b.asDouble());
     }
     Number out;
+    bool overflowed = false;
     if (a.kind == Number::Double || b.kind == Number::Double) {
         out.kind = Number::Double;
         out.d = o == QLatin1Char('+')   ? a.asDouble() + b.asDouble()
@@ -458,6 +514,7 @@ db::Value arithmetic(const QString& op, const db::Value& l, const db::Value& r) 
                                         : a.asDouble() * b.asDouble();
     } else if (a.kind == Number::Money || b.kind == Number::Money) {
         out.kind = Number::Money;
+        std::int64_t units = 0;
         if (o == QLatin1Char('*')) {
             if (a.kind == Number::Money && b.kind == Number::Money) {
                 out.kind = Number::Double;
@@ -465,14 +522,21 @@ db::Value arithmetic(const QString& op, const db::Value& l, const db::Value& r) 
             } else {
                 const db::Money m = a.kind == Number::Money ? a.m : b.m;
                 const std::int64_t k = a.kind == Number::Money ? b.i : a.i;
-                out.m = db::Money::fromUnits(m.units() * k);
+                overflowed = __builtin_mul_overflow(m.units(), k, &units);
             }
         } else {
-            out.m = o == QLatin1Char('+') ? a.asMoney() + b.asMoney() : a.asMoney() - b.asMoney();
+            const std::int64_t x = a.asMoney(n).units(), y = b.asMoney(n).units();
+            overflowed = o == QLatin1Char('+') ? __builtin_add_overflow(x, y, &units)
+                                               : __builtin_sub_overflow(x, y, &units);
         }
+        out.m = db::Money::fromUnits(units);
     } else {
-        out.i = o == QLatin1Char('+') ? a.i + b.i : o == QLatin1Char('-') ? a.i - b.i : a.i * b.i;
+        overflowed = o == QLatin1Char('+')   ? __builtin_add_overflow(a.i, b.i, &out.i)
+                     : o == QLatin1Char('-') ? __builtin_sub_overflow(a.i, b.i, &out.i)
+                                             : __builtin_mul_overflow(a.i, b.i, &out.i);
     }
+    if (overflowed)
+        overflow(n);
     return fromNumber(out);
 }
 
@@ -505,8 +569,11 @@ int compare(const db::Value& l, const db::Value& r) {
     if (isNumeric(l) && isNumeric(r)) {
         const Number a = toNumber(l), b = toNumber(r);
         if (a.kind != Number::Double && b.kind != Number::Double) {
-            const db::Money x = a.kind == Number::Money ? a.m : db::Money::fromWhole(a.i);
-            const db::Money y = b.kind == Number::Money ? b.m : db::Money::fromWhole(b.i);
+            // Exact, in ten-thousandths; 128 bits hold every whole number so scaled.
+            const __int128 x =
+                a.kind == Number::Money ? __int128{a.m.units()} : __int128{a.i} * db::Money::Scale;
+            const __int128 y =
+                b.kind == Number::Money ? __int128{b.m.units()} : __int128{b.i} * db::Money::Scale;
             return x < y ? -1 : x > y ? 1 : 0;
         }
         const double x = a.asDouble(), y = b.asDouble();
@@ -523,9 +590,10 @@ int compare(const db::Value& l, const db::Value& r) {
     return QString::compare(formatValue(l, {}), formatValue(r, {}));
 }
 
-db::Value roundValue(const db::Value& v, std::int64_t digits) {
-    if (digits < 0 || digits > 4)
+db::Value roundValue(const db::Value& v, double digitsValue, const Node* call) {
+    if (!(digitsValue >= 0 && digitsValue < 5))
         throw ExpressionError(QStringLiteral("ROUND: basamak sayısı 0 ile 4 arasında olmalı"));
+    const int digits = static_cast<int>(digitsValue);
     const Number n = toNumber(v);
     if (n.kind == Number::Int)
         return fromNumber(n);
@@ -542,7 +610,10 @@ db::Value roundValue(const db::Value& v, std::int64_t digits) {
         }
         if (2 * rem > step || (2 * rem == step && (q % 2 != 0)))
             ++q;
-        return db::Value(db::Money::fromUnits(q * step));
+        std::int64_t units = 0;
+        if (__builtin_mul_overflow(q, step, &units))
+            overflow(call);
+        return db::Value(db::Money::fromUnits(units));
     }
     const double p = std::pow(10.0, static_cast<double>(digits));
     return db::Value(std::nearbyint(n.d * p) / p);
@@ -569,7 +640,7 @@ db::Value callFunction(const Node* n, EvalContext& ctx) {
     if (f == QLatin1String("FORMATNUMBER"))
         return formatValue(arg(0), QStringLiteral("number:") + QString::number(toNumber(arg(1)).asDouble()));
     if (f == QLatin1String("ROUND"))
-        return roundValue(arg(0), static_cast<std::int64_t>(toNumber(arg(1)).asDouble()));
+        return roundValue(arg(0), toNumber(arg(1)).asDouble(), n);
     throw ExpressionError(QStringLiteral("bilinmeyen işlev \"%1\"").arg(f));
 }
 
@@ -577,7 +648,8 @@ db::Value callFunction(const Node* n, EvalContext& ctx) {
 
 Expression Expression::parse(QStringView text) {
     auto data = std::make_shared<Data>();
-    Parser parser(text, *data);
+    data->source = text.toString();
+    Parser parser(data->source, *data);
     Expression e;
     e.root_ = parser.parseAll();
     e.data_ = std::move(data);
@@ -618,6 +690,8 @@ db::Value Expression::evaluateNode(const Node* n, EvalContext& ctx) {
     }
     case Node::Negate: {
         Number x = toNumber(evaluateNode(n->args[0], ctx));
+        if (x.i == INT64_MIN || x.m.units() == INT64_MIN)
+            overflow(n);
         x.i = -x.i;
         x.m = -x.m;
         x.d = -x.d;
@@ -648,7 +722,7 @@ db::Value Expression::evaluateNode(const Node* n, EvalContext& ctx) {
             return compare(l, r) <= 0;
         if (op == QLatin1String(">="))
             return compare(l, r) >= 0;
-        return arithmetic(op, l, r);
+        return arithmetic(n, l, r);
     }
     case Node::Call:
         return callFunction(n, ctx);
@@ -731,7 +805,12 @@ int compareForSort(const db::Value& a, const db::Value& b) {
         return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
     if (a.type() == T::Text && b.type() == T::Text)
         return db::turkish::compare(a.toString(), b.toString());
-    return compare(a, b);
+    try {
+        return compare(a, b);
+    } catch (const db::Error&) { // a date against a value that is none
+        throw ExpressionError(QStringLiteral("\"%1\" ile \"%2\" karşılaştırılamıyor")
+                                  .arg(formatValue(a, {}), formatValue(b, {})));
+    }
 }
 
 void checkFormat(const QString& format) {
@@ -774,7 +853,7 @@ QString formatValue(const db::Value& v, const QString& format) {
             return {};
         try {
             const Number n = toNumber(v);
-            return n.asMoney().toTurkishString();
+            return n.asMoney(nullptr).toTurkishString();
         } catch (const ExpressionError&) {
             return v.toString();
         }

@@ -36,6 +36,7 @@ struct AggregateCall {
     const Node* node;     // identifies the call
     const Node* argument; // nullptr for COUNT()
     QString band;         // the data band whose rows it takes; empty: the rows of every master band
+    QString expression;   // the text of the expression that holds the call
     QString separator;    // JOIN: the text between two values
 };
 
@@ -46,6 +47,7 @@ public:
     static Expression parse(QStringView text);
 
     bool isEmpty() const { return !root_; }
+    // Throws ExpressionError; arithmetic whose result does not fit throws ArithmeticOverflow.
     db::Value evaluate(EvalContext& context) const;
     // The aggregate calls in this expression, in order.
     const std::vector<AggregateCall>& aggregates() const;
@@ -103,7 +105,8 @@ private:
 bool isTrue(const db::Value& value);
 
 // Orders two values for sorting: numbers as numbers, dates as dates, texts by the Turkish
-// alphabet without regard to case; an empty value comes first.
+// alphabet without regard to case; an empty value comes first. Throws ExpressionError for a date
+// against a value that is no date.
 int compareForSort(const db::Value& a, const db::Value& b);
 
 // Display text of a value with a display format ("", "money", "date", "date:PATTERN",

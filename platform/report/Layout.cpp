@@ -130,8 +130,9 @@ struct Accumulator {
     std::int64_t whole = 0;
     db::Money money;
     double real = 0;
-    db::Value extreme; // MIN and MAX
-    QStringList texts; // JOIN
+    db::Value extreme;  // MIN and MAX
+    QStringList texts;  // JOIN
+    QString expression; // the text of the expression that holds the call
 
     void reset() {
         isMoney = isDouble = false;
@@ -163,7 +164,7 @@ struct Accumulator {
         switch (v.type()) {
         case T::Money:
             isMoney = true;
-            money += v.toMoney();
+            addMoney(v.toMoney());
             break;
         case T::Double:
             isDouble = true;
@@ -171,14 +172,15 @@ struct Accumulator {
             break;
         case T::Int:
         case T::Bool:
-            whole += v.toInt();
+            if (__builtin_add_overflow(whole, v.toInt(), &whole))
+                overflow();
             break;
         case T::Text: {
             const auto m = db::Money::parse(v.toString());
             if (!m)
                 throw ExpressionError(QStringLiteral("SUM: \"%1\" bir sayı değil").arg(v.toString()));
             isMoney = true;
-            money += *m;
+            addMoney(*m);
             break;
         }
         default:
@@ -194,9 +196,25 @@ struct Accumulator {
             return extreme;
         if (isDouble)
             return real + money.toDouble() + static_cast<double>(whole);
-        if (isMoney)
-            return money + db::Money::fromWhole(whole);
+        if (isMoney) {
+            std::int64_t units = 0;
+            if (__builtin_mul_overflow(whole, db::Money::Scale, &units) ||
+                __builtin_add_overflow(units, money.units(), &units))
+                overflow();
+            return db::Money::fromUnits(units);
+        }
         return static_cast<long long>(whole);
+    }
+
+private:
+    [[noreturn]] void overflow() const {
+        throw ArithmeticOverflow(QStringLiteral("\"%1\" ifadesinde toplam taşıyor").arg(expression));
+    }
+    void addMoney(db::Money m) {
+        std::int64_t units = 0;
+        if (__builtin_add_overflow(money.units(), m.units(), &units))
+            overflow();
+        money = db::Money::fromUnits(units);
     }
 };
 
@@ -487,6 +505,7 @@ private:
             Totals t;
             t.all.function = a.function;
             t.all.separator = a.separator;
+            t.all.expression = a.expression;
             t.split = band.splitTotals;
             accumulators_[a.node] = t;
         }
@@ -1085,7 +1104,8 @@ private:
                     QStringLiteral("%1: \"%2\" adlı bir veri bandı yok")
                         .arg(page.name.isEmpty() ? QStringLiteral("sayfa") : page.name, a.band));
         }
-        // Pair the group footers with their headers: by name, otherwise innermost first.
+        // Pair the group footers with their headers: by name (a name no header bears is refused),
+        // otherwise innermost first.
         std::vector<CompiledBand*> groupFooters(groupHeaders_.size(), nullptr);
         std::vector<CompiledBand*> unnamed;
         for (CompiledBand* f : footers) {
@@ -1097,6 +1117,10 @@ private:
                         f->groupLevel = static_cast<int>(k);
                         paired = true;
                     }
+            if (!paired && !f->def->group.isEmpty())
+                throw ReportError(QStringLiteral("%1: \"%2\" adlı bir grup başlığı yok")
+                                      .arg(f->def->name.isEmpty() ? bandTypeName(f->def->type) : f->def->name,
+                                           f->def->group));
             if (!paired)
                 unnamed.push_back(f);
         }
@@ -1158,7 +1182,11 @@ private:
                 if (footers[k])
                     placeBand(*footers[k]);
         };
+        // Distinct values are exact: "Ali" and "ALİ" are two values, however the sort orders them.
         auto seenBefore = [](const db::Value& a, const db::Value& b) {
+            using T = db::Value::Type;
+            if (a.type() == T::Text && b.type() == T::Text)
+                return a.toString() < b.toString();
             return compareForSort(a, b) < 0;
         };
         std::set<db::Value, decltype(seenBefore)> printed(seenBefore);

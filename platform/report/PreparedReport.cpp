@@ -1,9 +1,16 @@
 #include "platform/report/PreparedReport.h"
 
+#include "platform/report/Expression.h"
+
+#include <algorithm>
+#include <cmath>
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QtEndian>
+#include <zlib.h>
 
 namespace report {
 namespace {
@@ -14,9 +21,6 @@ constexpr quint32 Version = 2;
 
 QDataStream& operator<<(QDataStream& s, const FontSpec& f) {
     return s << f.family << f.size << f.bold << f.italic << f.underline;
-}
-QDataStream& operator>>(QDataStream& s, FontSpec& f) {
-    return s >> f.family >> f.size >> f.bold >> f.italic >> f.underline;
 }
 
 void writeValue(QDataStream& s, const db::Value& v) {
@@ -32,37 +36,180 @@ void writeValue(QDataStream& s, const db::Value& v) {
     }
 }
 
-db::Value readValue(QDataStream& s) {
-    quint8 t = 0;
-    s >> t;
-    using T = db::Value::Type;
-    switch (static_cast<T>(t)) {
-    case T::Null:
+// Limits of what a prepared-report file may hold; the engine writes far less.
+constexpr qsizetype MaxBody = qsizetype{1} << 30; // bytes of the unpacked body
+constexpr double MaxLength = 10000;               // millimetres, as in templates
+constexpr double MaxFontSize = 1000;              // points
+constexpr qint32 MaxOutlineLevel = 1000;
+
+// The body of a file as qCompress() packs it (its length in four bytes, then a zlib stream),
+// unpacked without trusting the stated length further than MaxBody.
+QByteArray unpack(const QByteArray& packed) {
+    if (packed.size() < 4)
         return {};
-    case T::Money: {
-        qint64 u = 0;
-        s >> u;
-        return db::Money::fromUnits(u);
+    const quint32 stated = qFromBigEndian<quint32>(packed.constData());
+    if (stated == 0 || stated > MaxBody)
+        return {};
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return {};
+    QByteArray out;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData() + 4));
+    z.avail_in = static_cast<uInt>(packed.size() - 4);
+    int result = Z_OK;
+    while (result == Z_OK) {
+        const qsizetype done = out.size();
+        const qsizetype step = std::min<qsizetype>(qsizetype{1} << 20, qsizetype{stated} - done);
+        if (step <= 0) // more than the stated length
+            break;
+        out.resize(done + step);
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + done);
+        z.avail_out = static_cast<uInt>(step);
+        result = inflate(&z, Z_NO_FLUSH);
+        out.resize(done + step - z.avail_out);
     }
-    default:
-        break;
+    inflateEnd(&z);
+    if (result != Z_STREAM_END || out.size() != qsizetype{stated})
+        return {};
+    return out;
+}
+
+// Reads the body of a prepared report and refuses, with a message naming it, every value no
+// report of this engine holds: counts beyond the bytes that follow, lengths that are not finite
+// or beyond any paper, styles, kinds and outline entries that point nowhere.
+class BodyReader {
+public:
+    explicit BodyReader(const QByteArray& body) : s_(body) { s_.setVersion(QDataStream::Qt_6_4); }
+
+    [[noreturn]] static void bad(const QString& what) {
+        throw TemplateError(QStringLiteral("hazır rapor dosyası bozuk: %1").arg(what));
     }
-    QString text;
-    s >> text;
-    switch (static_cast<T>(t)) {
-    case T::Bool:
-        return text == QLatin1String("True");
-    case T::Int:
-        return text.toLongLong();
-    case T::Double:
-        return text.toDouble();
-    case T::Date:
-        return QDate::fromString(text, Qt::ISODate);
-    case T::DateTime:
-        return db::parseDateTimeText(text);
-    default:
-        return text;
+
+    template <typename T> T read(const QString& what) {
+        T v{};
+        s_ >> v;
+        if (s_.status() != QDataStream::Ok)
+            bad(what);
+        return v;
     }
+    // A count of things each at least `bytesEach` long in the data that follows.
+    quint32 count(qsizetype bytesEach, const QString& what) {
+        const quint32 n = read<quint32>(what);
+        if (n > static_cast<quint64>(s_.device()->bytesAvailable()) / static_cast<quint64>(bytesEach))
+            bad(what);
+        return n;
+    }
+    double number(double min, double max, const QString& what) {
+        const double d = read<double>(what);
+        if (!std::isfinite(d) || d < min || d > max)
+            bad(what);
+        return d;
+    }
+    QRectF rect(const QString& what) {
+        const QRectF r = read<QRectF>(what);
+        for (const double d : {r.x(), r.y(), r.width(), r.height()})
+            if (!std::isfinite(d) || std::fabs(d) > MaxLength)
+                bad(what);
+        return r;
+    }
+    // A colour of a known kind (its first byte names the kind).
+    QColor color(const QString& what) {
+        const QByteArray spec = s_.device()->peek(1);
+        if (spec.size() != 1 || static_cast<qint8>(spec[0]) < static_cast<qint8>(QColor::Invalid) ||
+            static_cast<qint8>(spec[0]) > static_cast<qint8>(QColor::ExtendedRgb))
+            bad(what);
+        return read<QColor>(what);
+    }
+    QStringList lines(const QString& what) {
+        QStringList out;
+        const quint32 n = count(4, what); // a text takes at least its length
+        out.reserve(n);
+        for (quint32 i = 0; i < n; ++i)
+            out << read<QString>(what);
+        return out;
+    }
+    FontSpec font(const QString& what) {
+        FontSpec f;
+        f.family = read<QString>(what);
+        f.size = number(0, MaxFontSize, what);
+        if (f.size <= 0)
+            bad(what);
+        f.bold = read<bool>(what);
+        f.italic = read<bool>(what);
+        f.underline = read<bool>(what);
+        return f;
+    }
+    db::Value value(const QString& what) {
+        using T = db::Value::Type;
+        const quint8 t = read<quint8>(what);
+        if (t > static_cast<quint8>(T::DateTime)) // the engine keeps no bytes as values
+            bad(what);
+        switch (static_cast<T>(t)) {
+        case T::Null:
+            return {};
+        case T::Money:
+            return db::Money::fromUnits(read<qint64>(what));
+        default:
+            break;
+        }
+        const QString text = read<QString>(what);
+        switch (static_cast<T>(t)) {
+        case T::Bool:
+            return text == QLatin1String("True");
+        case T::Int:
+            return text.toLongLong();
+        case T::Double:
+            return text.toDouble();
+        case T::Date:
+            return QDate::fromString(text, Qt::ISODate);
+        case T::DateTime:
+            return db::parseDateTimeText(text);
+        default:
+            return text;
+        }
+    }
+    bool atEnd() const { return s_.atEnd(); }
+
+private:
+    QDataStream s_;
+};
+
+PreparedItem readItem(BodyReader& in, quint32 version, const PreparedReport& r, const QString& where) {
+    PreparedItem it;
+    const quint8 kind = in.read<quint8>(where);
+    if (kind > PreparedItem::Picture)
+        BodyReader::bad(where + QStringLiteral(": bilinmeyen nesne türü"));
+    it.kind = static_cast<PreparedItem::Kind>(kind);
+    it.rect = in.rect(where + QStringLiteral(": konum"));
+    it.fromPageBand = in.read<bool>(where);
+    it.style = in.read<qint32>(where);
+    if (it.style < 0 || (it.kind == PreparedItem::Text && it.style >= static_cast<int>(r.styles.size())))
+        BodyReader::bad(where + QStringLiteral(": yazı biçimi yok"));
+    it.lines = in.lines(where + QStringLiteral(": satırlar"));
+    it.lineHeight = in.number(0, MaxLength, where + QStringLiteral(": satır yüksekliği"));
+    it.padding = in.number(0, MaxLength, where + QStringLiteral(": iç boşluk"));
+    it.value = in.value(where + QStringLiteral(": değer"));
+    it.format = in.read<QString>(where);
+    try {
+        checkFormat(it.format);
+    } catch (const ExpressionError&) {
+        BodyReader::bad(where + QStringLiteral(": görüntü biçimi"));
+    }
+    it.frame = in.read<quint8>(where);
+    if (it.frame > FrameAll)
+        BodyReader::bad(where + QStringLiteral(": çerçeve"));
+    it.frameWidth = in.number(0, MaxLength, where + QStringLiteral(": çerçeve kalınlığı"));
+    it.frameColor = in.color(where);
+    it.fill = in.color(where);
+    it.keepAspect = in.read<bool>(where);
+    if (version >= 2)
+        it.lineStyle = in.read<quint8>(where);
+    if (it.lineStyle > static_cast<quint8>(LineStyle::Dot))
+        BodyReader::bad(where + QStringLiteral(": çizgi biçimi"));
+    const QByteArray png = in.read<QByteArray>(where);
+    if (!png.isEmpty() && !it.picture.loadFromData(png, "PNG"))
+        BodyReader::bad(where + QStringLiteral(": resim okunamıyor"));
+    return it;
 }
 
 } // namespace
@@ -76,6 +223,8 @@ int PreparedReport::styleIndex(const TextStyle& style) {
 }
 
 void PreparedReport::save(QIODevice& device) const {
+    if (pages.empty()) // a laid-out report has a page at least; nothing could read this one back
+        throw TemplateError(QStringLiteral("hazır raporun sayfası yok"));
     QByteArray body;
     {
         QDataStream s(&body, QIODevice::WriteOnly);
@@ -121,61 +270,62 @@ PreparedReport PreparedReport::load(QIODevice& device) {
     if (version < 1 || version > Version)
         throw TemplateError(QStringLiteral("hazır rapor dosyasının sürümü okunamıyor (%1)").arg(version));
     in >> packed;
-    const QByteArray body = qUncompress(packed);
-    if (in.status() != QDataStream::Ok || body.isEmpty())
-        throw TemplateError(QStringLiteral("hazır rapor dosyası bozuk"));
+    if (in.status() != QDataStream::Ok || !device.atEnd())
+        BodyReader::bad(QStringLiteral("dosyanın uzunluğu"));
+    const QByteArray body = unpack(packed);
+    if (body.isEmpty())
+        BodyReader::bad(QStringLiteral("sıkıştırılmış veri açılamıyor"));
+
     PreparedReport r;
-    QDataStream s(body);
-    s.setVersion(QDataStream::Qt_6_4);
-    quint32 n = 0;
-    s >> r.title >> n;
-    for (quint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+    BodyReader s(body);
+    r.title = s.read<QString>(QStringLiteral("başlık"));
+    // A style takes at least its family's length, size, three flags, colour and alignments.
+    const quint32 styles = s.count(20, QStringLiteral("yazı biçimi sayısı"));
+    for (quint32 i = 0; i < styles; ++i) {
+        const QString where = QStringLiteral("%1. yazı biçimi").arg(i + 1);
         TextStyle st;
-        quint8 a = 0, v = 0;
-        s >> st.font >> st.color >> a >> v;
+        st.font = s.font(where);
+        st.color = s.color(where);
+        const quint8 a = s.read<quint8>(where), v = s.read<quint8>(where);
+        if (a > static_cast<quint8>(HAlign::Justify) || v > static_cast<quint8>(VAlign::Bottom))
+            BodyReader::bad(where);
         st.align = static_cast<HAlign>(a);
         st.valign = static_cast<VAlign>(v);
         r.styles.push_back(st);
     }
-    s >> n;
-    for (quint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+    // A page takes at least its size and its item count; an item at least 60 bytes.
+    const quint32 pages = s.count(20, QStringLiteral("sayfa sayısı"));
+    if (pages == 0)
+        BodyReader::bad(QStringLiteral("sayfası yok"));
+    r.pages.reserve(pages);
+    for (quint32 i = 0; i < pages; ++i) {
+        const QString where = QStringLiteral("%1. sayfa").arg(i + 1);
         PreparedPage p;
-        quint32 items = 0;
-        s >> p.size >> items;
-        for (quint32 k = 0; k < items && s.status() == QDataStream::Ok; ++k) {
-            PreparedItem it;
-            quint8 kind = 0;
-            qint32 style = 0;
-            s >> kind >> it.rect >> it.fromPageBand >> style >> it.lines >> it.lineHeight >> it.padding;
-            it.kind = static_cast<PreparedItem::Kind>(kind);
-            it.style = style;
-            it.value = readValue(s);
-            QByteArray png;
-            s >> it.format >> it.frame >> it.frameWidth >> it.frameColor >> it.fill >> it.keepAspect;
-            if (version >= 2)
-                s >> it.lineStyle;
-            s >> png;
-            if (!png.isEmpty())
-                it.picture.loadFromData(png, "PNG");
-            if (it.kind > PreparedItem::Picture || it.lineStyle > static_cast<quint8>(LineStyle::Dot) ||
-                (it.kind == PreparedItem::Text &&
-                 (it.style < 0 || it.style >= static_cast<int>(r.styles.size()))))
-                throw TemplateError(QStringLiteral("hazır rapor dosyası bozuk"));
-            p.items.push_back(std::move(it));
-        }
+        p.size = s.read<QSizeF>(where);
+        if (!(p.size.width() > 0 && p.size.width() <= MaxLength && p.size.height() > 0 &&
+              p.size.height() <= MaxLength))
+            BodyReader::bad(where + QStringLiteral(": boyut"));
+        const quint32 items = s.count(60, where + QStringLiteral(": nesne sayısı"));
+        p.items.reserve(items);
+        for (quint32 k = 0; k < items; ++k)
+            p.items.push_back(readItem(s, version, r, where + QStringLiteral(", %1. nesne").arg(k + 1)));
         r.pages.push_back(std::move(p));
     }
-    s >> n;
-    for (quint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+    // An outline entry takes at least its text's length, page, top and level.
+    const quint32 entries = s.count(20, QStringLiteral("içindekiler"));
+    for (quint32 i = 0; i < entries; ++i) {
+        const QString where = QStringLiteral("içindekiler, %1. satır").arg(i + 1);
         OutlineEntry e;
-        qint32 page = 0, level = 0;
-        s >> e.text >> page >> e.top >> level;
-        e.page = page;
-        e.level = level;
+        e.text = s.read<QString>(where);
+        e.page = s.read<qint32>(where);
+        e.top = s.number(0, MaxLength, where);
+        e.level = s.read<qint32>(where);
+        if (e.page < 0 || e.page >= r.pageCount() || e.level < 0 || e.level > MaxOutlineLevel)
+            BodyReader::bad(where);
         r.outline.append(e);
     }
-    if (s.status() != QDataStream::Ok)
-        throw TemplateError(QStringLiteral("hazır rapor dosyası bozuk"));
+    if (!s.atEnd())
+        BodyReader::bad(QStringLiteral("fazladan veri"));
     return r;
 }
 
@@ -192,7 +342,11 @@ PreparedReport PreparedReport::loadFromFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw TemplateError(QStringLiteral("%1: dosya okunamıyor (%2)").arg(path, f.errorString()));
-    return load(f);
+    try {
+        return load(f);
+    } catch (const TemplateError& e) {
+        throw TemplateError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), e.message()));
+    }
 }
 
 } // namespace report

@@ -73,7 +73,9 @@ public:
     int pageCount() const { return static_cast<int>(pages.size()); }
     int styleIndex(const TextStyle& style);
 
-    // The prepared-report file: throws TemplateError when the data is not such a file.
+    // The prepared-report file. Reading checks every count, length, style, object and outline
+    // entry and throws TemplateError naming what is wrong when the data is not such a file;
+    // a report without pages is neither written nor read.
     void save(QIODevice& device) const;
     static PreparedReport load(QIODevice& device);
     void saveToFile(const QString& path) const;

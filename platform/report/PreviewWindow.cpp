@@ -496,10 +496,12 @@ bool PreviewWindow::findNext(const QString& text) {
     const PreparedReport& r = report_.prepared();
     const QString needle = db::turkish::toLower(text);
     const int pages = r.pageCount();
-    int page = hitItem_ < 0 ? currentPage() : hitPage_;
+    if (pages == 0)
+        return false;
+    int page = hitItem_ < 0 ? currentPage() : std::clamp(hitPage_, 0, pages - 1);
     int start = hitItem_ + 1;
     for (int n = 0; n <= pages; ++n, ++page, start = 0) {
-        const int p = page % std::max(1, pages);
+        const int p = page % pages;
         const auto& items = r.pages[static_cast<size_t>(p)].items;
         for (int i = start; i < static_cast<int>(items.size()); ++i) {
             const PreparedItem& it = items[static_cast<size_t>(i)];

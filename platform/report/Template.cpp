@@ -1,13 +1,18 @@
 #include "platform/report/Template.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPageSize>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <vector>
 
 namespace report {
 namespace {
@@ -57,21 +62,56 @@ QString lineStyleName(LineStyle style) {
     return {};
 }
 
+// The largest magnitude of any number a template holds (millimetres, points, a zoom, copies):
+// ten metres, far beyond any paper, and small enough that no length overflows on its way to pixels.
+constexpr double MaxNumber = 10000;
+// Font sizes in points, and the copies a print may ask for.
+constexpr double MinFontSize = 1, MaxFontSize = 1000;
+constexpr double MaxCopies = 999;
+
+// An error about an element the reader has already passed: it names the element's own line.
+class ErrorAtLine : public TemplateError {
+public:
+    ErrorAtLine(const QString& message, qint64 line) : TemplateError(message), line_(line) {}
+    qint64 line() const { return line_; }
+
+private:
+    qint64 line_;
+};
+
 // Reads the attributes of one element with typed accessors; every bad value is a TemplateError.
+// It notes each attribute the reader asks for, and refuseUnread() refuses every attribute nobody
+// asked for (a misspelt "visibel"): an attribute is known by being read, so a new one needs no list
+// of its own. Every reader calls refuseUnread() when it has finished its element.
 class Attrs {
 public:
-    Attrs(const QXmlStreamReader& xml, const QString& where) : a_(xml.attributes()), where_(where) {}
+    Attrs(const QXmlStreamReader& xml, const QString& where)
+        : a_(xml.attributes()), where_(where), element_(xml.name().toString()), line_(xml.lineNumber()) {}
+    Attrs(const Attrs&) = delete;
+    Attrs& operator=(const Attrs&) = delete;
+    ~Attrs() { Q_ASSERT_X(checked_ || std::uncaught_exceptions() > 0, "Attrs", "refuseUnread() not called"); }
 
     QString text(const char* name, const QString& fallback = {}) const {
-        return a_.hasAttribute(QLatin1String(name)) ? a_.value(QLatin1String(name)).toString() : fallback;
+        return has(name) ? a_.value(QLatin1String(name)).toString() : fallback;
     }
-    bool has(const char* name) const { return a_.hasAttribute(QLatin1String(name)); }
+    bool has(const char* name) const {
+        read_.insert(QLatin1String(name));
+        return a_.hasAttribute(QLatin1String(name));
+    }
+    // A finite number within ±MaxNumber.
     double number(const char* name, double fallback) const {
         if (!has(name))
             return fallback;
         bool ok = false;
         const double d = text(name).trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(d))
+        if (!ok || !std::isfinite(d) || std::fabs(d) > MaxNumber)
+            bad(name);
+        return d;
+    }
+    // A number within [min, max].
+    double number(const char* name, double fallback, double min, double max) const {
+        const double d = number(name, fallback);
+        if (d < min || d > max)
             bad(name);
         return d;
     }
@@ -97,13 +137,30 @@ public:
         return c;
     }
     [[noreturn]] void bad(const char* name) const {
-        throw TemplateError(QStringLiteral("%1: \"%2\" niteliğinin değeri geçersiz: \"%3\"")
-                                .arg(where_, QLatin1String(name), text(name)));
+        throw ErrorAtLine(QStringLiteral("%1: \"%2\" niteliğinin değeri geçersiz: \"%3\"")
+                              .arg(where_, QLatin1String(name), text(name)),
+                          line_);
+    }
+    // Refuses the first attribute of the element that was never asked for.
+    void refuseUnread() {
+        checked_ = true;
+        const QString element = QLatin1Char('<') + element_ + QLatin1Char('>');
+        for (const QXmlStreamAttribute& attribute : a_)
+            if (!read_.contains(attribute.qualifiedName().toString()))
+                throw ErrorAtLine(
+                    QStringLiteral("%1: %2bilinmeyen nitelik \"%3\"")
+                        .arg(where_, where_ == element ? QString() : element + QStringLiteral(" öğesinde "),
+                             attribute.qualifiedName().toString()),
+                    line_);
     }
 
 private:
     QXmlStreamAttributes a_;
     QString where_;
+    QString element_;
+    qint64 line_;
+    mutable QSet<QString> read_;
+    bool checked_ = false;
 };
 
 BandType bandTypeFrom(const QString& name, const QString& where) {
@@ -187,7 +244,7 @@ QString elementText(QXmlStreamReader& xml, const QString& where) {
 
 void readFrameAndFill(const Attrs& a, ViewObject& o) {
     o.frame = frameFrom(a.text("frame"), a);
-    o.frameWidth = a.number("frameWidth", o.frameWidth);
+    o.frameWidth = a.number("frameWidth", o.frameWidth, 0, MaxNumber);
     o.frameColor = a.color("frameColor", o.frameColor);
     o.lineStyle = lineStyleFrom(a, "frameStyle");
     o.fill = a.color("fill", QColor());
@@ -200,16 +257,14 @@ void readGeometry(const Attrs& a, ViewObject& o) {
 ViewObject readObject(QXmlStreamReader& xml, const QString& where) {
     ViewObject o;
     const QString tag = xml.name().toString();
-    const Attrs a(xml, where);
+    Attrs a(xml, where);
     o.name = a.text("name");
     o.visible = a.text("visible");
     if (tag == QLatin1String("text")) {
         o.kind = ObjectKind::Text;
         readGeometry(a, o);
         o.font.family = a.text("font", o.font.family);
-        o.font.size = a.number("size", o.font.size);
-        if (o.font.size <= 0)
-            a.bad("size");
+        o.font.size = a.number("size", o.font.size, MinFontSize, MaxFontSize);
         o.font.bold = a.flag("bold", false);
         o.font.italic = a.flag("italic", false);
         o.font.underline = a.flag("underline", false);
@@ -219,30 +274,28 @@ ViewObject readObject(QXmlStreamReader& xml, const QString& where) {
         o.wordWrap = a.flag("wordWrap", true);
         o.autoHeight = a.flag("autoHeight", false);
         o.shrinkToFit = a.flag("shrinkToFit", false);
-        o.minSize = a.number("minSize", o.minSize);
-        if (o.minSize <= 0)
-            a.bad("minSize");
+        o.minSize = a.number("minSize", o.minSize, MinFontSize, MaxFontSize);
         o.hideEmptyLines = a.flag("hideEmptyLines", false);
         o.format = a.text("format");
-        o.padding = a.number("padding", o.padding);
+        o.padding = a.number("padding", o.padding, 0, MaxNumber);
         readFrameAndFill(a, o);
         o.text = elementText(xml, where);
-        return o;
-    }
-    if (tag == QLatin1String("picture")) {
+    } else if (tag == QLatin1String("picture")) {
         o.kind = ObjectKind::Picture;
         readGeometry(a, o);
         o.file = a.text("file");
         o.field = a.text("field");
         o.keepAspect = a.flag("keepAspect", true);
         readFrameAndFill(a, o);
+        elementText(xml, where); // must be empty of elements
     } else if (tag == QLatin1String("line")) {
         o.kind = ObjectKind::Line;
         const double x1 = a.number("x1", 0), y1 = a.number("y1", 0);
         o.rect = QRectF(QPointF(x1, y1), QPointF(a.number("x2", x1), a.number("y2", y1)));
-        o.frameWidth = a.number("width", o.frameWidth);
+        o.frameWidth = a.number("width", o.frameWidth, 0, MaxNumber);
         o.frameColor = a.color("color", Qt::black);
         o.lineStyle = lineStyleFrom(a, "style");
+        elementText(xml, where);
     } else if (tag == QLatin1String("rect")) {
         o.kind = ObjectKind::Rect;
         readGeometry(a, o);
@@ -250,21 +303,20 @@ ViewObject readObject(QXmlStreamReader& xml, const QString& where) {
         readFrameAndFill(a, o);
         if (!a.has("frame"))
             o.frame = FrameAll;
+        elementText(xml, where);
     } else {
         throw TemplateError(QStringLiteral("%1: bilinmeyen nesne türü <%2>").arg(where, tag));
     }
-    elementText(xml, where); // must be empty of elements
+    a.refuseUnread();
     return o;
 }
 
 Band readBand(QXmlStreamReader& xml, const QString& where) {
     Band b;
-    const Attrs a(xml, where);
+    Attrs a(xml, where);
     b.type = bandTypeFrom(a.text("type"), where);
     b.name = a.text("name");
-    b.height = a.number("height", b.height);
-    if (b.height < 0)
-        a.bad("height");
+    b.height = a.number("height", b.height, 0, MaxNumber);
     b.dataset = a.text("dataset");
     b.condition = a.text("condition");
     b.group = a.text("group");
@@ -281,12 +333,31 @@ Band readBand(QXmlStreamReader& xml, const QString& where) {
         where + QStringLiteral(", bant ") + (b.name.isEmpty() ? a.text("type") : b.name);
     while (xml.readNextStartElement())
         b.objects.append(readObject(xml, bandWhere));
+    a.refuseUnread();
     return b;
+}
+
+// A group footer that names its group is paired with the group header of that name: a name that
+// no header of the page bears is a typing error, never a reason to pair it with another header.
+void checkGroupNames(const PageDef& p, const QString& where, const std::vector<qint64>& lines) {
+    for (qsizetype i = 0; i < p.bands.size(); ++i) {
+        const Band& footer = p.bands[i];
+        if (footer.type != BandType::GroupFooter || footer.group.isEmpty())
+            continue;
+        const bool known = std::any_of(p.bands.begin(), p.bands.end(), [&](const Band& b) {
+            return b.type == BandType::GroupHeader && sameName(b.name, footer.group);
+        });
+        if (!known)
+            throw ErrorAtLine(QStringLiteral("%1, bant %2: \"%3\" adlı bir grup başlığı yok")
+                                  .arg(where, footer.name.isEmpty() ? bandTypeName(footer.type) : footer.name,
+                                       footer.group),
+                              lines[static_cast<size_t>(i)]);
+    }
 }
 
 PageDef readPage(QXmlStreamReader& xml, const QString& where) {
     PageDef p;
-    const Attrs a(xml, where);
+    Attrs a(xml, where);
     p.name = a.text("name");
     const QString orientation = a.text("orientation", QStringLiteral("portrait"));
     if (orientation != QLatin1String("portrait") && orientation != QLatin1String("landscape"))
@@ -296,8 +367,10 @@ PageDef readPage(QXmlStreamReader& xml, const QString& where) {
         p.paper = paper;
         p.landscape = orientation == QLatin1String("landscape");
         p.size = QSizeF(a.number("width", 210), a.number("height", 297));
-        if (p.size.width() <= 0 || p.size.height() <= 0)
+        if (p.size.width() <= 0)
             a.bad("width");
+        if (p.size.height() <= 0)
+            a.bad("height");
     } else {
         bool known = false;
         for (const auto& pn : Papers)
@@ -313,19 +386,78 @@ PageDef readPage(QXmlStreamReader& xml, const QString& where) {
     if (p.printableRect().width() <= 0 || p.printableRect().height() <= 0)
         throw TemplateError(QStringLiteral("%1: kenar boşlukları sayfadan büyük").arg(where));
     const QString pageWhere = QStringLiteral("sayfa ") + (p.name.isEmpty() ? QStringLiteral("?") : p.name);
+    std::vector<qint64> bandLines;
     while (xml.readNextStartElement()) {
         if (xml.name() != QLatin1String("band"))
             throw TemplateError(
                 QStringLiteral("%1: sayfada bilinmeyen öğe <%2>").arg(pageWhere, xml.name().toString()));
+        bandLines.push_back(xml.lineNumber());
         p.bands.append(readBand(xml, pageWhere));
     }
+    a.refuseUnread();
+    checkGroupNames(p, pageWhere, bandLines);
     return p;
+}
+
+QueryDef readQuery(QXmlStreamReader& xml) {
+    QueryDef q;
+    Attrs a(xml, QStringLiteral("<query>"));
+    q.name = a.text("name");
+    q.database = a.text("database");
+    q.master = a.text("master");
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("sql"))
+            throw TemplateError(
+                QStringLiteral("sorgu %1: bilinmeyen öğe <%2>").arg(q.name, xml.name().toString()));
+        Attrs sql(xml, QStringLiteral("sorgu ") + q.name);
+        q.sql = elementText(xml, q.name);
+        sql.refuseUnread();
+    }
+    a.refuseUnread();
+    return q;
+}
+
+void readPreview(QXmlStreamReader& xml, PreviewOptions& preview) {
+    Attrs a(xml, QStringLiteral("<preview>"));
+    if (a.has("buttons")) {
+        preview.buttons = 0;
+        for (const QString& b :
+             a.text("buttons").split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+            bool found = false;
+            for (const auto& bn : ButtonNames)
+                if (sameName(b, QString::fromLatin1(bn.name))) {
+                    preview.buttons |= bn.flag;
+                    found = true;
+                }
+            if (!found)
+                a.bad("buttons");
+        }
+    }
+    preview.zoom = a.number("zoom", 1);
+    if (preview.zoom <= 0)
+        a.bad("zoom");
+    preview.modal = a.flag("modal", true);
+    preview.maximized = a.flag("maximized", true);
+    elementText(xml, QStringLiteral("preview"));
+    a.refuseUnread();
+}
+
+void readPrint(QXmlStreamReader& xml, PrintOptions& print) {
+    Attrs a(xml, QStringLiteral("<print>"));
+    print.printer = a.text("printer", QStringLiteral("Default"));
+    print.showDialog = a.flag("dialog", true);
+    const double copies = a.number("copies", 1, 1, MaxCopies);
+    if (copies != std::floor(copies))
+        a.bad("copies");
+    print.copies = static_cast<int>(copies);
+    elementText(xml, QStringLiteral("print"));
+    a.refuseUnread();
 }
 
 void readDocument(QXmlStreamReader& xml, ReportDefinition& def) {
     if (!xml.readNextStartElement() || xml.name() != QLatin1String("rapor"))
         throw TemplateError(QStringLiteral("bir rapor şablonu değil (kök öğe <rapor> olmalı)"));
-    const Attrs root(xml, QStringLiteral("<rapor>"));
+    Attrs root(xml, QStringLiteral("<rapor>"));
     bool ok = false;
     const int version = root.text("version").toInt(&ok);
     if (!ok || version < 1)
@@ -337,59 +469,28 @@ void readDocument(QXmlStreamReader& xml, ReportDefinition& def) {
     def.title = root.text("title");
     while (xml.readNextStartElement()) {
         const QString tag = xml.name().toString();
-        const Attrs a(xml, QLatin1Char('<') + tag + QLatin1Char('>'));
         if (tag == QLatin1String("database")) {
+            Attrs a(xml, QStringLiteral("<database>"));
             DatabaseDef d;
             d.name = a.text("name");
             d.connectionText = a.text("connection");
             d.loginPrompt = a.flag("loginPrompt", false);
             def.databases.append(d);
             elementText(xml, tag);
+            a.refuseUnread();
         } else if (tag == QLatin1String("query")) {
-            QueryDef q;
-            q.name = a.text("name");
-            q.database = a.text("database");
-            q.master = a.text("master");
-            while (xml.readNextStartElement()) {
-                if (xml.name() != QLatin1String("sql"))
-                    throw TemplateError(
-                        QStringLiteral("sorgu %1: bilinmeyen öğe <%2>").arg(q.name, xml.name().toString()));
-                q.sql = elementText(xml, q.name);
-            }
-            def.queries.append(q);
+            def.queries.append(readQuery(xml));
         } else if (tag == QLatin1String("variable")) {
+            Attrs a(xml, QStringLiteral("<variable>"));
             VariableDef v;
             v.name = a.text("name");
             v.value = elementText(xml, tag);
             def.variables.append(v);
+            a.refuseUnread();
         } else if (tag == QLatin1String("preview")) {
-            if (a.has("buttons")) {
-                def.preview.buttons = 0;
-                for (const QString& b : a.text("buttons").split(QRegularExpression(QStringLiteral("\\s+")),
-                                                                Qt::SkipEmptyParts)) {
-                    bool found = false;
-                    for (const auto& bn : ButtonNames)
-                        if (sameName(b, QString::fromLatin1(bn.name))) {
-                            def.preview.buttons |= bn.flag;
-                            found = true;
-                        }
-                    if (!found)
-                        a.bad("buttons");
-                }
-            }
-            def.preview.zoom = a.number("zoom", 1);
-            if (def.preview.zoom <= 0)
-                a.bad("zoom");
-            def.preview.modal = a.flag("modal", true);
-            def.preview.maximized = a.flag("maximized", true);
-            elementText(xml, tag);
+            readPreview(xml, def.preview);
         } else if (tag == QLatin1String("print")) {
-            def.print.printer = a.text("printer", QStringLiteral("Default"));
-            def.print.showDialog = a.flag("dialog", true);
-            def.print.copies = static_cast<int>(a.number("copies", 1));
-            if (def.print.copies < 1)
-                a.bad("copies");
-            elementText(xml, tag);
+            readPrint(xml, def.print);
         } else if (tag == QLatin1String("page")) {
             def.pages.append(readPage(xml, QStringLiteral("sayfa")));
         } else {
@@ -397,12 +498,18 @@ void readDocument(QXmlStreamReader& xml, ReportDefinition& def) {
             throw TemplateError(QStringLiteral("bilinmeyen öğe <%1>").arg(tag));
         }
     }
+    root.refuseUnread();
+    // Nothing may follow the document's element.
+    while (!xml.atEnd() && !xml.hasError())
+        xml.readNext();
     if (xml.hasError())
         throw TemplateError(xml.errorString());
 }
 
+// The shortest text that reads back as the same number: a template that was read is written so
+// that it reads again (margins that just fit the page stay fitting).
 QString number(double d) {
-    return QString::number(d, 'g', 10);
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
 void writeColor(QXmlStreamWriter& w, const char* name, const QColor& c, const QColor& fallback) {
@@ -571,10 +678,12 @@ QString withoutPassword(const QString& connectionText) {
 ReportDefinition parseTemplate(const QByteArray& data, const QString& sourceName) {
     ReportDefinition def;
     QXmlStreamReader xml(data);
+    const QString where = sourceName.isEmpty() ? QString() : sourceName + QStringLiteral(": ");
     try {
         readDocument(xml, def);
+    } catch (const ErrorAtLine& e) {
+        throw TemplateError(where + QStringLiteral("satır %1: ").arg(e.line()) + e.message());
     } catch (const TemplateError& e) {
-        const QString where = sourceName.isEmpty() ? QString() : sourceName + QStringLiteral(": ");
         throw TemplateError(where + QStringLiteral("satır %1: ").arg(xml.lineNumber()) + e.message());
     }
     return def;

@@ -195,7 +195,9 @@ struct PrintOptions {
 };
 
 struct ReportDefinition {
-    static constexpr int FormatVersion = 1;
+    // Version 2 holds the attributes added after the first version (FORMAT.md lists them); version 1
+    // templates are still read.
+    static constexpr int FormatVersion = 2;
 
     QString title;
     QList<DatabaseDef> databases;

@@ -1,7 +1,6 @@
 #include "platform/sys/LoginPassword.h"
 
 #include <sodium.h>
-
 #include <stdexcept>
 
 namespace sys {
@@ -11,6 +10,11 @@ void initSodium() {
     if (!ok)
         throw std::runtime_error("The cryptography library could not be initialised");
 }
+
+// A hash made like hashLoginPassword's (same algorithm, memory and passes) of 32 random bytes that were
+// then thrown away.
+constexpr const char* HashWithoutPassword =
+    "$argon2id$v=19$m=65536,t=2,p=1$ddUqZEPq9RMBl0uZm+rq2g$YqHC6gBDrjY/2g3TKmj4axxB3SCACG+T44DV9jFAqLc";
 } // namespace
 
 QString hashLoginPassword(const QString& password) {
@@ -29,7 +33,13 @@ bool verifyLoginPassword(const QString& password, const QString& storedHash) {
     if (!hash.startsWith("$argon2") || hash.size() >= crypto_pwhash_STRBYTES)
         return false;
     const QByteArray utf8 = password.toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size())) == 0;
+    return crypto_pwhash_str_verify(hash.constData(), utf8.constData(),
+                                    static_cast<unsigned long long>(utf8.size())) == 0;
+}
+
+bool verifyLoginPasswordWithoutAccount(const QString& password) {
+    verifyLoginPassword(password, QString::fromLatin1(HashWithoutPassword));
+    return false;
 }
 
 } // namespace sys

@@ -10,5 +10,9 @@ QString hashLoginPassword(const QString& password);
 // Whether `password` is the one `storedHash` was made from. False for anything that is not a hash
 // of ours, so a password stored in clear never matches.
 bool verifyLoginPassword(const QString& password, const QString& storedHash);
+// The check of a login whose user name has no account: the same work as verifyLoginPassword against
+// a hash of the same strength (a fixed one that no password is known for), so that the time of an
+// attempt does not tell whether a name exists. Always false.
+bool verifyLoginPasswordWithoutAccount(const QString& password);
 
 } // namespace sys

@@ -1,7 +1,7 @@
 // Draws the images of the main window and its pages into the program folder:
 //   res/*            the ribbon's image strips (one cell per command identifier, in the order the main
 //                    window loads them), the system button's gear, the quick access toolbar's empty
-//                    image, the backstage images and the two icon files
+//                    image, the backstage images, the shape gallery's 135 shapes and the two icon files
 //   Resimler/*       the logo of the background panel (1.jpg), the pictures of the accounts page
 //                    (Yardım.JPG, Sifre.JPG and its three buttons), the support page's buttons and
 //                    picture, the backup dialog's picture and the program's icon
@@ -11,6 +11,7 @@
 //   g++ -std=c++20 -fPIC DrawShellImages.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw-shell-images
 //   QT_QPA_PLATFORM=offscreen /tmp/draw-shell-images ../../programfolder
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -878,6 +879,529 @@ std::map<int, Glyph> glyphs() {
     return g;
 }
 
+// ---- The shape gallery: 135 shapes in six groups, each drawn on the 32 × 32 grid ----
+
+const QColor ShapeFill(0x9c, 0xc3, 0xee);
+
+QPolygonF regular(int corners, double radius, double turn = -M_PI / 2, QPointF c = QPointF(16, 16)) {
+    QPolygonF poly;
+    for (int i = 0; i < corners; ++i) {
+        const double a = turn + 2 * M_PI * i / corners;
+        poly << QPointF(c.x() + radius * std::cos(a), c.y() + radius * std::sin(a));
+    }
+    return poly;
+}
+
+QPolygonF star(int points, double outer, double inner, QPointF c = QPointF(16, 16)) {
+    QPolygonF poly;
+    for (int i = 0; i < points * 2; ++i) {
+        const double a = -M_PI / 2 + M_PI * i / points;
+        const double r = i % 2 ? inner : outer;
+        poly << QPointF(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+    }
+    return poly;
+}
+
+QPolygonF poly(std::initializer_list<QPointF> points) {
+    return QPolygonF(QList<QPointF>(points));
+}
+
+// A block arrow pointing right, turned by `degrees` about the middle.
+QPolygonF blockArrowShape(double degrees, bool notched = false) {
+    QPolygonF a = poly({{4, 11}, {18, 11}, {18, 5}, {28, 16}, {18, 27}, {18, 21}, {4, 21}});
+    if (notched)
+        a.insert(7, QPointF(8, 16));
+    QTransform t;
+    t.translate(16, 16).rotate(degrees).translate(-16, -16);
+    return t.map(a);
+}
+
+void shapeLine(QPainter& p, int i) {
+    p.setBrush(Qt::NoBrush);
+    pen(p, Ink, 2.0);
+    QPainterPath path;
+    switch (i) {
+    case 0: p.drawLine(QPointF(5, 27), QPointF(27, 5)); return;
+    case 1: arrow(p, QPointF(5, 27), QPointF(27, 5), Ink, 2.0); return;
+    case 2:
+        arrow(p, QPointF(16, 16), QPointF(27, 5), Ink, 2.0);
+        arrow(p, QPointF(16, 16), QPointF(5, 27), Ink, 2.0);
+        return;
+    case 3:
+    case 4:
+    case 5:
+        path.moveTo(5, 26);
+        path.lineTo(16, 26);
+        path.lineTo(16, 6);
+        path.lineTo(i == 3 ? 27 : 22, 6);
+        p.drawPath(path);
+        if (i >= 4)
+            arrow(p, QPointF(21, 6), QPointF(28, 6), Ink, 2.0);
+        if (i == 5)
+            arrow(p, QPointF(10, 26), QPointF(4, 26), Ink, 2.0);
+        return;
+    case 6:
+    case 7:
+    case 8:
+        path.moveTo(5, 26);
+        path.cubicTo(18, 26, 14, 6, i == 6 ? 27 : 22, 6);
+        p.drawPath(path);
+        if (i >= 7)
+            arrow(p, QPointF(21, 6), QPointF(28, 6), Ink, 2.0);
+        if (i == 8)
+            arrow(p, QPointF(10, 26), QPointF(4, 26), Ink, 2.0);
+        return;
+    case 9:
+        path.moveTo(4, 24);
+        path.cubicTo(10, 2, 20, 30, 28, 8);
+        p.drawPath(path);
+        return;
+    case 10:
+        p.drawPolyline(poly({{5, 25}, {9, 8}, {17, 14}, {22, 5}, {27, 22}, {14, 27}}));
+        return;
+    default:
+        path.moveTo(4, 20);
+        path.cubicTo(8, 4, 12, 30, 16, 14);
+        path.cubicTo(19, 4, 24, 28, 28, 10);
+        p.drawPath(path);
+        return;
+    }
+}
+
+void shapeBasic(QPainter& p, int i) {
+    p.setBrush(ShapeFill);
+    pen(p, Ink, 1.6);
+    const QRectF box(5, 7, 22, 18);
+    QPainterPath path;
+    switch (i) {
+    case 0: p.drawRect(box); return;
+    case 1: p.drawRoundedRect(box, 5, 5); return;
+    case 2: p.drawEllipse(box); return;
+    case 3: p.drawPolygon(poly({{16, 5}, {28, 27}, {4, 27}})); return;
+    case 4: p.drawPolygon(poly({{5, 5}, {27, 27}, {5, 27}})); return;
+    case 5: p.drawPolygon(poly({{10, 7}, {28, 7}, {22, 25}, {4, 25}})); return;
+    case 6: p.drawPolygon(poly({{10, 7}, {22, 7}, {28, 25}, {4, 25}})); return;
+    case 7: p.drawPolygon(poly({{16, 4}, {28, 16}, {16, 28}, {4, 16}})); return;
+    case 8: p.drawPolygon(regular(5, 12)); return;
+    case 9: p.drawPolygon(regular(6, 12, 0)); return;
+    case 10: p.drawPolygon(regular(7, 12)); return;
+    case 11: p.drawPolygon(regular(8, 12, M_PI / 8)); return;
+    case 12: p.drawPolygon(regular(10, 12)); return;
+    case 13: p.drawPolygon(regular(12, 12)); return;
+    case 14: p.drawPie(QRectF(4, 4, 24, 24), 90 * 16, 270 * 16); return;
+    case 15: p.drawChord(QRectF(4, 4, 24, 24), 30 * 16, 240 * 16); return;
+    case 16:
+        path.moveTo(16, 28);
+        path.arcTo(QRectF(4, 6, 24, 22), 180, 180);
+        path.lineTo(28, 4);
+        path.closeSubpath();
+        p.drawPath(path);
+        return;
+    case 17:
+        path.addRect(box);
+        path.addRect(box.adjusted(4, 4, -4, -4));
+        p.drawPath(path);
+        return;
+    case 18: p.drawPolygon(poly({{5, 5}, {27, 5}, {22, 10}, {10, 10}, {10, 22}, {5, 27}})); return;
+    case 19: p.drawPolygon(poly({{6, 4}, {13, 4}, {13, 21}, {27, 21}, {27, 28}, {6, 28}})); return;
+    case 20: p.drawPolygon(poly({{4, 18}, {18, 4}, {28, 4}, {4, 28}})); return;
+    case 21: p.drawPolygon(poly({{12, 4}, {20, 4}, {20, 12}, {28, 12}, {28, 20}, {20, 20}, {20, 28}, {12, 28}, {12, 20}, {4, 20}, {4, 12}, {12, 12}})); return;
+    case 22:
+        path.moveTo(9, 7);
+        path.lineTo(23, 7);
+        path.arcTo(QRectF(23, 3, 8, 8), 180, 90);
+        path.lineTo(27, 21);
+        path.arcTo(QRectF(23, 21, 8, 8), 90, 90);
+        path.lineTo(9, 25);
+        path.arcTo(QRectF(1, 21, 8, 8), 0, 90);
+        path.lineTo(5, 11);
+        path.arcTo(QRectF(1, 3, 8, 8), 270, 90);
+        p.drawPath(path);
+        return;
+    case 23:
+        path.addRect(QRectF(7, 8, 18, 17));
+        p.drawPath(path);
+        p.drawEllipse(QRectF(7, 21, 18, 7));
+        p.drawEllipse(QRectF(7, 4, 18, 7));
+        return;
+    case 24:
+        p.drawPolygon(poly({{5, 11}, {11, 5}, {27, 5}, {27, 21}, {21, 27}, {5, 27}}));
+        p.drawPolyline(poly({{5, 11}, {21, 11}, {27, 5}}));
+        p.drawLine(QPointF(21, 11), QPointF(21, 27));
+        return;
+    case 25:
+        p.drawRect(QRectF(4, 4, 24, 24));
+        p.drawRect(QRectF(9, 9, 14, 14));
+        return;
+    case 26:
+        path.addEllipse(QRectF(4, 4, 24, 24));
+        path.addEllipse(QRectF(10, 10, 12, 12));
+        p.drawPath(path);
+        return;
+    case 27:
+        path.addEllipse(QRectF(4, 4, 24, 24));
+        path.addEllipse(QRectF(9, 9, 14, 14));
+        p.drawPath(path);
+        pen(p, Ink, 4);
+        p.drawLine(QPointF(10, 22), QPointF(22, 10));
+        return;
+    case 28:
+        path.arcMoveTo(QRectF(4, 6, 24, 24), 0);
+        path.arcTo(QRectF(4, 6, 24, 24), 0, 180);
+        path.arcTo(QRectF(10, 12, 12, 12), 180, -180);
+        path.closeSubpath();
+        p.drawPath(path);
+        return;
+    case 29:
+        p.drawPolygon(poly({{5, 5}, {27, 5}, {27, 20}, {20, 27}, {5, 27}}));
+        p.drawPolyline(poly({{27, 20}, {20, 20}, {20, 27}}));
+        return;
+    case 30:
+        p.drawEllipse(QRectF(4, 4, 24, 24));
+        p.setBrush(Ink);
+        p.drawEllipse(QPointF(12, 13), 1.5, 1.5);
+        p.drawEllipse(QPointF(20, 13), 1.5, 1.5);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(10, 12, 12, 10), 200 * 16, 140 * 16);
+        return;
+    default:
+        path.moveTo(16, 27);
+        path.cubicTo(2, 17, 4, 5, 16, 11);
+        path.cubicTo(28, 5, 30, 17, 16, 27);
+        p.setBrush(QColor(0xe0, 0x5a, 0x5a));
+        p.drawPath(path);
+        return;
+    }
+}
+
+void shapeBlockArrow(QPainter& p, int i) {
+    p.setBrush(ShapeFill);
+    pen(p, Ink, 1.4);
+    QPainterPath path;
+    switch (i) {
+    case 0: p.drawPolygon(blockArrowShape(0)); return;
+    case 1: p.drawPolygon(blockArrowShape(180)); return;
+    case 2: p.drawPolygon(blockArrowShape(270)); return;
+    case 3: p.drawPolygon(blockArrowShape(90)); return;
+    case 4: p.drawPolygon(poly({{3, 16}, {10, 8}, {10, 12}, {22, 12}, {22, 8}, {29, 16}, {22, 24}, {22, 20}, {10, 20}, {10, 24}})); return;
+    case 5: p.drawPolygon(poly({{16, 3}, {24, 10}, {20, 10}, {20, 22}, {24, 22}, {16, 29}, {8, 22}, {12, 22}, {12, 10}, {8, 10}})); return;
+    case 6:
+    case 7: {
+        QPolygonF quad = poly({{16, 2}, {21, 7}, {18, 7}, {18, 14}, {25, 14}, {25, 11}, {30, 16}, {25, 21}, {25, 18}, {18, 18}, {18, 25}, {21, 25}, {16, 30}, {11, 25}, {14, 25}, {14, 18}, {7, 18}, {7, 21}, {2, 16}, {7, 11}, {7, 14}, {14, 14}, {14, 7}, {11, 7}});
+        if (i == 7) // left, right and up
+            quad = poly({{16, 4}, {21, 9}, {18, 9}, {18, 18}, {25, 18}, {25, 15}, {30, 20}, {25, 25}, {25, 22}, {7, 22}, {7, 25}, {2, 20}, {7, 15}, {7, 18}, {14, 18}, {14, 9}, {11, 9}});
+        p.drawPolygon(quad);
+        return;
+    }
+    case 8: p.drawPolygon(poly({{5, 28}, {5, 14}, {20, 14}, {20, 8}, {28, 16}, {20, 24}, {20, 20}, {11, 20}, {11, 28}})); return;
+    case 9:
+        path.moveTo(6, 28);
+        path.lineTo(6, 12);
+        path.arcTo(QRectF(6, 4, 16, 16), 180, -180);
+        path.lineTo(22, 16);
+        path.lineTo(26, 16);
+        path.lineTo(19, 24);
+        path.lineTo(12, 16);
+        path.lineTo(16, 16);
+        path.lineTo(16, 12);
+        path.arcTo(QRectF(12, 10, 4, 4), 0, 180);
+        path.lineTo(12, 28);
+        path.closeSubpath();
+        p.drawPath(path);
+        return;
+    case 10: p.drawPolygon(poly({{4, 20}, {10, 14}, {10, 17}, {17, 17}, {17, 10}, {14, 10}, {20, 4}, {26, 10}, {23, 10}, {23, 23}, {10, 23}, {10, 26}})); return;
+    case 11: p.drawPolygon(poly({{4, 22}, {18, 22}, {18, 10}, {14, 10}, {21, 3}, {28, 10}, {24, 10}, {24, 28}, {4, 28}})); return;
+    case 12:
+    case 13:
+    case 14:
+    case 15: {
+        path.moveTo(6, 26);
+        path.cubicTo(6, 12, 14, 8, 22, 8);
+        path.lineTo(22, 4);
+        path.lineTo(29, 11);
+        path.lineTo(22, 18);
+        path.lineTo(22, 14);
+        path.cubicTo(16, 14, 12, 18, 12, 26);
+        path.closeSubpath();
+        QTransform t;
+        t.translate(16, 16).rotate((i - 12) * 90).translate(-16, -16);
+        p.drawPath(t.map(path));
+        return;
+    }
+    case 16:
+        p.drawPolygon(blockArrowShape(0));
+        p.setBrush(Paper);
+        p.drawRect(QRectF(5, 11, 2, 10));
+        p.drawRect(QRectF(9, 11, 2, 10));
+        return;
+    case 17: p.drawPolygon(blockArrowShape(0, true)); return;
+    case 18: p.drawPolygon(poly({{4, 8}, {20, 8}, {28, 16}, {20, 24}, {4, 24}})); return;
+    case 19: p.drawPolygon(poly({{4, 8}, {20, 8}, {28, 16}, {20, 24}, {4, 24}, {12, 16}})); return;
+    case 20:
+    case 21:
+    case 22:
+    case 23: {
+        QPolygonF c = poly({{3, 6}, {15, 6}, {15, 12}, {20, 12}, {20, 8}, {29, 16}, {20, 24}, {20, 20}, {15, 20}, {15, 26}, {3, 26}});
+        QTransform t;
+        t.translate(16, 16).rotate(std::array<int, 4>{0, 180, 270, 90}[static_cast<size_t>(i - 20)]).translate(-16, -16);
+        p.drawPolygon(t.map(c));
+        return;
+    }
+    case 24:
+        p.drawPolygon(poly({{1, 16}, {6, 11}, {6, 14}, {10, 14}, {10, 9}, {22, 9}, {22, 14}, {26, 14}, {26, 11}, {31, 16}, {26, 21}, {26, 18}, {22, 18}, {22, 23}, {10, 23}, {10, 18}, {6, 18}, {6, 21}}));
+        return;
+    case 25:
+        p.drawPolygon(poly({{16, 1}, {20, 5}, {18, 5}, {18, 10}, {22, 10}, {22, 14}, {27, 14}, {27, 12}, {31, 16}, {27, 20}, {27, 18}, {22, 18}, {22, 22}, {18, 22}, {18, 27}, {20, 27}, {16, 31}, {12, 27}, {14, 27}, {14, 22}, {10, 22}, {10, 18}, {5, 18}, {5, 20}, {1, 16}, {5, 12}, {5, 14}, {10, 14}, {10, 10}, {14, 10}, {14, 5}, {12, 5}}));
+        return;
+    default:
+        path.arcMoveTo(QRectF(4, 4, 24, 24), 200);
+        path.arcTo(QRectF(4, 4, 24, 24), 200, -220);
+        path.lineTo(30, 14);
+        path.lineTo(24, 22);
+        path.lineTo(18, 14);
+        path.lineTo(22, 14);
+        path.arcTo(QRectF(10, 10, 12, 12), -20, 220);
+        path.closeSubpath();
+        p.drawPath(path);
+        return;
+    }
+}
+
+void shapeFlowchart(QPainter& p, int i) {
+    p.setBrush(ShapeFill);
+    pen(p, Ink, 1.4);
+    const QRectF box(4, 8, 24, 16);
+    QPainterPath path;
+    switch (i) {
+    case 0: p.drawRect(box); return;
+    case 1: p.drawRoundedRect(box, 4, 4); return;
+    case 2: p.drawPolygon(poly({{16, 6}, {29, 16}, {16, 26}, {3, 16}})); return;
+    case 3: p.drawPolygon(poly({{9, 8}, {29, 8}, {23, 24}, {3, 24}})); return;
+    case 4:
+        p.drawRect(box);
+        p.drawLine(QPointF(8, 8), QPointF(8, 24));
+        p.drawLine(QPointF(24, 8), QPointF(24, 24));
+        return;
+    case 5:
+        p.drawRect(box);
+        p.drawLine(QPointF(9, 8), QPointF(9, 24));
+        p.drawLine(QPointF(4, 13), QPointF(28, 13));
+        return;
+    case 6:
+    case 7:
+        if (i == 7) {
+            p.drawRect(QRectF(10, 4, 18, 14));
+            p.drawRect(QRectF(7, 7, 18, 14));
+        }
+        path.moveTo(4, 10);
+        path.lineTo(22, 10);
+        path.lineTo(22, 24);
+        path.cubicTo(16, 20, 10, 30, 4, 25);
+        path.closeSubpath();
+        p.drawPath(path);
+        return;
+    case 8: p.drawRoundedRect(box, 8, 8); return;
+    case 9: p.drawPolygon(poly({{9, 8}, {23, 8}, {29, 16}, {23, 24}, {9, 24}, {3, 16}})); return;
+    case 10: p.drawPolygon(poly({{4, 13}, {28, 7}, {28, 25}, {4, 25}})); return;
+    case 11: p.drawPolygon(poly({{3, 8}, {29, 8}, {23, 24}, {9, 24}})); return;
+    case 12: p.drawEllipse(QRectF(8, 8, 16, 16)); return;
+    case 13: p.drawPolygon(poly({{8, 5}, {24, 5}, {24, 20}, {16, 27}, {8, 20}})); return;
+    case 14: p.drawPolygon(poly({{10, 8}, {28, 8}, {28, 24}, {4, 24}, {4, 14}})); return;
+    case 15:
+        path.moveTo(4, 10);
+        path.cubicTo(10, 4, 16, 14, 28, 8);
+        path.lineTo(28, 22);
+        path.cubicTo(22, 28, 16, 18, 4, 24);
+        path.closeSubpath();
+        p.drawPath(path);
+        return;
+    case 16:
+    case 17:
+        p.drawEllipse(QRectF(6, 6, 20, 20));
+        if (i == 16) {
+            p.drawLine(QPointF(9, 9), QPointF(23, 23));
+            p.drawLine(QPointF(23, 9), QPointF(9, 23));
+        } else {
+            p.drawLine(QPointF(16, 6), QPointF(16, 26));
+            p.drawLine(QPointF(6, 16), QPointF(26, 16));
+        }
+        return;
+    case 18: p.drawPolygon(poly({{7, 5}, {25, 5}, {7, 27}, {25, 27}})); return;
+    case 19:
+        p.drawPolygon(poly({{16, 4}, {27, 16}, {16, 28}, {5, 16}}));
+        p.drawLine(QPointF(5, 16), QPointF(27, 16));
+        return;
+    case 20: p.drawPolygon(poly({{16, 6}, {27, 26}, {5, 26}})); return;
+    case 21: p.drawPolygon(poly({{5, 6}, {27, 6}, {16, 26}})); return;
+    case 22:
+        path.moveTo(9, 8);
+        path.lineTo(28, 8);
+        path.arcTo(QRectF(24, 8, 8, 16), 90, 180);
+        path.lineTo(9, 24);
+        path.arcTo(QRectF(4, 8, 10, 16), 270, -180);
+        p.drawPath(path);
+        return;
+    case 23:
+        path.moveTo(5, 8);
+        path.lineTo(17, 8);
+        path.arcTo(QRectF(9, 8, 16, 16), 90, -180);
+        path.lineTo(5, 24);
+        path.closeSubpath();
+        p.drawPath(path);
+        return;
+    case 24:
+        p.drawEllipse(QRectF(5, 5, 22, 22));
+        p.drawLine(QPointF(16, 27), QPointF(29, 27));
+        return;
+    case 25:
+        p.drawRect(QRectF(7, 8, 18, 17));
+        p.drawEllipse(QRectF(7, 21, 18, 7));
+        p.drawEllipse(QRectF(7, 4, 18, 7));
+        return;
+    case 26:
+        p.drawRect(QRectF(7, 8, 17, 16));
+        p.drawEllipse(QRectF(3, 8, 8, 16));
+        p.drawEllipse(QRectF(20, 8, 8, 16));
+        return;
+    default:
+        path.moveTo(4, 16);
+        path.lineTo(10, 8);
+        path.lineTo(24, 8);
+        path.arcTo(QRectF(20, 8, 8, 16), 90, -180);
+        path.lineTo(10, 24);
+        path.closeSubpath();
+        p.drawPath(path);
+        return;
+    }
+}
+
+void shapeCallout(QPainter& p, int i) {
+    p.setBrush(ShapeFill);
+    pen(p, Ink, 1.4);
+    QPainterPath path;
+    switch (i) {
+    case 0: p.drawPolygon(poly({{4, 5}, {28, 5}, {28, 20}, {16, 20}, {8, 28}, {10, 20}, {4, 20}})); return;
+    case 1:
+        path.addRoundedRect(QRectF(4, 5, 24, 15), 4, 4);
+        path.addPolygon(poly({{10, 19}, {8, 28}, {16, 19}}));
+        p.drawPath(path.simplified());
+        return;
+    case 2:
+        path.addEllipse(QRectF(4, 4, 24, 17));
+        path.addPolygon(poly({{10, 18}, {7, 28}, {16, 20}}));
+        p.drawPath(path.simplified());
+        return;
+    case 3:
+        for (const QRectF& puff : {QRectF(4, 8, 10, 10), QRectF(10, 4, 12, 11), QRectF(18, 7, 10, 10), QRectF(8, 12, 18, 9)})
+            path.addEllipse(puff);
+        p.drawPath(path.simplified());
+        p.drawEllipse(QPointF(8, 25), 2, 2);
+        p.drawEllipse(QPointF(5, 28.5), 1.2, 1.2);
+        return;
+    default: {
+        // Line callouts: a box (with or without a border, with or without an accent bar) and a leader
+        // of one to three segments.
+        const int kind = (i - 4) % 4;
+        const int segments = 1 + (i - 4) / 4 % 3;
+        const QRectF box(13, 5, 15, 13);
+        if (kind == 1)
+            p.setPen(Qt::NoPen);
+        p.drawRect(box);
+        pen(p, Ink, 1.4);
+        if (kind >= 2)
+            p.drawLine(QPointF(11, 5), QPointF(11, 18));
+        QPolygonF leader;
+        leader << QPointF(kind >= 2 ? 11 : 13, 11);
+        if (segments >= 2)
+            leader << QPointF(8, 11);
+        if (segments >= 3)
+            leader << QPointF(8, 20);
+        leader << QPointF(4, 27);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(leader);
+        if (kind == 3)
+            p.drawRect(box.adjusted(-1, -1, 1, 1));
+        return;
+    }
+    }
+}
+
+void shapeStarOrBanner(QPainter& p, int i) {
+    p.setBrush(QColor(0xf6, 0xd8, 0x6c));
+    pen(p, Ink, 1.3);
+    QPainterPath path;
+    switch (i) {
+    case 0: p.drawPolygon(star(10, 14, 7)); return;
+    case 1: p.drawPolygon(star(12, 14, 8.5)); return;
+    case 2: p.drawPolygon(star(4, 13, 5)); return;
+    case 3: p.drawPolygon(star(5, 13, 5.5)); return;
+    case 4: p.drawPolygon(star(8, 13, 7)); return;
+    case 5: p.drawPolygon(star(16, 13, 9)); return;
+    case 6: p.drawPolygon(star(24, 13, 10)); return;
+    case 7: p.drawPolygon(star(32, 13, 11)); return;
+    case 8:
+    case 9:
+    case 10:
+    case 11: {
+        const bool down = i % 2 == 1;
+        const bool curved = i >= 10;
+        QPolygonF band = poly({{1, 14}, {7, 14}, {7, 10}, {25, 10}, {25, 14}, {31, 14}, {27, 19}, {31, 24}, {21, 24}, {21, 20}, {11, 20}, {11, 24}, {1, 24}, {5, 19}});
+        QTransform t;
+        if (down)
+            t.translate(0, 32).scale(1, -1);
+        if (curved)
+            for (QPointF& pt : band)
+                pt.setY(pt.y() + 3 * std::cos((pt.x() - 16) / 10.0) - 3);
+        p.drawPolygon(t.map(band));
+        return;
+    }
+    case 12:
+        p.drawRoundedRect(QRectF(8, 4, 16, 24), 3, 3);
+        p.drawEllipse(QRectF(6, 2, 20, 5));
+        p.drawEllipse(QRectF(6, 25, 20, 5));
+        return;
+    case 13:
+        p.drawRoundedRect(QRectF(4, 8, 24, 16), 3, 3);
+        p.drawEllipse(QRectF(2, 6, 5, 20));
+        p.drawEllipse(QRectF(25, 6, 5, 20));
+        return;
+    default: {
+        const int waves = i == 14 ? 1 : 2;
+        path.moveTo(3, 9);
+        for (int w = 0; w < waves; ++w) {
+            const double x0 = 3 + 26.0 * w / waves;
+            const double x1 = 3 + 26.0 * (w + 1) / waves;
+            path.cubicTo((x0 * 2 + x1) / 3, 3, (x0 + x1 * 2) / 3, 15, x1, 9);
+        }
+        path.lineTo(29, 23);
+        for (int w = waves; w > 0; --w) {
+            const double x0 = 3 + 26.0 * w / waves;
+            const double x1 = 3 + 26.0 * (w - 1) / waves;
+            path.cubicTo((x0 * 2 + x1) / 3, 29, (x0 + x1 * 2) / 3, 17, x1, 23);
+        }
+        path.closeSubpath();
+        p.drawPath(path);
+        return;
+    }
+    }
+}
+
+// The shape of the gallery item `id` (6000 to 6134).
+void gShape(QPainter& p, int id) {
+    if (id <= 6011)
+        shapeLine(p, id - 6000);
+    else if (id <= 6043)
+        shapeBasic(p, id - 6012);
+    else if (id <= 6070)
+        shapeBlockArrow(p, id - 6044);
+    else if (id <= 6098)
+        shapeFlowchart(p, id - 6071);
+    else if (id <= 6118)
+        shapeCallout(p, id - 6099);
+    else
+        shapeStarOrBanner(p, id - 6119);
+}
+
 QImage render(const Glyph& glyph, int size) {
     QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -894,12 +1418,14 @@ QImage glyphImage(int id, int size) {
     const auto it = all.find(id);
     if (it != all.end())
         return render(it->second, size);
+    if (id >= 6000 && id <= 6134)
+        return render([id](QPainter& p) { gShape(p, id); }, size);
     return render([id](QPainter& p) { gGeneric(p, id); }, size);
 }
 
 // A strip: one cell per identifier. A .bmp strip has no alpha channel: its background is magenta,
 // which the image manager takes as transparent.
-void writeStrip(const QString& folder, const QString& file, std::initializer_list<int> ids, int size) {
+void writeStrip(const QString& folder, const QString& file, const std::vector<int>& ids, int size) {
     const bool bmp = file.endsWith(QStringLiteral(".bmp"));
     QImage strip(size * static_cast<int>(ids.size()), size, QImage::Format_ARGB32_Premultiplied);
     strip.fill(Qt::transparent);
@@ -1178,6 +1704,10 @@ int main(int argc, char** argv) {
     writeStrip(res, QStringLiteral("RibbonMinimize.png"), {300, 301}, 16);
     writeStrip(res, QStringLiteral("QuickAccessEmptyIcon.png"), {302}, 16);
     writeStrip(res, QStringLiteral("BackstageIcons.png"), {4010, 57604, 4009, 1233, 1236, 57665}, 16);
+    std::vector<int> shapes;
+    for (int id = 6000; id <= 6134; ++id)
+        shapes.push_back(id);
+    writeStrip(res, QStringLiteral("GalleryShapes.bmp"), shapes, 16);
     writeIcon(res + QStringLiteral("/GroupPopup.ico"), 2004);
     writeIcon(res + QStringLiteral("/Warning.ico"), 32988);
 

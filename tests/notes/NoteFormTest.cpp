@@ -7,7 +7,7 @@
 #include "notes/FrmSenetEkle.h"
 #include "notes/FrmTahsilat.h"
 #include "shell/FrmHata.h"
-#include "shell/FrmKoopTanıtım.h"
+#include "shell/FrmKoopTanitim.h"
 #include "tests/notes/NotesFixture.h"
 
 #include <QCheckBox>

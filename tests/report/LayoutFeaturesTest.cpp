@@ -234,6 +234,45 @@ TEST_F(LayoutFeatures, RefusesASumOverABandThePageLacks) {
         EXPECT_THROW(Expression::parse(QString::fromUtf8(bad)), ExpressionError) << bad;
 }
 
+TEST_F(LayoutFeatures, DistinctRowsDifferInTheirExactValue) {
+    // "Ali" and "ALİ" are one name to the Turkish alphabet's sort, but two values.
+    const PreparedReport r = prepare(
+        QStringLiteral(
+            "SELECT 'Ali' AS AD UNION ALL SELECT 'ALİ' UNION ALL SELECT 'Ali' UNION ALL SELECT 'ali'"),
+        QStringLiteral("<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"ADOQuery1\" "
+                       "distinct=\"ADOQuery1.AD\"><text left=\"0\" top=\"0\" width=\"80\" height=\"5\">"
+                       "[Line] [ADOQuery1.AD]</text></band>"));
+    EXPECT_EQ(texts(r),
+              (QStringList{QStringLiteral("1 Ali"), QStringLiteral("2 ALİ"), QStringLiteral("3 ali")}));
+}
+
+TEST_F(LayoutFeatures, ASumBeyondTheLargestAmountStopsThePrepareNamingIt) {
+    for (const long long id : {90, 91})
+        conn.insertRow(QStringLiteral("TBLSENETLER"),
+                       {{QStringLiteral("GENEL_ID"), 9},
+                        {QStringLiteral("ID"), id},
+                        {QStringLiteral("TAKIP_NO"), id},
+                        {QStringLiteral("TUTAR"), db::Money::fromWhole(900'000'000'000'000)}});
+    const struct {
+        const char* sql;
+        const char* sum;
+    } cases[] = {{"SELECT TUTAR FROM TBLSENETLER WHERE GENEL_ID = 9", "SUM(ADOQuery1.TUTAR)"},
+                 {"SELECT 9223372036854775807 AS N UNION ALL SELECT 1", "SUM(ADOQuery1.N)"}};
+    for (const auto& c : cases) {
+        QString error;
+        prepare(QString::fromUtf8(c.sql),
+                QStringLiteral(
+                    "<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"ADOQuery1\"/>"
+                    "<band type=\"summary\" name=\"S\" height=\"5\"><text name=\"txtToplam\" left=\"0\" "
+                    "top=\"0\" width=\"80\" height=\"5\">[%1]</text></band>")
+                    .arg(QLatin1String(c.sum)),
+                &error);
+        EXPECT_TRUE(
+            error.contains(QStringLiteral("\"%1\" ifadesinde toplam taşıyor").arg(QLatin1String(c.sum))))
+            << error.toStdString();
+    }
+}
+
 // --- fitting the text ------------------------------------------------------------------------------
 
 // A 120-character address and a long name, with Turkish letters.

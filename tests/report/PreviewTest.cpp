@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QComboBox>
+#include <QDataStream>
 #include <QFile>
 #include <QGraphicsItem>
 #include <QGraphicsView>
@@ -169,6 +170,48 @@ TEST_F(Preview, ExportsSavesAndOpensPreparedReports) {
     menu->findChild<QAction*>(QStringLiteral("export_csv"))->trigger();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("/nonexistent/x.csv")));
+}
+
+TEST_F(Preview, APreparedReportWithoutPagesIsRefused) {
+    // A file as the engine writes them, but with no page.
+    const QString file = dir.filePath(QStringLiteral("bos.rph"));
+    {
+        QByteArray body;
+        QDataStream b(&body, QIODevice::WriteOnly);
+        b.setVersion(QDataStream::Qt_6_4);
+        b << QStringLiteral("Boş") << quint32(0) << quint32(0) << quint32(0);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QDataStream out(&f);
+        out << quint32(0x54525048) << quint32(2) << qCompress(body);
+    }
+    report::PreviewWindow w(report);
+    QStringList messages;
+    w.setMessageSink([&](const QString&, const QString& text) { messages << text; });
+    w.setFileChooser([&](const QString&, const QString&, bool) { return file; });
+    w.show();
+    auto* bar = w.findChild<QToolBar*>(QStringLiteral("toolBar"));
+    click(bar, w.action(report::PbOpen));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("bos.rph")) &&
+                messages[0].contains(QStringLiteral("sayfası yok")))
+        << messages[0].toStdString();
+    EXPECT_EQ(w.pageCount(), 3); // the report shown stays
+}
+
+TEST_F(Preview, FindOnAReportWithoutPagesFindsNothing) {
+    // As when the report could not be prepared again.
+    report.setPrepared(report::PreparedReport());
+    report::PreviewWindow w(report);
+    QStringList messages;
+    w.setMessageSink([&](const QString&, const QString& text) { messages << text; });
+    w.show();
+    click(w.findChild<QToolBar*>(QStringLiteral("toolBar")), w.action(report::PbFind));
+    auto* find = w.findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    QTest::keyClicks(find, QStringLiteral("Not"));
+    QTest::keyClick(find, Qt::Key_Return);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("bulunamadı")));
 }
 
 TEST_F(Preview, ThePrintButtonAsksWithThePrintDialog) {

@@ -6,7 +6,7 @@
 #include "setup/Schema.h"
 #include "shell/frmBackupDatabase.h"
 #include "shell/FrmMenu1.h"
-#include "shell/FrmYardım.h"
+#include "shell/FrmYardim.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QLineEdit>

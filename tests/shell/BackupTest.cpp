@@ -9,10 +9,30 @@
 #include "shell/ProgressBar.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <dlfcn.h>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <sys/stat.h>
+
+namespace {
+// While set, renaming a file fails as a full or failing disk makes it fail.
+std::atomic<bool> renamesFail{false};
+} // namespace
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    using Rename = int (*)(const char*, const char*);
+    static const auto real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+    if (renamesFail) {
+        errno = EIO;
+        return -1;
+    }
+    return real(from, to);
+}
 
 namespace {
 
@@ -112,6 +132,62 @@ TEST_F(BackupTest, ACopyMadeWhileTheDatabaseIsOpenIsWholeAndReadable) {
     db::Connection c = openCopy(copy);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT KOOP_AD FROM TBLKOOPERATIF_TANIMLA WHERE ID = 1")).toString(),
               QStringLiteral("Yeni"));
+}
+
+// The new copy takes the place of the earlier backup in one step: when that step fails, the earlier
+// backup is still there, whole, and nothing else is left beside it.
+TEST_F(BackupTest, AFailedReplacementKeepsTheEarlierBackupWhole) {
+    MainConnection().execute(
+        QStringLiteral("INSERT INTO TBLKOOPERATIF_TANIMLA (ID, KOOP_AD) VALUES (1, 'Önceki')"));
+    frmBackupDatabase& dialog = open();
+    dialog.timPrgBar->setInterval(100000);
+    backUp(dialog, target.path(), QStringLiteral("yedek"));
+    const QString copy = target.filePath(QStringLiteral("yedek.mdb"));
+    QFile earlier(copy);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+
+    MainConnection().execute(
+        QStringLiteral("UPDATE TBLKOOPERATIF_TANIMLA SET KOOP_AD = 'Sonraki' WHERE ID = 1"));
+    renamesFail = true;
+    backUp(dialog, target.path(), QStringLiteral("yedek"));
+    renamesFail = false;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Invalid Path Setting!"));
+    EXPECT_TRUE(messages[0].text.contains(copy)) << messages[0].text;
+    EXPECT_FALSE(dialog.timPrgBar->isActive());
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), before);
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("yedek.mdb")});
+    db::Connection c = openCopy(copy);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT KOOP_AD FROM TBLKOOPERATIF_TANIMLA WHERE ID = 1")).toString(),
+              QStringLiteral("Önceki"));
+}
+
+// A backup holds every record of the business: it is the user's alone (mode 0600), also when the umask
+// would let others read it and when it replaces a file that others could read.
+TEST_F(BackupTest, EveryBackupIsPrivateWhateverTheUmask) {
+    const mode_t previous = ::umask(0);
+    frmBackupDatabase& dialog = open();
+    dialog.timPrgBar->setInterval(100000);
+    const QString readable = target.filePath(QStringLiteral("okunur.mdb"));
+    {
+        QFile f(readable);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(readable, QFileDevice::Permissions(0x6666)));
+    backUp(dialog, target.path(), QStringLiteral("yeni"));
+    backUp(dialog, target.path(), QStringLiteral("okunur"));
+    ::umask(previous);
+    EXPECT_TRUE(messages.empty());
+    for (const char* name : {"yeni.mdb", "okunur.mdb"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(target.filePath(QString::fromLatin1(name))).constData(), &st), 0)
+            << name;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
 }
 
 TEST_F(BackupTest, AMissingFolderGivesTheFailureMessageAndNoProgress) {

@@ -5,6 +5,7 @@
 #include "shell/us.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <map>
 #include <QMenu>
 
 namespace {
@@ -123,6 +124,116 @@ TEST_F(FileBrowserMenuTest, CopyAndMoveIntoADestination) {
     module.DeleteSelectedItems();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("hedef/b.txt"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("b.txt"))));
+}
+
+// Every file and folder under `root` with its content ("" for a folder), to compare before and after.
+std::map<QString, QByteArray> snapshot(const QString& root) {
+    std::map<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        entries[QDir(root).relativeFilePath(path)] =
+            it.fileInfo().isDir() || !f.open(QIODevice::ReadOnly) ? QByteArray() : f.readAll();
+    }
+    return entries;
+}
+
+void write(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+TEST_F(FileBrowserMenuTest, ACopyOrMoveOntoItselfOrIntoItselfChangesNothing) {
+    write(dir.filePath(QStringLiteral("klasor/alt/ic.txt")), "içerik");
+    write(dir.filePath(QStringLiteral("klasor/dis.txt")), "dış");
+    const struct {
+        const char* what;
+        MdlDosya::Operation operation;
+        const char* folder;
+        const char* file;
+        const char* destination;
+    } cases[] = {
+        {"a file copied into its own folder", MdlDosya::Copy, "", "a.txt", ""},
+        {"a folder copied into its own parent", MdlDosya::Copy, "klasor", "", ""},
+        {"a folder copied into its own sub-folder", MdlDosya::Copy, "klasor", "", "klasor/alt"},
+        {"a folder copied into itself", MdlDosya::Copy, "klasor", "", "klasor"},
+        {"a file moved into its own folder", MdlDosya::Move, "", "a.txt", ""},
+        {"a folder moved into its own parent", MdlDosya::Move, "klasor", "", ""},
+        {"a folder moved into its own sub-folder", MdlDosya::Move, "klasor", "", "klasor/alt"},
+    };
+    const auto before = snapshot(dir.path());
+    for (const auto& c : cases) {
+        MdlDosya module(owner);
+        module.operation = c.operation;
+        module.folderList = *c.folder ? dir.filePath(QString::fromUtf8(c.folder)) : QString();
+        module.fileList = *c.file ? dir.filePath(QString::fromUtf8(c.file)) : QString();
+        module.destination = dir.filePath(QString::fromUtf8(c.destination));
+        module.DeleteSelectedItems();
+        EXPECT_EQ(snapshot(dir.path()), before) << c.what;
+    }
+}
+
+TEST_F(FileBrowserMenuTest, AnOverwritingCopyReplacesTheTargetOnlyWithAWholeCopy) {
+    QDir(dir.path()).mkpath(QStringLiteral("hedef"));
+    write(dir.filePath(QStringLiteral("hedef/a.txt")), "eski");
+    write(dir.filePath(QStringLiteral("a.txt")), "yeni");
+    MdlDosya module(owner);
+    module.operation = MdlDosya::Copy;
+    module.destination = dir.filePath(QStringLiteral("hedef"));
+    // The source went away after it was selected: the copy fails, the earlier file stays.
+    QDir(dir.path()).mkpath(QStringLiteral("gitti"));
+    module.fileList = dir.filePath(QStringLiteral("gitti/a.txt"));
+    module.DeleteSelectedItems();
+    EXPECT_EQ(snapshot(dir.filePath(QStringLiteral("hedef"))),
+              (std::map<QString, QByteArray>{{QStringLiteral("a.txt"), "eski"}}));
+    // A whole copy takes the place of the earlier file and leaves nothing else beside it.
+    module.fileList = dir.filePath(QStringLiteral("a.txt"));
+    module.DeleteSelectedItems();
+    EXPECT_EQ(snapshot(dir.filePath(QStringLiteral("hedef"))),
+              (std::map<QString, QByteArray>{{QStringLiteral("a.txt"), "yeni"}}));
+}
+
+TEST_F(FileBrowserMenuTest, SendToRecycleBinAsksFirstAndNeedsARowInTheList) {
+    // The trash of this test lives beside its files.
+    const shell_test::ScopedEnv data("XDG_DATA_HOME", dir.filePath(QStringLiteral("xdg")));
+    us menu(owner);
+    const auto before = snapshot(dir.path());
+
+    // The list is active and no row is selected: nothing happens, not even a question.
+    owner.selected = -1;
+    menu.purb->trigger();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(snapshot(dir.path()), before);
+
+    // "Hayır" changes nothing.
+    owner.selected = 1; // a.txt
+    answer = forms::Answer::No;
+    menu.purb->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(
+        messages[0].text,
+        QStringLiteral("Bu dosyayı Geri Dönüşüm Kutusu'na taşımak istediğinizden emin misiniz?\n\na.txt"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("Dosyayı Sil"));
+    EXPECT_EQ(messages[0].buttons, forms::Buttons::YesNo);
+    EXPECT_EQ(snapshot(dir.path()), before);
+
+    // "Evet" sends the row's entry to the trash.
+    answer = forms::Answer::Yes;
+    menu.purb->trigger();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("b.txt"))));
+
+    // A folder is asked about as a folder.
+    messages.clear();
+    owner.selected = 0; // klasor
+    answer = forms::Answer::No;
+    menu.purb->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Klasörü Sil"));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("klasor"))).isDir());
 }
 
 TEST_F(FileBrowserMenuTest, TheOtherItemsAskTheOwner) {

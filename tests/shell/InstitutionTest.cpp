@@ -1,4 +1,4 @@
-#include "shell/FrmKoopTanıtım.h"
+#include "shell/FrmKoopTanitim.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QLineEdit>
@@ -42,6 +42,7 @@ TEST_F(InstitutionTest, TheRowIsReadOnceAtTheFirstAccess) {
 
     // Unloaded ("Kapat"), the next read loads the row afresh.
     w.show();
+    EXPECT_EQ(w.grab().size(), QSize(548, 421)); // 8220 × 6315 twips
     QTest::mouseClick(w.BackstageButton1, Qt::LeftButton);
     EXPECT_FALSE(forms::isLoaded<Institution>());
     shell_test::flushDeletes();
@@ -125,22 +126,6 @@ TEST_F(InstitutionTest, EnterFollowsTheTabIndexesAndNeverReachesTheKey) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_NE(QApplication::focusWidget(), w.TxtID);
     }
-}
-
-} // namespace
-
-namespace {
-
-// Saves the window's look to TARVOLIN_SCREENSHOT_DIR when it is set.
-TEST_F(InstitutionTest, Screenshot) {
-    Institution& w = forms::shared<Institution>();
-    w.TxtKOOP_AD->setText(QStringLiteral("Tarvolin Kredi Kooperatifi"));
-    w.show();
-    const QImage image = w.grab().toImage();
-    EXPECT_EQ(image.size(), QSize(548, 421)); // 8220 × 6315 twips
-    const QString dir = qEnvironmentVariable("TARVOLIN_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        image.save(dir + QStringLiteral("/FrmKoopTanitim.png"));
 }
 
 } // namespace

@@ -5,13 +5,24 @@
 #include "shell/FrmMenu1.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <atomic>
+#include <dlfcn.h>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
+
+namespace {
+// The password checks the login makes, counted on their way to the cryptography library.
+std::atomic<int> passwordChecks{0};
+} // namespace
+
+extern "C" int crypto_pwhash_str_verify(const char* str, const char* passwd, unsigned long long passwdlen) {
+    using Verify = int (*)(const char*, const char*, unsigned long long);
+    static const auto verify = reinterpret_cast<Verify>(::dlsym(RTLD_NEXT, "crypto_pwhash_str_verify"));
+    ++passwordChecks;
+    return verify(str, passwd, passwdlen);
+}
 
 namespace {
 
@@ -83,6 +94,23 @@ TEST_F(LoginTest, WrongPasswordShowsTheMarkAndEmptiesTheBox) {
     // A name with an apostrophe is a text like any other.
     attempt(w, QStringLiteral("ad'min"), QStringLiteral("x' OR '1'='1"));
     EXPECT_EQ(w.failedLoginCount(), 2);
+}
+
+// An unknown name costs one password check like a wrong password does, so the time of an attempt
+// does not tell which names exist; what the user sees and the count are the same.
+TEST_F(LoginTest, AnUnknownNameCostsThePasswordCheckOfAWrongPassword) {
+    FrmGiris1& w = open<FrmGiris1>();
+    const struct { const char* user; } attempts[] = {{"admin"}, {"kimse-yok"}};
+    for (const auto& a : attempts) {
+        const quint8 failures = w.failedLoginCount();
+        passwordChecks = 0;
+        attempt(w, QString::fromUtf8(a.user), QStringLiteral("yanlis"));
+        EXPECT_EQ(passwordChecks, 1) << a.user;
+        EXPECT_EQ(w.failedLoginCount(), failures + 1) << a.user;
+        EXPECT_TRUE(w.x1->isVisible()) << a.user;
+        EXPECT_EQ(w.txtPass->text(), QString()) << a.user;
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(LoginTest, ThirdFailureLocksTheInputsAndOnlyCancelRemains) {
@@ -205,44 +233,14 @@ TEST_F(LoginTest, BackgroundIsTheFourColourGradient) {
     EXPECT_TRUE(w.mask().contains(QPoint(10, 10)));
 }
 
-// Saves what each login window looks like after its intro, with a failed attempt in the lock window.
-// The pictures go to TARVOLIN_SCREENSHOT_DIR when it is set (run under Xvfb for the real window shape).
-TEST_F(LoginTest, Screenshots) {
-    const QString dir = qEnvironmentVariable("TARVOLIN_SCREENSHOT_DIR");
-    // The pictures of the program folder.
-    const QString pictures =
-        qEnvironmentVariable("TARVOLIN_SOURCE_DIR") + QStringLiteral("/programfolder/Resimler/");
-    QDir().mkpath(folder.path() + QStringLiteral("/Resimler"));
-    for (const QString& file : QDir(pictures).entryList(QDir::Files))
-        QFile::copy(pictures + file, folder.path() + QStringLiteral("/Resimler/") + file);
-    FrmGiris1& start = open<FrmGiris1>();
-    QTest::keyClicks(start.cmbUser, QStringLiteral("admin"));
-    QTest::keyClicks(start.txtPass, QStringLiteral("secret"));
-    const QImage first = start.grab().toImage();
-    EXPECT_EQ(first.size(), QSize(478, 275));
-    start.hide();
+// The window's pictures come from the program folder.
+TEST_F(LoginTest, PicturesComeFromTheProgramFolder) {
+    shell_test::copyProgramFiles(folder.path());
     FrmGiris& lock = open<FrmGiris>();
     attempt(lock, QStringLiteral("admin"), QStringLiteral("bad"));
-    QTest::qWait(200);
     EXPECT_FALSE(lock.x->pixmap().isNull());
     EXPECT_FALSE(lock.Image1->pixmap().isNull());
-    const QImage second = lock.grab().toImage();
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    first.save(dir + QStringLiteral("/FrmGiris1.png"));
-    second.save(dir + QStringLiteral("/FrmGiris.png"));
-    if (QScreen* screen = lock.screen()) {
-        screen->grabWindow(0, lock.pos().x() - 20, lock.pos().y() - 20, lock.width() + 40, lock.height() + 40)
-            .save(dir + QStringLiteral("/FrmGiris-screen.png"));
-        lock.hide();
-        start.show();
-        QTest::qWait(300);
-        screen
-            ->grabWindow(0, start.pos().x() - 20, start.pos().y() - 20, start.width() + 40,
-                         start.height() + 40)
-            .save(dir + QStringLiteral("/FrmGiris1-screen.png"));
-    }
+    EXPECT_EQ(lock.grab().size(), QSize(478, 275));
 }
 
 } // namespace

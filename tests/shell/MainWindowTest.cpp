@@ -15,8 +15,8 @@
 #include "shell/FrmGiris1.h"
 #include "shell/FrmMenu1.h"
 #include "shell/FrmTMP.h"
-#include "shell/FrmYardım.h"
-#include "shell/FrmYardımDestek.h"
+#include "shell/FrmYardim.h"
+#include "shell/FrmYardimDestek.h"
 #include "shell/mdlhotsname.h"
 #include "tests/shell/ShellFixture.h"
 

@@ -1,6 +1,7 @@
 #include "shell/ProgressBar.h"
 
 #include "shell/ProgressBarColours.h"
+#include "tests/controls/TestFont.h"
 
 #include <cmath>
 #include <functional>
@@ -8,6 +9,14 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
+#include <QRegion>
+#include <utility>
+#include <vector>
+
+// Colours in assertion messages.
+inline void PrintTo(const QColor& c, std::ostream* os) {
+    *os << "(" << c.red() << ", " << c.green() << ", " << c.blue() << ")";
+}
 
 namespace {
 
@@ -289,6 +298,260 @@ TEST_F(ProgressBarTest, PaintsTrackBarBorderAndGreys) {
     bar.setColourEnabled(true);
     bar.setOrientations(3); // neither track nor bar
     EXPECT_EQ(px(s, 50, 10), bar.palette().color(QPalette::Button));
+}
+
+// What a sample of the caption test expects at its pixel.
+enum class Expect {
+    Text,       // the text colour (its grey when disabled)
+    Effect,     // the effect colour (its grey when disabled)
+    FixedGrey,  // (128, 128, 128), also when disabled
+    Background, // what the control draws without a caption
+    Border,     // the scheme's border colour I (its grey when disabled)
+    Bar,        // not the track: the bar is drawn here
+    Track,      // the track alone: the bar ends before this pixel
+    InShape,    // inside the window's shape
+    OutOfShape, // outside it
+};
+
+// Where a sample lies: on the caption's block (its left, right, top or bottom edge at the middle of
+// the other axis, its centre or its top-left corner), moved by (dx, dy); or at (dx, dy) itself.
+enum class At { Left, Right, Top, Bottom, Centre, TopLeft, Pixel };
+
+struct Sample {
+    At at;
+    int dx, dy;
+    Expect expect;
+};
+
+struct CaptionCase {
+    const char* what;
+    int alignment;
+    int effect;
+    std::vector<Sample> samples;
+    bool enabled = true;
+    int orientation = 1;
+    int rounded = 5;
+};
+
+// The caption drawn at each position, with each effect, disabled, vertical and with square corners:
+// one table of pixel samples. The caption is a full block (U+2588) in the test font without
+// anti-aliasing, so its edges are exact; text blue, effect yellow (greys 85 and 170 when disabled).
+TEST_F(ProgressBarTest, PaintsTheCaptionWhereAndHowItsPropertiesSay) {
+    using E = Expect;
+    const std::vector<Sample> edges = {{At::Left, 0, 0, E::Text},   {At::Left, -1, 0, E::Background},
+                                       {At::Right, 0, 0, E::Text},  {At::Right, 1, 0, E::Background},
+                                       {At::Top, 0, 0, E::Text},    {At::Top, 0, -1, E::Background},
+                                       {At::Bottom, 0, 0, E::Text}, {At::Bottom, 0, 1, E::Background}};
+    const std::vector<Sample> raised = {{At::Centre, 0, 0, E::Text},
+                                        {At::Left, -1, 0, E::Effect},
+                                        {At::Top, 0, -1, E::Effect},
+                                        {At::Right, 1, 0, E::FixedGrey},
+                                        {At::Bottom, 0, 1, E::FixedGrey}};
+    const std::vector<Sample> sunken = {{At::Centre, 0, 0, E::Text},
+                                        {At::Right, 1, 0, E::Effect},
+                                        {At::Bottom, 0, 1, E::Effect},
+                                        {At::Left, -1, 0, E::FixedGrey},
+                                        {At::Top, 0, -1, E::Background}};
+    const CaptionCase cases[] = {
+        {"top left", 1, 1, edges},
+        {"middle left", 2, 1, edges},
+        {"bottom left", 3, 1, edges},
+        {"top centre", 4, 1, edges},
+        {"middle centre", 5, 1, edges},
+        {"bottom centre", 6, 1, edges},
+        {"top right", 7, 1, edges},
+        {"middle right", 8, 1, edges},
+        {"bottom right", 9, 1, edges},
+        {"plain", 5, 1, {{At::Centre, 0, 0, E::Text}, {At::Right, 1, 1, E::Background}}},
+        {"raised", 5, 2, raised},
+        {"sunken", 5, 3, sunken},
+        {"outlined",
+         5,
+         4,
+         {{At::Centre, 0, 0, E::Text},
+          {At::Left, -1, 0, E::Effect},
+          {At::Right, 1, 0, E::Effect},
+          {At::Top, 0, -1, E::Effect},
+          {At::Bottom, 0, 1, E::Effect},
+          {At::TopLeft, -1, -1, E::Background}}},
+        {"shadowed",
+         5,
+         5,
+         {{At::Centre, 0, 0, E::Text},
+          {At::Right, 1, 0, E::Effect},
+          {At::Bottom, 0, 1, E::Effect},
+          {At::Left, -1, 0, E::Background},
+          {At::Top, 0, -1, E::Background}}},
+        {"no effect: no caption", 5, 6, {{At::Centre, 0, 0, E::Background}, {At::Left, 0, 0, E::Background}}},
+        {"raised, disabled", 5, 2, raised, false},
+        {"sunken, disabled", 5, 3, sunken, false},
+        {"vertical: the bar grows from the top, the caption stays",
+         5,
+         1,
+         {{At::Centre, 0, 0, E::Text},
+          {At::Pixel, 3, 19, E::Bar},
+          {At::Pixel, 3, 20, E::Track},
+          {At::Pixel, 97, 19, E::Bar},
+          {At::Pixel, 97, 20, E::Track}},
+         true,
+         2},
+        {"horizontal: the bar grows from the left",
+         5,
+         1,
+         {{At::Pixel, 49, 3, E::Bar}, {At::Pixel, 50, 3, E::Track}, {At::Pixel, 49, 37, E::Bar}}},
+        {"the border, round corners",
+         5,
+         1,
+         {{At::Pixel, 50, 0, E::Border},
+          {At::Pixel, 0, 20, E::Border},
+          {At::Pixel, 99, 20, E::Border},
+          {At::Pixel, 50, 39, E::Border},
+          {At::Pixel, 0, 0, E::OutOfShape},
+          {At::Pixel, 100, 40, E::OutOfShape}}},
+        {"the border, square corners at RoundedValue 0",
+         5,
+         1,
+         {{At::Pixel, 0, 0, E::Border},
+          {At::Pixel, 99, 0, E::Border},
+          {At::Pixel, 0, 39, E::Border},
+          {At::Pixel, 99, 39, E::Border},
+          {At::Pixel, 0, 0, E::InShape},
+          {At::Pixel, 100, 40, E::InShape}},
+         true,
+         1,
+         0},
+        {"the border, disabled", 5, 1, {{At::Pixel, 50, 0, E::Border}, {At::Pixel, 0, 20, E::Border}}, false},
+    };
+
+    QFont font(testFontFamily());
+    font.setPixelSize(14);
+    font.setStyleStrategy(QFont::NoAntialias);
+    const QString block = QStringLiteral("\u2588");
+    const QFontMetrics fm(font);
+    // Where the block's pixels lie relative to the point its text is drawn at (top-left corner).
+    QRect glyph;
+    {
+        QImage scratch(60, 60, QImage::Format_RGB32);
+        scratch.fill(Qt::white);
+        QPainter p(&scratch);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(20, 20 + fm.ascent()), block);
+        p.end();
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (scratch.pixelColor(x, y) == Qt::black)
+                    glyph |= QRect(x - 20, y - 20, 1, 1);
+        ASSERT_GE(glyph.width(), 4);
+        ASSERT_GE(glyph.height(), 4);
+    }
+    constexpr int W = 101; // odd sizes: the positions' halves go to the even neighbour
+    constexpr int H = 41;
+    const OleColor text = OleRgb(0, 0, 255);
+    const OleColor effect = OleRgb(255, 255, 0);
+    ColourScheme scheme;
+    LoadColourScheme(1, 0, 0, scheme);
+
+    for (const CaptionCase& c : cases) {
+        auto paint = [&](int style, int value) {
+            ProgressBar b;
+            b.initProperties();
+            b.setTextFont(font);
+            b.resize(W, H);
+            b.setTheme(1);
+            b.setText(block);
+            b.setTextForeColor(text);
+            b.setTextEffectColor(effect);
+            b.setTextAlignment(c.alignment);
+            b.setTextEffect(c.effect);
+            b.setColourEnabled(c.enabled);
+            b.setOrientations(c.orientation);
+            b.setRoundedValue(c.rounded);
+            b.setValue(value);
+            b.setTextStyle(style);
+            return std::make_pair(b.surface(), b.mask());
+        };
+        const auto [image, shape] = paint(3, 50);
+        const QImage background = paint(4, 50).first; // no caption
+        const QImage track = paint(4, 0).first;       // no caption, no bar
+
+        // The caption's place by the table of positions, each coordinate to the nearest whole
+        // number with halves to even.
+        const double tw = fm.horizontalAdvance(block);
+        const double th = fm.height();
+        const double xs[] = {1, W / 2.0 - tw / 2 - 1, W - tw - 3};
+        const double ys[] = {0, H / 2.0 - th / 2 - 1, H - th - 1};
+        const int col = (c.alignment - 1) / 3;
+        const int row = (c.alignment - 1) % 3;
+        const QRect box = glyph.translated(static_cast<int>(std::nearbyint(xs[col])),
+                                           static_cast<int>(std::nearbyint(ys[row])));
+        const int midX = box.center().x();
+        const int midY = box.center().y();
+        auto grey = [&c](OleColor colour) {
+            return ToQColor(c.enabled ? colour : Grey(colour));
+        };
+
+        for (const Sample& s : c.samples) {
+            QPoint p;
+            switch (s.at) {
+            case At::Left:
+                p = {box.left(), midY};
+                break;
+            case At::Right:
+                p = {box.right(), midY};
+                break;
+            case At::Top:
+                p = {midX, box.top()};
+                break;
+            case At::Bottom:
+                p = {midX, box.bottom()};
+                break;
+            case At::Centre:
+                p = {midX, midY};
+                break;
+            case At::TopLeft:
+                p = box.topLeft();
+                break;
+            case At::Pixel:
+                p = {};
+                break;
+            }
+            p += QPoint(s.dx, s.dy);
+            if (!image.rect().contains(p))
+                continue; // the caption touches the edge there
+            const QColor got = image.pixelColor(p);
+            const auto where = ::testing::Message() << c.what << " at " << p.x() << "," << p.y();
+            switch (s.expect) {
+            case E::Text:
+                EXPECT_EQ(got, grey(text)) << where;
+                break;
+            case E::Effect:
+                EXPECT_EQ(got, grey(effect)) << where;
+                break;
+            case E::FixedGrey:
+                EXPECT_EQ(got, rgb(128, 128, 128)) << where;
+                break;
+            case E::Background:
+                EXPECT_EQ(got, background.pixelColor(p)) << where;
+                break;
+            case E::Border:
+                EXPECT_EQ(got, grey(scheme[8])) << where;
+                break;
+            case E::Bar:
+                EXPECT_NE(got, track.pixelColor(p)) << where;
+                break;
+            case E::Track:
+                EXPECT_EQ(got, track.pixelColor(p)) << where;
+                break;
+            case E::InShape:
+                EXPECT_TRUE(shape.contains(p)) << where;
+                break;
+            case E::OutOfShape:
+                EXPECT_FALSE(shape.contains(p)) << where;
+                break;
+            }
+        }
+    }
 }
 
 } // namespace

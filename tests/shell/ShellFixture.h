@@ -62,6 +62,31 @@ inline void copyProgramFiles(const QString& folder,
     }
 }
 
+// Sets an environment variable (or unsets it, for a null value) while it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toUtf8());
+    }
+    ~ScopedEnv() {
+        if (had_)
+            qputenv(name_, previous_);
+        else
+            qunsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray previous_;
+};
+
 // Takes the addresses the program hands to the desktop (web pages, e-mail links) while it lives,
 // instead of a browser or an e-mail program.
 class UrlRecorder : public QObject {

@@ -1,7 +1,7 @@
-// Takes pictures of the main window in each look, of the backstage pages, the options menu, the
-// minimised ribbon, the note form's column chooser and the backup dialog, for a person to look at.
-// Not a test: run it under a display server (Xvfb) with the folder to write the pictures to (by
-// default the one TARVOLIN_SCREENSHOT_DIR names, else /tmp/shots):
+// Takes pictures of the login windows, of the main window in each look, of the backstage pages, the
+// options menu, the minimised ribbon, the institution record, the note form's column chooser and the
+// backup dialog, for a person to look at. Not a test: run it under a display server (Xvfb) with the
+// folder to write the pictures to (by default the one TARVOLIN_SCREENSHOT_DIR names, else /tmp/shots):
 //   xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" build-test/tests/shell/shell-screenshots /tmp/shots
 
 #include "notes/FrmClmSet.h"
@@ -13,14 +13,17 @@
 #include "platform/forms/ProgramEnd.h"
 #include "platform/forms/SharedWindow.h"
 #include "shell/frmBackupDatabase.h"
+#include "shell/FrmGiris.h"
 #include "shell/FrmGiris1.h"
+#include "shell/FrmKoopTanitim.h"
 #include "shell/FrmMenu1.h"
-#include "shell/FrmYardım.h"
+#include "shell/FrmYardim.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -55,8 +58,23 @@ int main(int argc, char** argv) {
     forms::ScopedAnswerer answers([](const forms::MessageRequest&) { return forms::Answer::Ok; });
     forms::ScopedProgramEnd end([](int) {});
 
+    // The login windows after their intro; the lock window after a failed attempt.
     FrmGiris1& login = forms::shared<FrmGiris1>();
+    login.show();
+    QTest::qWaitFor([&login] { return login.isIntroFinished(); }, 10000);
     login.cmbUser->setEditText(QStringLiteral("admin"));
+    login.txtPass->setText(QStringLiteral("secret"));
+    shoot(&login, out, QStringLiteral("FrmGiris1"));
+    login.hide();
+    FrmGiris& lock = forms::shared<FrmGiris>();
+    lock.show();
+    QTest::qWaitFor([&lock] { return lock.isIntroFinished(); }, 10000);
+    lock.cmbUser->setEditText(QStringLiteral("admin"));
+    lock.txtPass->setText(QStringLiteral("bad"));
+    QTest::mouseClick(lock.Image4, Qt::LeftButton);
+    shoot(&lock, out, QStringLiteral("FrmGiris"));
+    forms::unload(&lock);
+
     FrmMenu1& menu = forms::shared<FrmMenu1>();
     menu.setSessionUser(1, QStringLiteral("admin"));
     menu.resize(1180, 760);
@@ -120,6 +138,13 @@ int main(int argc, char** argv) {
     menu.CommandBars->executeCommand(32886);
     shoot(&menu, out, QStringLiteral("main-Buyuk"));
     menu.CommandBars->executeCommand(32883);
+    // The institution record.
+    FrmKoopTanıtım& institution = forms::shared<FrmKoopTanıtım>();
+    institution.TxtKOOP_AD->setText(QStringLiteral("Tarvolin Kredi Kooperatifi"));
+    institution.show();
+    (void)QTest::qWaitForWindowExposed(&institution);
+    shoot(&institution, out, QStringLiteral("FrmKoopTanitim"));
+    forms::unload(&institution);
     // The backup dialog.
     frmBackupDatabase& backup = forms::shared<frmBackupDatabase>();
     backup.show();

@@ -1,14 +1,20 @@
 #include "platform/sys/InstallConfig.h"
 #include "platform/sys/SingleInstance.h"
 #include "shell/FrmGiris1.h"
+#include "shell/FrmMenu1.h"
 #include "shell/Main.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/FileModes.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,14 +24,8 @@ using shell_test::waitFor;
 // each other.
 class StartupTest : public shell_test::ShellTest {
 protected:
-    StartupTest() : previousRuntime_(qgetenv("XDG_RUNTIME_DIR")) {
-        qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
-    }
-    ~StartupTest() override { qputenv("XDG_RUNTIME_DIR", previousRuntime_); }
-
-private:
     QTemporaryDir runtime_;
-    QByteArray previousRuntime_;
+    shell_test::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
 };
 
 TEST_F(StartupTest, OneInstancePerSession) {
@@ -36,6 +36,49 @@ TEST_F(StartupTest, OneInstancePerSession) {
     EXPECT_FALSE(second.tryAcquire());
     sys::SingleInstance other(QStringLiteral("another-program"));
     EXPECT_TRUE(other.tryAcquire());
+}
+
+// Where the session has no runtime folder of the user's own, the lock lives in a folder of the user's
+// own under the temporary folder; what other accounts left there never keeps the program from
+// starting, and still only one copy runs.
+TEST_F(StartupTest, NoFileOfAnotherAccountKeepsTheProgramFromStarting) {
+    QTemporaryDir tmp;
+    const shell_test::ScopedEnv tmpdir("TMPDIR", tmp.path());
+    const shell_test::ScopedEnv noRuntime("XDG_RUNTIME_DIR", QString());
+    const QString name = QStringLiteral("tarvolin-test");
+    const QString base =
+        tmp.path() + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(::geteuid());
+    // A lock file held under the name the program once used, a folder under the program's first name
+    // and a link under its second.
+    QLockFile held(base + QStringLiteral(".lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    ASSERT_TRUE(QDir().mkdir(base));
+    ASSERT_TRUE(QDir().mkdir(tmp.filePath(QStringLiteral("elsewhere"))));
+    ASSERT_TRUE(QFile::link(tmp.filePath(QStringLiteral("elsewhere")), base + QStringLiteral("-1")));
+    // They belong to another account where the test may give them away (it runs as root in CI).
+    const bool otherAccount =
+        ::chown(QFile::encodeName(base).constData(), 65534, 65534) == 0 &&
+        ::chown(QFile::encodeName(base + QStringLiteral(".lock")).constData(), 65534, 65534) == 0;
+
+    sys::SingleInstance first(name);
+    EXPECT_TRUE(first.tryAcquire());
+    const QString folder = QFileInfo(sys::SingleInstance::lockFilePath(name)).absolutePath();
+    if (otherAccount)
+        EXPECT_EQ(folder, base + QStringLiteral("-2"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(QDir(tmp.filePath(QStringLiteral("elsewhere"))).isEmpty()); // nothing through the link
+    sys::SingleInstance second(name);
+    EXPECT_FALSE(second.tryAcquire());
+
+    // A runtime folder that others may enter is no private place either.
+    QTemporaryDir open;
+    ASSERT_TRUE(QFile::setPermissions(open.path(), QFileDevice::Permissions(0x7777)));
+    const shell_test::ScopedEnv runtime("XDG_RUNTIME_DIR", open.path());
+    EXPECT_EQ(QFileInfo(sys::SingleInstance::lockFilePath(name)).absolutePath(), folder);
 }
 
 TEST_F(StartupTest, ASecondCopyShowsTheMessageAndTheFirstKeepsRunning) {
@@ -130,6 +173,27 @@ TEST_F(StartupTest, AnInstallationReadableByOthersIsMadePrivateAtStart) {
     for (const char* f : {"", "-wal", "-shm"})
         EXPECT_EQ(fileMode(folder.databaseFile() + QLatin1String(f)), 0600) << f;
     EXPECT_TRUE(messages.empty());
+}
+
+// The main window cannot open its connection after a successful login (the settings changed since the
+// login window opened its own): one message naming the database and the cause, then the end.
+TEST_F(StartupTest, AMainConnectionThatCannotOpenEndsTheProgramWithOneMessage) {
+    FrmGiris1& login = forms::shared<FrmGiris1>();
+    login.show();
+    ASSERT_TRUE(waitFor([&login] { return login.isIntroFinished(); }));
+    sys::InstallConfig config = sys::InstallConfig::load(folder.path());
+    config.setValue(QLatin1String(sys::InstallConfig::DatabasePassword), QStringLiteral("not-the-password"));
+    config.save(folder.path());
+    login.cmbUser->setEditText(QStringLiteral("admin"));
+    login.txtPass->setText(QStringLiteral("admin-secret"));
+    QTest::mouseClick(login.Image4, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(folder.databaseFile())) << messages[0].text;
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("password"))) << messages[0].text;
+    EXPECT_EQ(messages[0].icon, forms::Icon::Critical);
+    EXPECT_EQ(endCodes, std::vector<int>{1});
+    EXPECT_FALSE(forms::isLoaded<FrmMenu1>());
+    EXPECT_FALSE(MainConnection().isOpen());
 }
 
 } // namespace

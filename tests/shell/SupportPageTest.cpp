@@ -3,7 +3,7 @@
 #include "platform/commandbars/CommandBars.h"
 #include "platform/sys/Desktop.h"
 #include "platform/sys/InstallConfig.h"
-#include "shell/FrmYardımDestek.h"
+#include "shell/FrmYardimDestek.h"
 #include "shell/Module1.h"
 #include "shell/pageBackstageSend.h"
 #include "tests/shell/ShellFixture.h"

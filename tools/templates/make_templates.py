@@ -106,7 +106,7 @@ def page(name, bands, **kw):
 def report(title, comment, pages, extra_queries=(), variables=()):
     """extra_queries: (name, sql) or (name, sql, master) for a detail query."""
     parts = ['<?xml version="1.0" encoding="UTF-8"?>', f"<!-- {comment} -->",
-             f"<rapor {attrs(version=1, title=title)}>",
+             f"<rapor {attrs(version=2, title=title)}>",
              '  <database name="ADODatabase1" connection="" loginPrompt="false"/>',
              '  <query name="ADOQuery1" database="ADODatabase1">',
              "    <sql></sql>",

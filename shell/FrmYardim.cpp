@@ -1,4 +1,4 @@
-#include "shell/FrmYardım.h"
+#include "shell/FrmYardim.h"
 
 #include "platform/db/Errors.h"
 #include "platform/forms/MessageBox.h"

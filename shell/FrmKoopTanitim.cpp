@@ -1,4 +1,4 @@
-#include "shell/FrmKoopTanıtım.h"
+#include "shell/FrmKoopTanitim.h"
 
 #include "platform/db/Errors.h"
 #include "platform/forms/EnterAsTab.h"

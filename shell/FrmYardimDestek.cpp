@@ -1,4 +1,4 @@
-#include "shell/FrmYardımDestek.h"
+#include "shell/FrmYardimDestek.h"
 
 #include "platform/commandbars/CommandBars.h"
 #include "platform/forms/MessageBox.h"

@@ -1,0 +1,20 @@
+#pragma once
+// What the report engine's fuzz targets do with one input, shared with the test that replays the
+// inputs that once crashed them (tests/report/fuzz-regressions/). Each function returns whether the
+// engine took the input or refused it with its own error; anything else (an exception that
+// escapes, a sanitizer's report, a trap where a promise below is broken) is a fault.
+
+#include <QByteArray>
+
+namespace report_fuzz {
+
+// A template file: read; a template that reads is written and reads back again.
+bool readTemplateInput(const QByteArray& data);
+// An expression: parsed and, when it parses, evaluated against fields and names of every kind of
+// value (the largest whole numbers and amounts among them) and shown in every display format.
+bool evaluateExpressionInput(const QByteArray& data);
+// A prepared-report file: read; a report that reads is written and reads back with as many pages.
+// Data that does not begin as such a file is taken as the body of one and packed into a file first.
+bool readPreparedInput(const QByteArray& data);
+
+} // namespace report_fuzz
