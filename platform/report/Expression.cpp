@@ -41,10 +41,10 @@ struct FunctionInfo {
     const char* name;
     int minArgs, maxArgs;
 };
-const FunctionInfo Functions[] = {{"SUM", 1, 2},        {"COUNT", 0, 1},        {"MIN", 1, 2},
-                                  {"MAX", 1, 2},        {"IIF", 3, 3},          {"UPPER", 1, 1},
-                                  {"LOWER", 1, 1},      {"TRIM", 1, 1},         {"FORMATMONEY", 1, 1},
-                                  {"FORMATDATE", 1, 2}, {"FORMATNUMBER", 2, 2}, {"ROUND", 2, 2}};
+const FunctionInfo Functions[] = {
+    {"SUM", 1, 2},        {"COUNT", 0, 1},        {"MIN", 1, 2},   {"JOIN", 2, 3}, {"MAX", 1, 2},
+    {"IIF", 3, 3},        {"UPPER", 1, 1},        {"LOWER", 1, 1}, {"TRIM", 1, 1}, {"FORMATMONEY", 1, 1},
+    {"FORMATDATE", 1, 2}, {"FORMATNUMBER", 2, 2}, {"ROUND", 2, 2}};
 
 class Parser {
 public:
@@ -322,18 +322,27 @@ private:
         if (static_cast<int>(args.size()) < info->minArgs || static_cast<int>(args.size()) > info->maxArgs)
             fail(QStringLiteral("%1 işlevine yanlış sayıda değer verilmiş").arg(upper));
         const bool isCount = upper == QLatin1String("COUNT");
-        if (isCount || upper == QLatin1String("SUM") || upper == QLatin1String("MIN") ||
+        const bool isJoin = upper == QLatin1String("JOIN");
+        if (isCount || isJoin || upper == QLatin1String("SUM") || upper == QLatin1String("MIN") ||
             upper == QLatin1String("MAX")) {
             Node& n = make(Node::Aggregate);
             n.first = upper;
             n.aggregate = isCount                         ? AggregateFunction::Count
+                          : isJoin                        ? AggregateFunction::Join
                           : upper == QLatin1String("SUM") ? AggregateFunction::Sum
                           : upper == QLatin1String("MIN") ? AggregateFunction::Min
                                                           : AggregateFunction::Max;
-            // The last argument of SUM(x, Band), MIN(x, Band), MAX(x, Band) and COUNT(Band) names
-            // the master band whose rows the call takes.
+            // JOIN(x, 'separator'): the separator is a text written in the template.
+            QString separator;
+            if (isJoin) {
+                if (args[1]->kind != Node::Literal || args[1]->value.type() != db::Value::Type::Text)
+                    fail(QStringLiteral("JOIN işlevinin ikinci değeri tırnak içinde bir metin olmalı"));
+                separator = args[1]->value.toString();
+            }
+            // The last argument of SUM(x, Band), MIN(x, Band), MAX(x, Band), JOIN(x, 'sep', Band) and
+            // COUNT(Band) names the data band whose rows the call takes.
             QString band;
-            const size_t valueArgs = isCount ? 0 : 1;
+            const size_t valueArgs = isCount ? 0 : isJoin ? 2 : 1;
             if (args.size() > valueArgs) {
                 const Node* b = args.back();
                 if (b->kind == Node::Name)
@@ -346,7 +355,7 @@ private:
             }
             n.args = args;
             d_.aggregates.push_back(
-                {n.aggregate, &n, args.empty() ? nullptr : args[0], band.trimmed(), d_.source});
+                {n.aggregate, &n, args.empty() ? nullptr : args[0], band.trimmed(), d_.source, separator});
             return &n;
         }
         Node& n = make(Node::Call);

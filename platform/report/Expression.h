@@ -29,14 +29,15 @@ public:
     virtual db::Value aggregate(const Node* call) = 0;
 };
 
-enum class AggregateFunction { Sum, Count, Min, Max };
+enum class AggregateFunction { Sum, Count, Min, Max, Join };
 
 struct AggregateCall {
     AggregateFunction function;
     const Node* node;     // identifies the call
     const Node* argument; // nullptr for COUNT()
-    QString band;         // the master band whose rows it takes; empty: the rows of every master band
+    QString band;         // the data band whose rows it takes; empty: the rows of every master band
     QString expression;   // the text of the expression that holds the call
+    QString separator;    // JOIN: the text between two values
 };
 
 class Expression {

@@ -21,6 +21,8 @@ namespace report {
 namespace {
 
 constexpr double MeasureDpi = 1200;
+// How far a text's lines may run past the bottom of its box before the box grows, in millimetres.
+constexpr double FitTolerance = 0.05;
 // Placeholder of the page count while pages are still being laid out.
 const QChar TotalPagesMark(0xE000);
 
@@ -49,6 +51,11 @@ public:
             it = cache_.emplace(key, Entry{f, fm, fm.lineSpacing() * PxToMm}).first;
         }
         return it->second;
+    }
+
+    // Whether one line fits `widthMm` as it stands.
+    bool fitsWidth(const QString& line, const Entry& e, double widthMm) const {
+        return e.metrics.horizontalAdvance(line) <= std::max(widthMm, 0.1) / PxToMm;
     }
 
     QStringList breakLines(const QString& text, const Entry& e, double widthMm, bool wrap) {
@@ -107,20 +114,24 @@ struct CompiledBand {
     std::vector<std::pair<Expression, bool>> sortKeys; // expression, descending
     Expression distinct;
     Expression visible;
+    Expression totalsBy;
     std::vector<AggregateCall> aggregates;
     int groupLevel = -1; // group header and footer
     double footerReserve = 0;
+    std::vector<CompiledBand*> details; // master data: the detail bands printed after each of its rows
 };
 
 // The running value of one aggregate call.
 struct Accumulator {
     AggregateFunction function = AggregateFunction::Sum;
+    QString separator; // JOIN
     bool isMoney = false, isDouble = false;
     std::int64_t count = 0;
     std::int64_t whole = 0;
     db::Money money;
     double real = 0;
     db::Value extreme;  // MIN and MAX
+    QStringList texts;  // JOIN
     QString expression; // the text of the expression that holds the call
 
     void reset() {
@@ -129,11 +140,18 @@ struct Accumulator {
         money = db::Money();
         real = 0;
         extreme = db::Value();
+        texts.clear();
     }
     void add(const db::Value& v) {
         ++count;
         if (function == AggregateFunction::Count || v.isNull())
             return;
+        if (function == AggregateFunction::Join) {
+            const QString t = formatValue(v, {});
+            if (!t.trimmed().isEmpty())
+                texts << t;
+            return;
+        }
         if (function == AggregateFunction::Min || function == AggregateFunction::Max) {
             if (v.type() == db::Value::Type::Text && v.toString().trimmed().isEmpty())
                 return;
@@ -172,6 +190,8 @@ struct Accumulator {
     db::Value value() const {
         if (function == AggregateFunction::Count)
             return static_cast<long long>(count);
+        if (function == AggregateFunction::Join)
+            return texts.join(separator);
         if (function == AggregateFunction::Min || function == AggregateFunction::Max)
             return extreme;
         if (isDouble)
@@ -198,10 +218,40 @@ private:
     }
 };
 
+// The running values of one aggregate call: over all its rows and, for the calls of a band that
+// splits its totals, over the rows of each value of their band's totalsBy.
+struct Totals {
+    bool split = false; // a call of a band that splits its totals
+    Accumulator all;
+    std::vector<std::pair<db::Value, Accumulator>> byValue;
+
+    void reset() {
+        all.reset();
+        byValue.clear();
+    }
+    Accumulator& of(const db::Value& key) {
+        for (auto& [k, acc] : byValue)
+            if (k == key)
+                return acc;
+        Accumulator acc = all;
+        acc.reset();
+        byValue.emplace_back(key, acc);
+        return byValue.back().second;
+    }
+};
+
+// Geometry of the objects of one band while the texts that grew push the others down.
+bool overlapsAcross(const QRectF& a, const QRectF& b) {
+    constexpr double Eps = 0.01;
+    return a.left() < b.right() - Eps && b.left() < a.right() - Eps;
+}
+
 class Engine : public EvalContext {
 public:
     Engine(const ReportDefinition& def, std::vector<NamedDataset> datasets, const QString& folder)
-        : def_(def), datasets_(std::move(datasets)), folder_(folder) {}
+        : def_(def), datasets_(std::move(datasets)), folder_(folder) {
+        resolveMasters();
+    }
 
     PreparedReport run() {
         out_.title = def_.title;
@@ -228,6 +278,7 @@ public:
         NamedDataset* ds = findDataset(dataset);
         if (!ds)
             throw ExpressionError(QStringLiteral("\"%1\" adlı bir veri kümesi yok").arg(dataset));
+        bind(*ds);
         const int index = ds->rows.fieldIndex(fieldName);
         if (index < 0)
             throw ExpressionError(
@@ -248,6 +299,12 @@ public:
             return QString(TotalPagesMark);
         if (sameName(n, u"Line"))
             return static_cast<long long>(line_);
+        if (sameName(n, u"DetailLine"))
+            return static_cast<long long>(detailLine_);
+        if (sameName(n, u"SplitValue"))
+            return split_ ? *split_ : db::Value();
+        if (sameName(n, u"SplitCount"))
+            return static_cast<long long>(splitCount_);
         if (sameName(n, u"Date"))
             return QDate::currentDate();
         if (sameName(n, u"Time"))
@@ -259,9 +316,9 @@ public:
     db::Value aggregate(const Node* call) override {
         const auto it = accumulators_.find(call);
         if (it == accumulators_.end())
-            throw ExpressionError(QStringLiteral("SUM, COUNT, MIN ve MAX yalnız grup altlığı, sayfa altlığı "
-                                                 "ve özet bantlarında kullanılabilir"));
-        return it->second.value();
+            throw ExpressionError(QStringLiteral("SUM, COUNT, MIN, MAX ve JOIN yalnız grup altlığı, sayfa "
+                                                 "altlığı ve özet bantlarında kullanılabilir"));
+        return split_ ? it->second.of(*split_).value() : it->second.all.value();
     }
 
 private:
@@ -321,6 +378,56 @@ private:
         return nullptr;
     }
 
+    // Each detail query names its master; following the masters must end at a query without one.
+    void resolveMasters() {
+        bindings_.assign(datasets_.size(), Binding());
+        for (size_t i = 0; i < datasets_.size(); ++i) {
+            const NamedDataset& d = datasets_[i];
+            if (d.master.isEmpty())
+                continue;
+            const NamedDataset* m = findDataset(d.master);
+            if (!m)
+                throw ReportError(QStringLiteral("%1: \"%2\" adlı bir ana sorgu yok").arg(d.name, d.master));
+            bindings_[i].master = static_cast<int>(m - datasets_.data());
+        }
+        for (size_t i = 0; i < datasets_.size(); ++i) {
+            size_t steps = 0;
+            for (int m = bindings_[i].master; m >= 0; m = bindings_[static_cast<size_t>(m)].master)
+                if (++steps > datasets_.size())
+                    throw ReportError(QStringLiteral("%1: sorgunun ana sorguları bir döngü oluşturuyor")
+                                          .arg(datasets_[i].name));
+        }
+    }
+
+    // Brings a detail query's rows to its master's current row: runs its statement again with the
+    // parameters taken from that row, unless the rows are those of that row already.
+    void bind(NamedDataset& ds) {
+        const size_t i = static_cast<size_t>(&ds - datasets_.data());
+        const int masterIndex = bindings_[i].master;
+        if (masterIndex < 0 || !ds.fetch)
+            return;
+        NamedDataset& master = datasets_[static_cast<size_t>(masterIndex)];
+        bind(master);
+        const db::Recordset& m = master.rows;
+        const int row = m.isEmpty() || m.eof() || m.bof() ? -1 : m.position();
+        const std::uint64_t masterFetches = bindings_[static_cast<size_t>(masterIndex)].fetches;
+        Binding& b = bindings_[i];
+        if (b.fetches > 0 && b.row == row && b.masterFetch == masterFetches)
+            return;
+        db::Params params;
+        for (const QString& p : ds.parameters) {
+            const int index = m.fieldIndex(p);
+            if (index < 0 && m.fieldCount() > 0)
+                throw ReportError(
+                    QStringLiteral("%1: ana sorgu %2 \"%3\" alanını vermiyor").arg(ds.name, master.name, p));
+            params.push_back(row < 0 || index < 0 ? db::Value() : m.value(index));
+        }
+        ds.rows = ds.fetch(params);
+        b.row = row;
+        b.masterFetch = masterFetches;
+        ++b.fetches;
+    }
+
     static QString objectLabel(const Band& band, const ViewObject& o) {
         const QString b = band.name.isEmpty() ? bandTypeName(band.type) : band.name;
         return o.name.isEmpty() ? b : o.name;
@@ -353,6 +460,8 @@ private:
                 cb.distinct = Expression::parse(band.distinct);
             if (!band.visible.trimmed().isEmpty())
                 cb.visible = Expression::parse(band.visible);
+            if (!band.totalsBy.trimmed().isEmpty())
+                cb.totalsBy = Expression::parse(band.totalsBy);
         } catch (const ExpressionError& e) {
             throw ExpressionError(bandLabel + QStringLiteral(": ") + e.message());
         }
@@ -391,13 +500,22 @@ private:
         for (const AggregateCall& a : cb.aggregates) {
             if (!aggregating)
                 throw ExpressionError(
-                    bandLabel + QStringLiteral(": SUM, COUNT, MIN ve MAX yalnız grup altlığı, sayfa altlığı "
-                                               "ve özet bantlarında kullanılabilir"));
-            Accumulator acc;
-            acc.function = a.function;
-            acc.expression = a.expression;
-            accumulators_[a.node] = acc;
+                    bandLabel + QStringLiteral(": SUM, COUNT, MIN, MAX ve JOIN yalnız grup altlığı, sayfa "
+                                               "altlığı ve özet bantlarında kullanılabilir"));
+            Totals t;
+            t.all.function = a.function;
+            t.all.separator = a.separator;
+            t.all.expression = a.expression;
+            t.split = band.splitTotals;
+            accumulators_[a.node] = t;
         }
+        if (band.splitTotals && band.type != BandType::GroupFooter && band.type != BandType::Summary)
+            throw ReportError(
+                bandLabel +
+                QStringLiteral(": splitTotals yalnız grup altlığı ve özet bantlarında kullanılabilir"));
+        if (!cb.totalsBy.isEmpty() && band.type != BandType::MasterData && band.type != BandType::DetailData)
+            throw ReportError(bandLabel +
+                              QStringLiteral(": totalsBy yalnız veri bantlarında kullanılabilir"));
         return cb;
     }
 
@@ -410,12 +528,7 @@ private:
     };
 
     QString evaluateText(const CompiledObject& co, db::Value* single) {
-        QString out;
-        for (const TextTemplate::Segment& seg : co.text.segments()) {
-            if (seg.source.isNull()) {
-                out += seg.literal;
-                continue;
-            }
+        auto valueOf = [&](const TextTemplate::Segment& seg) {
             db::Value v;
             if (seg.variableName) {
                 bool found = false;
@@ -425,9 +538,150 @@ private:
             }
             if (single)
                 *single = v;
-            out += formatValue(v, co.def->format);
+            return formatValue(v, co.def->format);
+        };
+        if (!co.def->hideEmptyLines) {
+            QString out;
+            for (const TextTemplate::Segment& seg : co.text.segments())
+                out += seg.source.isNull() ? seg.literal : valueOf(seg);
+            return out;
         }
-        return out;
+        // The lines of the content, each with whether it holds references and whether one of them
+        // printed anything: the lines whose references all print empty are left out.
+        struct Line {
+            QString text;
+            bool references = false, filled = false;
+        };
+        QList<Line> lines(1);
+        for (const TextTemplate::Segment& seg : co.text.segments()) {
+            if (seg.source.isNull()) {
+                const QStringList parts = seg.literal.split(QLatin1Char('\n'));
+                lines.back().text += parts.front();
+                for (qsizetype i = 1; i < parts.size(); ++i)
+                    lines.append(Line{parts[i]});
+                continue;
+            }
+            const QString text = valueOf(seg);
+            lines.back().text += text;
+            lines.back().references = true;
+            lines.back().filled = lines.back().filled || !text.trimmed().isEmpty();
+        }
+        QStringList out;
+        for (const Line& l : lines)
+            if (!l.references || l.filled)
+                out << l.text;
+        return out.join(QLatin1Char('\n'));
+    }
+
+    struct Fitted {
+        FontSpec font;
+        QStringList lines;
+        double lineHeight = 0;
+    };
+
+    // Lays a text out in its box (FORMAT.md, "Fitting the text"): at its own size when it fits;
+    // with shrinkToFit at the largest quarter-point size down to minSize that fits. An unwrapped
+    // text that fits no size on its lines is then broken at word boundaries and fitted again; what
+    // still does not fit the height makes the box grow (evaluateBand).
+    Fitted fitText(const ViewObject& o, const QString& text) {
+        const double width = o.rect.width() - 2 * o.padding;
+        const double room = o.rect.height() - 2 * TextGapY + FitTolerance;
+        auto layOut = [&](double size, bool wrap) {
+            Fitted f{o.font, {}, 0};
+            f.font.size = size;
+            const Measurer::Entry& e = measurer_.entry(f.font);
+            f.lines = measurer_.breakLines(text, e, width, wrap);
+            f.lineHeight = e.lineHeight;
+            return f;
+        };
+        auto fitsWidth = [&](const Fitted& f) {
+            const Measurer::Entry& e = measurer_.entry(f.font);
+            return std::all_of(f.lines.begin(), f.lines.end(),
+                               [&](const QString& line) { return measurer_.fitsWidth(line, e, width); });
+        };
+        auto fits = [&](const Fitted& f, bool wrap) {
+            return f.lines.size() * f.lineHeight <= room && (wrap || fitsWidth(f));
+        };
+        // The largest size that fits, or the smallest allowed when none does.
+        auto largestFitting = [&](bool wrap) {
+            Fitted best = layOut(o.font.size, wrap);
+            if (fits(best, wrap) || !o.shrinkToFit || o.minSize >= o.font.size)
+                return best;
+            const int steps = static_cast<int>(std::ceil((o.font.size - o.minSize) / 0.25 - 1e-9));
+            auto sizeAt = [&](int k) {
+                return std::max(o.minSize, o.font.size - 0.25 * k);
+            };
+            best = layOut(sizeAt(steps), wrap);
+            if (!fits(best, wrap))
+                return best;
+            int lo = 1, hi = steps; // the size at hi fits
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                Fitted f = layOut(sizeAt(mid), wrap);
+                if (fits(f, wrap)) {
+                    hi = mid;
+                    best = std::move(f);
+                } else {
+                    lo = mid + 1;
+                }
+            }
+            return best;
+        };
+        if (o.hideEmptyLines && text.isEmpty())
+            return {o.font, {}, measurer_.entry(o.font).lineHeight}; // every line was left out
+        Fitted best = largestFitting(o.wordWrap);
+        if (!o.wordWrap && !fitsWidth(best))
+            best = largestFitting(true);
+        return best;
+    }
+
+    // Texts that grew push down the objects that lie wholly below them (a form's labels with its
+    // values, a list's further columns), and the rectangles, lines and pictures that enclose them
+    // grow with them; the band grows as far as the objects it holds moved. `origin` holds the
+    // rectangles as designed, `grown` how much each text grew.
+    static void makeRoom(Content& c, const std::vector<QRectF>& origin, const std::vector<double>& grown) {
+        constexpr double Eps = 0.01;
+        const size_t n = c.items.size();
+        std::vector<double> shift(n, 0), stretch(n, 0);
+        auto moved = [&](size_t i) {
+            return shift[i] + grown[i] + stretch[i]; // how far the bottom of item i moved down
+        };
+        for (size_t pass = 0; pass <= n; ++pass) {
+            bool changed = false;
+            for (size_t j = 0; j < n; ++j) {
+                const bool container = c.items[j].kind != PreparedItem::Text;
+                double down = shift[j], longer = stretch[j];
+                for (size_t i = 0; i < n; ++i) {
+                    if (i == j || moved(i) <= 0)
+                        continue;
+                    if (origin[i].bottom() <= origin[j].top() + Eps)
+                        down = std::max(down, moved(i));
+                    else if (container && overlapsAcross(origin[i], origin[j]) &&
+                             origin[j].top() <= origin[i].top() + Eps &&
+                             origin[i].bottom() <= origin[j].bottom() + Eps)
+                        longer = std::max(longer, moved(i) - shift[j]);
+                }
+                if (down > shift[j] + 1e-9 || longer > stretch[j] + 1e-9) {
+                    shift[j] = down;
+                    stretch[j] = longer;
+                    changed = true;
+                }
+            }
+            if (!changed)
+                break;
+        }
+        for (size_t j = 0; j < n; ++j) {
+            QRectF& r = c.items[j].rect;
+            r.translate(0, shift[j]);
+            if (stretch[j] > 0) {
+                if (r.height() >= 0)
+                    r.setBottom(r.bottom() + stretch[j]);
+                else
+                    r.setTop(r.top() + stretch[j]);
+            }
+            if (moved(j) > 0)
+                c.height = std::max(c.height, r.normalized().bottom());
+        }
     }
 
     QImage loadPicture(const QString& path) {
@@ -443,6 +697,8 @@ private:
     Content evaluateBand(const CompiledBand& cb) {
         Content c;
         c.height = cb.def->height;
+        std::vector<QRectF> origin;
+        std::vector<double> grown;
         const bool pageBand = cb.def->type == BandType::PageHeader || cb.def->type == BandType::PageFooter;
         for (const CompiledObject& co : cb.objects) {
             const ViewObject& o = *co.def;
@@ -471,20 +727,24 @@ private:
                     db::Value single;
                     const bool isSingle = co.text.isSingleReference();
                     const QString text = evaluateText(co, isSingle ? &single : nullptr);
-                    const Measurer::Entry& e = measurer_.entry(o.font);
+                    Fitted fitted = fitText(o, text);
                     it.style = co.style;
+                    if (fitted.font.size != o.font.size) {
+                        TextStyle st = out_.styles[static_cast<size_t>(co.style)];
+                        st.font = fitted.font;
+                        it.style = out_.styleIndex(st);
+                    }
                     it.padding = o.padding;
-                    it.lineHeight = e.lineHeight;
-                    it.lines = measurer_.breakLines(text, e, o.rect.width() - 2 * o.padding, o.wordWrap);
+                    it.lineHeight = fitted.lineHeight;
+                    it.lines = std::move(fitted.lines);
                     if (isSingle && single.type() != db::Value::Type::Blob) {
                         it.value = single;
                         it.format = o.format;
                     }
-                    if (o.autoHeight) {
-                        const double needed = it.lines.size() * e.lineHeight + 2 * TextGapY;
-                        if (needed > it.rect.height())
-                            it.rect.setHeight(needed);
-                    }
+                    // No line is ever left out: a text that does not fit grows.
+                    const double needed = it.lines.size() * it.lineHeight + 2 * TextGapY;
+                    if (needed > it.rect.height() + FitTolerance)
+                        it.rect.setHeight(needed);
                     if (co.totalPages)
                         c.totalPageItems.push_back(c.items.size());
                     break;
@@ -522,10 +782,14 @@ private:
             } catch (const db::Error& e) {
                 throw ReportError(objectLabel(*cb.def, o) + QStringLiteral(": ") + e.message());
             }
+            origin.push_back(o.rect.normalized());
+            grown.push_back(it.rect.normalized().height() - origin.back().height());
             if (cb.def->stretch)
                 c.height = std::max(c.height, it.rect.normalized().bottom());
             c.items.push_back(std::move(it));
         }
+        if (std::any_of(grown.begin(), grown.end(), [](double g) { return g > 0; }))
+            makeRoom(c, origin, grown);
         return c;
     }
 
@@ -537,6 +801,7 @@ private:
     // --- pages ------------------------------------------------------------------------------
 
     void startPage() {
+        SplitScope outside(*this, 0);
         if (current_)
             finishPage();
         out_.pages.emplace_back();
@@ -562,6 +827,7 @@ private:
     }
 
     void finishPage() {
+        SplitScope outside(*this, 0);
         if (pageFooter_ && (pageNumber_ > 1 || pageFooter_->def->printOnFirstPage) && shown(*pageFooter_)) {
             Content c = evaluateBand(*pageFooter_);
             put(c, page_->size.height() - page_->marginBottom - pageFooter_->def->height);
@@ -594,7 +860,44 @@ private:
         }
     }
 
+    // Places a band; one that splits its totals once for each value of them, in their order.
     void placeBand(const CompiledBand& cb) {
+        if (!cb.def->splitTotals) {
+            placeOnce(cb);
+            return;
+        }
+        std::vector<db::Value> values;
+        for (const AggregateCall& a : cb.aggregates)
+            for (const auto& [value, acc] : accumulators_[a.node].byValue)
+                if (acc.count > 0 && std::find(values.begin(), values.end(), value) == values.end())
+                    values.push_back(value);
+        std::stable_sort(values.begin(), values.end(),
+                         [](const db::Value& a, const db::Value& b) { return compareForSort(a, b) < 0; });
+        SplitScope scope(*this, static_cast<int>(values.size()));
+        if (values.empty())
+            placeOnce(cb);
+        for (const db::Value& v : values) {
+            split_ = &v;
+            placeOnce(cb);
+        }
+    }
+
+    // Sets and clears the value a splitting band prints with; page bands print without it.
+    struct SplitScope {
+        SplitScope(Engine& e, int count) : e_(e), value_(e.split_), count_(e.splitCount_) {
+            e.split_ = nullptr;
+            e.splitCount_ = count;
+        }
+        ~SplitScope() {
+            e_.split_ = value_;
+            e_.splitCount_ = count_;
+        }
+        Engine& e_;
+        const db::Value* value_;
+        int count_;
+    };
+
+    void placeOnce(const CompiledBand& cb) {
         if (!shown(cb))
             return;
         if (cb.def->startNewPage && hasBody_)
@@ -676,11 +979,63 @@ private:
     }
 
     // Adds the current row of `master` to the aggregates that take its rows.
-    void accumulate(const CompiledBand& master) {
-        for (const AggregateCall& a : allAggregates_)
-            if (a.band.isEmpty() || sameName(a.band, master.def->name))
-                accumulators_[a.node].add(a.argument ? Expression::evaluateNode(a.argument, *this)
-                                                     : db::Value());
+    // Adds the current row of a data band to the aggregates that take its rows: those that name
+    // the band and, for a master band, those that name none. The calls of a band that splits its
+    // totals add the row to the totals of the row's totalsBy value as well.
+    void accumulate(const CompiledBand& band) {
+        const bool master = band.def->type == BandType::MasterData;
+        std::optional<db::Value> key;
+        for (const AggregateCall& a : allAggregates_) {
+            if (a.band.isEmpty() ? !master : !sameName(a.band, band.def->name))
+                continue;
+            const db::Value v = a.argument ? Expression::evaluateNode(a.argument, *this) : db::Value();
+            Totals& t = accumulators_[a.node];
+            t.all.add(v);
+            if (!t.split)
+                continue;
+            if (!key) {
+                try {
+                    key = band.totalsBy.evaluate(*this);
+                } catch (const ReportError& e) {
+                    throw ReportError(bandLabel(*band.def) + QStringLiteral(": ") + e.message());
+                }
+            }
+            t.of(*key).add(v);
+        }
+    }
+
+    static QString bandLabel(const Band& band) {
+        return band.name.isEmpty() ? bandTypeName(band.type) : band.name;
+    }
+
+    // Prints the detail bands of a master band for its current row, each over the rows of its
+    // dataset (those of a detail query for this master row).
+    void runDetails(const CompiledBand& master) {
+        for (const CompiledBand* detail : master.details) {
+            NamedDataset* ds = findDataset(detail->def->dataset);
+            if (!ds)
+                throw ReportError(QStringLiteral("%1: \"%2\" adlı bir veri kümesi yok")
+                                      .arg(bandLabel(*detail->def), detail->def->dataset));
+            try {
+                bind(*ds);
+            } catch (const ReportError& e) {
+                throw ReportError(bandLabel(*detail->def) + QStringLiteral(": ") + e.message());
+            }
+            const std::vector<int> order = rowOrder(*detail, ds, bandLabel(*detail->def));
+            int lines = 0;
+            for (const int r : order) {
+                ds->rows.setPosition(r);
+                detailLine_ = lines + 1;
+                if (!shown(*detail))
+                    continue;
+                placeBand(*detail);
+                accumulate(*detail);
+                ++lines;
+            }
+            detailLine_ = 0;
+            if (!ds->rows.isEmpty())
+                ds->rows.setPosition(0);
+        }
     }
 
     void layoutPage(const PageDef& page) {
@@ -692,7 +1047,7 @@ private:
         pageHeader_ = pageFooter_ = nullptr;
         pageBands_.clear();
         groupHeaders_.clear();
-        std::vector<CompiledBand*> titles, masters, footers, summaries;
+        std::vector<CompiledBand*> titles, masters, details, footers, summaries;
         for (CompiledBand& b : bands) {
             switch (b.def->type) {
             case BandType::ReportTitle:
@@ -718,6 +1073,16 @@ private:
             case BandType::MasterData:
                 masters.push_back(&b);
                 break;
+            case BandType::DetailData:
+                // A detail band prints after each row of the master band above it.
+                if (masters.empty() || b.def->dataset.isEmpty())
+                    throw ReportError(
+                        bandLabel(*b.def) +
+                        QStringLiteral(": bir detay bandı bir veri bandının altında olmalı ve bir "
+                                       "veri kümesi adlandırmalı"));
+                masters.back()->details.push_back(&b);
+                details.push_back(&b);
+                break;
             case BandType::Summary:
                 summaries.push_back(&b);
                 break;
@@ -729,9 +1094,11 @@ private:
         for (const AggregateCall& a : allAggregates_) {
             if (a.band.isEmpty())
                 continue;
-            const bool known = std::any_of(masters.begin(), masters.end(), [&](const CompiledBand* m) {
+            auto named = [&](const CompiledBand* m) {
                 return sameName(m->def->name, a.band);
-            });
+            };
+            const bool known = std::any_of(masters.begin(), masters.end(), named) ||
+                               std::any_of(details.begin(), details.end(), named);
             if (!known)
                 throw ReportError(
                     QStringLiteral("%1: \"%2\" adlı bir veri bandı yok")
@@ -795,6 +1162,7 @@ private:
                     QStringLiteral("%1: \"%2\" adlı bir veri kümesi yok")
                         .arg(master.def->name.isEmpty() ? bandTypeName(master.def->type) : master.def->name,
                              master.def->dataset));
+            bind(*ds);
         }
         const QString masterLabel =
             master.def->name.isEmpty() ? bandTypeName(master.def->type) : master.def->name;
@@ -869,6 +1237,7 @@ private:
             placeBand(master);
             if (ds) // a band without a dataset prints once and is no row of data
                 accumulate(master);
+            runDetails(master);
             previous = r;
             ++lines;
         }
@@ -948,7 +1317,7 @@ private:
     PreparedReport out_;
     Measurer measurer_;
     std::vector<Variable> variables_;
-    std::unordered_map<const Node*, Accumulator> accumulators_;
+    std::unordered_map<const Node*, Totals> accumulators_;
     std::vector<AggregateCall> allAggregates_;
     QHash<QString, QImage> pictures_;
     std::vector<std::pair<int, size_t>> totalPageItems_;
@@ -963,6 +1332,18 @@ private:
     std::optional<OutlineEntry> pendingOutline_;
     int pageNumber_ = 0;
     int line_ = 0;
+    int detailLine_ = 0; // the row of a detail band within its master row
+    // While a band that splits its totals prints: the value of this print and how many there are.
+    const db::Value* split_ = nullptr;
+    int splitCount_ = 0;
+    // Detail queries: the master dataset and the master row their rows were fetched for.
+    struct Binding {
+        int master = -1;
+        int row = -2;
+        std::uint64_t masterFetch = 0;
+        std::uint64_t fetches = 0; // how often the dataset was fetched
+    };
+    std::vector<Binding> bindings_;
     double y_ = 0;
     double limit_ = 0;
     bool hasBody_ = false;

@@ -49,7 +49,61 @@ public:
     using ReportComponent::ReportComponent;
 };
 
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
 } // namespace
+
+DetailStatement parseDetailStatement(const QString& sql) {
+    DetailStatement out;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto copyTo = [&](qsizetype end) { // copies up to and including `end`, or the rest
+        const qsizetype last = end < 0 ? n : end + 1;
+        out.sql += sql.mid(i, last - i);
+        i = last;
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') ||
+            c == QLatin1Char('#')) {
+            copyTo(sql.indexOf(c, i + 1)); // a quoted text or name, a date literal
+        } else if (c == QLatin1Char('[')) {
+            copyTo(sql.indexOf(QLatin1Char(']'), i + 1));
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            copyTo(sql.indexOf(QLatin1Char('\n'), i));
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            copyTo(end < 0 ? -1 : end + 1);
+        } else if (c == QLatin1Char(':') && i + 1 < n &&
+                   (i == 0 || !(isNameChar(sql[i - 1]) || sql[i - 1] == c)) &&
+                   (sql[i + 1] == QLatin1Char('"') || sql[i + 1].isLetter() ||
+                    sql[i + 1] == QLatin1Char('_'))) {
+            qsizetype end = i + 1;
+            QString name;
+            if (sql[end] == QLatin1Char('"')) {
+                const qsizetype close = sql.indexOf(QLatin1Char('"'), end + 1);
+                if (close < 0)
+                    throw ReportError(QStringLiteral("sorgunun \"%1\" değiştirgesinin kapanan tırnağı yok")
+                                          .arg(sql.mid(i, 30)));
+                name = sql.mid(end + 1, close - end - 1);
+                end = close + 1;
+            } else {
+                while (end < n && isNameChar(sql[end]))
+                    ++end;
+                name = sql.mid(i + 1, end - i - 1);
+            }
+            out.sql += QLatin1Char('?');
+            out.names << name;
+            i = end;
+        } else {
+            out.sql += c;
+            ++i;
+        }
+    }
+    return out;
+}
 
 Report::Report(QObject* parent) : QObject(parent) {}
 Report::~Report() = default;
@@ -154,11 +208,26 @@ std::vector<NamedDataset> Report::openDatasets() {
             if (!database)
                 throw ReportError(QStringLiteral("%1: sorgunun veritabanı nesnesi yok").arg(q->name()));
             database->setConnected(true);
-            try {
-                ds.rows = database->connection().query(q->sql());
-            } catch (const db::Error& e) {
-                throw ReportError(
-                    QStringLiteral("%1: veritabanı sorguyu çalıştıramadı: %2").arg(q->name(), e.text()));
+            db::Connection connection = database->connection();
+            const QString name = q->name();
+            auto run = [connection, name](const QString& sql, const db::Params& params) mutable {
+                try {
+                    return connection.query(sql, params);
+                } catch (const db::Error& e) {
+                    throw ReportError(
+                        QStringLiteral("%1: veritabanı sorguyu çalıştıramadı: %2").arg(name, e.text()));
+                }
+            };
+            if (q->master().isEmpty()) {
+                ds.rows = run(q->sql(), {});
+            } else {
+                // A detail query runs when the layout binds it to a row of its master.
+                DetailStatement detail = parseDetailStatement(q->sql());
+                ds.master = q->master();
+                ds.parameters = detail.names;
+                ds.fetch = [run, sql = detail.sql](const db::Params& params) mutable {
+                    return run(sql, params);
+                };
             }
         }
         out.push_back(std::move(ds));
@@ -242,7 +311,9 @@ QStringList Report::fieldNames(const QString& query) {
     try {
         for (NamedDataset& ds : openDatasets())
             if (sameName(ds.name, query))
-                return ds.rows.fieldNames();
+                // A detail query runs once with empty parameters for the names of its fields.
+                return ds.fetch ? ds.fetch(db::Params(static_cast<size_t>(ds.parameters.size()))).fieldNames()
+                                : ds.rows.fieldNames();
     } catch (const ReportError&) {
     } catch (const db::Error&) {
     }

@@ -62,13 +62,15 @@ private:
     db::Connection connection_;
 };
 
-// A query object: SQL text run on a database object when the report is prepared. The statement a
-// caller sets for the run takes the place of the template's own, which stays what the template
-// keeps.
+// A query object: SQL text run on a database object when the report is prepared. A detail query
+// names a master query; its statement's parameters (":FIELD") take the fields of the master's
+// current row, and it runs again for each of them. Both kinds only read. The statement a caller
+// sets for the run takes the place of the template's own, which stays what the template keeps.
 class QueryComponent : public ReportComponent {
 public:
     explicit QueryComponent(const QueryDef& def)
-        : ReportComponent(Kind::Query, def.name), sql_(def.sql), database_(def.database) {}
+        : ReportComponent(Kind::Query, def.name), sql_(def.sql), database_(def.database),
+          master_(def.master) {}
     // The statement that runs.
     const QString& sql() const { return sql_; }
     // The caller's statement for this run.
@@ -82,12 +84,22 @@ public:
             sql_ = sql;
     }
     const QString& database() const { return database_; }
+    const QString& master() const { return master_; }
 
 private:
     QString sql_;
     QString database_;
+    QString master_;
     bool setForRun_ = false;
 };
+
+// A detail query's statement with its parameters: each ":NAME" (or ":\"qualified.name\"") outside
+// quotes, brackets and date literals becomes "?", and `names` lists the master's fields in order.
+struct DetailStatement {
+    QString sql;
+    QStringList names;
+};
+DetailStatement parseDetailStatement(const QString& sql);
 
 class Report : public QObject {
 public:

@@ -30,8 +30,8 @@ const struct {
     const char* name;
 } BandNames[] = {{BandType::ReportTitle, "reportTitle"}, {BandType::PageHeader, "pageHeader"},
                  {BandType::GroupHeader, "groupHeader"}, {BandType::MasterData, "masterData"},
-                 {BandType::GroupFooter, "groupFooter"}, {BandType::PageFooter, "pageFooter"},
-                 {BandType::Summary, "summary"}};
+                 {BandType::DetailData, "detailData"},   {BandType::GroupFooter, "groupFooter"},
+                 {BandType::PageFooter, "pageFooter"},   {BandType::Summary, "summary"}};
 
 const struct {
     unsigned flag;
@@ -273,6 +273,9 @@ ViewObject readObject(QXmlStreamReader& xml, const QString& where) {
         o.valign = valignFrom(a.text("valign"), a);
         o.wordWrap = a.flag("wordWrap", true);
         o.autoHeight = a.flag("autoHeight", false);
+        o.shrinkToFit = a.flag("shrinkToFit", false);
+        o.minSize = a.number("minSize", o.minSize, MinFontSize, MaxFontSize);
+        o.hideEmptyLines = a.flag("hideEmptyLines", false);
         o.format = a.text("format");
         o.padding = a.number("padding", o.padding, 0, MaxNumber);
         readFrameAndFill(a, o);
@@ -321,6 +324,8 @@ Band readBand(QXmlStreamReader& xml, const QString& where) {
     b.sort = a.text("sort");
     b.distinct = a.text("distinct");
     b.visible = a.text("visible");
+    b.totalsBy = a.text("totalsBy");
+    b.splitTotals = a.flag("splitTotals", false);
     b.stretch = a.flag("stretch", false);
     b.startNewPage = a.flag("startNewPage", false);
     b.printOnFirstPage = a.flag("printOnFirstPage", true);
@@ -399,6 +404,7 @@ QueryDef readQuery(QXmlStreamReader& xml) {
     Attrs a(xml, QStringLiteral("<query>"));
     q.name = a.text("name");
     q.database = a.text("database");
+    q.master = a.text("master");
     while (xml.readNextStartElement()) {
         if (xml.name() != QLatin1String("sql"))
             throw TemplateError(
@@ -569,6 +575,12 @@ void writeObject(QXmlStreamWriter& w, const ViewObject& o) {
             w.writeAttribute(QStringLiteral("wordWrap"), QStringLiteral("false"));
         if (o.autoHeight)
             w.writeAttribute(QStringLiteral("autoHeight"), QStringLiteral("true"));
+        if (o.shrinkToFit)
+            w.writeAttribute(QStringLiteral("shrinkToFit"), QStringLiteral("true"));
+        if (o.minSize != d.minSize)
+            w.writeAttribute(QStringLiteral("minSize"), number(o.minSize));
+        if (o.hideEmptyLines)
+            w.writeAttribute(QStringLiteral("hideEmptyLines"), QStringLiteral("true"));
         if (!o.format.isEmpty())
             w.writeAttribute(QStringLiteral("format"), o.format);
         if (o.padding != d.padding)
@@ -705,6 +717,8 @@ QByteArray serializeTemplate(const ReportDefinition& def) {
         w.writeStartElement(QStringLiteral("query"));
         w.writeAttribute(QStringLiteral("name"), q.name);
         w.writeAttribute(QStringLiteral("database"), q.database);
+        if (!q.master.isEmpty())
+            w.writeAttribute(QStringLiteral("master"), q.master);
         w.writeTextElement(QStringLiteral("sql"), q.sql);
         w.writeEndElement();
     }
@@ -771,6 +785,10 @@ QByteArray serializeTemplate(const ReportDefinition& def) {
                 w.writeAttribute(QStringLiteral("distinct"), b.distinct);
             if (!b.visible.isEmpty())
                 w.writeAttribute(QStringLiteral("visible"), b.visible);
+            if (!b.totalsBy.isEmpty())
+                w.writeAttribute(QStringLiteral("totalsBy"), b.totalsBy);
+            if (b.splitTotals)
+                w.writeAttribute(QStringLiteral("splitTotals"), QStringLiteral("true"));
             if (b.stretch)
                 w.writeAttribute(QStringLiteral("stretch"), QStringLiteral("true"));
             if (b.startNewPage)

@@ -16,7 +16,16 @@
 
 namespace report {
 
-enum class BandType { ReportTitle, PageHeader, GroupHeader, MasterData, GroupFooter, PageFooter, Summary };
+enum class BandType {
+    ReportTitle,
+    PageHeader,
+    GroupHeader,
+    MasterData,
+    DetailData,
+    GroupFooter,
+    PageFooter,
+    Summary
+};
 enum class ObjectKind { Text, Picture, Line, Rect };
 enum class HAlign { Left, Center, Right, Justify };
 enum class VAlign { Top, Center, Bottom };
@@ -49,8 +58,13 @@ struct ViewObject {
     QColor color = Qt::black;
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
-    bool wordWrap = true;
-    bool autoHeight = false; // grows with its text (and makes the band grow)
+    // Fitting (FORMAT.md, "Fitting the text"): no word is ever lost and no line leaves its box.
+    bool wordWrap = true;     // false: a line is broken only when it fits no other way
+    bool autoHeight = false;  // grows with its text: the objects below move down, the band grows
+    bool shrinkToFit = false; // a text that does not fit its box takes a smaller font first
+    double minSize = 5;       // the smallest font shrinkToFit may take, in points
+    // A line of the text whose references all print empty is left out, with the words around them.
+    bool hideEmptyLines = false;
     QString format; // display format of the references: "", "money", "date", "date:PATTERN", "number:N"
     double padding = 0.5;
 
@@ -78,7 +92,7 @@ struct Band {
     BandType type = BandType::MasterData;
     QString name;
     double height = 10;
-    QString dataset;   // master data: the query whose rows it prints
+    QString dataset;   // master and detail data: the query whose rows it prints
     QString condition; // group header: the expression whose change starts a new group
     QString group;     // group footer: the name of its group header (empty: paired by nesting)
     QString outline;   // optional expression: an entry of the preview's outline
@@ -91,6 +105,12 @@ struct Band {
     // Any band: an expression; when it is given and false, the band is left out and takes no room
     // (a master band then leaves the row out).
     QString visible;
+    // Master and detail data: the value by which the totals of the band's rows are split (the
+    // currency of an amount).
+    QString totalsBy;
+    // Group footer and summary: printed once for each value of the totalsBy of the rows it sums,
+    // its sums taking only the rows of that value.
+    bool splitTotals = false;
     bool stretch = false; // grows to fit objects that grow
     bool startNewPage = false;
     bool printOnFirstPage = true; // page header and footer
@@ -126,6 +146,9 @@ struct QueryDef {
     QString name;
     QString database;
     QString sql;
+    // A detail query: the name of the query whose current row binds its parameters (":FIELD" in
+    // the statement takes that row's FIELD); it runs again for each row of its master.
+    QString master;
     bool operator==(const QueryDef&) const = default;
 };
 

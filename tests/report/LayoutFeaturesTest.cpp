@@ -61,9 +61,10 @@ protected:
     // Prepares a template made of `pageXml` (the bands of one A4 page) over `sql`.
     PreparedReport prepare(const QString& sql, const QString& pageXml, QString* error = nullptr) {
         const QString xml =
+            QStringLiteral("<rapor version=\"1\"><database name=\"ADODatabase1\"/>"
+                           "<query name=\"ADOQuery1\" database=\"ADODatabase1\"><sql/></query>") +
+            queries +
             QStringLiteral(
-                "<rapor version=\"1\"><database name=\"ADODatabase1\"/>"
-                "<query name=\"ADOQuery1\" database=\"ADODatabase1\"><sql/></query>"
                 "<page name=\"P\" paper=\"A4\" left=\"10\" top=\"10\" right=\"10\" bottom=\"10\">") +
             pageXml + QStringLiteral("</page></rapor>");
         Report r;
@@ -101,6 +102,7 @@ protected:
 
     testing_support::TempProgramFolder folder;
     db::Connection conn;
+    QString queries; // further query objects of the template prepare() writes
 };
 
 const QString Analysis = QStringLiteral(
@@ -271,15 +273,233 @@ TEST_F(LayoutFeatures, ASumBeyondTheLargestAmountStopsThePrepareNamingIt) {
     }
 }
 
+// --- fitting the text ------------------------------------------------------------------------------
+
+// A 120-character address and a long name, with Turkish letters.
+const QString LongAddress =
+    QStringLiteral("Atatürk Bulvarı Çiçekçi Sokağı Güneşli Apartmanı No: 128/14 Kat: 6 "
+                   "Daire: 23 Şerifali Mahallesi Ümraniye İSTANBUL");
+const QString LongName = QStringLiteral("Mehmet Ali Karabulutoğulları");
+
+QString text(const PreparedItem& it) {
+    return it.text().simplified();
+}
+
+// The text's lines fit its box across and down.
+void expectInsideItsBox(const PreparedReport& r, const PreparedItem& it) {
+    const FontSpec& font = r.styles[static_cast<size_t>(it.style)].font;
+    for (const QString& line : it.lines)
+        EXPECT_EQ(breakText(line, font, it.rect.width() - 2 * it.padding, true).size(), 1)
+            << "too wide: " << line.toStdString();
+    EXPECT_LE(it.lines.size() * it.lineHeight + 2 * TextGapY, it.rect.height() + 0.05)
+        << text(it).toStdString();
+}
+
+TEST_F(LayoutFeatures, TextsShrinkOrBreakOrGrowButNeverLoseAWord) {
+    const struct {
+        const char* attributes;
+        QString content;
+        double width, height, size;
+        bool shrinks, breaks, grows;
+    } cases[] = {
+        // An address too long for its two lines: the box grows.
+        {"", LongAddress, 60, 7.6, 7.5, false, true, true},
+        {"autoHeight=\"true\"", LongAddress, 60, 7.6, 7.5, false, true, true},
+        // With shrinkToFit it takes a smaller font and keeps its box...
+        {"shrinkToFit=\"true\"", LongAddress, 60, 7.6, 7.5, true, true, false},
+        // ...but never one below minSize: then it grows.
+        {"shrinkToFit=\"true\" minSize=\"7\"", LongAddress, 60, 7.6, 7.5, true, true, true},
+        // A name on one line that is wider than its box: shrunk onto the line...
+        {"wordWrap=\"false\" shrinkToFit=\"true\"", LongName, 41, 4.2, 8, true, false, false},
+        // ...or, without shrinkToFit, broken rather than run into its neighbour.
+        {"wordWrap=\"false\"", LongName, 41, 4.2, 8, false, true, true},
+        // A text that fits stays as it is.
+        {"shrinkToFit=\"true\"", QStringLiteral("Kısa ad"), 41, 4.2, 8, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        const PreparedReport r = prepare(
+            QStringLiteral("SELECT 1"),
+            QStringLiteral(
+                "<band type=\"summary\" name=\"S\" height=\"20\"><text name=\"T\" left=\"0\" top=\"0\" "
+                "width=\"%1\" height=\"%2\" size=\"%3\" bold=\"true\" %4>%5</text></band>")
+                .arg(c.width)
+                .arg(c.height)
+                .arg(c.size)
+                .arg(QString::fromLatin1(c.attributes), c.content.toHtmlEscaped()));
+        ASSERT_EQ(r.pageCount(), 1);
+        const PreparedItem& it = r.pages[0].items.at(0);
+        EXPECT_EQ(text(it), c.content);
+        expectInsideItsBox(r, it);
+        const double size = r.styles[static_cast<size_t>(it.style)].font.size;
+        EXPECT_EQ(size < c.size, c.shrinks) << size;
+        EXPECT_GE(size, 5);
+        EXPECT_EQ(it.lines.size() > 1, c.breaks) << it.lines.size();
+        EXPECT_EQ(it.rect.height() > c.height, c.grows) << it.rect.height();
+    }
+}
+
+TEST_F(LayoutFeatures, AGrowingTextMovesTheObjectsWhollyBelowItAndItsFrameGrows) {
+    const PreparedReport r = prepare(
+        QStringLiteral("SELECT 1"),
+        QStringLiteral("<band type=\"masterData\" name=\"M\" height=\"20\">"
+                       "<rect name=\"Frame\" left=\"0\" top=\"0\" width=\"100\" height=\"20\"/>"
+                       "<text name=\"Address\" left=\"1\" top=\"1\" width=\"60\" height=\"5\">%1</text>"
+                       "<text name=\"Below\" left=\"1\" top=\"7\" width=\"60\" height=\"5\">Altında</text>"
+                       "<text name=\"Beside\" left=\"65\" top=\"1\" width=\"30\" height=\"12\">Yanında</text>"
+                       "<line name=\"Rule\" x1=\"65\" y1=\"14\" x2=\"100\" y2=\"14\"/></band>"
+                       "<band type=\"summary\" name=\"S\" height=\"5\">"
+                       "<text left=\"0\" top=\"0\" width=\"50\" height=\"5\">Son</text></band>")
+            .arg(LongAddress));
+    const std::vector<PreparedItem>& items = r.pages.at(0).items;
+    ASSERT_EQ(items.size(), 6u);
+    const PreparedItem &frame = items[0], &address = items[1], &below = items[2], &beside = items[3],
+                       &rule = items[4], &last = items[5];
+    EXPECT_EQ(text(address), LongAddress);
+    expectInsideItsBox(r, address);
+    const double growth = address.rect.height() - 5;
+    ASSERT_GT(growth, 2);
+    EXPECT_DOUBLE_EQ(below.rect.top(), 10 + 7 + growth);
+    EXPECT_DOUBLE_EQ(beside.rect.top(), 10 + 1);         // not under the address
+    EXPECT_DOUBLE_EQ(rule.rect.top(), 10 + 14 + growth); // wholly below it, though not under it
+    EXPECT_DOUBLE_EQ(frame.rect.height(), 20 + growth);
+    EXPECT_DOUBLE_EQ(last.rect.top(), 10 + 20 + growth); // the band grew as much
+    for (const PreparedItem* a : {&address, &below, &beside, &last})
+        for (const PreparedItem* b : {&address, &below, &beside, &last})
+            if (a != b)
+                EXPECT_FALSE(a->rect.intersects(b->rect))
+                    << text(*a).toStdString() << " / " << text(*b).toStdString();
+}
+
+TEST_F(LayoutFeatures, LeavesOutTheLinesWhoseReferencesPrintNothing) {
+    conn.execute(QStringLiteral("UPDATE TBLSENETKIMLIK SET B_TEL1 = '0362 111 22 33' WHERE ID = 2"));
+    const PreparedReport r = prepare(
+        QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID <= 2 ORDER BY ID"),
+        QStringLiteral(
+            "<band type=\"masterData\" name=\"M\" height=\"20\" dataset=\"ADOQuery1\">"
+            "<text left=\"0\" top=\"0\" width=\"100\" height=\"20\" hideEmptyLines=\"true\">"
+            "[ADOQuery1.B_ADI]\nTel: [ADOQuery1.B_TEL1]\nSabit satır\n[ADOQuery1.B_ADRES] "
+            "[ADOQuery1.B_TEL2]</text>"
+            "<text left=\"100\" top=\"0\" width=\"50\" height=\"20\">Tel: [ADOQuery1.B_TEL1]\nSon</text>"
+            "</band>"));
+    EXPECT_EQ(texts(r), (QStringList{QStringLiteral("Zeynep\nSabit satır"), QStringLiteral("Tel: \nSon"),
+                                     QStringLiteral("İlker\nTel: 0362 111 22 33\nSabit satır"),
+                                     QStringLiteral("Tel: 0362 111 22 33\nSon")}));
+}
+
+// --- detail queries and bands ------------------------------------------------------------------------
+
+const QString Notes =
+    QStringLiteral("<query name=\"Notlar\" database=\"ADODatabase1\" master=\"ADOQuery1\"><sql>"
+                   "SELECT TAKIP_NO, TUTAR FROM TBLSENETLER WHERE GENEL_ID = :ID AND "
+                   "':ID' &lt;&gt; '' ORDER BY TAKIP_NO</sql></query>");
+
+TEST_F(LayoutFeatures, ADetailQueryRunsForEachRowOfItsMaster) {
+    queries = Notes;
+    const PreparedReport r = prepare(
+        QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID <= 3 ORDER BY ID"),
+        QStringLiteral(
+            "<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"ADOQuery1\">"
+            "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">[Line] [ADOQuery1.B_ADI] "
+            "([Notlar.TAKIP_NO])</text>"
+            "</band><band type=\"detailData\" name=\"D\" height=\"5\" dataset=\"Notlar\">"
+            "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">[Line].[DetailLine] [Notlar.TAKIP_NO] "
+            "[Notlar.TUTAR]</text></band>"
+            "<band type=\"summary\" name=\"S\" height=\"5\"><text left=\"0\" top=\"0\" width=\"180\" "
+            "height=\"5\">"
+            "[COUNT(D)] [SUM(Notlar.TUTAR, D)] [COUNT()] [JOIN(Notlar.TAKIP_NO, ', ', D)]</text></band>"));
+    EXPECT_EQ(texts(r), (QStringList{QStringLiteral("1 Zeynep (10)"), QStringLiteral("1.1 10 100,00"),
+                                     QStringLiteral("1.2 11 200,00"), QStringLiteral("1.3 12 300,00"),
+                                     QStringLiteral("2 İlker (20)"), QStringLiteral("2.1 20 50,00"),
+                                     QStringLiteral("3 Çiğdem ()"),
+                                     // the detail rows through the band's name; COUNT() takes the master rows
+                                     QStringLiteral("4 650,00 3 10, 11, 12, 20")}));
+}
+
+TEST_F(LayoutFeatures, ADetailQueryOnlyReadsAndNamesWhatItLacks) {
+    const struct {
+        const char* query;
+        const char* fault;
+    } cases[] = {
+        {"<query name=\"Q2\" master=\"Yok\"><sql>SELECT 1</sql></query>", "Yok"},
+        {"<query name=\"Q2\" master=\"Q3\"><sql>SELECT 1</sql></query>"
+         "<query name=\"Q3\" master=\"Q2\"><sql>SELECT 1</sql></query>",
+         "döngü"},
+        {"<query name=\"Q2\" master=\"ADOQuery1\"><sql>SELECT * FROM TBLSENETLER WHERE GENEL_ID = "
+         ":YOK</sql></query>",
+         "YOK"},
+        {"<query name=\"Q2\" master=\"ADOQuery1\"><sql>DELETE FROM TBLSENETLER WHERE GENEL_ID = "
+         ":ID</sql></query>",
+         "Q2"},
+    };
+    for (const auto& c : cases) {
+        queries = QString::fromUtf8(c.query);
+        QString error;
+        prepare(QStringLiteral("SELECT * FROM TBLSENETKIMLIK"),
+                QStringLiteral("<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"ADOQuery1\"/>"
+                               "<band type=\"detailData\" name=\"D\" height=\"5\" dataset=\"Q2\"/>"),
+                &error);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.fault))) << c.query << ": " << error.toStdString();
+    }
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Count(*) FROM TBLSENETLER")).toInt(), 4);
+
+    // Parameters outside quotes, brackets, date literals and comments only.
+    const DetailStatement d = parseDetailStatement(QStringLiteral(
+        "SELECT * FROM T WHERE A=:ID AND B = ':X' AND [C:D] = #01/02/2024 10:30# AND E = :\"T.F\" -- :Z\n"
+        "AND F = :_G1 /* :H */"));
+    EXPECT_EQ(d.sql,
+              QStringLiteral("SELECT * FROM T WHERE A=? AND B = ':X' AND [C:D] = #01/02/2024 10:30# AND "
+                             "E = ? -- :Z\nAND F = ? /* :H */"));
+    EXPECT_EQ(d.names, (QStringList{QStringLiteral("ID"), QStringLiteral("T.F"), QStringLiteral("_G1")}));
+}
+
+// --- totals split by a value -------------------------------------------------------------------------
+
+TEST_F(LayoutFeatures, SplitsTotalsByCurrencyAndLabelsEach) {
+    conn.execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = IIF(TAKIP_NO = 12, 'USD ', 'TL')"));
+    const QString bands = QStringLiteral(
+        "<band type=\"groupHeader\" name=\"G\" height=\"5\" condition=\"ADOQuery1.GENEL_ID\"/>"
+        "<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"ADOQuery1\" "
+        "sort=\"ADOQuery1.GENEL_ID, ADOQuery1.TAKIP_NO\" totalsBy=\"TRIM(ADOQuery1.PARA_BIRIMI)\"/>"
+        "<band type=\"groupFooter\" name=\"F\" height=\"5\" group=\"G\" splitTotals=\"true\">"
+        "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">[SplitCount]/[SplitValue]: [COUNT()] "
+        "[SUM(ADOQuery1.TUTAR)]</text></band>"
+        "<band type=\"summary\" name=\"S\" height=\"5\" splitTotals=\"true\">"
+        "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">Toplam [SplitValue] [SUM(ADOQuery1.TUTAR)] "
+        "([COUNT()])</text></band>");
+    EXPECT_EQ(texts(prepare(QStringLiteral("SELECT * FROM TBLSENETLER"), bands)),
+              (QStringList{QStringLiteral("2/TL: 2 300,00"), QStringLiteral("2/USD: 1 300,00"),
+                           QStringLiteral("1/TL: 1 50,00"), QStringLiteral("Toplam TL 350,00 (3)"),
+                           QStringLiteral("Toplam USD 300,00 (1)")}));
+    // One currency: each total once, as a band that does not split; no rows: the summary once.
+    EXPECT_EQ(texts(prepare(QStringLiteral("SELECT * FROM TBLSENETLER WHERE TAKIP_NO <> 12"), bands)),
+              (QStringList{QStringLiteral("1/TL: 2 300,00"), QStringLiteral("1/TL: 1 50,00"),
+                           QStringLiteral("Toplam TL 350,00 (3)")}));
+    EXPECT_EQ(texts(prepare(QStringLiteral("SELECT * FROM TBLSENETLER WHERE 0"), bands)),
+              (QStringList{QStringLiteral("Toplam  0 (0)")}));
+
+    for (const char* bad : {"<band type=\"masterData\" name=\"M\" height=\"5\" splitTotals=\"true\"/>",
+                            "<band type=\"summary\" name=\"S\" height=\"5\" totalsBy=\"1\"/>",
+                            "<band type=\"detailData\" name=\"D\" height=\"5\" dataset=\"ADOQuery1\"/>"}) {
+        QString error;
+        prepare(QStringLiteral("SELECT 1"), QString::fromUtf8(bad), &error);
+        EXPECT_FALSE(error.isEmpty()) << bad;
+    }
+}
+
 TEST(LayoutFeatureFormat, KeepsTheNewAttributesThroughWriteAndRead) {
-    const QByteArray xml = "<rapor version=\"1\"><page paper=\"A4\">"
+    const QByteArray xml = "<rapor version=\"1\"><query name=\"Q2\" master=\"Q1\"><sql/></query>"
+                           "<page paper=\"A4\">"
                            "<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"Q\" sort=\"Q.A desc, "
                            "Q.B\" distinct=\"Q.C\" "
                            "visible=\"Q.D = 1\"><line x1=\"0\" y1=\"1\" x2=\"9\" y2=\"1\" style=\"dash\" "
                            "visible=\"Line mod 3 &lt;&gt; 0\"/>"
                            "<rect left=\"0\" top=\"0\" width=\"9\" height=\"9\" frameStyle=\"dot\"/>"
                            "<text left=\"0\" top=\"0\" width=\"9\" height=\"5\" frame=\"all\" "
-                           "frameStyle=\"dash\">x</text></band>"
+                           "frameStyle=\"dash\" shrinkToFit=\"true\" minSize=\"6.5\" "
+                           "hideEmptyLines=\"true\">x</text></band>"
+                           "<band type=\"detailData\" name=\"D\" dataset=\"Q2\" totalsBy=\"Q2.C\"/>"
+                           "<band type=\"summary\" splitTotals=\"true\"/>"
                            "</page></rapor>";
     const ReportDefinition def = parseTemplate(xml);
     const Band& band = def.pages[0].bands[0];
@@ -290,6 +510,13 @@ TEST(LayoutFeatureFormat, KeepsTheNewAttributesThroughWriteAndRead) {
     EXPECT_EQ(band.objects[0].visible, QStringLiteral("Line mod 3 <> 0"));
     EXPECT_EQ(band.objects[1].lineStyle, LineStyle::Dot);
     EXPECT_EQ(band.objects[2].lineStyle, LineStyle::Dash);
+    EXPECT_TRUE(band.objects[2].shrinkToFit);
+    EXPECT_EQ(band.objects[2].minSize, 6.5);
+    EXPECT_TRUE(band.objects[2].hideEmptyLines);
+    EXPECT_EQ(def.pages[0].bands[1].type, BandType::DetailData);
+    EXPECT_EQ(def.pages[0].bands[1].totalsBy, QStringLiteral("Q2.C"));
+    EXPECT_TRUE(def.pages[0].bands[2].splitTotals);
+    EXPECT_EQ(def.queries[0].master, QStringLiteral("Q1"));
     EXPECT_TRUE(parseTemplate(serializeTemplate(def)) == def);
     EXPECT_THROW(parseTemplate("<rapor version=\"1\"><page><band type=\"summary\"><line style=\"wavy\"/>"
                                "</band></page></rapor>"),

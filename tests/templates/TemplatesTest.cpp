@@ -91,6 +91,7 @@ struct NoteRow {
     QString creditor = Creditor;
     QString com1 = QStringLiteral("in"), com2 = QStringLiteral("sine"), com3 = QStringLiteral("m"),
             com4 = QStringLiteral("Malen");
+    QString currency = QStringLiteral("TL");
 };
 
 void addNote(db::Connection& c, const NoteRow& n) {
@@ -103,7 +104,7 @@ void addNote(db::Connection& c, const NoteRow& n) {
                  {QStringLiteral("SENET_THR"), n.issued},
                  {QStringLiteral("DUZENLEME_THR"), n.issued},
                  {QStringLiteral("VEDE_THR"), n.due},
-                 {QStringLiteral("PARA_BIRIMI"), QStringLiteral("TL")},
+                 {QStringLiteral("PARA_BIRIMI"), n.currency},
                  {QStringLiteral("TUTAR"), db::Money::fromUnits(n.kurus * 100)},
                  {QStringLiteral("Not"), n.paid ? QStringLiteral("Tahsilat:121") : QString()},
                  {QStringLiteral("ODEME_DURUM"), n.paid ? QStringLiteral("1") : QStringLiteral("0")},
@@ -117,13 +118,13 @@ void addNote(db::Connection& c, const NoteRow& n) {
 }
 
 void addCollection(db::Connection& c, int debtor, int id, int number, const QDate& date, long long kurus,
-                   const QString& note) {
+                   const QString& note, const QString& currency = QStringLiteral("TL")) {
     c.insertRow(QStringLiteral("TBLSENET_ODENEN"),
                 {{QStringLiteral("GENEL_ID"), debtor},
                  {QStringLiteral("ID"), id},
                  {QStringLiteral("TASILAT_NO"), number},
                  {QStringLiteral("ODEME_TARIH"), date},
-                 {QStringLiteral("PARA_BIRIMI"), QStringLiteral("TL")},
+                 {QStringLiteral("PARA_BIRIMI"), currency},
                  {QStringLiteral("TUTAR"), db::Money::fromUnits(kurus * 100)},
                  {QStringLiteral("Not"), note},
                  {QStringLiteral("TUTARYAZILI"), words(static_cast<double>(kurus) / 100)}});
@@ -137,7 +138,11 @@ void addCollection(db::Connection& c, int debtor, int id, int number, const QDat
 //  3 Ömer Çelik: a collection only;
 //  4 İpek Ağaoğlu: a paid note and its collection;
 //  5 Nermin Boş: nothing.
+// The institution has one telephone.
 const QDate Issued(2024, 3, 1);
+
+const QString Institution = QStringLiteral("Karadeniz Yapı Kooperatifi");
+const QString InstitutionAddress = QStringLiteral("Cumhuriyet Meydanı No: 1 İlkadım / SAMSUN");
 
 void fillFixture(db::Connection& c) {
     db::Transaction tx(c);
@@ -180,6 +185,12 @@ void fillFixture(db::Connection& c) {
     addCollection(c, 1, 2, 121, QDate(2024, 4, 15), 50000, QStringLiteral("Kısmi ödeme"));
     addCollection(c, 3, 3, 122, QDate(2024, 5, 2), 30000, QString());
     addCollection(c, 4, 4, 123, QDate(2024, 1, 20), 45000, QStringLiteral("Senet 80"));
+    c.insertRow(QStringLiteral("TBLKOOPERATIF_TANIMLA"),
+                {{QStringLiteral("ID"), 1},
+                 {QStringLiteral("KOOP_AD"), Institution},
+                 {QStringLiteral("ADRES"), InstitutionAddress},
+                 {QStringLiteral("TEL1"), QStringLiteral("0362 435 00 00")},
+                 {QStringLiteral("TEL2"), QString()}});
     tx.commit();
 }
 
@@ -404,6 +415,19 @@ protected:
                 EXPECT_FALSE(it.text().contains(QLatin1Char('[')) || it.text().contains(QLatin1Char(']')))
                     << what.toStdString();
             }
+            // No text runs into another.
+            for (size_t a = 0; a < page.items.size(); ++a)
+                for (size_t b = a + 1; b < page.items.size(); ++b) {
+                    const report::PreparedItem &x = page.items[a], &y = page.items[b];
+                    if (x.kind != report::PreparedItem::Text || y.kind != report::PreparedItem::Text ||
+                        x.lines.isEmpty() || y.lines.isEmpty())
+                        continue;
+                    const QRectF both = x.rect.normalized().intersected(y.rect.normalized());
+                    EXPECT_FALSE(both.width() > 0.01 && both.height() > 0.01)
+                        << name.toStdString() << ", page " << p + 1 << ": \""
+                        << x.text().left(40).toStdString() << "\" overlaps \""
+                        << y.text().left(40).toStdString() << "\"";
+                }
         }
     }
 
@@ -589,9 +613,12 @@ TEST_F(Templates, TheEnvelopeIsAddressedOnceOnDlPaper) {
     const PdfRun pdf = run(QStringLiteral("Zarf"), noteStatement(1));
     ASSERT_EQ(pdf.pages.size(), 1);
     EXPECT_TRUE(isPaper(pdf.pageSizes[0], 220, 110));
-    expectHolds(pdf, {QStringLiteral("GÖNDEREN"), Creditor, QStringLiteral("SAYIN"),
+    // From the institution, to the debtor.
+    expectHolds(pdf, {QStringLiteral("GÖNDEREN"), Institution, InstitutionAddress,
+                      QStringLiteral("Tel: 0362 435 00 00"), QStringLiteral("SAYIN"),
                       QStringLiteral("Şükrü Işıkoğlu"), QStringLiteral("Atatürk Bulvarı No: 12/3"),
                       QStringLiteral("İlkadım / SAMSUN")});
+    expectLacks(pdf, {QStringLiteral("0362 435 00 00 /")}); // no second telephone
     EXPECT_EQ(pdf.text.count(QStringLiteral("Şükrü Işıkoğlu")), 1);
 }
 
@@ -600,7 +627,11 @@ TEST_F(Templates, TheWarningLetterClaimsTheUnpaidTotalForEachCreditor) {
     ASSERT_EQ(pdf.pages.size(), 1);
     expectHolds(pdf,
                 {QStringLiteral("İHTARNAME"), QStringLiteral("İHTAR EDEN : ") + Creditor,
-                 QStringLiteral("MUHATAP : Şükrü Işıkoğlu"),
+                 // Both parties with their addresses: the claimant's from the institution (whose
+                 // name is the creditor's), the debtor's from the card.
+                 InstitutionAddress, QStringLiteral("Tel: 0362 435 00 00"),
+                 QStringLiteral("MUHATAP : Şükrü Işıkoğlu"), QStringLiteral("Atatürk Bulvarı No: 12/3"),
+                 QStringLiteral("İlkadım / SAMSUN"),
                  QStringLiteral("TARİH : ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
                  QStringLiteral("# 10.000,00 TL #"), QStringLiteral("7 (yedi) gün içinde"),
                  QStringLiteral("Sayın Noter"), QStringLiteral("Kaşe / İmza")});
@@ -683,6 +714,10 @@ TEST_F(Templates, TheReceiptPrintsTheCollectionInTwoCopies) {
                  QStringLiteral("Yukarıda yazılı tutar 31.03.2024 tarihinde tahsil edilmiştir."),
                  QStringLiteral("Tahsil Eden"), QStringLiteral("Kaşe / İmza")});
     EXPECT_EQ(pdf.text.count(QStringLiteral("1.234,56 TL")), 2);
+    // Each copy names the business that collected the money.
+    EXPECT_EQ(pdf.text.count(Institution), 2);
+    EXPECT_EQ(pdf.text.count(InstitutionAddress), 2);
+    EXPECT_EQ(pdf.text.count(QStringLiteral("Tel: 0362 435 00 00")), 2);
 }
 
 TEST_F(Templates, LongListsRunOverPagesWithTheirHeadingsAndPageNumbers) {
@@ -712,6 +747,209 @@ TEST_F(Templates, LongListsRunOverPagesWithTheirHeadingsAndPageNumbers) {
                 << list.name << " page " << p + 1;
             EXPECT_TRUE(texts.contains(QStringLiteral("Borçlu Adı"))) << list.name << " page " << p + 1;
         }
+    }
+}
+
+// The texts a prepared report prints, one item a line.
+QString printed(const report::PreparedReport& r) {
+    QString all;
+    for (const report::PreparedPage& page : r.pages)
+        for (const report::PreparedItem& it : page.items)
+            all += it.text() + QLatin1Char('\n');
+    return all;
+}
+
+TEST_F(Templates, AnInstitutionsEmptyFieldsLeaveNoLabel) {
+    conn.execute(QStringLiteral("UPDATE TBLKOOPERATIF_TANIMLA SET ADRES = '  ', TEL1 = NULL WHERE ID = 1"));
+    const struct {
+        const char* name;
+        QString sql;
+    } documents[] = {{"Tahsilat_Makbuzu", receiptStatement(1)},
+                     {"Zarf", noteStatement(1)},
+                     {"ihtarname", warningStatement(1)}};
+    for (const auto& d : documents) {
+        const report::PreparedReport r = prepare(QString::fromLatin1(d.name), d.sql);
+        expectSoundLayout(QString::fromLatin1(d.name), r);
+        const QString all = printed(r);
+        EXPECT_TRUE(all.contains(Institution)) << d.name;
+        EXPECT_FALSE(all.contains(QStringLiteral("Tel"))) << d.name << ": " << all.toStdString();
+    }
+    // Without an institution the envelope is sent by the notes' creditor.
+    conn.execute(QStringLiteral("DELETE FROM TBLKOOPERATIF_TANIMLA"));
+    conn.execute(QStringLiteral("UPDATE TBLSENETLER SET ALACAKLI = 'Ahmet Yılmaz' WHERE GENEL_ID = 1"));
+    const QString all = printed(prepare(QStringLiteral("Zarf"), noteStatement(1)));
+    EXPECT_TRUE(all.contains(QStringLiteral("GÖNDEREN\nAhmet Yılmaz\n"))) << all.toStdString();
+}
+
+TEST_F(Templates, AmountsAreSummedAndLabelledForEachCurrency) {
+    {
+        db::Transaction tx(conn);
+        NoteRow march{1, 6, 63, Issued, QDate(2024, 3, 20), 100000};
+        march.currency = QStringLiteral("USD");
+        addNote(conn, march);
+        NoteRow july{1, 7, 64, Issued, QDate(2024, 7, 20), 50000};
+        july.currency = QStringLiteral("USD");
+        addNote(conn, july);
+        addCollection(conn, 1, 5, 124, QDate(2024, 4, 1), 20000, QStringLiteral("Dolar ödemesi"),
+                      QStringLiteral("USD"));
+        tx.commit();
+    }
+    const PdfRun due =
+        run(QStringLiteral("Vadesi_Gelenler"), dueStatement(QDate::currentDate()), QStringLiteral("-USD"));
+    expectHolds(due,
+                {QStringLiteral("20.03.2024 63 Şükrü Işıkoğlu 0532 111 22 33 ÖZ-17 01.03.2024 1.000,00 USD"),
+                 QStringLiteral("Mart 2024 toplamı (2 senet) 2.234,06 TL"),
+                 QStringLiteral("Mart 2024 toplamı (1 senet) 1.000,00 USD"),
+                 QStringLiteral("Temmuz 2024 toplamı (1 senet) 500,00 USD"),
+                 QStringLiteral("Genel Toplam (5 senet) 10.999,50 TL"),
+                 QStringLiteral("Genel Toplam (2 senet) 1.500,00 USD")});
+    expectLacks(due,
+                {QStringLiteral("12.499,50"), QStringLiteral("Temmuz 2024 toplamı (1 senet) 500,00 TL")});
+
+    const PdfRun balance = run(QStringLiteral("Bakiye_Listesi"), balanceStatement(), QStringLiteral("-USD"));
+    expectHolds(
+        balance,
+        {QStringLiteral("4 Şükrü Işıkoğlu Çağla Öztürk ÖZ-17 0532 111 22 33 10.777,77 1.734,56 9.043,21"),
+         QStringLiteral("1.500,00 USD 200,00 USD 1.300,00 USD"),
+         QStringLiteral("Genel Toplam (4 borçlu) 13.115,27 2.484,56 10.630,71"),
+         QStringLiteral("Genel Toplam (1 borçlu) 1.500,00 USD 200,00 USD 1.300,00 USD"),
+         QStringLiteral("Para birimi yazılmayan tutarlar TL'dir.")});
+    EXPECT_EQ(balance.text.count(QStringLiteral("Şükrü Işıkoğlu")), 1);
+
+    const PdfRun analysis =
+        run(QStringLiteral("Tahsilat_Analiz"), analysisStatement(1), QStringLiteral("-USD"));
+    expectHolds(analysis, {QStringLiteral("ÖZET — TL"), QStringLiteral("ÖZET — USD"),
+                           QStringLiteral("Senetlerin toplamı 10.777,77 TL"),
+                           QStringLiteral("Senetlerin toplamı 1.500,00 USD"),
+                           QStringLiteral("Tahsilatların toplamı 1.734,56 TL"),
+                           QStringLiteral("Tahsilatların toplamı 200,00 USD"), QStringLiteral("9.043,21 TL"),
+                           QStringLiteral("1.300,00 USD")});
+
+    const PdfRun letter = run(QStringLiteral("ihtarname"), warningStatement(1), QStringLiteral("-USD"));
+    expectHolds(letter, {QStringLiteral("# 10.000,00 TL ve 1.500,00 USD # tutarındadır")});
+}
+
+// --- the longest realistic values ------------------------------------------------------------------
+
+const QString LongName = QStringLiteral("Abdurrahman Şükrü Karabulutoğulları Çelikdağ Öztürkmenoğulları");
+const QString LongGuarantor1 =
+    QStringLiteral("Ayşegül Nurcihan Çağlayangil Şahinbaşoğlu Türkmenoğlu Gümüşçü");
+const QString LongGuarantor2 =
+    QStringLiteral("İsmail Hakkı Gözübüyükoğulları Çiftçioğlu Ağaoğlu Yıldırımbeyli");
+const QString LongAddress = QStringLiteral("Atatürk Bulvarı Çiçekçi Sokağı Güneşli Apartmanı No: 128/14 Kat: "
+                                           "6 Daire: 23 Şerifali Mahallesi Ümraniye Yolu "
+                                           "Üzeri Şişli");
+const QString LongAddressMore = QStringLiteral("Ümraniye / İSTANBUL");
+const QString LongCreditor =
+    QStringLiteral("Karadeniz Bölgesi Tarım Kredi ve Yapı Kooperatifleri Birliği Samsun "
+                   "Şubesi Ödeme ve Tahsilat İşleri Müdürlüğü A.Ş.");
+const QString LongInstitution =
+    QStringLiteral("Samsun Karadeniz Konut Yapı Kooperatifi Yönetim Kurulu Başkanlığı ve Muhasebe Birimi");
+const QString LongInstitutionAddress =
+    QStringLiteral("Cumhuriyet Mahallesi Gazi Paşa Bulvarı Özgürlük Sokağı Işık "
+                   "İş Merkezi No: 45/7 Kat: 3 Büro: 12 İlkadım Çarşı Üstü Yanı");
+const QString LongPhones = QStringLiteral("Tel: 0 (362) 431 22 33 dahili 1234 / 0 (532) 765 43 21");
+const QString LongTaxOffice = QStringLiteral("Büyük Mükellefler Vergi Dairesi Başkanlığı 9876543210");
+const QString LongNote =
+    QStringLiteral("Kısmi ödeme: Mart ayı taksidi ile gecikme faizi elden teslim alındı; "
+                   "kalan borç için yeni ödeme planı düzenlendi.");
+const QString HugeAmount = QStringLiteral("987.654.321,99");
+const QString HugeCollection = QStringLiteral("456.789.123,45");
+
+// Debtor 6 with every field at its longest, an unpaid note of 987.654.321,99 TL due in May 2024 to
+// the long creditor, collection 10 of 456.789.123,45 TL; the institution's longest name, address
+// and telephones.
+void addLongValues(db::Connection& c) {
+    db::Transaction tx(c);
+    addDebtor(c, 6,
+              {LongName, LongAddress, LongAddressMore, QStringLiteral("98765432109"),
+               QStringLiteral("Büyük Mükellefler Vergi Dairesi Başkanlığı"), QStringLiteral("9876543210"),
+               QStringLiteral("0 (532) 765 43 21"), QStringLiteral("ÇŞ-2024/17"), LongGuarantor1, LongAddress,
+               LongAddressMore, QStringLiteral("87654321098"),
+               QStringLiteral("Büyük Mükellefler Vergi Dairesi Başkanlığı"), QStringLiteral("8765432109"),
+               LongGuarantor2, LongAddress, LongAddressMore, QStringLiteral("76543210987")});
+    c.execute(
+        QStringLiteral("UPDATE TBLSENETKIMLIK SET K1_VERGI_DAIRESI = 'Büyük Mükellefler Vergi Dairesi "
+                       "Başkanlığı', K1_VERGI_NO = '7654321098', B_TEL2 = '0 (362) 431 22 33' WHERE ID = 6"));
+    NoteRow note{6, 1, 900, Issued, QDate(2024, 5, 15), 98765432199};
+    note.creditor = LongCreditor;
+    note.com1 = QStringLiteral("izin");
+    note.com2 = QStringLiteral("miz");
+    note.com3 = QStringLiteral("z");
+    addNote(c, note);
+    addCollection(c, 6, 10, 130, QDate(2024, 5, 15), 45678912345, LongNote);
+    c.execute(QStringLiteral(
+                  "UPDATE TBLKOOPERATIF_TANIMLA SET KOOP_AD = ?, ADRES = ?, TEL1 = ?, TEL2 = ? WHERE ID = 1"),
+              {LongInstitution, LongInstitutionAddress, QStringLiteral("0 (362) 431 22 33 dahili 1234"),
+               QStringLiteral("0 (532) 765 43 21")});
+    tx.commit();
+}
+
+TEST_F(Templates, NoWordOfTheLongestValuesIsLost) {
+    addLongValues(conn);
+    writeAmountRow(987654321.99);
+    const QString noteWords = AmountInWords(987654321.99), collectionWords = AmountInWords(456789123.45);
+    const QStringList note = {LongName,
+                              LongAddress,
+                              LongAddressMore,
+                              QStringLiteral("98765432109"),
+                              LongTaxOffice,
+                              LongGuarantor1,
+                              QStringLiteral("87654321098"),
+                              LongGuarantor2,
+                              QStringLiteral("76543210987"),
+                              LongCreditor,
+                              noteWords,
+                              HugeAmount};
+    const QStringList contract = {LongName,       LongTaxOffice, LongAddress, LongAddressMore, LongGuarantor1,
+                                  LongGuarantor2, LongCreditor,  HugeAmount,  noteWords};
+    const QStringList institution = {LongInstitution, LongInstitutionAddress, LongPhones};
+    const struct {
+        const char* name;
+        QString sql;
+        QStringList values;
+    } documents[] = {
+        {"Senet_A4", noteStatement(6), note},
+        {"Senet_A4_Resimli", noteStatement(6), note},
+        {"Senet_A4_3lu", noteStatement(6), note},
+        {"Senet_A4_3lu_Resimli", noteStatement(6), note},
+        {"Senet_A5", noteStatement(6), note},
+        {"Senet_A5_Resimli", noteStatement(6), note},
+        {"Sozlesme1", noteStatement(6), contract},
+        {"Sozlesme2", noteStatement(6), contract + note},
+        {"Zarf", noteStatement(6), institution + QStringList{LongName, LongAddress, LongAddressMore}},
+        {"ihtarname", warningStatement(6),
+         institution + QStringList{LongCreditor, LongName, LongAddress, LongAddressMore, HugeAmount}},
+        {"Bakiye_Listesi",
+         balanceStatement(),
+         {LongName, LongGuarantor1, QStringLiteral("ÇŞ-2024/17"), QStringLiteral("0 (532) 765 43 21"),
+          HugeAmount, HugeCollection}},
+        {"Vadesi_Gelenler",
+         dueStatement(QDate::currentDate()),
+         {LongName, QStringLiteral("ÇŞ-2024/17"), QStringLiteral("0 (532) 765 43 21"), HugeAmount}},
+        {"Tahsilat_Analiz",
+         analysisStatement(6),
+         {LongName, QStringLiteral("98765432109"), QStringLiteral("ÇŞ-2024/17"), LongAddress, LongAddressMore,
+          QStringLiteral("0 (532) 765 43 21"), QStringLiteral("0 (362) 431 22 33"), HugeAmount,
+          HugeCollection, LongNote}},
+        {"Tahsilat_Makbuzu", receiptStatement(10),
+         institution + QStringList{LongName, QStringLiteral("98765432109"), LongTaxOffice, LongAddress,
+                                   LongAddressMore, LongNote, HugeCollection, collectionWords}},
+    };
+    for (const auto& d : documents) {
+        const QString name = QString::fromLatin1(d.name);
+        // Each value whole in the laid-out texts...
+        const QString laidOut = printed(prepare(name, d.sql)).simplified();
+        for (const QString& value : d.values)
+            EXPECT_TRUE(laidOut.contains(value.simplified()))
+                << d.name << " lacks \"" << value.toStdString() << "\" in " << laidOut.toStdString();
+        // ...and each of its words in the PDF (run() also checks that every text stays in its box and
+        // runs into no other).
+        const PdfRun pdf = run(name, d.sql, QStringLiteral("-uzun"));
+        for (const QString& value : d.values)
+            for (const QString& word : value.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                EXPECT_TRUE(pdf.text.contains(word))
+                    << d.name << ".pdf lacks \"" << word.toStdString() << "\"";
     }
 }
 

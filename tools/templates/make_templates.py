@@ -4,6 +4,9 @@
 The templates are ordinary ".rapor" files (platform/report/FORMAT.md): the designer opens and
 changes them like any other. They are written by this program so that the six note layouts, the
 contract's note and the receipt's two copies share one drawing of each block and stay alike.
+Every text that prints what a user typed (names, addresses, identity and tax numbers, amounts and
+amounts in words, notes, the creditor, the institution) says how it fits when it is long: the
+forms shrink it into its place (shrinkToFit), the lists and letters let it grow (autoHeight).
 Change the layout here and run it again:
 
     tools/templates/make_templates.py [OUTPUT_FOLDER]
@@ -11,7 +14,10 @@ Change the layout here and run it again:
 Every template reads the rows its button hands over by the column names the note form's
 statements give (the note statement: the debtor card and its unpaid notes; the balance, due,
 warning, analysis and receipt statements). The contracts also read the amount in words of the
-debtor's unpaid total from TBLTUTARYAZILI themselves (a second query, ADOQuery2).
+debtor's unpaid total from TBLTUTARYAZILI themselves (a second query, ADOQuery2); the receipt, the
+envelope and the warning letter read the institution (Kurum: row 1 of TBLKOOPERATIF_TANIMLA); the
+balance list and the warning letter read their totals per currency from detail queries keyed to
+each row of the statement, and the warning letter the debtor's address.
 """
 import os
 import sys
@@ -40,7 +46,19 @@ def fmt_num(v):
 
 
 # Flags whose default is false: left out when false.
-FALSE_BY_DEFAULT = {"bold", "italic", "underline", "autoHeight", "stretch", "startNewPage"}
+FALSE_BY_DEFAULT = {"bold", "italic", "underline", "autoHeight", "stretch", "startNewPage", "shrinkToFit",
+                    "hideEmptyLines", "splitTotals"}
+
+# How a text of user data fits: it grows with its lines, or it shrinks into its place on a form.
+GROW = {"autoHeight": True}
+
+
+def shrink(min_size):
+    return {"shrinkToFit": True, "minSize": min_size}
+
+
+# An amount, a number or a code stays on one line: it shrinks to fit its cell rather than break.
+FIGURE = {"wordWrap": False, **shrink(5.5)}
 
 
 def attrs(**kw):
@@ -86,14 +104,16 @@ def page(name, bands, **kw):
 
 
 def report(title, comment, pages, extra_queries=(), variables=()):
+    """extra_queries: (name, sql) or (name, sql, master) for a detail query."""
     parts = ['<?xml version="1.0" encoding="UTF-8"?>', f"<!-- {comment} -->",
              f"<rapor {attrs(version=2, title=title)}>",
              '  <database name="ADODatabase1" connection="" loginPrompt="false"/>',
              '  <query name="ADOQuery1" database="ADODatabase1">',
              "    <sql></sql>",
              "  </query>"]
-    for qname, sql in extra_queries:
-        parts += [f'  <query name="{qname}" database="ADODatabase1">', f"    <sql>{escape(sql)}</sql>", "  </query>"]
+    for qname, sql, *master in extra_queries:
+        a = attrs(name=qname, database="ADODatabase1", master=master[0] if master else None)
+        parts += [f"  <query {a}>", f"    <sql>{escape(sql)}</sql>", "  </query>"]
     for vname, value in variables:
         parts.append(f"  <variable name={quoteattr(vname)}>{escape(value)}</variable>")
     parts.append('  <preview zoom="1" modal="true" maximized="true"/>')
@@ -122,6 +142,22 @@ def offset(objs, dx, dy):
 
 def nonempty(expr):
     return f"TRIM({expr}) <> ''"
+
+
+# The currency of a note: the value its totals are split by.
+CURRENCY = f"TRIM({f('PARA_BIRIMI')})"
+
+# The institution: row 1 of TBLKOOPERATIF_TANIMLA, read by the template itself.
+K = "Kurum"
+INSTITUTION_QUERY = (K, "SELECT * FROM TBLKOOPERATIF_TANIMLA WHERE TBLKOOPERATIF_TANIMLA.ID = 1")
+PHONES = (f"[TRIM({K}.TEL1)][IIF(TRIM({K}.TEL1) <> '' AND TRIM({K}.TEL2) <> '', ' / ', '')]"
+          f"[TRIM({K}.TEL2)]")
+
+
+def institution_lines(first=f"TRIM({K}.KOOP_AD)"):
+    """The institution's name (or `first`), address and telephones, one per line; a text that shows
+    it hides the lines whose fields are empty (hideEmptyLines), so no "Tel:" stands alone."""
+    return f"[{first}]\n[TRIM({K}.ADRES)]\nTel: {PHONES}"
 
 
 # --- the promissory note ----------------------------------------------------------------------
@@ -170,7 +206,7 @@ def note_block(p, fields, pictured):
                       valign="center", fill=LABEL_FILL, frame="all", frameWidth=0.2, frameColor=INK))
         o.append(text(f"{p}Deger{i + 1}", x, 9.6, w, 8, value, font=SERIF, size=10, bold=True, align="center",
                       valign="center", fill="#ffffff", frame="all", frameWidth=0.3, frameColor=INK,
-                      format=format_, wordWrap=False))
+                      format=format_, wordWrap=False, **shrink(6)))
     # The note's wording: the suffixes agree with the person and number the note form chose.
     words = (f"İşbu emre muharrer senedim[{fields['com1']}] mukabilinde [FORMATDATE({fields['due']})] "
              f"tarihinde Sayın [{fields['creditor']}] veyahut emrühavale[{fields['com2']}] yukarıda yazılı "
@@ -179,23 +215,24 @@ def note_block(p, fields, pictured):
              f"İşbu bono vadesinde ödenmediği takdirde müteakip bonoların da muacceliyet kesbedeceğini, "
              f"ihtilaf vukuunda [{fields['place']}] mahkemelerinin ve icra dairelerinin selahiyetini "
              f"şimdiden kabul eyleri[IIF({fields['com3']} = 'm', 'm', 'z')].")
-    o.append(text(f"{p}Metin", 7, 20.5, 181, 23.5, words, font=SERIF, size=9.5, align="justify"))
+    o.append(text(f"{p}Metin", 7, 20.5, 181, 23.5, words, font=SERIF, size=9.5, align="justify", **shrink(6.5)))
     o.append(text(f"{p}Yer", 7, 44.6, 181, 4.4,
                   f"Düzenlendiği yer: [{fields['place']}]     Düzenlendiği tarih: [FORMATDATE({fields['issue']})]",
-                  size=7, color=LABEL))
+                  size=7, color=LABEL, **shrink(5)))
     o.append(line(f"{p}Ayrac", 7, 50, 188, 50, width=0.3, color=INK))
     # The borrower ("ÖDEYECEK").
     o.append(text(f"{p}Odeyecek", 7, 51.5, 6, 35, "Ö\nD\nE\nY\nE\nC\nE\nK", size=7, bold=True,
                   color="#ffffff", fill=INK, align="center", valign="center", padding=0))
-    rows = [("Adı Soyadı / Unvanı", f"[{f('B_ADI')}]", 4.5, True),
-            ("Adres", f"[TRIM({f('B_ADRES')} + ' ' + {f('B_ADRES_DEVAMI')})]", 7.6, False),
+    # Room for two lines of a long name, three of a long address; each shrinks into its place.
+    rows = [("Adı Soyadı / Unvanı", f"[{f('B_ADI')}]", 7, True),
+            ("Adres", f"[TRIM({f('B_ADRES')} + ' ' + {f('B_ADRES_DEVAMI')})]", 10, False),
             ("T.C. Kimlik No", f"[{f('B_TC')}]", 4, False),
             ("Vergi Dairesi / No", f"[TRIM({f('B_VERGI_DAIRESI')} + ' ' + {f('B_VERGI_NO')})]", 4, False)]
     y = 52
     for i, (label, value, h, bold) in enumerate(rows):
-        o.append(text(f"{p}BEtiket{i + 1}", 14.5, y, 26, 4, label + " :", size=6.5, color=LABEL))
+        o.append(text(f"{p}BEtiket{i + 1}", 14.5, y, 25.5, 4, label + " :", size=6.5, color=LABEL))
         o.append(text(f"{p}BDeger{i + 1}", 40, y - 0.3, 60, h, value, font=SERIF, size=8.5 if bold else 7.5,
-                      bold=bold))
+                      bold=bold, **shrink(5)))
         y += h + 0.4
     o.append(line(f"{p}BImzaCizgi", 60, 83, 99, 83, width=0.3, style="dot", color=INK))
     o.append(text(f"{p}BImza", 60, 83.3, 39, 3.6, "Borçlu İmza", size=6.5, color=LABEL, align="center"))
@@ -205,16 +242,17 @@ def note_block(p, fields, pictured):
         n = k + 1
         o.append(line(f"{p}KAyrac{n}", x0 - 1.5, 51.5, x0 - 1.5, 87, width=0.2, color=RULE))
         o.append(text(f"{p}K{n}Baslik", x0, 52, 41, 4, "KEFİL", size=7, bold=True, color=INK, visible=vis))
-        o.append(text(f"{p}K{n}Adi", x0, 55.8, 41, 4.2, f"[{f(prefix + 'ADI')}]", font=SERIF, size=8,
-                      bold=True, visible=vis, wordWrap=False))
-        o.append(text(f"{p}K{n}Adres", x0, 60.1, 41, 6.6,
+        # A name on one line while it fits there, on two at the smallest; four lines of address.
+        o.append(text(f"{p}K{n}Adi", x0, 56.1, 41, 6, f"[{f(prefix + 'ADI')}]", font=SERIF, size=8,
+                      bold=True, visible=vis, wordWrap=False, **shrink(5.5)))
+        o.append(text(f"{p}K{n}Adres", x0, 62.3, 41, 10.4,
                       f"[TRIM({f(prefix + 'ADRES')} + ' ' + {f(prefix + 'ADRES_DEVAMI')})]", size=6.3,
-                      visible=vis))
-        o.append(text(f"{p}K{n}TC", x0, 66.8, 41, 3.5, f"T.C. Kimlik No: [{f(prefix + 'TC')}]", size=6.3,
-                      visible=vis))
-        o.append(text(f"{p}K{n}Vergi", x0, 70.3, 41, 3.5,
+                      visible=vis, **shrink(5)))
+        o.append(text(f"{p}K{n}TC", x0, 72.9, 41, 3.5, f"T.C. Kimlik No: [{f(prefix + 'TC')}]", size=6.3,
+                      visible=vis, **shrink(5)))
+        o.append(text(f"{p}K{n}Vergi", x0, 76.5, 41, 5.5,
                       f"V.D. / No: [TRIM({f(prefix + 'VERGI_DAIRESI')} + ' ' + {f(prefix + 'VERGI_NO')})]",
-                      size=6.3, visible=vis))
+                      size=6.3, visible=vis, **shrink(5)))
         o.append(line(f"{p}K{n}ImzaCizgi", x0 + 3, 83, x0 + 38, 83, width=0.3, style="dot", color=INK,
                       visible=vis))
         o.append(text(f"{p}K{n}Imza", x0 + 3, 83.3, 35, 3.6, "Kefil İmza", size=6.5, color=LABEL,
@@ -350,8 +388,8 @@ def signatures(y, width, parties):
         x = i * w
         o.append(text(f"txtImza{i + 1}Baslik", x, y, w, 5, title, size=8.5, bold=True, color=INK, align="center",
                       visible=vis))
-        o.append(text(f"txtImza{i + 1}Ad", x + 2, y + 5, w - 4, 9, f"[{name_expr}]", font=SERIF, size=9,
-                      align="center", visible=vis))
+        o.append(text(f"txtImza{i + 1}Ad", x + 2, y + 5, w - 4, 13, f"[{name_expr}]", font=SERIF, size=9,
+                      align="center", visible=vis, **shrink(6)))
         o.append(line(f"lnImza{i + 1}", x + 6, y + 26, x + w - 6, y + 26, width=0.3, style="dot", color=INK,
                       visible=vis))
         o.append(text(f"txtImza{i + 1}", x, y + 26.5, w, 4.5, "İmza", size=7.5, color=LABEL, align="center",
@@ -371,24 +409,28 @@ def note_list_bands(sort):
              (f"[IIF({f('DUZENLEME_THR')}, {f('DUZENLEME_THR')}, {f('SENET_THR')})]", 38, 40, "center",
               {"format": "date"}),
              (f"[{f('VEDE_THR')}]", 78, 40, "center", {"format": "date"}),
-             (f"[FORMATMONEY({f('TUTAR')})] [TRIM({f('PARA_BIRIMI')})]", 118, 72, "right", {})]
+             (f"[FORMATMONEY({f('TUTAR')})] [TRIM({f('PARA_BIRIMI')})]", 118, 72, "right", FIGURE)]
     return header, band("masterData", "MasterData1", 5.5, table_row("txtSenet", cells, size=9), dataset=Q,
-                        sort=sort, stretch=True)
+                        sort=sort, stretch=True, totalsBy=CURRENCY)
 
 
 WORDS = "ADOQuery2.TUTARYAZILI"
 WORDS_QUERY = ("ADOQuery2", "SELECT * FROM TBLTUTARYAZILI WHERE TBLTUTARYAZILI.ID = 1")
 
 
-def total_band(name, width):
-    return band("summary", name, 15, [
-        line("lnToplam", 0, 0.5, width, 0.5, width=0.4, color=INK),
-        text("txtToplamEtiket", 0, 1.5, 118, 6, "Toplam ([COUNT()] adet senet)", font=SERIF, size=9.5, bold=True),
-        text("txtToplam", 118, 1.5, 72, 6, f"[FORMATMONEY(SUM({f('TUTAR')}))] [TRIM({f('PARA_BIRIMI')})]",
-             font=SERIF, size=9.5, bold=True, align="right"),
-        text("txtYazili", 0, 8, width, 6, f"Yalnız: # [TRIM({WORDS})] #", font=SERIF, size=9.5,
-             visible=nonempty(WORDS)),
-    ])
+def total_bands(width):
+    """The total of the notes, one line for each currency, and the debtor's total in words."""
+    return [
+        band("summary", "SummaryCizgi", 1.5, [line("lnToplam", 0, 0.5, width, 0.5, width=0.4, color=INK)]),
+        band("summary", "SummaryToplam", 6.5, [
+            text("txtToplamEtiket", 0, 0, 118, 6, "Toplam ([COUNT()] adet senet)", font=SERIF, size=9.5,
+                 bold=True),
+            text("txtToplam", 118, 0, 72, 6, f"[FORMATMONEY(SUM({f('TUTAR')}))] [SplitValue]", font=SERIF,
+                 size=9.5, bold=True, align="right", **FIGURE)], splitTotals=True),
+        band("summary", "SummaryYazili", 7, [
+            text("txtYazili", 0, 0.5, width, 6, f"Yalnız: # [TRIM({WORDS})] #", font=SERIF, size=9.5,
+                 visible=nonempty(WORDS), **GROW)]),
+    ]
 
 
 def contract_page(title_text, madde1, clauses, last_clause, extra_bands=()):
@@ -406,7 +448,7 @@ def contract_page(title_text, madde1, clauses, last_clause, extra_bands=()):
         clause_band("masterData", "txtMadde1", madde1[0], madde1[1], W),
         band("masterData", "SenetBaslik", 9, offset(header, 0, 2)),
         master,
-        total_band("SummaryToplam", W),
+        *total_bands(W),
         *clause_bands(clauses, W),
         # The date: the day the notes were issued.
         clause_band("summary", last_clause[0], last_clause[1], last_clause[2], W),
@@ -501,43 +543,68 @@ def contract2():
 
 def envelope():
     W, H = 220.0, 110.0
+    # The sender: the institution (its name, else the notes' creditor), its address and telephones.
+    sender = f"IIF(TRIM({K}.KOOP_AD) <> '', TRIM({K}.KOOP_AD), TRIM({f('ALACAKLI')}))"
     objs = [
-        text("txtGonderenEtiket", 0, 0, 90, 4, "GÖNDEREN", size=6.5, bold=True, color=LABEL),
-        text("txtGonderen", 0, 4, 95, 12, f"[TRIM({f('ALACAKLI')})]", font=SERIF, size=10, bold=True,
-             color=INK),
+        text("txtGonderenEtiket", 0, 0, 90, 4, "GÖNDEREN", size=6.5, bold=True, color=LABEL,
+             visible=nonempty(sender)),
+        text("txtGonderen", 0, 4, 110, 22, institution_lines(sender), font=SERIF, size=9, color=INK,
+             hideEmptyLines=True, **shrink(6)),
         rect("rctPul", 172, 0, 28, 32, frame="all", frameWidth=0.3, frameColor=GREY, frameStyle="dash"),
         text("txtPul", 172, 12, 28, 8, "PUL", size=8, color=GREY, align="center", valign="center"),
-        text("txtAliciEtiket", 92, 42, 108, 4.5, "SAYIN", size=7.5, bold=True, color=LABEL),
-        text("txtAlici", 92, 47, 108, 8, f"[{f('B_ADI')}]", font=SERIF, size=13, bold=True),
-        text("txtAdres", 92, 56, 108, 18, f"[TRIM({f('B_ADRES')})]\n[TRIM({f('B_ADRES_DEVAMI')})]",
-             font=SERIF, size=11),
-        line("lnAlici", 92, 75, 200, 75, width=0.3, color=INK),
+        text("txtAliciEtiket", 92, 38, 108, 4.5, "SAYIN", size=7.5, bold=True, color=LABEL),
+        text("txtAlici", 92, 43, 108, 11, f"[{f('B_ADI')}]", font=SERIF, size=13, bold=True, **shrink(8)),
+        text("txtAdres", 92, 55, 108, 20, f"[TRIM({f('B_ADRES')})]\n[TRIM({f('B_ADRES_DEVAMI')})]",
+             font=SERIF, size=11, **shrink(7)),
+        line("lnAlici", 92, 76, 200, 76, width=0.3, color=INK),
     ]
     # One envelope for the debtor, however many notes the statement yields.
     pg = page("Page1", [band("masterData", "MasterData1", 90, objs, dataset=Q,
                              distinct=f("TBLSENETKIMLIK.ID"),
                              startNewPage=True)],
               paper="Custom", width=W, height=H, orientation="landscape", left=10, top=10, right=10, bottom=10)
-    return report("Zarf", "A DL envelope (220 x 110 mm) addressed to the borrower of the note statement: one "
-                  "envelope for the debtor, however many unpaid notes the statement yields.", [pg])
+    return report("Zarf", "A DL envelope (220 x 110 mm) addressed to the borrower of the note statement, from "
+                  "the institution: one envelope for the debtor, however many unpaid notes the statement "
+                  "yields.", [pg], extra_queries=[INSTITUTION_QUERY])
+
+
+# The warning letter's detail queries, keyed to each row of the warning statement (a debtor and
+# a creditor text): the unpaid total of each currency, and the debtor's address.
+LETTER_AMOUNTS = ("Tutarlar",
+                  "SELECT TRIM(TBLSENETLER.PARA_BIRIMI) AS PARA_BIRIMI, Sum(TBLSENETLER.TUTAR) AS TUTAR "
+                  "FROM TBLSENETLER WHERE TBLSENETLER.GENEL_ID = :ID AND TBLSENETLER.ODEME_DURUM = :ODEME_DURUM "
+                  "AND TBLSENETLER.ALACAKLI IS :ALACAKLI GROUP BY TRIM(TBLSENETLER.PARA_BIRIMI) ORDER BY 1", Q)
+LETTER_ADDRESS = ("BorcluAdres",
+                  "SELECT TBLSENETKIMLIK.B_ADRES, TBLSENETKIMLIK.B_ADRES_DEVAMI FROM TBLSENETKIMLIK "
+                  "WHERE TBLSENETKIMLIK.ID = :ID", Q)
 
 
 def warning_letter():
     W = 180
     lw = 34
-    rows = [("İHTAR EDEN", f"[TRIM({f('ALACAKLI')})]"),
-            ("MUHATAP", f"[{f('B_ADI')}]"),
-            ("KONU", "Ödenmemiş senet borcunun ödenmesi ihtarıdır."),
-            ("TARİH", "[FORMATDATE(Date)]")]
+    creditor = f"TRIM({f('ALACAKLI')})"
+    # Each party with its address below its name: the claimant with the institution (named as well
+    # when it is not the creditor itself), the debtor with the address of the card.
+    claimant = (f"[IIF(UPPER(TRIM({K}.KOOP_AD)) <> UPPER({creditor}), TRIM({K}.KOOP_AD), '')]\n"
+                f"[TRIM({K}.ADRES)]\nTel: {PHONES}")
+    debtor = "[TRIM(BorcluAdres.B_ADRES)]\n[TRIM(BorcluAdres.B_ADRES_DEVAMI)]"
+    rows = [("İHTAR EDEN", f"[{creditor}]", claimant),
+            ("MUHATAP", f"[{f('B_ADI')}]", debtor),
+            ("KONU", "Ödenmemiş senet borcunun ödenmesi ihtarıdır.", None),
+            ("TARİH", "[FORMATDATE(Date)]", None)]
     head = [text("txtBaslik", 0, 0, W, 10, "İHTARNAME", font=SERIF, size=18, bold=True, color=INK,
                  align="center"),
             line("lnBaslik", 60, 11, 120, 11, width=0.4, color=INK)]
     y = 20
-    for i, (label, value) in enumerate(rows):
+    for i, (label, value, details) in enumerate(rows):
         head.append(text(f"txtEtiket{i + 1}", 0, y, lw, 6, label, size=9, bold=True, color=LABEL))
         head.append(text(f"txtIki{i + 1}", lw, y, 4, 6, ":", size=9, bold=True, color=LABEL))
         head.append(text(f"txtDeger{i + 1}", lw + 4, y, W - lw - 4, 6, value, font=SERIF, size=10.5,
-                         bold=i < 2, autoHeight=True))
+                         bold=i < 2, **GROW))
+        if details:
+            # Grows from nothing with the lines that have something to say.
+            head.append(text(f"txtAdres{i + 1}", lw + 4, y + 6, W - lw - 4, 0.6, details, font=SERIF,
+                             size=10, hideEmptyLines=True, **GROW))
         y += 8
     y += 4
     head.append(text("txtAciklamaBaslik", 0, y, W, 6, "AÇIKLAMALAR", font=SERIF, size=10.5, bold=True,
@@ -549,9 +616,11 @@ def warning_letter():
                 text(f"txtMadde{n}", 8, 3, W - 8, 5, content, font=SERIF, size=10.5, align="justify",
                      autoHeight=True)]
 
+    # The unpaid total of each currency, from the detail rows of the letter ("10.000,00 TL ve 500,00 USD").
+    amounts = "JOIN(FORMATMONEY(Tutarlar.TUTAR) + ' ' + Tutarlar.PARA_BIRIMI, ' ve ', TutarSatiri)"
     body = [
         f"Tarafınızca düzenlenerek tarafımıza verilen emre muharrer senetlerden (bono) henüz ödenmemiş "
-        f"olanların toplamı # [FORMATMONEY({f('ToplaTUTAR')})] TL # tutarındadır. Bu senetlerden vadesi "
+        f"olanların toplamı # [{amounts}] # tutarındadır. Bu senetlerden vadesi "
         f"gelenler, tüm hatırlatmalarımıza rağmen bugüne kadar ödenmemiştir.",
         "İşbu ihtarnamenin tarafınıza tebliğinden itibaren 7 (yedi) gün içinde vadesi gelmiş senet "
         "borcunuzu ödemenizi; aksi hâlde senetlerde yer alan muacceliyet şartı gereğince vadesi gelmemiş "
@@ -565,25 +634,30 @@ def warning_letter():
     signature = [text("txtImzaBaslik", W - 80, 14, 80, 6, "İHTAR EDEN", size=9, bold=True, color=INK,
                       align="center"),
                  text("txtImzaAd", W - 80, 20, 80, 10, f"[TRIM({f('ALACAKLI')})]", font=SERIF, size=10,
-                      align="center"),
+                      align="center", **shrink(7)),
                  line("lnImza", W - 70, 46, W - 10, 46, width=0.3, style="dot", color=INK),
                  text("txtImza", W - 80, 46.5, 80, 5, "Kaşe / İmza", size=8, color=LABEL, align="center")]
-    # One letter for each creditor text among the debtor's unpaid notes, with their total. Each row
-    # is a group of its own; each paragraph has a band of its own that grows with its text: the
-    # heading in the outer group's header, paragraph 1 in the master band, paragraphs 2 and 3 and
-    # the signature in the footers (innermost first).
+    # One letter for each creditor text among the debtor's unpaid notes, with their totals. Each
+    # row is a group of its own; each paragraph has a band of its own that grows with its text: the
+    # heading in the outer group's header, the paragraphs and the signature in the footers
+    # (innermost first). The master band and its detail band (one row per currency) print nothing:
+    # they gather the totals paragraph 1 names.
     letter = f"{f('ALACAKLI')} + '|' + {f('ID')}"
     pg = page("Page1", [
         band("groupHeader", "Mektup", y, head, condition=letter, startNewPage=True, stretch=True),
         band("groupHeader", "Paragraf3", 0, [], condition=letter),
         band("groupHeader", "Paragraf2", 0, [], condition=letter),
-        band("masterData", "MasterData1", 9, paragraph(1, body[0]), dataset=Q, stretch=True),
+        band("groupHeader", "Paragraf1", 0, [], condition=letter),
+        band("masterData", "MasterData1", 0, [], dataset=Q),
+        band("detailData", "TutarSatiri", 0, [], dataset="Tutarlar"),
+        band("groupFooter", "Madde1", 9, paragraph(1, body[0]), group="Paragraf1", stretch=True),
         band("groupFooter", "Madde2", 9, paragraph(2, body[1]), group="Paragraf2", stretch=True),
         band("groupFooter", "Madde3", 9, paragraph(3, body[2]), group="Paragraf3", stretch=True),
         band("groupFooter", "Imza", 52, signature, group="Mektup"),
     ], paper="A4", orientation="portrait", left=18, top=20, right=12, bottom=12)
-    return report("İhtarname", "A formal warning letter to the debtor about the total of the unpaid notes, one "
-                  "letter for each creditor of the warning statement.", [pg])
+    return report("İhtarname", "A formal warning letter to the debtor about the unpaid notes' total in each "
+                  "currency, one letter for each creditor of the warning statement, naming both parties with "
+                  "their addresses.", [pg], extra_queries=[INSTITUTION_QUERY, LETTER_AMOUNTS, LETTER_ADDRESS])
 
 
 def receipt_copy(p, copy_name):
@@ -600,17 +674,23 @@ def receipt_copy(p, copy_name):
                       frameColor=INK))
         o.append(text(f"{p}UstDeger{i + 1}", x, 10.6, 28, 8, value, font=SERIF, size=10, bold=True,
                       align="center", valign="center", frame="all", frameWidth=0.3, frameColor=INK, format=fmt,
-                      wordWrap=False))
-    o.append(line(f"{p}Ayrac", 6, 24, W - 6, 24, width=0.3, color=INK))
+                      wordWrap=False, **shrink(6)))
+    # The business that collected the money: the institution, its address and telephones.
+    o.append(text(f"{p}Kurum", 6, 21.5, W - 12, 5, f"[TRIM({K}.KOOP_AD)]", font=SERIF, size=9.5, bold=True,
+                  color=INK, **shrink(6)))
+    o.append(text(f"{p}KurumAdres", 6, 26.5, W - 12, 8, f"[TRIM({K}.ADRES)]\nTel: {PHONES}", size=8,
+                  hideEmptyLines=True, **shrink(5.5)))
+    o.append(line(f"{p}Ayrac", 6, 35.5, W - 6, 35.5, width=0.3, color=INK))
     rows = [("Ödeyen (Borçlu)", f"[{f('B_ADI')}]", True, 6),
             ("T.C. Kimlik No", f"[{f('B_TC')}]", False, 6),
             ("Vergi Dairesi / No", f"[TRIM({f('B_VERGI_DAIRESI')} + ' ' + {f('B_VERGI_NO')})]", False, 6),
             ("Adres", f"[TRIM({f('B_ADRES')} + ' ' + {f('B_ADRES_DEVAMI')})]", False, 10),
-            ("Açıklama", f"[{f('TBLSENET_ODENEN.Not')}]", False, 6)]
-    y = 27
+            ("Açıklama", f"[{f('TBLSENET_ODENEN.Not')}]", False, 9)]
+    y = 38.5
     for i, (label, value, bold, h) in enumerate(rows):
         o.append(text(f"{p}Etiket{i + 1}", 6, y, lw, 6, label + " :", size=8.5, color=LABEL))
-        o.append(text(f"{p}Deger{i + 1}", 6 + lw, y, W - 12 - lw, h, value, font=SERIF, size=10, bold=bold))
+        o.append(text(f"{p}Deger{i + 1}", 6 + lw, y, W - 12 - lw, h, value, font=SERIF, size=10, bold=bold,
+                      **shrink(6)))
         y += h + 1
     y += 2
     o.append(text(f"{p}TutarEtiket", 6, y, lw, 10, "Tahsil Edilen Tutar :", size=8.5, bold=True, color=INK,
@@ -618,21 +698,21 @@ def receipt_copy(p, copy_name):
     o.append(text(f"{p}Tutar", 6 + lw, y, 70, 10,
                   f"[FORMATMONEY({f('TBLSENET_ODENEN.TUTAR')})] [TRIM({f('TBLSENET_ODENEN.PARA_BIRIMI')})]",
                   font=SERIF, size=15, bold=True, align="center", valign="center", fill=LABEL_FILL, frame="all",
-                  frameWidth=0.4, frameColor=INK))
+                  frameWidth=0.4, frameColor=INK, wordWrap=False, **shrink(8)))
     y += 12
     o.append(text(f"{p}Yazili", 6, y, W - 12, 6, f"Yalnız: # [TRIM({f('TUTARYAZILI')})] #", font=SERIF, size=10,
-                  visible=nonempty(f("TUTARYAZILI"))))
+                  visible=nonempty(f("TUTARYAZILI")), **shrink(6)))
     y += 7
     o.append(text(f"{p}Beyan", 6, y, W - 12, 6,
                   f"Yukarıda yazılı tutar [FORMATDATE({f('ODEME_TARIH')})] tarihinde tahsil edilmiştir.",
                   font=SERIF, size=10))
-    y = 106
+    y = 109
     for i, (title, name_expr) in enumerate([("Ödeyen", f"[{f('B_ADI')}]"), ("Tahsil Eden", "Kaşe / İmza")]):
         x = 6 + i * 93
         o.append(text(f"{p}ImzaBaslik{i + 1}", x, y, 81, 5, title, size=8.5, bold=True, color=INK,
                       align="center"))
-        o.append(text(f"{p}ImzaAd{i + 1}", x, y + 5, 81, 5, name_expr, font=SERIF, size=9, align="center",
-                      wordWrap=False))
+        o.append(text(f"{p}ImzaAd{i + 1}", x, y + 5, 81, 9, name_expr, font=SERIF, size=9, align="center",
+                      **shrink(6)))
         o.append(line(f"{p}ImzaCizgi{i + 1}", x + 8, y + 22, x + 73, y + 22, width=0.3, style="dot", color=INK))
     return o
 
@@ -644,7 +724,8 @@ def receipt():
     pg = page("Page1", [band("masterData", "MasterData1", 297, objs, dataset=Q, startNewPage=True)],
               paper="A4", orientation="portrait", left=12, top=0, right=12, bottom=0)
     return report("Tahsilat Makbuzu", "A collection receipt in two copies on one A4 page (the customer's and the "
-                  "business's), for each collection of the receipt statement.", [pg])
+                  "business's), for each collection of the receipt statement, naming the institution that "
+                  "collected it.", [pg], extra_queries=[INSTITUTION_QUERY])
 
 
 # --- lists -------------------------------------------------------------------------------------
@@ -654,44 +735,67 @@ def list_title(title, subtitle, width):
             text("txtAltBaslik", 0, 9, width, 6, subtitle, size=8.5, color=GREY, align="center")]
 
 
+# The balance list's detail query: a debtor's note and collection totals in each currency, each over
+# its own table (the statement's ToplaTUTAR and ToplaTUTAR1 add all currencies together).
+BALANCES = ("Bakiyeler",
+            "SELECT HAREKET.PARA_BIRIMI, Sum(HAREKET.SENET_TUTAR) AS SENETLER, Sum(HAREKET.ODENEN_TUTAR) AS "
+            "TAHSILATLAR FROM (SELECT TRIM(TBLSENETLER.PARA_BIRIMI) AS PARA_BIRIMI, TBLSENETLER.TUTAR AS "
+            "SENET_TUTAR, 0 AS ODENEN_TUTAR FROM TBLSENETLER WHERE TBLSENETLER.GENEL_ID = :ID UNION ALL "
+            "SELECT TRIM(TBLSENET_ODENEN.PARA_BIRIMI), 0, TBLSENET_ODENEN.TUTAR FROM TBLSENET_ODENEN "
+            "WHERE TBLSENET_ODENEN.GENEL_ID = :ID) AS HAREKET GROUP BY HAREKET.PARA_BIRIMI ORDER BY 1", Q)
+
+
+def money_in(amount, currency, home="TL"):
+    """An amount as a list shows it: the currency written after it unless it is the home currency,
+    which the list's note names."""
+    return f"[FORMATMONEY({amount})][IIF({currency} <> '{home}', ' ' + {currency}, '')]"
+
+
 def balance_list():
     W = 190
     cols = [("Sıra", 0, 8, "center"), ("Borçlu Adı", 8, 43, "left"), ("Kefil", 51, 31, "left"),
             ("Özel Kod", 82, 16, "left"), ("Telefon", 98, 25, "left"), ("Senetler", 123, 22, "right"),
             ("Tahsilatlar", 145, 22, "right"), ("Bakiye", 167, 23, "right")]
-    notes = f"{f('ToplaTUTAR')}"
-    paid = f"{f('ToplaTUTAR1')}"
-    cells = [("[Line]", 0, 8, "center", {}),
-             (f"[{f('B_ADI')}]", 8, 43, "left", {}),
-             (f"[{f('K_ADI')}]", 51, 31, "left", {}),
-             (f"[{f('B_OZEL_KOD')}]", 82, 16, "left", {}),
-             (f"[{f('B_TEL1')}]", 98, 25, "left", {}),
-             (f"[FORMATMONEY({notes} + 0)]", 123, 22, "right", {}),
-             (f"[FORMATMONEY({paid} + 0)]", 145, 22, "right", {}),
-             (f"[FORMATMONEY({notes} - {paid})]", 167, 23, "right", {"bold": True})]
-    summary = [line("lnToplam", 0, 0.5, W, 0.5, width=0.4, color=INK),
-               text("txtToplamEtiket", 0, 1.5, 98, 6, "Genel Toplam ([COUNT()] borçlu)", size=8.5, bold=True),
-               text("txtToplamSenet", 117, 1.5, 28, 6, f"[FORMATMONEY(SUM({notes}) + 0)]", size=8, bold=True,
-                    align="right"),
-               text("txtToplamTahsilat", 145, 1.5, 22, 6, f"[FORMATMONEY(SUM({paid}) + 0)]", size=8, bold=True,
-                    align="right"),
-               text("txtToplamBakiye", 167, 1.5, 23, 6, f"[FORMATMONEY(SUM({notes} - {paid}))]", size=8,
-                    bold=True, align="right"),
-               text("txtNot", 0, 9, W, 5, "Tutarlar TL'dir. Bakiye: senet toplamı ile tahsilat toplamının farkı.",
-                    size=7, color=GREY)]
+    notes, paid, currency = "Bakiyeler.SENETLER", "Bakiyeler.TAHSILATLAR", "Bakiyeler.PARA_BIRIMI"
+    # One line for each currency of the debtor; the debtor's own columns on the first of them.
+    first = {"visible": "DetailLine = 1"}
+    cells = [("[Line]", 0, 8, "center", first),
+             (f"[{f('B_ADI')}]", 8, 43, "left", first),
+             (f"[{f('K_ADI')}]", 51, 31, "left", first),
+             (f"[{f('B_OZEL_KOD')}]", 82, 16, "left", {**first, **FIGURE}),
+             (f"[{f('B_TEL1')}]", 98, 25, "left", first),
+             (money_in(f"{notes} + 0", currency), 123, 22, "right", FIGURE),
+             (money_in(f"{paid} + 0", currency), 145, 22, "right", FIGURE),
+             (money_in(f"{notes} - {paid}", currency), 167, 23, "right", {"bold": True, **FIGURE})]
+    # The grand totals, one line for each currency.
+    split = f"IIF(SplitValue <> 'TL', ' ' + SplitValue, '')"
+    totals = [text("txtToplamEtiket", 0, 0, 98, 6, "Genel Toplam ([COUNT(Bakiye)] borçlu)", size=8.5, bold=True),
+              text("txtToplamSenet", 108, 0, 37, 6, f"[FORMATMONEY(SUM({notes}, Bakiye) + 0)][{split}]", size=8,
+                   bold=True, align="right", **FIGURE),
+              text("txtToplamTahsilat", 145, 0, 22, 6, f"[FORMATMONEY(SUM({paid}, Bakiye) + 0)][{split}]", size=8,
+                   bold=True, align="right", **FIGURE),
+              text("txtToplamBakiye", 167, 0, 23, 6, f"[FORMATMONEY(SUM({notes} - {paid}, Bakiye) + 0)][{split}]",
+                   size=8, bold=True, align="right", **FIGURE)]
+    others = f"SUM(IIF({currency} <> 'TL', 1, 0), Bakiye)"
+    note = text("txtNot", 0, 1.5, W, 5,
+                f"[IIF({others} = 0, 'Tutarlar TL''dir.', 'Para birimi yazılmayan tutarlar TL''dir.')] Bakiye: "
+                "senet toplamı ile tahsilat toplamının farkı.", size=7, color=GREY)
     pg = page("Page1", [
         band("reportTitle", "ReportTitle1", 18, list_title("BAKİYE LİSTESİ",
                                                            "[FORMATDATE(Date)] tarihi itibarıyla borçluların "
                                                            "senet, tahsilat ve bakiye toplamları", W)),
         band("pageHeader", "PageHeader1", 8, table_header("hdr", cols)),
-        band("masterData", "MasterData1", 5.5, table_row("txtSatir", cells), dataset=Q, stretch=True,
-             sort=f"{f('B_ADI')}, {f('ID')}"),
-        band("summary", "Summary1", 15, summary),
+        band("masterData", "MasterData1", 0, [], dataset=Q, sort=f"{f('B_ADI')}, {f('ID')}"),
+        band("detailData", "Bakiye", 5.5, table_row("txtSatir", cells), dataset="Bakiyeler", stretch=True,
+             totalsBy=currency),
+        band("summary", "SummaryCizgi", 1.5, [line("lnToplam", 0, 0.5, W, 0.5, width=0.4, color=INK)]),
+        band("summary", "Summary1", 6, totals, splitTotals=True),
+        band("summary", "SummaryNot", 7.5, [note]),
         page_footer(W),
     ], paper="A4", orientation="portrait", left=10, top=12, right=10, bottom=10)
     return report("Bakiye Listesi", "The balance list: every debtor of the balance statement with the total of "
-                  "the notes (ToplaTUTAR), of the collections (ToplaTUTAR1) and the balance, grand totals at "
-                  "the end.", [pg])
+                  "the notes, of the collections and the balance in each currency (from a detail query keyed to "
+                  "the debtor), grand totals for each currency at the end.", [pg], extra_queries=[BALANCES])
 
 
 def due_list():
@@ -704,19 +808,20 @@ def due_list():
              (f"[{f('TAKIP_NO')}]", 22, 18, "center", {}),
              (f"[{f('B_ADI')}]", 40, 52, "left", {}),
              (f"[{f('B_TEL1')}]", 92, 26, "left", {}),
-             (f"[{f('B_OZEL_KOD')}]", 118, 18, "left", {}),
+             (f"[{f('B_OZEL_KOD')}]", 118, 18, "left", FIGURE),
              (f"[{f('SENET_THR')}]", 136, 22, "center", {"format": "date"}),
-             (f"[FORMATMONEY({f('TUTAR')})] [TRIM({f('PARA_BIRIMI')})]", 158, 32, "right", {})]
+             (f"[FORMATMONEY({f('TUTAR')})] [TRIM({f('PARA_BIRIMI')})]", 158, 32, "right", FIGURE)]
     group_header = [text("txtAy", 0, 1, W, 6, f"[{month}]", size=9, bold=True, color=INK)]
+    # Totals for each currency, each labelled with it (TL when there is nothing to add up).
+    label = "IIF(SplitCount = 0, 'TL', SplitValue)"
     group_footer = [text("txtAyToplamEtiket", 60, 0.5, 98, 5.5, f"[{month}] toplamı ([COUNT()] senet)", size=8,
                          bold=True, align="right"),
-                    text("txtAyToplam", 158, 0.5, 32, 5.5, f"[FORMATMONEY(SUM({f('TUTAR')}))] TL", size=8,
-                         bold=True, align="right", frame="top", frameColor=INK)]
-    summary = [line("lnToplam", 0, 1, W, 1, width=0.4, color=INK),
-               text("txtGenelEtiket", 60, 2, 98, 6, "Genel Toplam ([COUNT()] senet)", size=9, bold=True,
+                    text("txtAyToplam", 158, 0.5, 32, 5.5, f"[FORMATMONEY(SUM({f('TUTAR')}))] [{label}]", size=8,
+                         bold=True, align="right", frame="top", frameColor=INK, **FIGURE)]
+    summary = [text("txtGenelEtiket", 60, 0, 90, 6, "Genel Toplam ([COUNT()] senet)", size=9, bold=True,
                     align="right"),
-               text("txtGenelToplam", 150, 2, 40, 6, f"[FORMATMONEY(SUM({f('TUTAR')}))] TL", size=9, bold=True,
-                    align="right")]
+               text("txtGenelToplam", 150, 0, 40, 6, f"[FORMATMONEY(SUM({f('TUTAR')}))] [{label}]", size=9,
+                    bold=True, align="right", **FIGURE)]
     pg = page("Page1", [
         band("reportTitle", "ReportTitle1", 18, list_title("VADESİ GELEN SENETLER",
                                                            "[FORMATDATE(Date)] tarihine kadar vadesi gelmiş, "
@@ -725,13 +830,15 @@ def due_list():
         band("groupHeader", "GroupHeader1", 7, group_header, condition=f"FORMATDATE({f('VEDE_THR')}, 'yyyy-MM')",
              outline=month),
         band("masterData", "MasterData1", 5.5, table_row("txtSatir", cells), dataset=Q, stretch=True,
-             sort=f"{f('VEDE_THR')}, {f('B_ADI')}, {f('TAKIP_NO')}"),
-        band("groupFooter", "GroupFooter1", 8, group_footer, group="GroupHeader1"),
-        band("summary", "Summary1", 10, summary),
+             sort=f"{f('VEDE_THR')}, {f('B_ADI')}, {f('TAKIP_NO')}", totalsBy=CURRENCY),
+        band("groupFooter", "GroupFooter1", 8, group_footer, group="GroupHeader1", splitTotals=True),
+        band("summary", "SummaryCizgi", 2, [line("lnToplam", 0, 1, W, 1, width=0.4, color=INK)]),
+        band("summary", "Summary1", 8, summary, splitTotals=True),
         page_footer(W),
     ], paper="A4", orientation="portrait", left=10, top=12, right=10, bottom=10)
     return report("Vadesi Gelen Senetler", "The unpaid notes of every debtor due by the given day, in the order of "
-                  "their due dates, with a total for each month and a grand total.", [pg])
+                  "their due dates, with a total for each month and a grand total, each for every currency.",
+                  [pg])
 
 
 def analysis():
@@ -740,14 +847,16 @@ def analysis():
     debtor = [rect("rctBorclu", 0, 18, W, 22, frame="all", frameWidth=0.3, frameColor=INK, fill=ZEBRA,
                    visible=has_rows),
               text("txtBorclu", 3, 19.5, 120, 7, f"[{f('B_ADI')}]", font=SERIF, size=12, bold=True,
-                   visible=has_rows),
+                   visible=has_rows, **shrink(8)),
               text("txtBorcluTC", 3, 27, 120, 5, f"T.C. Kimlik No: [{f('B_TC')}]     Özel Kod: [{f('B_OZEL_KOD')}]",
-                   size=8, visible=has_rows),
+                   size=8, visible=has_rows, **shrink(6)),
               text("txtBorcluAdres", 3, 32, 120, 7.5,
-                   f"Adres: [TRIM({f('B_ADRES')} + ' ' + {f('B_ADRES_DEVAMI')})]", size=8, visible=has_rows),
+                   f"Adres: [TRIM({f('B_ADRES')} + ' ' + {f('B_ADRES_DEVAMI')})]", size=8, visible=has_rows,
+                   **shrink(6)),
               text("txtBorcluTel", 125, 19.5, 62, 5, f"Telefon: [{f('B_TEL1')}]", size=8, align="right",
-                   visible=has_rows),
-              text("txtBorcluTel2", 125, 24.5, 62, 5, f"[{f('B_TEL2')}]", size=8, align="right", visible=has_rows),
+                   visible=has_rows, **shrink(6)),
+              text("txtBorcluTel2", 125, 24.5, 62, 5, f"[{f('B_TEL2')}]", size=8, align="right", visible=has_rows,
+                   **shrink(6)),
               text("txtKayitYok", 0, 20, W, 14,
                    "Bu borçlu için analiz edilecek kayıt yok: borçlunun senedi ya da tahsilatı bulunmuyor.",
                    font=SERIF, size=10, align="center", valign="center", visible=f"not ({has_rows})")]
@@ -767,25 +876,27 @@ def analysis():
                   (f"[{f('SENET_THR')}]", 36, 34, "center", {"format": "date"}),
                   (f"[{f('VEDE_THR')}]", 70, 34, "center", {"format": "date"}),
                   (f"[IIF({f('ODEME_DURUM')}, 'Ödendi', 'Ödenmedi')]", 104, 36, "center", {}),
-                  (f"[FORMATMONEY({note_amount})] [TRIM({f('TBLSENETLER.PARA_BIRIMI')})]", 140, 50, "right", {})]
+                  (f"[FORMATMONEY({note_amount})] [TRIM({f('TBLSENETLER.PARA_BIRIMI')})]", 140, 50, "right", FIGURE)]
     paid_cells = [("[Line]", 0, 12, "center", {}),
                   (f"[{f('TASILAT_NO')}]", 12, 24, "center", {}),
                   (f"[{f('ODEME_TARIH')}]", 36, 34, "center", {"format": "date"}),
                   (f"[{f('TBLSENET_ODENEN.Not')}]", 70, 70, "left", {}),
-                  (f"[FORMATMONEY({paid_amount})] [TRIM({f('TBLSENET_ODENEN.PARA_BIRIMI')})]", 140, 50, "right", {})]
+                  (f"[FORMATMONEY({paid_amount})] [TRIM({f('TBLSENET_ODENEN.PARA_BIRIMI')})]", 140, 50, "right", FIGURE)]
     note_key = (f"{f('TBLSENETLER.GENEL_ID')} + '|' + {f('TBLSENETLER.ID')} + '|' + {f('TAKIP_NO')} + '|' + "
                 f"{f('VEDE_THR')} + '|' + {f('TBLSENETLER.TUTAR')}")
-    # The totals of both sides, next to each other, and the balance.
+    # The totals of both sides, next to each other, and the balance: once for each currency.
+    cur = "[IIF(SplitCount = 0, 'TL', SplitValue)]"
     s = []
-    s.append(text("txtOzet", 0, 4, W, 6, "ÖZET", font=SERIF, size=10.5, bold=True, color=INK))
+    s.append(text("txtOzet", 0, 4, W, 6, "ÖZET[IIF(SplitCount > 1, ' — ' + SplitValue, '')]", font=SERIF,
+                  size=10.5, bold=True, color=INK))
     half = 93
     boxes = [
         (0, "Senetler", [("Senet sayısı", "[COUNT(MasterSenet)]"),
-                         ("Senetlerin toplamı", f"[FORMATMONEY(SUM({note_amount}, MasterSenet))] TL"),
-                         ("Ödenmiş senetler", f"[FORMATMONEY(SUM(IIF({f('ODEME_DURUM')}, {note_amount}, 0), MasterSenet) + 0)] TL"),
-                         ("Ödenmemiş senetler", f"[FORMATMONEY(SUM(IIF({f('ODEME_DURUM')}, 0, {note_amount}), MasterSenet) + 0)] TL")]),
+                         ("Senetlerin toplamı", f"[FORMATMONEY(SUM({note_amount}, MasterSenet) + 0)] {cur}"),
+                         ("Ödenmiş senetler", f"[FORMATMONEY(SUM(IIF({f('ODEME_DURUM')}, {note_amount}, 0), MasterSenet) + 0)] {cur}"),
+                         ("Ödenmemiş senetler", f"[FORMATMONEY(SUM(IIF({f('ODEME_DURUM')}, 0, {note_amount}), MasterSenet) + 0)] {cur}")]),
         (half + 4, "Tahsilatlar", [("Tahsilat sayısı", "[COUNT(MasterTahsilat)]"),
-                                   ("Tahsilatların toplamı", f"[FORMATMONEY(SUM({paid_amount}, MasterTahsilat))] TL"),
+                                   ("Tahsilatların toplamı", f"[FORMATMONEY(SUM({paid_amount}, MasterTahsilat) + 0)] {cur}"),
                                    ("İlk tahsilat", f"[FORMATDATE(MIN({f('ODEME_TARIH')}, MasterTahsilat))]"),
                                    ("Son tahsilat", f"[FORMATDATE(MAX({f('ODEME_TARIH')}, MasterTahsilat))]")])]
     for bx, caption, items in boxes:
@@ -793,35 +904,37 @@ def analysis():
                       fill=LABEL_FILL, valign="center", padding=2))
         for i, (label, value) in enumerate(items):
             yy = 18 + i * 5.5
-            s.append(text(f"txt{caption}Etiket{i + 1}", bx + 2, yy, 45, 5, label, size=8, color=LABEL))
+            s.append(text(f"txt{caption}Etiket{i + 1}", bx + 2, yy, 43, 5, label, size=8, color=LABEL))
             s.append(text(f"txt{caption}Deger{i + 1}", bx + 45, yy, half - 47, 5, value, size=8.5, bold=True,
-                          align="right"))
+                          align="right", **FIGURE))
         # The frame last, over the heading's fill.
         s.append(rect(f"rct{caption}", bx, 11, half, 30, frame="all", frameWidth=0.3, frameColor=INK))
     s.append(text("txtBakiyeEtiket", 0, 44, 130, 8, "Kalan Bakiye (senetlerin toplamı − tahsilatların toplamı)",
                   size=9, bold=True, color=INK, valign="center", fill=LABEL_FILL, frame="all", frameColor=INK,
                   padding=2))
     s.append(text("txtBakiye", 130, 44, 60, 8,
-                  f"[FORMATMONEY(SUM({note_amount}, MasterSenet) - SUM({paid_amount}, MasterTahsilat))] TL",
+                  f"[FORMATMONEY(SUM({note_amount}, MasterSenet) - SUM({paid_amount}, MasterTahsilat) + 0)] {cur}",
                   font=SERIF, size=11, bold=True, align="right", valign="center", frame="all", frameColor=INK,
-                  padding=2))
+                  padding=2, **FIGURE))
     pg = page("Page1", [
         band("reportTitle", "ReportTitle1", 42, list_title("TAHSİLAT ANALİZ RAPORU",
                                                            "Borçlunun senetleri ve tahsilatları — "
                                                            "[FORMATDATE(Date)]", W) + debtor),
         band("masterData", "BaslikSenet", 16, section("hdrSenet", "Senetler", note_cols), visible=has_rows),
         band("masterData", "MasterSenet", 5.5, table_row("txtSenet", note_cells), dataset=Q, stretch=True,
-             sort=f"{f('VEDE_THR')}, {f('TAKIP_NO')}", distinct=note_key),
+             sort=f"{f('VEDE_THR')}, {f('TAKIP_NO')}", distinct=note_key,
+             totalsBy=f"TRIM({f('TBLSENETLER.PARA_BIRIMI')})"),
         band("masterData", "BaslikTahsilat", 18, offset(section("hdrTahsilat", "Tahsilatlar", paid_cols), 0, 2),
              visible=has_rows),
         band("masterData", "MasterTahsilat", 5.5, table_row("txtTahsilat", paid_cells), dataset=Q, stretch=True,
-             sort=f"{f('ODEME_TARIH')}, {f('TASILAT_NO')}", distinct=f("TBLSENET_ODENEN.ID")),
-        band("summary", "Summary1", 54, s, visible=has_rows),
+             sort=f"{f('ODEME_TARIH')}, {f('TASILAT_NO')}", distinct=f("TBLSENET_ODENEN.ID"),
+             totalsBy=f"TRIM({f('TBLSENET_ODENEN.PARA_BIRIMI')})"),
+        band("summary", "Summary1", 54, s, visible=has_rows, splitTotals=True),
         page_footer(W),
     ], paper="A4", orientation="portrait", left=10, top=12, right=10, bottom=10)
     return report("Tahsilat Analiz Raporu", "A debtor's notes and collections: the analysis statement pairs every "
                   "note with every collection of the debtor; each note and each collection is printed once, "
-                  "with the totals of both and the balance.", [pg])
+                  "with the totals of both and the balance for each currency.", [pg])
 
 
 def main():
