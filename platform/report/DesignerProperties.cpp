@@ -107,13 +107,11 @@ const Named<HAlign> AlignNames[] = {
 const Named<VAlign> VAlignNames[] = {{VAlign::Top, "üst"}, {VAlign::Center, "orta"}, {VAlign::Bottom, "alt"}};
 const Named<LineStyle> LineStyleNames[] = {
     {LineStyle::Solid, "düz"}, {LineStyle::Dash, "kesik"}, {LineStyle::Dot, "noktalı"}};
-const Named<BandType> BandTypeNames[] = {{BandType::ReportTitle, "Rapor başlığı"},
-                                         {BandType::PageHeader, "Sayfa üst bilgisi"},
-                                         {BandType::GroupHeader, "Grup başlığı"},
-                                         {BandType::MasterData, "Ana veri"},
-                                         {BandType::GroupFooter, "Grup alt bilgisi"},
-                                         {BandType::PageFooter, "Sayfa alt bilgisi"},
-                                         {BandType::Summary, "Özet"}};
+const Named<BandType> BandTypeNames[] = {
+    {BandType::ReportTitle, "Rapor başlığı"},    {BandType::PageHeader, "Sayfa üst bilgisi"},
+    {BandType::GroupHeader, "Grup başlığı"},     {BandType::MasterData, "Ana veri"},
+    {BandType::DetailData, "Detay veri"},        {BandType::GroupFooter, "Grup alt bilgisi"},
+    {BandType::PageFooter, "Sayfa alt bilgisi"}, {BandType::Summary, "Özet"}};
 
 // Frames: "yok", "tümü" or the sides "sol üst sağ alt".
 const Named<int> SideNames[] = {
@@ -493,17 +491,21 @@ const Attribute<PageDef> PageAttributes[] = {
 };
 
 constexpr unsigned MasterK = bit(BandType::MasterData);
+constexpr unsigned DataK = MasterK | bit(BandType::DetailData);
+constexpr unsigned SumsK = bit(BandType::GroupFooter) | bit(BandType::Summary);
 constexpr unsigned PageBandK = bit(BandType::PageHeader) | bit(BandType::PageFooter);
 
 const Attribute<Band> BandAttributes[] = {
     textField<Band, &Band::name>("Ad"),
     {"Tür", ReadOnly, All, [](const Band& b) { return bandTypeCaption(b.type); }, nullptr},
     lengthField<Band, 0.0, 5000.0, &Band::height>("Yükseklik"),
-    suggestedField<Band, &Band::dataset>("Veri kümesi", MasterK, &queryChoices),
+    suggestedField<Band, &Band::dataset>("Veri kümesi", DataK, &queryChoices),
     textField<Band, &Band::condition>("Koşul", bit(BandType::GroupHeader)),
     suggestedField<Band, &Band::group>("Grup", bit(BandType::GroupFooter), &groupChoices),
     textField<Band, &Band::sort>("Sıralama", MasterK),
     textField<Band, &Band::distinct>("Benzersiz (ifade)", MasterK),
+    textField<Band, &Band::totalsBy>("Toplamları ayır (ifade)", DataK),
+    flagField<Band, &Band::splitTotals>("Toplamları ayrı bas", SumsK),
     textField<Band, &Band::visible>("Görünür (ifade)"),
     textField<Band, &Band::outline>("Ana hat"),
     flagField<Band, &Band::stretch>("Uzar"),
@@ -550,6 +552,9 @@ const Attribute<Obj> ObjectAttributes[] = {
     namedField<Obj, VAlignNames, &Obj::valign>("Dikey hizalama", TextK),
     flagField<Obj, &Obj::wordWrap>("Sözcük kaydır", TextK),
     flagField<Obj, &Obj::autoHeight>("Otomatik yükseklik", TextK),
+    flagField<Obj, &Obj::shrinkToFit>("Sığmazsa küçült", TextK),
+    lengthField<Obj, 1.0, 200.0, &Obj::minSize>("En küçük boyut", TextK),
+    flagField<Obj, &Obj::hideEmptyLines>("Boş satırları gizle", TextK),
     {"Biçim", Choice, TextK, [](const Obj& o) { return formatText(o.format); },
      [](Obj& o, const QString& v) { return setFormat(o.format, v); }, &formatChoices, true},
     lengthField<Obj, 0.0, 50.0, &Obj::padding>("İç boşluk", TextK),
@@ -571,6 +576,8 @@ const Attribute<QueryDef> QueryAttributes[] = {
     // The report runner finds its query by name: the name stays.
     readOnlyField<QueryDef, &QueryDef::name>("Ad"),
     suggestedField<QueryDef, &QueryDef::database>("Veritabanı", All, &databaseChoices),
+    // A detail query: the query whose current row binds its parameters.
+    suggestedField<QueryDef, &QueryDef::master>("Ana sorgu", All, &queryChoices),
     longTextField<QueryDef, &QueryDef::sql>("SQL"),
 };
 

@@ -511,7 +511,7 @@ void DesignerWindow::buildToolBars() {
     bandMenu->setObjectName(QStringLiteral("mnuBantEkle"));
     for (BandType type :
          {BandType::ReportTitle, BandType::PageHeader, BandType::GroupHeader, BandType::MasterData,
-          BandType::GroupFooter, BandType::PageFooter, BandType::Summary}) {
+          BandType::DetailData, BandType::GroupFooter, BandType::PageFooter, BandType::Summary}) {
         QAction* a = bandMenu->addAction(bandTypeCaption(type), this, [this, type] { addBand(type); });
         a->setObjectName(QStringLiteral("bant_") + bandTypeName(type));
     }
@@ -1150,15 +1150,22 @@ void DesignerWindow::addBand(BandType type) {
     };
     qsizetype at = 0;
     for (qsizetype i = 0; i < bands.size(); ++i)
-        if (rank(bands[i].type) <= rank(type == BandType::GroupFooter ? BandType::MasterData : type))
+        if (rank(bands[i].type) <= rank(type == BandType::GroupFooter ? BandType::DetailData : type))
             at = i + 1;
     Band b;
     b.type = type;
     QString prefix = bandTypeName(type);
     prefix[0] = prefix[0].toUpper();
     b.name = uniqueName(prefix);
-    if (type == BandType::MasterData && !def_.queries.isEmpty())
+    // A data band prints the first query (a detail band the first detail query).
+    if ((type == BandType::MasterData || type == BandType::DetailData) && !def_.queries.isEmpty()) {
         b.dataset = def_.queries.first().name;
+        for (const QueryDef& q : def_.queries)
+            if (type == BandType::DetailData && !q.master.isEmpty()) {
+                b.dataset = q.name;
+                break;
+            }
+    }
     const Selection added = Selection::ofBand(page, static_cast<int>(at));
     change(QStringLiteral("Bant ekle: %1").arg(b.name),
            [&](ReportDefinition& d) { d.pages[page].bands.insert(at, b); }, added, {});

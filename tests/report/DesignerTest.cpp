@@ -294,18 +294,21 @@ TEST_F(Designer, PlacesEveryKindOfObjectAndBandAndDeletesThem) {
     auto* menu = d.findChild<QMenu*>(QStringLiteral("mnuBantEkle"));
     menu->findChild<QAction*>(QStringLiteral("bant_masterData"))->trigger();
     menu->findChild<QAction*>(QStringLiteral("bant_groupFooter"))->trigger();
+    EXPECT_EQ(d.selection(), DesignerSelection::ofBand(0, 5));
+    menu->findChild<QAction*>(QStringLiteral("bant_detailData"))->trigger();
+    EXPECT_EQ(d.selection(), DesignerSelection::ofBand(0, 5));
     QStringList names;
     for (const report::Band& b : d.definition().pages[0].bands)
         names << b.name;
     EXPECT_EQ(names, (QStringList{"ReportTitle1", "PageHeader1", "GroupHeader1", "MasterData1", "MasterData2",
-                                  "GroupFooter2", "GroupFooter1", "PageFooter1", "Summary1"}));
+                                  "DetailData1", "GroupFooter2", "GroupFooter1", "PageFooter1", "Summary1"}));
     EXPECT_EQ(d.definition().pages[0].bands[4].dataset, QStringLiteral("ADOQuery1"));
-    EXPECT_EQ(d.selection(), DesignerSelection::ofBand(0, 5));
+    EXPECT_EQ(d.definition().pages[0].bands[5].type, report::BandType::DetailData);
     QTest::mouseClick(d.view(0)->viewport(), Qt::LeftButton, {},
                       pointIn(d.view(0), QStringLiteral("GroupHeader1"), {20, -2})); // its caption strip
     EXPECT_EQ(d.selection(), DesignerSelection::ofBand(0, 2));
     click(&d, "btnSil");
-    EXPECT_EQ(d.definition().pages[0].bands.size(), 8);
+    EXPECT_EQ(d.definition().pages[0].bands.size(), 9);
     EXPECT_EQ(d.definition().pages[0].bands[2].name, QStringLiteral("MasterData1"));
 
     // Every step undoes, back to the template as it was.
@@ -333,6 +336,26 @@ TEST_F(Designer, EditsTheAttributesOfEveryKindThroughTheGridAndSavesThem) {
         {DesignerSelection::ofBand(0, 3), "Benzersiz (ifade)", "ADOQuery1.TAKIP_NO",
          [](const Def& d) {
              return d.pages[0].bands[3].distinct == QStringLiteral("ADOQuery1.TAKIP_NO");
+         }},
+        {DesignerSelection::ofBand(0, 3), "Toplamları ayır (ifade)", "TRIM(ADOQuery1.PARA_BIRIMI)",
+         [](const Def& d) {
+             return d.pages[0].bands[3].totalsBy == QStringLiteral("TRIM(ADOQuery1.PARA_BIRIMI)");
+         }},
+        {DesignerSelection::ofBand(0, 6), "Toplamları ayrı bas", "Evet",
+         [](const Def& d) {
+             return d.pages[0].bands[6].splitTotals;
+         }},
+        {DesignerSelection::ofObject(0, 3, 1), "Sığmazsa küçült", "Evet",
+         [](const Def& d) {
+             return d.pages[0].bands[3].objects[1].shrinkToFit;
+         }},
+        {DesignerSelection::ofObject(0, 3, 1), "En küçük boyut", "6,5",
+         [](const Def& d) {
+             return d.pages[0].bands[3].objects[1].minSize == 6.5;
+         }},
+        {DesignerSelection::ofObject(0, 0, 1), "Boş satırları gizle", "Evet",
+         [](const Def& d) {
+             return d.pages[0].bands[0].objects[1].hideEmptyLines;
          }},
         {DesignerSelection::ofBand(0, 2), "Görünür (ifade)", "ADOQuery1.GENEL_ID > 0",
          [](const Def& d) {
@@ -444,6 +467,11 @@ TEST_F(Designer, EditsTheAttributesOfEveryKindThroughTheGridAndSavesThem) {
     const Def saved = report::readTemplate(templateFile);
     for (const auto& c : Cases)
         EXPECT_TRUE(c.holds(saved)) << "saved: " << c.caption;
+
+    // A query becomes a detail query by naming its master.
+    d.select({DesignerSelection::Query, -1, -1, -1, 0});
+    typeProperty(grid, QStringLiteral("Ana sorgu"), QStringLiteral("Borclular"));
+    EXPECT_EQ(d.definition().queries[0].master, QStringLiteral("Borclular"));
 }
 
 TEST_F(Designer, SnapsToTheGridAndAlignsSeveralObjects) {
