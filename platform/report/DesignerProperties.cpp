@@ -333,7 +333,7 @@ template <class T, auto... Path> bool setFlagOf(T& t, const QString& v) {
 template <class T, auto... Path> QString lengthOf(const T& t) {
     return lengthText((t.*....*Path));
 }
-template <class T, double Min, double Max, auto... Path> bool setLengthOf(T& t, const QString& v) {
+template <class T, int Min, int Max, auto... Path> bool setLengthOf(T& t, const QString& v) {
     return setLength((t.*....*Path), v, Min, Max);
 }
 template <class T, bool MayBeNone, auto... Path> QString colorOf(const T& t) {
@@ -370,7 +370,8 @@ constexpr Attribute<T> suggestedField(const char* caption, unsigned kinds, Choic
 template <class T, auto... Path> constexpr Attribute<T> flagField(const char* caption, unsigned kinds = All) {
     return {caption, Choice, kinds, &flagOf<T, Path...>, &setFlagOf<T, Path...>, &flagChoices};
 }
-template <class T, double Min, double Max, auto... Path>
+// A length (or a font size) from Min to Max (whole millimetres or points).
+template <class T, int Min, int Max, auto... Path>
 constexpr Attribute<T> lengthField(const char* caption, unsigned kinds = All) {
     return {caption, Text, kinds, &lengthOf<T, Path...>, &setLengthOf<T, Min, Max, Path...>};
 }
@@ -498,7 +499,7 @@ constexpr unsigned PageBandK = bit(BandType::PageHeader) | bit(BandType::PageFoo
 const Attribute<Band> BandAttributes[] = {
     textField<Band, &Band::name>("Ad"),
     {"Tür", ReadOnly, All, [](const Band& b) { return bandTypeCaption(b.type); }, nullptr},
-    lengthField<Band, 0.0, 5000.0, &Band::height>("Yükseklik"),
+    lengthField<Band, 0, 5000, &Band::height>("Yükseklik"),
     suggestedField<Band, &Band::dataset>("Veri kümesi", DataK, &queryChoices),
     textField<Band, &Band::condition>("Koşul", bit(BandType::GroupHeader)),
     suggestedField<Band, &Band::group>("Grup", bit(BandType::GroupFooter), &groupChoices),
@@ -517,14 +518,14 @@ const Attribute<Band> BandAttributes[] = {
 template <auto Get> QString rectGet(const ViewObject& o) {
     return lengthText((o.rect.*Get)());
 }
-template <auto Set, double Min> bool rectSet(ViewObject& o, const QString& v) {
+template <auto Set, int Min> bool rectSet(ViewObject& o, const QString& v) {
     double d = 0;
     if (!setLength(d, v, Min, 5000))
         return false;
     (o.rect.*Set)(d);
     return true;
 }
-template <auto Get, auto Set, double Min>
+template <auto Get, auto Set, int Min>
 constexpr Attribute<ViewObject> geometry(const char* caption, unsigned kinds) {
     return {caption, Text, kinds, &rectGet<Get>, &rectSet<Set, Min>};
 }
@@ -533,17 +534,17 @@ using Obj = ViewObject;
 const Attribute<Obj> ObjectAttributes[] = {
     textField<Obj, &Obj::name>("Ad"),
     textField<Obj, &Obj::visible>("Görünür (ifade)"),
-    geometry<&QRectF::left, &QRectF::moveLeft, -5000.0>("Sol", Boxed),
-    geometry<&QRectF::top, &QRectF::moveTop, -5000.0>("Üst", Boxed),
-    geometry<&QRectF::width, &QRectF::setWidth, 0.0>("Genişlik", Boxed),
-    geometry<&QRectF::height, &QRectF::setHeight, 0.0>("Yükseklik", Boxed),
-    geometry<&QRectF::left, &QRectF::setLeft, -5000.0>("X1", LineK),
-    geometry<&QRectF::top, &QRectF::setTop, -5000.0>("Y1", LineK),
-    geometry<&QRectF::right, &QRectF::setRight, -5000.0>("X2", LineK),
-    geometry<&QRectF::bottom, &QRectF::setBottom, -5000.0>("Y2", LineK),
+    geometry<&QRectF::left, &QRectF::moveLeft, -5000>("Sol", Boxed),
+    geometry<&QRectF::top, &QRectF::moveTop, -5000>("Üst", Boxed),
+    geometry<&QRectF::width, &QRectF::setWidth, 0>("Genişlik", Boxed),
+    geometry<&QRectF::height, &QRectF::setHeight, 0>("Yükseklik", Boxed),
+    geometry<&QRectF::left, &QRectF::setLeft, -5000>("X1", LineK),
+    geometry<&QRectF::top, &QRectF::setTop, -5000>("Y1", LineK),
+    geometry<&QRectF::right, &QRectF::setRight, -5000>("X2", LineK),
+    geometry<&QRectF::bottom, &QRectF::setBottom, -5000>("Y2", LineK),
     longTextField<Obj, &Obj::text>("Metin", TextK),
     nameField<Obj, &Obj::font, &FontSpec::family>("Yazı tipi", TextK),
-    lengthField<Obj, 1.0, 200.0, &Obj::font, &FontSpec::size>("Boyut", TextK),
+    lengthField<Obj, 1, 200, &Obj::font, &FontSpec::size>("Boyut", TextK),
     flagField<Obj, &Obj::font, &FontSpec::bold>("Kalın", TextK),
     flagField<Obj, &Obj::font, &FontSpec::italic>("İtalik", TextK),
     flagField<Obj, &Obj::font, &FontSpec::underline>("Altı çizili", TextK),
@@ -553,21 +554,21 @@ const Attribute<Obj> ObjectAttributes[] = {
     flagField<Obj, &Obj::wordWrap>("Sözcük kaydır", TextK),
     flagField<Obj, &Obj::autoHeight>("Otomatik yükseklik", TextK),
     flagField<Obj, &Obj::shrinkToFit>("Sığmazsa küçült", TextK),
-    lengthField<Obj, 1.0, 200.0, &Obj::minSize>("En küçük boyut", TextK),
+    lengthField<Obj, 1, 200, &Obj::minSize>("En küçük boyut", TextK),
     flagField<Obj, &Obj::hideEmptyLines>("Boş satırları gizle", TextK),
     {"Biçim", Choice, TextK, [](const Obj& o) { return formatText(o.format); },
      [](Obj& o, const QString& v) { return setFormat(o.format, v); }, &formatChoices, true},
-    lengthField<Obj, 0.0, 50.0, &Obj::padding>("İç boşluk", TextK),
+    lengthField<Obj, 0, 50, &Obj::padding>("İç boşluk", TextK),
     textField<Obj, &Obj::file>("Dosya", PictureK),
     textField<Obj, &Obj::field>("Alan", PictureK),
     flagField<Obj, &Obj::keepAspect>("Oranı koru", PictureK),
     {"Çerçeve", Choice, Boxed, [](const Obj& o) { return frameText(o.frame); },
      [](Obj& o, const QString& v) { return setFrame(o.frame, v); }, &frameChoices, true},
-    lengthField<Obj, 0.0, 20.0, &Obj::frameWidth>("Çerçeve kalınlığı", Boxed),
+    lengthField<Obj, 0, 20, &Obj::frameWidth>("Çerçeve kalınlığı", Boxed),
     colorField<Obj, false, &Obj::frameColor>("Çerçeve rengi", Boxed),
     namedField<Obj, LineStyleNames, &Obj::lineStyle>("Çerçeve çizgisi", Boxed),
     colorField<Obj, true, &Obj::fill>("Dolgu", Boxed),
-    lengthField<Obj, 0.0, 20.0, &Obj::frameWidth>("Kalınlık", LineK),
+    lengthField<Obj, 0, 20, &Obj::frameWidth>("Kalınlık", LineK),
     colorField<Obj, false, &Obj::frameColor>("Renk", LineK),
     namedField<Obj, LineStyleNames, &Obj::lineStyle>("Çizgi", LineK),
 };
