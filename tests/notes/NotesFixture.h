@@ -14,6 +14,7 @@
 #include "reportrunner/ReportCall.h"
 #include "shell/Module1.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/Typing.h"
 
 #include <deque>
 #include <functional>
@@ -42,13 +43,10 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
     return QTest::qWaitFor(done, timeoutMs);
 }
 
-// Types `text` key by key, letters beyond ASCII ("İ", "ş") included.
+// Gives `widget` the focus and types `text` key by key, letters beyond ASCII ("İ", "ş") included.
 inline void typeText(QWidget* widget, const QString& text) {
     widget->setFocus();
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    testing_support::typeText(widget, text);
 }
 
 // Replaces what a box holds by `text`, as a user selecting all and typing.

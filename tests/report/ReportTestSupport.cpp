@@ -57,13 +57,6 @@ void fillNotes(db::Connection& connection, int debtors, int notes) {
     tx.commit();
 }
 
-void typeText(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 ModalWatcher::ModalWatcher(std::function<void(QWidget*)> inspect) : inspect_(std::move(inspect)) {
     timer_.setInterval(30);
     QObject::connect(&timer_, &QTimer::timeout, [this] {

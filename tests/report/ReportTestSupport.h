@@ -4,6 +4,7 @@
 // readers of the exported formats.
 
 #include "platform/db/Connection.h"
+#include "tests/support/Typing.h"
 
 #include <functional>
 #include <QProcess>
@@ -56,8 +57,7 @@ private:
     std::function<void(QWidget*)> inspect_;
 };
 
-// Types `text` into `widget` key by key; unlike QTest::keyClicks it takes letters beyond ASCII ("İ").
-void typeText(QWidget* widget, const QString& text);
+using testing_support::typeText;
 
 inline bool haveTool(const QString& name) {
     return !QStandardPaths::findExecutable(name).isEmpty();

@@ -7,6 +7,7 @@
 #include "platform/forms/SharedWindow.h"
 #include "shell/Module1.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/Typing.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -33,13 +34,7 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
     return QTest::qWaitFor(done, timeoutMs);
 }
 
-// Types `text` into `widget` key by key; unlike QTest::keyClicks it takes letters beyond ASCII ("İ").
-inline void typeText(QWidget* widget, const QString& text) {
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
+using testing_support::typeText;
 
 // Deletes what unloaded windows left for the event loop to delete.
 inline void flushDeletes() {
