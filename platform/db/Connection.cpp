@@ -275,6 +275,7 @@ Recordset Connection::openForUpdate(const QString& table, const QString& conditi
             rs.values_.push_back(stmt.column(i + 1, info.types[i]));
     }
     edit->dirty.assign(n, false);
+    edit->followingField.assign(n + 1, -1);
     rs.edit_ = std::move(edit);
     return rs;
 }

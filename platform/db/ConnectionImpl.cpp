@@ -2,6 +2,8 @@
 
 #include "platform/db/JetSql.h"
 
+#include <QStringEncoder>
+
 namespace db {
 
 namespace {
@@ -31,11 +33,13 @@ int formatDate(char* out, QDate d, const QTime* t) {
             value /= 10;
         }
     };
-    put(out, d.year(), 4);
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    put(out, year, 4);
     out[4] = '-';
-    put(out + 5, d.month(), 2);
+    put(out + 5, month, 2);
     out[7] = '-';
-    put(out + 8, d.day(), 2);
+    put(out + 8, day, 2);
     if (!t)
         return 10;
     out[10] = ' ';
@@ -112,7 +116,37 @@ StatementLease::~StatementLease() {
         owner_->releaseStatement(stmt_, cached_);
 }
 
+StatementLease::Held& StatementLease::holder(int index) {
+    if (held_.empty())
+        held_.resize(static_cast<size_t>(sqlite3_bind_parameter_count(stmt_)));
+    if (index < 1 || static_cast<size_t>(index) > held_.size())
+        throw StatementError(QStringLiteral("The statement has fewer parameters (?) than values were given"),
+                             sql_, SQLITE_RANGE);
+    return held_[static_cast<size_t>(index) - 1];
+}
+
+namespace {
+
+// `text` as UTF-8 into `out`, whose buffer is reused.
+void writeUtf8(QByteArray& out, const QString& text) {
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    out.resize(utf8.requiredSpace(text.size()));
+    const char* end = utf8.appendToBuffer(out.data(), text);
+    if (utf8.hasError())
+        out = text.toUtf8(); // a broken surrogate pair: written as QString::toUtf8 writes it
+    else
+        out.truncate(end - out.constData());
+}
+
+} // namespace
+
 void StatementLease::bind(int index, const Value& value) {
+    // Texts and dates are bound as UTF-8 from the parameter's own buffer (SQLITE_STATIC): SQLite
+    // reads them there until they are bound anew or the lease clears its bindings.
+    auto bindHeld = [&](Held& h) {
+        return sqlite3_bind_text64(stmt_, index, h.bytes.constData(),
+                                   static_cast<sqlite3_uint64>(h.bytes.size()), SQLITE_STATIC, SQLITE_UTF8);
+    };
     int rc = SQLITE_OK;
     switch (value.type()) {
     case Value::Type::Null:
@@ -136,28 +170,38 @@ void StatementLease::bind(int index, const Value& value) {
             rc = sqlite3_bind_double(stmt_, index, m.toDouble());
         break;
     }
-    case Value::Type::Text: {
-        const QByteArray utf8 = value.toString().toUtf8();
-        rc = sqlite3_bind_text64(stmt_, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        break;
-    }
+    case Value::Type::Text:
     case Value::Type::Date: {
-        char text[20];
-        const int n = formatDate(text, value.toDate(), nullptr);
-        rc = sqlite3_bind_text64(stmt_, index, text, n, SQLITE_TRANSIENT, SQLITE_UTF8);
+        Held& h = holder(index);
+        if (!(h.source == value)) {
+            h.source = Value();
+            if (value.type() == Value::Type::Text) {
+                writeUtf8(h.bytes, value.toString());
+            } else {
+                h.bytes.resize(10);
+                h.bytes.truncate(formatDate(h.bytes.data(), value.toDate(), nullptr));
+            }
+            h.source = value;
+        }
+        rc = bindHeld(h);
         break;
     }
     case Value::Type::DateTime: {
-        char text[20];
+        Held& h = holder(index);
+        h.source = Value();
         const QDateTime dt = value.toDateTime();
         const QTime t = dt.time();
-        const int n = formatDate(text, dt.date(), &t);
-        rc = sqlite3_bind_text64(stmt_, index, text, n, SQLITE_TRANSIENT, SQLITE_UTF8);
+        h.bytes.resize(19);
+        h.bytes.truncate(formatDate(h.bytes.data(), dt.date(), &t));
+        rc = bindHeld(h);
         break;
     }
     case Value::Type::Blob: {
-        const QByteArray bytes = value.toBlob();
-        rc = sqlite3_bind_blob64(stmt_, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+        Held& h = holder(index);
+        h.source = Value();
+        h.bytes = value.toBlob(); // shares the value's bytes
+        rc = sqlite3_bind_blob64(stmt_, index, h.bytes.constData(),
+                                 static_cast<sqlite3_uint64>(h.bytes.size()), SQLITE_STATIC);
         break;
     }
     }

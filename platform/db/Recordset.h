@@ -73,7 +73,11 @@ private:
     struct EditState;
 
     size_t rowCount() const { return fields_.empty() ? 0 : values_.size() / fields_.size(); }
-    void checkCurrent() const;
+    void checkCurrent() const {
+        if (position_ < 0 || eof())
+            noCurrentRecord();
+    }
+    [[noreturn]] static void noCurrentRecord();
     int requireField(QStringView name) const;
     QString insertStatement(const QString& table, const std::vector<int>& changed) const;
     QString updateStatement(const QString& table, const std::vector<int>& changed) const;
