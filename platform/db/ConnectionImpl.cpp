@@ -2,6 +2,8 @@
 
 #include "platform/db/JetSql.h"
 
+#include <cstring>
+#include <stdexcept>
 #include <QStringEncoder>
 
 namespace db {
@@ -67,10 +69,12 @@ bool parseIsoDate(const unsigned char* p, int n, QDate* date, QTime* time) {
     if ((n != 10 && n != 19) || p[4] != '-' || p[7] != '-' || !digits(0, 4, &y) || !digits(5, 2, &mo) ||
         !digits(8, 2, &d))
         return false;
-    if (n == 19 && (p[10] != ' ' || p[13] != ':' || p[16] != ':' || !digits(11, 2, &h) ||
-                    !digits(14, 2, &mi) || !digits(17, 2, &s)))
-        return false;
     *date = QDate(y, mo, d);
+    if (n == 10)
+        return date->isValid();
+    if (p[10] != ' ' || p[13] != ':' || p[16] != ':' || !digits(11, 2, &h) || !digits(14, 2, &mi) ||
+        !digits(17, 2, &s))
+        return false;
     *time = QTime(h, mi, s);
     return date->isValid() && time->isValid();
 }
@@ -232,58 +236,142 @@ bool StatementLease::step() {
     owner_->fail(QStringLiteral("The database refused the statement"), sql_, rc);
 }
 
-Value StatementLease::column(int i, ColumnType type, int storage) const {
-    if (storage == SQLITE_NULL)
-        return Value();
+Value StatementLease::fromText(ColumnType type, const char* utf8, int size) {
     auto text = [&] {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
-                                 sqlite3_column_bytes(stmt_, i));
+        return QString::fromUtf8(utf8, size);
     };
     switch (type) {
     case ColumnType::Currency:
-        try {
-            if (storage == SQLITE_INTEGER)
-                return Money::fromWhole(sqlite3_column_int64(stmt_, i));
-            if (storage == SQLITE_FLOAT)
-                return Money::fromDouble(sqlite3_column_double(stmt_, i));
-        } catch (const std::range_error&) {
-            break; // beyond what an amount can hold: the stored number as it stands
-        }
         if (auto m = Money::parse(text()))
             return *m;
-        return text();
-    case ColumnType::DateTime:
-        if (storage == SQLITE_TEXT) {
-            const int bytes = sqlite3_column_bytes(stmt_, i);
-            QDate date;
-            QTime time;
-            if (parseIsoDate(sqlite3_column_text(stmt_, i), bytes, &date, &time))
-                return bytes == 10 ? Value(date) : Value(QDateTime(date, time));
-            const QString t = text();
-            bool hasTime = false;
-            const QDateTime dt = parseDateTimeText(t, &hasTime);
-            if (dt.isValid())
-                return bytes <= 10 ? Value(dt.date()) : Value(dt);
-            return t;
-        }
         break;
-    case ColumnType::YesNo:
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-            return sqlite3_column_double(stmt_, i) != 0.0;
-        break;
+    case ColumnType::DateTime: {
+        QDate date;
+        QTime time;
+        if (parseIsoDate(reinterpret_cast<const unsigned char*>(utf8), size, &date, &time))
+            return size == 10 ? Value(date) : Value(QDateTime(date, time));
+        const QString t = text();
+        bool hasTime = false;
+        const QDateTime dt = parseDateTimeText(t, &hasTime);
+        if (dt.isValid())
+            return size <= 10 ? Value(dt.date()) : Value(dt);
+        return t;
+    }
     default:
         break;
     }
+    return text();
+}
+
+Value StatementLease::column(int i, ColumnType type, int storage) const {
     switch (storage) {
-    case SQLITE_INTEGER:
-        return static_cast<long long>(sqlite3_column_int64(stmt_, i));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt_, i);
+    case SQLITE_NULL:
+        return Value();
+    case SQLITE_TEXT:
+        return fromText(type, reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
+                        sqlite3_column_bytes(stmt_, i));
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)),
                           sqlite3_column_bytes(stmt_, i));
     default:
-        return text();
+        break;
+    }
+    // A number: an amount or yes/no by the column's type, otherwise as stored.
+    const bool whole = storage == SQLITE_INTEGER;
+    try {
+        if (type == ColumnType::Currency)
+            return whole ? Money::fromWhole(sqlite3_column_int64(stmt_, i))
+                         : Money::fromDouble(sqlite3_column_double(stmt_, i));
+    } catch (const std::range_error&) {
+        // beyond what an amount can hold: the stored number as it stands
+    }
+    if (type == ColumnType::YesNo)
+        return sqlite3_column_double(stmt_, i) != 0.0;
+    if (whole)
+        return static_cast<long long>(sqlite3_column_int64(stmt_, i));
+    return sqlite3_column_double(stmt_, i);
+}
+
+// ---- RowReader ----
+
+RowReader::RowReader(const StatementLease& stmt, const std::vector<ColumnType>& types, int firstColumn)
+    : stmt_(stmt), first_(firstColumn) {
+    columns_.resize(types.size());
+    for (size_t i = 0; i < types.size(); ++i)
+        columns_[i].type = types[i];
+}
+
+namespace {
+
+// The stored number as an amount; beyond what an amount can hold, the number as it stands.
+template <class Number, class ToMoney>
+void appendAmount(std::vector<Value>& values, Number stored, ToMoney toMoney) {
+    try {
+        values.emplace_back(toMoney());
+    } catch (const std::range_error&) {
+        values.emplace_back(stored);
+    }
+}
+
+} // namespace
+
+void RowReader::appendRow(std::vector<Value>& values) {
+    sqlite3_stmt* s = stmt_.get();
+    int i = first_;
+    for (Column& c : columns_) {
+        switch (sqlite3_column_type(s, i)) {
+        case SQLITE_NULL:
+            values.emplace_back();
+            break;
+        case SQLITE_INTEGER: {
+            const long long v = sqlite3_column_int64(s, i);
+            if (c.type == ColumnType::YesNo)
+                values.emplace_back(v != 0);
+            else if (c.type == ColumnType::Currency)
+                appendAmount(values, v, [&] { return Money::fromWhole(v); });
+            else
+                values.emplace_back(v);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(s, i);
+            if (c.type == ColumnType::YesNo)
+                values.emplace_back(v != 0.0);
+            else if (c.type == ColumnType::Currency)
+                appendAmount(values, v, [&] { return Money::fromDouble(v); });
+            else
+                values.emplace_back(v);
+            break;
+        }
+        case SQLITE_TEXT: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            const int size = sqlite3_column_bytes(s, i);
+            if (!c.hasText || static_cast<size_t>(size) != c.text.size() ||
+                std::memcmp(text, c.text.data(), static_cast<size_t>(size)) != 0) {
+                Value v = StatementLease::fromText(c.type, text, size);
+                c.kind = v.type();
+                if (c.kind == Value::Type::Text)
+                    c.string = v.toString();
+                else if (c.kind == Value::Type::Date)
+                    c.date = v.toDate();
+                else
+                    c.other = std::move(v);
+                c.text.assign(text, static_cast<size_t>(size));
+                c.hasText = true;
+            }
+            if (c.kind == Value::Type::Text)
+                values.emplace_back(c.string);
+            else if (c.kind == Value::Type::Date)
+                values.emplace_back(c.date);
+            else
+                values.push_back(c.other);
+            break;
+        }
+        default:
+            values.push_back(stmt_.column(i, c.type, SQLITE_BLOB));
+            break;
+        }
+        ++i;
     }
 }
 

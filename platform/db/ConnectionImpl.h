@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QString>
 #include <sqlite3.h>
+#include <string>
 #include <vector>
 
 namespace db {
@@ -76,6 +77,8 @@ public:
     Value column(int i, ColumnType type) const { return column(i, type, sqlite3_column_type(stmt_, i)); }
     // The same when the caller has asked for the value's storage class (SQLITE_TEXT, …) already.
     Value column(int i, ColumnType type, int storage) const;
+    // A stored text (UTF-8, `size` bytes) converted as a column of `type` reads it.
+    static Value fromText(ColumnType type, const char* text, int size);
 
 private:
     ConnectionImpl* owner_;
@@ -90,6 +93,34 @@ private:
     std::vector<Held> held_; // by parameter index - 1
 
     Held& holder(int index);
+};
+
+// Reads the rows of a statement into a recordset's values, each column converted by its declared
+// type and every value made in place. Consecutive rows often hold the same text (a series' currency,
+// place, creditor, amount in words and dates): such a value shares the one read for the row above
+// instead of being decoded again.
+class RowReader {
+public:
+    // Reads the columns from `firstColumn` on, one for each of `types`.
+    RowReader(const StatementLease& stmt, const std::vector<ColumnType>& types, int firstColumn = 0);
+    // Appends the current row.
+    void appendRow(std::vector<Value>& values);
+
+private:
+    // The text read last in a column and the value it gave: texts and dates kept as themselves, so
+    // that a repeat is made straight from them.
+    struct Column {
+        ColumnType type;
+        bool hasText = false;
+        std::string text;
+        Value::Type kind = Value::Type::Null;
+        QString string;
+        QDate date;
+        Value other;
+    };
+    const StatementLease& stmt_;
+    int first_;
+    std::vector<Column> columns_;
 };
 
 struct ConnectionImpl {

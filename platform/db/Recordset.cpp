@@ -82,12 +82,10 @@ const Value& Recordset::value(QStringView name) const {
     return values_[position_ * fields_.size() + requireField(name)];
 }
 
-const Value& Recordset::valueAt(int row, int index) const {
+void Recordset::outsideRecordset(int row, int index) const {
     field(index);
-    if (row < 0 || static_cast<size_t>(row) >= rowCount())
-        throw RecordsetStateError(
-            QStringLiteral("Row %1 is outside the recordset (%2 rows)").arg(row).arg(rowCount()));
-    return values_[row * fields_.size() + index];
+    throw RecordsetStateError(
+        QStringLiteral("Row %1 is outside the recordset (%2 rows)").arg(row).arg(rowCount()));
 }
 
 void Recordset::addNew() {
