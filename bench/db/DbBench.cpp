@@ -1,20 +1,19 @@
 // The data layer against bare SQLite on the same database and the same statements:
 //   ReadNotes:    10 000 notes read through a Recordset / a bare sqlite3_step loop reading every value
 //                 in place
-//   InsertSeries: a 360-note series inserted in one transaction / bare prepared inserts
+//   InsertSeries: a 360-note series inserted in one transaction / the same rows bound bare into one
+//                 INSERT prepared for the series
 
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionText.h"
 #include "setup/Schema.h"
 
+#include <benchmark/benchmark.h>
+#include <cmath>
 #include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
-
-#include <cmath>
 #include <string>
 
 namespace {
@@ -169,7 +168,8 @@ void insertLayer(benchmark::State& state) {
 
 // "YYYY-MM-DD", the form the layer stores a date in, without a terminating zero.
 void isoDate(char (&out)[10], QDate d) {
-    const int parts[] = {d.year(), d.month(), d.day()};
+    int parts[3];
+    d.getDate(&parts[0], &parts[1], &parts[2]);
     const int widths[] = {4, 2, 2};
     char* p = out;
     for (int k = 0; k < 3; ++k) {
@@ -181,18 +181,18 @@ void isoDate(char (&out)[10], QDate d) {
     }
 }
 
-// The same series bound bare into one prepared INSERT: the texts in place, the dates written as the
-// layer writes them.
+// The same series bound bare into one INSERT, prepared for the series as the program prepares it for
+// each series it saves: the texts in place, the dates written and the amounts given as the layer
+// writes them.
 void insertBaseline(benchmark::State& state) {
     Bare bare(database().file);
-    const char* sql =
-        "INSERT INTO TBLSENETLER (GENEL_ID, ID, TAKIP_NO, SENET_THR, VEDE_THR, DUZENLEME_THR, PARA_BIRIMI, TUTAR, "
-        "\"Not\", ODEME_DURUM, TUTAR_YAZILI, IL, Com1, Com2, Com3, Com4, ALACAKLI, Senet_No) "
-        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(bare.db, sql, -1, &stmt, nullptr);
+    const char* sql = "INSERT INTO TBLSENETLER (GENEL_ID, ID, TAKIP_NO, SENET_THR, VEDE_THR, DUZENLEME_THR, "
+                      "PARA_BIRIMI, TUTAR, \"Not\", ODEME_DURUM, TUTAR_YAZILI, IL, Com1, Com2, Com3, Com4, "
+                      "ALACAKLI, Senet_No) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
     for (auto _ : state) {
         sqlite3_exec(bare.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(bare.db, sql, -1, &stmt, nullptr);
         const QDate date(2024, 3, 1);
         char issued[10], due[10];
         isoDate(issued, date);
@@ -205,7 +205,7 @@ void insertBaseline(benchmark::State& state) {
             sqlite3_bind_text(stmt, 5, due, sizeof due, SQLITE_STATIC);
             sqlite3_bind_text(stmt, 6, issued, sizeof issued, SQLITE_STATIC);
             sqlite3_bind_text(stmt, 7, "TL", -1, SQLITE_STATIC);
-            sqlite3_bind_double(stmt, 8, 250.0 + (100000 + i) / 10000.0);
+            sqlite3_bind_double(stmt, 8, static_cast<double>(2500000 + 100000 + i) / 10000);
             sqlite3_bind_text(stmt, 9, "", -1, SQLITE_STATIC);
             sqlite3_bind_int(stmt, 10, 0);
             sqlite3_bind_text(stmt, 11, "  İkiYüzElli.TL ", -1, SQLITE_STATIC);
@@ -219,9 +219,9 @@ void insertBaseline(benchmark::State& state) {
             sqlite3_step(stmt);
             sqlite3_reset(stmt);
         }
+        sqlite3_finalize(stmt);
         sqlite3_exec(bare.db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    sqlite3_finalize(stmt);
 }
 
 } // namespace

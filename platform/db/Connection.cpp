@@ -110,35 +110,6 @@ std::shared_ptr<ConnectionImpl> openFile(const QString& file, bool readOnly, boo
 // The most rows a query makes room for before it has read them.
 constexpr size_t MaxReservedRows = 100000;
 
-// The text of one column in the row read last, with the value it gave. Consecutive rows often hold
-// the same text (a series' currency, place, creditor, amount in words and dates): such a value
-// shares the one read for the row above instead of being decoded and stored again.
-class RepeatedText {
-public:
-    // Appends column `i` of the current row to `values`.
-    void append(std::vector<Value>& values, const StatementLease& stmt, int i, ColumnType type) {
-        sqlite3_stmt* s = stmt.get();
-        const int storage = sqlite3_column_type(s, i);
-        if (storage != SQLITE_TEXT) {
-            values.push_back(stmt.column(i, type, storage));
-            return;
-        }
-        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-        const size_t size = static_cast<size_t>(sqlite3_column_bytes(s, i));
-        if (!valid_ || size != bytes_.size() || std::memcmp(text, bytes_.data(), size) != 0) {
-            value_ = stmt.column(i, type, storage);
-            bytes_.assign(text, size);
-            valid_ = true;
-        }
-        values.push_back(value_);
-    }
-
-private:
-    std::string bytes_;
-    Value value_;
-    bool valid_ = false;
-};
-
 // A name in the program's dialect, where "…" would be a string.
 QString jetIdentifier(const QString& name) {
     if (name.contains(QLatin1Char(']')))
@@ -237,10 +208,13 @@ Recordset Connection::query(const QString& sql, const Params& params) {
     // Room for as many rows as the statement gave last time (a grid is refilled by the same
     // statement again and again), so that the values are not moved while the result grows.
     rs.values_.reserve(std::min<size_t>(stmt.lastRowCount(), MaxReservedRows) * static_cast<size_t>(n));
-    std::vector<RepeatedText> above(static_cast<size_t>(n));
+    std::vector<ColumnType> types;
+    types.reserve(static_cast<size_t>(n));
+    for (const FieldInfo& f : rs.fields_)
+        types.push_back(f.type);
+    RowReader reader(stmt, types);
     while (stmt.step())
-        for (int i = 0; i < n; ++i)
-            above[static_cast<size_t>(i)].append(rs.values_, stmt, i, rs.fields_[i].type);
+        reader.appendRow(rs.values_);
     if (n > 0)
         stmt.setLastRowCount(rs.values_.size() / static_cast<size_t>(n));
     return rs;
@@ -269,12 +243,13 @@ Recordset Connection::openForUpdate(const QString& table, const QString& conditi
     auto edit = std::make_shared<Recordset::EditState>();
     edit->connection = impl_;
     edit->table = info.name;
+    RowReader reader(stmt, info.types, 1);
     while (stmt.step()) {
         edit->rowids.push_back(sqlite3_column_int64(stmt.get(), 0));
-        for (int i = 0; i < n; ++i)
-            rs.values_.push_back(stmt.column(i + 1, info.types[i]));
+        reader.appendRow(rs.values_);
     }
     edit->dirty.assign(n, false);
+    edit->followingField.assign(n + 1, -1);
     rs.edit_ = std::move(edit);
     return rs;
 }

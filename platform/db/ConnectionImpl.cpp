@@ -2,6 +2,10 @@
 
 #include "platform/db/JetSql.h"
 
+#include <cstring>
+#include <stdexcept>
+#include <QStringEncoder>
+
 namespace db {
 
 namespace {
@@ -31,11 +35,13 @@ int formatDate(char* out, QDate d, const QTime* t) {
             value /= 10;
         }
     };
-    put(out, d.year(), 4);
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    put(out, year, 4);
     out[4] = '-';
-    put(out + 5, d.month(), 2);
+    put(out + 5, month, 2);
     out[7] = '-';
-    put(out + 8, d.day(), 2);
+    put(out + 8, day, 2);
     if (!t)
         return 10;
     out[10] = ' ';
@@ -63,10 +69,12 @@ bool parseIsoDate(const unsigned char* p, int n, QDate* date, QTime* time) {
     if ((n != 10 && n != 19) || p[4] != '-' || p[7] != '-' || !digits(0, 4, &y) || !digits(5, 2, &mo) ||
         !digits(8, 2, &d))
         return false;
-    if (n == 19 && (p[10] != ' ' || p[13] != ':' || p[16] != ':' || !digits(11, 2, &h) ||
-                    !digits(14, 2, &mi) || !digits(17, 2, &s)))
-        return false;
     *date = QDate(y, mo, d);
+    if (n == 10)
+        return date->isValid();
+    if (p[10] != ' ' || p[13] != ':' || p[16] != ':' || !digits(11, 2, &h) || !digits(14, 2, &mi) ||
+        !digits(17, 2, &s))
+        return false;
     *time = QTime(h, mi, s);
     return date->isValid() && time->isValid();
 }
@@ -112,7 +120,37 @@ StatementLease::~StatementLease() {
         owner_->releaseStatement(stmt_, cached_);
 }
 
+StatementLease::Held& StatementLease::holder(int index) {
+    if (held_.empty())
+        held_.resize(static_cast<size_t>(sqlite3_bind_parameter_count(stmt_)));
+    if (index < 1 || static_cast<size_t>(index) > held_.size())
+        throw StatementError(QStringLiteral("The statement has fewer parameters (?) than values were given"),
+                             sql_, SQLITE_RANGE);
+    return held_[static_cast<size_t>(index) - 1];
+}
+
+namespace {
+
+// `text` as UTF-8 into `out`, whose buffer is reused.
+void writeUtf8(QByteArray& out, const QString& text) {
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    out.resize(utf8.requiredSpace(text.size()));
+    const char* end = utf8.appendToBuffer(out.data(), text);
+    if (utf8.hasError())
+        out = text.toUtf8(); // a broken surrogate pair: written as QString::toUtf8 writes it
+    else
+        out.truncate(end - out.constData());
+}
+
+} // namespace
+
 void StatementLease::bind(int index, const Value& value) {
+    // Texts and dates are bound as UTF-8 from the parameter's own buffer (SQLITE_STATIC): SQLite
+    // reads them there until they are bound anew or the lease clears its bindings.
+    auto bindHeld = [&](Held& h) {
+        return sqlite3_bind_text64(stmt_, index, h.bytes.constData(),
+                                   static_cast<sqlite3_uint64>(h.bytes.size()), SQLITE_STATIC, SQLITE_UTF8);
+    };
     int rc = SQLITE_OK;
     switch (value.type()) {
     case Value::Type::Null:
@@ -136,28 +174,38 @@ void StatementLease::bind(int index, const Value& value) {
             rc = sqlite3_bind_double(stmt_, index, m.toDouble());
         break;
     }
-    case Value::Type::Text: {
-        const QByteArray utf8 = value.toString().toUtf8();
-        rc = sqlite3_bind_text64(stmt_, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        break;
-    }
+    case Value::Type::Text:
     case Value::Type::Date: {
-        char text[20];
-        const int n = formatDate(text, value.toDate(), nullptr);
-        rc = sqlite3_bind_text64(stmt_, index, text, n, SQLITE_TRANSIENT, SQLITE_UTF8);
+        Held& h = holder(index);
+        if (!(h.source == value)) {
+            h.source = Value();
+            if (value.type() == Value::Type::Text) {
+                writeUtf8(h.bytes, value.toString());
+            } else {
+                h.bytes.resize(10);
+                h.bytes.truncate(formatDate(h.bytes.data(), value.toDate(), nullptr));
+            }
+            h.source = value;
+        }
+        rc = bindHeld(h);
         break;
     }
     case Value::Type::DateTime: {
-        char text[20];
+        Held& h = holder(index);
+        h.source = Value();
         const QDateTime dt = value.toDateTime();
         const QTime t = dt.time();
-        const int n = formatDate(text, dt.date(), &t);
-        rc = sqlite3_bind_text64(stmt_, index, text, n, SQLITE_TRANSIENT, SQLITE_UTF8);
+        h.bytes.resize(19);
+        h.bytes.truncate(formatDate(h.bytes.data(), dt.date(), &t));
+        rc = bindHeld(h);
         break;
     }
     case Value::Type::Blob: {
-        const QByteArray bytes = value.toBlob();
-        rc = sqlite3_bind_blob64(stmt_, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+        Held& h = holder(index);
+        h.source = Value();
+        h.bytes = value.toBlob(); // shares the value's bytes
+        rc = sqlite3_bind_blob64(stmt_, index, h.bytes.constData(),
+                                 static_cast<sqlite3_uint64>(h.bytes.size()), SQLITE_STATIC);
         break;
     }
     }
@@ -188,58 +236,142 @@ bool StatementLease::step() {
     owner_->fail(QStringLiteral("The database refused the statement"), sql_, rc);
 }
 
-Value StatementLease::column(int i, ColumnType type, int storage) const {
-    if (storage == SQLITE_NULL)
-        return Value();
+Value StatementLease::fromText(ColumnType type, const char* utf8, int size) {
     auto text = [&] {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
-                                 sqlite3_column_bytes(stmt_, i));
+        return QString::fromUtf8(utf8, size);
     };
     switch (type) {
     case ColumnType::Currency:
-        try {
-            if (storage == SQLITE_INTEGER)
-                return Money::fromWhole(sqlite3_column_int64(stmt_, i));
-            if (storage == SQLITE_FLOAT)
-                return Money::fromDouble(sqlite3_column_double(stmt_, i));
-        } catch (const std::range_error&) {
-            break; // beyond what an amount can hold: the stored number as it stands
-        }
         if (auto m = Money::parse(text()))
             return *m;
-        return text();
-    case ColumnType::DateTime:
-        if (storage == SQLITE_TEXT) {
-            const int bytes = sqlite3_column_bytes(stmt_, i);
-            QDate date;
-            QTime time;
-            if (parseIsoDate(sqlite3_column_text(stmt_, i), bytes, &date, &time))
-                return bytes == 10 ? Value(date) : Value(QDateTime(date, time));
-            const QString t = text();
-            bool hasTime = false;
-            const QDateTime dt = parseDateTimeText(t, &hasTime);
-            if (dt.isValid())
-                return bytes <= 10 ? Value(dt.date()) : Value(dt);
-            return t;
-        }
         break;
-    case ColumnType::YesNo:
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-            return sqlite3_column_double(stmt_, i) != 0.0;
-        break;
+    case ColumnType::DateTime: {
+        QDate date;
+        QTime time;
+        if (parseIsoDate(reinterpret_cast<const unsigned char*>(utf8), size, &date, &time))
+            return size == 10 ? Value(date) : Value(QDateTime(date, time));
+        const QString t = text();
+        bool hasTime = false;
+        const QDateTime dt = parseDateTimeText(t, &hasTime);
+        if (dt.isValid())
+            return size <= 10 ? Value(dt.date()) : Value(dt);
+        return t;
+    }
     default:
         break;
     }
+    return text();
+}
+
+Value StatementLease::column(int i, ColumnType type, int storage) const {
     switch (storage) {
-    case SQLITE_INTEGER:
-        return static_cast<long long>(sqlite3_column_int64(stmt_, i));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt_, i);
+    case SQLITE_NULL:
+        return Value();
+    case SQLITE_TEXT:
+        return fromText(type, reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i)),
+                        sqlite3_column_bytes(stmt_, i));
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)),
                           sqlite3_column_bytes(stmt_, i));
     default:
-        return text();
+        break;
+    }
+    // A number: an amount or yes/no by the column's type, otherwise as stored.
+    const bool whole = storage == SQLITE_INTEGER;
+    try {
+        if (type == ColumnType::Currency)
+            return whole ? Money::fromWhole(sqlite3_column_int64(stmt_, i))
+                         : Money::fromDouble(sqlite3_column_double(stmt_, i));
+    } catch (const std::range_error&) {
+        // beyond what an amount can hold: the stored number as it stands
+    }
+    if (type == ColumnType::YesNo)
+        return sqlite3_column_double(stmt_, i) != 0.0;
+    if (whole)
+        return static_cast<long long>(sqlite3_column_int64(stmt_, i));
+    return sqlite3_column_double(stmt_, i);
+}
+
+// ---- RowReader ----
+
+RowReader::RowReader(const StatementLease& stmt, const std::vector<ColumnType>& types, int firstColumn)
+    : stmt_(stmt), first_(firstColumn) {
+    columns_.resize(types.size());
+    for (size_t i = 0; i < types.size(); ++i)
+        columns_[i].type = types[i];
+}
+
+namespace {
+
+// The stored number as an amount; beyond what an amount can hold, the number as it stands.
+template <class Number, class ToMoney>
+void appendAmount(std::vector<Value>& values, Number stored, ToMoney toMoney) {
+    try {
+        values.emplace_back(toMoney());
+    } catch (const std::range_error&) {
+        values.emplace_back(stored);
+    }
+}
+
+} // namespace
+
+void RowReader::appendRow(std::vector<Value>& values) {
+    sqlite3_stmt* s = stmt_.get();
+    int i = first_;
+    for (Column& c : columns_) {
+        switch (sqlite3_column_type(s, i)) {
+        case SQLITE_NULL:
+            values.emplace_back();
+            break;
+        case SQLITE_INTEGER: {
+            const long long v = sqlite3_column_int64(s, i);
+            if (c.type == ColumnType::YesNo)
+                values.emplace_back(v != 0);
+            else if (c.type == ColumnType::Currency)
+                appendAmount(values, v, [&] { return Money::fromWhole(v); });
+            else
+                values.emplace_back(v);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(s, i);
+            if (c.type == ColumnType::YesNo)
+                values.emplace_back(v != 0.0);
+            else if (c.type == ColumnType::Currency)
+                appendAmount(values, v, [&] { return Money::fromDouble(v); });
+            else
+                values.emplace_back(v);
+            break;
+        }
+        case SQLITE_TEXT: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            const int size = sqlite3_column_bytes(s, i);
+            if (!c.hasText || static_cast<size_t>(size) != c.text.size() ||
+                std::memcmp(text, c.text.data(), static_cast<size_t>(size)) != 0) {
+                Value v = StatementLease::fromText(c.type, text, size);
+                c.kind = v.type();
+                if (c.kind == Value::Type::Text)
+                    c.string = v.toString();
+                else if (c.kind == Value::Type::Date)
+                    c.date = v.toDate();
+                else
+                    c.other = std::move(v);
+                c.text.assign(text, static_cast<size_t>(size));
+                c.hasText = true;
+            }
+            if (c.kind == Value::Type::Text)
+                values.emplace_back(c.string);
+            else if (c.kind == Value::Type::Date)
+                values.emplace_back(c.date);
+            else
+                values.push_back(c.other);
+            break;
+        }
+        default:
+            values.push_back(stmt_.column(i, c.type, SQLITE_BLOB));
+            break;
+        }
+        ++i;
     }
 }
 

@@ -9,9 +9,11 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <QHash>
 #include <QString>
 #include <sqlite3.h>
+#include <string>
 #include <vector>
 
 namespace db {
@@ -39,6 +41,10 @@ QString quoteIdentifier(const QString& name);
 struct ConnectionImpl;
 
 // A prepared statement borrowed from the connection's cache; reset and returned when it goes away.
+// The bytes of bound texts, dates and blobs are held by the lease itself, one buffer per parameter
+// that is reused when the statement is bound again: SQLite reads them in place, and a value bound
+// from a temporary stays valid until the statement has run. A parameter bound again to the text or
+// date it was written from last time (a series repeats most of its fields) keeps its bytes.
 class StatementLease {
 public:
     StatementLease(ConnectionImpl* owner, sqlite3_stmt* stmt, bool cached, QString sql,
@@ -46,7 +52,7 @@ public:
         : owner_(owner), stmt_(stmt), cached_(cached), sql_(std::move(sql)), lastRowCount_(lastRowCount) {}
     StatementLease(StatementLease&& o) noexcept
         : owner_(o.owner_), stmt_(std::exchange(o.stmt_, nullptr)), cached_(o.cached_),
-          sql_(std::move(o.sql_)), lastRowCount_(o.lastRowCount_) {}
+          sql_(std::move(o.sql_)), lastRowCount_(o.lastRowCount_), held_(std::move(o.held_)) {}
     StatementLease(const StatementLease&) = delete;
     StatementLease& operator=(const StatementLease&) = delete;
     StatementLease& operator=(StatementLease&&) = delete;
@@ -58,6 +64,8 @@ public:
     void bindAll(const Params& params);
     // Steps once: true when a row is ready, false when done. Throws db::StatementError.
     bool step();
+    // Makes the statement ready to run again; its bindings stay until they are bound anew.
+    void rewind() { sqlite3_reset(stmt_); }
     // How many rows the statement gave the last time it was read to its end (0 the first time), so
     // that a reader can make room for about as many at once.
     std::size_t lastRowCount() const { return lastRowCount_ ? *lastRowCount_ : 0; }
@@ -69,6 +77,8 @@ public:
     Value column(int i, ColumnType type) const { return column(i, type, sqlite3_column_type(stmt_, i)); }
     // The same when the caller has asked for the value's storage class (SQLITE_TEXT, …) already.
     Value column(int i, ColumnType type, int storage) const;
+    // A stored text (UTF-8, `size` bytes) converted as a column of `type` reads it.
+    static Value fromText(ColumnType type, const char* text, int size);
 
 private:
     ConnectionImpl* owner_;
@@ -76,6 +86,41 @@ private:
     bool cached_;
     QString sql_;
     std::size_t* lastRowCount_;
+    struct Held {
+        Value source; // the text or date the bytes were written from; Null when they must be written
+        QByteArray bytes;
+    };
+    std::vector<Held> held_; // by parameter index - 1
+
+    Held& holder(int index);
+};
+
+// Reads the rows of a statement into a recordset's values, each column converted by its declared
+// type and every value made in place. Consecutive rows often hold the same text (a series' currency,
+// place, creditor, amount in words and dates): such a value shares the one read for the row above
+// instead of being decoded again.
+class RowReader {
+public:
+    // Reads the columns from `firstColumn` on, one for each of `types`.
+    RowReader(const StatementLease& stmt, const std::vector<ColumnType>& types, int firstColumn = 0);
+    // Appends the current row.
+    void appendRow(std::vector<Value>& values);
+
+private:
+    // The text read last in a column and the value it gave: texts and dates kept as themselves, so
+    // that a repeat is made straight from them.
+    struct Column {
+        ColumnType type;
+        bool hasText = false;
+        std::string text;
+        Value::Type kind = Value::Type::Null;
+        QString string;
+        QDate date;
+        Value other;
+    };
+    const StatementLease& stmt_;
+    int first_;
+    std::vector<Column> columns_;
 };
 
 struct ConnectionImpl {
@@ -95,6 +140,30 @@ struct ConnectionImpl {
     // Binds a value for a column of the given type, converting it as the column stores it.
     static Value convertForColumn(const Value& value, ColumnType type, const QString& table,
                                   const QString& column);
+    // True when `value` is already as a column of `type` holds it: convertForColumn would return it
+    // unchanged.
+    static bool holdsColumnType(const Value& value, ColumnType type) {
+        switch (value.type()) {
+        case Value::Type::Null:
+            return true;
+        case Value::Type::Bool:
+            return type == ColumnType::YesNo || type == ColumnType::Unknown;
+        case Value::Type::Int:
+            return type == ColumnType::Integer || type == ColumnType::Unknown;
+        case Value::Type::Double:
+            return type == ColumnType::Double || type == ColumnType::Unknown;
+        case Value::Type::Money:
+            return type == ColumnType::Currency || type == ColumnType::Unknown;
+        case Value::Type::Text:
+            return type == ColumnType::Text || type == ColumnType::Unknown;
+        case Value::Type::Date:
+        case Value::Type::DateTime:
+            return type == ColumnType::DateTime || type == ColumnType::Unknown;
+        case Value::Type::Blob:
+            return type == ColumnType::Blob || type == ColumnType::Unknown;
+        }
+        return false;
+    }
 
     void releaseStatement(sqlite3_stmt* stmt, bool cached);
 
@@ -112,15 +181,25 @@ private:
 
 // What an updatable recordset needs to write its rows back.
 struct Recordset::EditState {
-    std::shared_ptr<ConnectionImpl> connection;
+    // The statement that stores rows with one set of changed fields. A series of rows that set the
+    // same fields keeps the statement and its parameter buffers from row to row.
+    struct Writer {
+        std::vector<bool> fields;   // the changed fields it was made for
+        std::vector<int> positions; // their positions, in the order of its parameters
+        std::optional<StatementLease> statement;
+    };
+
+    std::shared_ptr<ConnectionImpl> connection; // outlives the writers' statements below
     QString table;
     std::vector<std::int64_t> rowids; // one per row; 0 for a row not stored yet
     std::vector<bool> dirty;          // fields of the current row changed since it was stored
     long dirtyRow = -1;               // the row that the dirty flags belong to
-    // The last INSERT and UPDATE texts with the fields they were made for: a series of rows that
-    // set the same fields reuses them.
-    std::vector<bool> insertFields, updateFields;
-    QString insertSql, updateSql;
+    // Where setValue looks first: the field that followed the one set last the previous time, as a
+    // series sets its fields in the same order row after row. By field position; the last entry
+    // stands for "no field set yet". -1 where nothing is known.
+    std::vector<int> followingField;
+    int lastField = -1;
+    Writer inserter, updater;
 };
 
 // Registers the collation TRNOCASE, the Turkish-aware like() and the exact sum()/total().

@@ -59,9 +59,8 @@ void Recordset::movePrevious() {
     --position_;
 }
 
-void Recordset::checkCurrent() const {
-    if (position_ < 0 || eof())
-        throw RecordsetStateError(QStringLiteral("Either BOF or EOF is True: there is no current record"));
+void Recordset::noCurrentRecord() {
+    throw RecordsetStateError(QStringLiteral("Either BOF or EOF is True: there is no current record"));
 }
 
 int Recordset::requireField(QStringView name) const {
@@ -83,12 +82,10 @@ const Value& Recordset::value(QStringView name) const {
     return values_[position_ * fields_.size() + requireField(name)];
 }
 
-const Value& Recordset::valueAt(int row, int index) const {
+void Recordset::outsideRecordset(int row, int index) const {
     field(index);
-    if (row < 0 || static_cast<size_t>(row) >= rowCount())
-        throw RecordsetStateError(
-            QStringLiteral("Row %1 is outside the recordset (%2 rows)").arg(row).arg(rowCount()));
-    return values_[row * fields_.size() + index];
+    throw RecordsetStateError(
+        QStringLiteral("Row %1 is outside the recordset (%2 rows)").arg(row).arg(rowCount()));
 }
 
 void Recordset::addNew() {
@@ -105,11 +102,21 @@ void Recordset::setValue(QStringView name, const Value& value) {
     if (!edit_)
         throw RecordsetStateError(QStringLiteral("The recordset is read-only"));
     checkCurrent();
-    const int i = requireField(name);
+    // The columns of one table differ in more than case, so a field spelt exactly as the name is the
+    // one requireField would find.
+    int& guess = edit_->followingField[edit_->lastField < 0 ? fields_.size() : edit_->lastField];
+    int i = guess;
+    if (i < 0 || fields_[i].name != name)
+        guess = i = requireField(name);
+    edit_->lastField = i;
     if (edit_->dirtyRow >= 0 && edit_->dirtyRow != position_)
         update();
-    values_[position_ * fields_.size() + i] =
-        ConnectionImpl::convertForColumn(value, fields_[i].type, edit_->table, fields_[i].name);
+    const FieldInfo& f = fields_[i];
+    Value& slot = values_[position_ * fields_.size() + i];
+    if (ConnectionImpl::holdsColumnType(value, f.type))
+        slot = value;
+    else
+        slot = ConnectionImpl::convertForColumn(value, f.type, edit_->table, f.name);
     edit_->dirty[i] = true;
     edit_->dirtyRow = position_;
 }
@@ -120,35 +127,37 @@ void Recordset::update() {
     const long row = edit_->dirtyRow >= 0 ? edit_->dirtyRow : position_;
     if (row < 0 || static_cast<size_t>(row) >= rowCount())
         throw RecordsetStateError(QStringLiteral("Either BOF or EOF is True: there is no current record"));
-    ConnectionImpl& c = *edit_->connection;
     const std::int64_t rowid = edit_->rowids[row];
-    std::vector<int> changed;
-    for (size_t i = 0; i < fields_.size(); ++i)
-        if (edit_->dirty[i])
-            changed.push_back(static_cast<int>(i));
-
-    if (rowid == 0) {
-        if (edit_->insertSql.isEmpty() || edit_->insertFields != edit_->dirty) {
-            edit_->insertFields = edit_->dirty;
-            edit_->insertSql = insertStatement(edit_->table, changed);
+    const bool insert = rowid == 0;
+    if (insert || edit_->dirtyRow >= 0) {
+        EditState::Writer& w = insert ? edit_->inserter : edit_->updater;
+        if (!w.statement || w.fields != edit_->dirty) {
+            w.statement.reset();
+            w.fields = edit_->dirty;
+            w.positions.clear();
+            for (size_t i = 0; i < fields_.size(); ++i)
+                if (edit_->dirty[i])
+                    w.positions.push_back(static_cast<int>(i));
+            w.statement.emplace(edit_->connection->prepare(insert
+                                                               ? insertStatement(edit_->table, w.positions)
+                                                               : updateStatement(edit_->table, w.positions)));
         }
-        auto stmt = c.prepare(edit_->insertSql);
-        for (size_t k = 0; k < changed.size(); ++k)
-            stmt.bind(static_cast<int>(k) + 1, values_[row * fields_.size() + changed[k]]);
+        StatementLease& stmt = *w.statement;
+        // Ready for the next row however this one ends.
+        struct RewindAfter {
+            StatementLease& s;
+            ~RewindAfter() { s.rewind(); }
+        } rewindAfter{stmt};
+        const Value* values = values_.data() + row * static_cast<long>(fields_.size());
+        int k = 0;
+        for (const int i : w.positions)
+            stmt.bind(++k, values[i]);
+        if (!insert)
+            stmt.bind(++k, static_cast<long long>(rowid));
         while (stmt.step()) {
         }
-        edit_->rowids[row] = sqlite3_last_insert_rowid(c.db.get());
-    } else if (!changed.empty()) {
-        if (edit_->updateSql.isEmpty() || edit_->updateFields != edit_->dirty) {
-            edit_->updateFields = edit_->dirty;
-            edit_->updateSql = updateStatement(edit_->table, changed);
-        }
-        auto stmt = c.prepare(edit_->updateSql);
-        for (size_t k = 0; k < changed.size(); ++k)
-            stmt.bind(static_cast<int>(k) + 1, values_[row * fields_.size() + changed[k]]);
-        stmt.bind(static_cast<int>(changed.size()) + 1, static_cast<long long>(rowid));
-        while (stmt.step()) {
-        }
+        if (insert)
+            edit_->rowids[row] = sqlite3_last_insert_rowid(edit_->connection->db.get());
     }
     edit_->dirty.assign(fields_.size(), false);
     edit_->dirtyRow = -1;

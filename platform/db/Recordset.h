@@ -59,7 +59,12 @@ public:
     const Value& value(QStringView name) const;
     const Value& operator[](QStringView name) const { return value(name); }
     // A value of any row.
-    const Value& valueAt(int row, int index) const;
+    const Value& valueAt(int row, int index) const {
+        const size_t at = static_cast<size_t>(row) * fields_.size() + static_cast<size_t>(index);
+        if (row < 0 || index < 0 || static_cast<size_t>(index) >= fields_.size() || at >= values_.size())
+            outsideRecordset(row, index);
+        return values_[at];
+    }
 
     // Editing (recordsets from Connection::openForUpdate only; others throw db::RecordsetStateError).
     bool isUpdatable() const { return edit_ != nullptr; }
@@ -73,7 +78,12 @@ private:
     struct EditState;
 
     size_t rowCount() const { return fields_.empty() ? 0 : values_.size() / fields_.size(); }
-    void checkCurrent() const;
+    void checkCurrent() const {
+        if (position_ < 0 || eof())
+            noCurrentRecord();
+    }
+    [[noreturn]] static void noCurrentRecord();
+    [[noreturn]] void outsideRecordset(int row, int index) const;
     int requireField(QStringView name) const;
     QString insertStatement(const QString& table, const std::vector<int>& changed) const;
     QString updateStatement(const QString& table, const std::vector<int>& changed) const;

@@ -45,7 +45,25 @@ std::int64_t roundHalfEven(double d, const Value& v) {
     return static_cast<std::int64_t>(std::nearbyint(d)); // default rounding mode: to nearest, ties even
 }
 
+// A plain whole number of up to 15 digits ("0", "-12"), the common case, read without the general
+// parser; such a number is exact in a double.
+std::optional<double> parsePlainWhole(QStringView text) {
+    const qsizetype sign = !text.isEmpty() && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
+    if (text.size() == sign || text.size() - sign > 15)
+        return std::nullopt;
+    double v = 0;
+    for (qsizetype i = sign; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        v = v * 10 + (c - u'0');
+    }
+    return text[0] == u'-' ? -v : v;
+}
+
 std::optional<double> parseNumber(QStringView text) {
+    if (auto plain = parsePlainWhole(text))
+        return plain;
     QString t = text.trimmed().toString();
     if (t.isEmpty())
         return std::nullopt;

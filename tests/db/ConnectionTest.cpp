@@ -1,11 +1,13 @@
 #include "platform/db/Connection.h"
+
 #include "platform/db/ConnectionText.h"
 #include "platform/db/Errors.h"
 #include "tests/support/FileModes.h"
 
-#include <QTemporaryDir>
-
+#include <array>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
+#include <vector>
 
 namespace {
 
@@ -21,9 +23,9 @@ protected:
         file = dir.filePath(QStringLiteral("t.mdb"));
         db::Connection c = db::Connection::create(file, QStringLiteral("pw"));
         c.execute(QStringLiteral("CREATE TABLE K (ID INTEGER PRIMARY KEY, B_ADI TEXT COLLATE TRNOCASE)"));
-        c.execute(QStringLiteral(
-            "CREATE TABLE N (GENEL_ID INTEGER, ID INTEGER, TAKIP_NO INTEGER, VEDE_THR DATETIME, TUTAR CURRENCY, "
-            "\"Not\" TEXT COLLATE TRNOCASE, ODEME_DURUM YESNO)"));
+        c.execute(QStringLiteral("CREATE TABLE N (GENEL_ID INTEGER, ID INTEGER, TAKIP_NO INTEGER, VEDE_THR "
+                                 "DATETIME, TUTAR CURRENCY, "
+                                 "\"Not\" TEXT COLLATE TRNOCASE, ODEME_DURUM YESNO)"));
         conn = db::Connection::open(connectionText(file, QStringLiteral("pw")));
     }
     QTemporaryDir dir;
@@ -49,20 +51,27 @@ TEST_F(ConnectionTest, WrongPasswordAndMissingFileAreRefusedClearly) {
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(8192, 'x'));
     junk.close();
-    EXPECT_THROW(db::Connection::open(connectionText(junk.fileName(), QStringLiteral("pw"))), db::ConnectionError);
+    EXPECT_THROW(db::Connection::open(connectionText(junk.fileName(), QStringLiteral("pw"))),
+                 db::ConnectionError);
 }
 
 TEST_F(ConnectionTest, DueDateEqualToALiteralIsIncluded) {
-    conn.insertRow(QStringLiteral("N"), {{"GENEL_ID", 1}, {"VEDE_THR", QDate(2011, 3, 5)}, {"ODEME_DURUM", "0"}});
-    conn.insertRow(QStringLiteral("N"), {{"GENEL_ID", 1}, {"VEDE_THR", QDate(2011, 3, 6)}, {"ODEME_DURUM", "0"}});
-    conn.insertRow(QStringLiteral("N"), {{"GENEL_ID", 1}, {"VEDE_THR", QDate(2011, 3, 4)}, {"ODEME_DURUM", "1"}});
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Count(*) FROM N WHERE VEDE_THR <= #   03/05/2011  #")).toInt(), 2);
+    conn.insertRow(QStringLiteral("N"),
+                   {{"GENEL_ID", 1}, {"VEDE_THR", QDate(2011, 3, 5)}, {"ODEME_DURUM", "0"}});
+    conn.insertRow(QStringLiteral("N"),
+                   {{"GENEL_ID", 1}, {"VEDE_THR", QDate(2011, 3, 6)}, {"ODEME_DURUM", "0"}});
+    conn.insertRow(QStringLiteral("N"),
+                   {{"GENEL_ID", 1}, {"VEDE_THR", QDate(2011, 3, 4)}, {"ODEME_DURUM", "1"}});
+    EXPECT_EQ(
+        conn.scalar(QStringLiteral("SELECT Count(*) FROM N WHERE VEDE_THR <= #   03/05/2011  #")).toInt(), 2);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Count(*) FROM N WHERE VEDE_THR = #3/5/2011#")).toInt(), 1);
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Count(*) FROM N WHERE ODEME_DURUM = 0 AND VEDE_THR <= #03/05/2011#"))
+    EXPECT_EQ(conn.scalar(QStringLiteral(
+                              "SELECT Count(*) FROM N WHERE ODEME_DURUM = 0 AND VEDE_THR <= #03/05/2011#"))
                   .toInt(),
               1);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Count(*) FROM N WHERE ODEME_DURUM = True")).toInt(), 1);
-    const db::Recordset rs = conn.query(QStringLiteral("SELECT VEDE_THR, ODEME_DURUM FROM N WHERE ODEME_DURUM = 1"));
+    const db::Recordset rs =
+        conn.query(QStringLiteral("SELECT VEDE_THR, ODEME_DURUM FROM N WHERE ODEME_DURUM = 1"));
     EXPECT_EQ(rs.value(0).toDate(), QDate(2011, 3, 4));
     EXPECT_EQ(rs.value(1).type(), db::Value::Type::Bool);
 }
@@ -84,8 +93,8 @@ TEST_F(ConnectionTest, TurkishNamesCompareAndSearchWithoutCase) {
     QStringList order;
     for (int r = 0; r < rs.recordCount(); ++r)
         order << rs.valueAt(r, 0).toString();
-    EXPECT_EQ(order, (QStringList{QStringLiteral("ali veli"), QStringLiteral("ILGAZ TURİZM"), QStringLiteral("Ilgın Çetin"),
-                                  QStringLiteral("MEHMET ŞAHİN")}));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("ali veli"), QStringLiteral("ILGAZ TURİZM"),
+                                  QStringLiteral("Ilgın Çetin"), QStringLiteral("MEHMET ŞAHİN")}));
 }
 
 TEST_F(ConnectionTest, MoneySumsStayExact) {
@@ -106,7 +115,8 @@ TEST_F(ConnectionTest, MoneySumsStayExact) {
     EXPECT_EQ(sum.toMoney(), db::Money::parse(u"99999999999.99").value()) << sum.toString().toStdString();
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Total(TUTAR) FROM N WHERE GENEL_ID < 7")).toMoney().units(),
               200000LL * 500);
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Sum(GENEL_ID) FROM N WHERE GENEL_ID = 99")).type(), db::Value::Type::Int);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Sum(GENEL_ID) FROM N WHERE GENEL_ID = 99")).type(),
+              db::Value::Type::Int);
     EXPECT_TRUE(conn.scalar(QStringLiteral("SELECT Sum(TUTAR) FROM N WHERE 0")).isNull());
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Total(TUTAR) FROM N WHERE 0")).toDouble(), 0.0);
     // A moving window takes each amount out again exactly: the last row's window holds two amounts.
@@ -145,7 +155,8 @@ TEST_F(ConnectionTest, RowsWithoutAUniqueKeyAreAddressedOneByOne) {
         for (int i = 1; i <= 3; ++i)
             conn.insertRow(QStringLiteral("N"),
                            {{"GENEL_ID", 5}, {"ID", i}, {"TAKIP_NO", series * 10 + i}, {"ODEME_DURUM", "0"}});
-    auto rs = conn.openForUpdate(QStringLiteral("N"), QStringLiteral("GENEL_ID = ? AND TAKIP_NO = ?"), {5, 12});
+    auto rs =
+        conn.openForUpdate(QStringLiteral("N"), QStringLiteral("GENEL_ID = ? AND TAKIP_NO = ?"), {5, 12});
     ASSERT_EQ(rs.recordCount(), 1);
     rs.setValue(u"ODEME_DURUM", "1");
     rs.setValue(u"Not", QStringLiteral("Tahsilat:4"));
@@ -164,20 +175,23 @@ TEST_F(ConnectionTest, KeyRuleAndAddOrOverwrite) {
     EXPECT_EQ(conn.nextKey(QStringLiteral("K"), QStringLiteral("ID"), 41), 42);
     conn.upsertRow(QStringLiteral("K"), QStringLiteral("ID"), QStringLiteral("7"),
                    {{"ID", QStringLiteral("7")}, {"B_ADI", QStringLiteral("İlk")}});
-    conn.upsertRow(QStringLiteral("K"), QStringLiteral("ID"), 7, {{"ID", 7}, {"B_ADI", QStringLiteral("İkinci")}});
+    conn.upsertRow(QStringLiteral("K"), QStringLiteral("ID"), 7,
+                   {{"ID", 7}, {"B_ADI", QStringLiteral("İkinci")}});
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Count(*) FROM K")).toInt(), 1);
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT B_ADI FROM K WHERE ID = 7")).toString(), QStringLiteral("İkinci"));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT B_ADI FROM K WHERE ID = 7")).toString(),
+              QStringLiteral("İkinci"));
     EXPECT_EQ(conn.nextKey(QStringLiteral("K"), QStringLiteral("ID"), 0), 8);
     // The statement texts of the program work as they stand.
-    const db::Recordset rs = conn.query(QStringLiteral("      SELECT Max(ID) AS EnÇokID") + QStringLiteral("   FROM K;"));
+    const db::Recordset rs =
+        conn.query(QStringLiteral("      SELECT Max(ID) AS EnÇokID") + QStringLiteral("   FROM K;"));
     EXPECT_EQ(rs.value(u"EnÇokID").toInt(), 7);
 }
 
 TEST_F(ConnectionTest, JoinedColumnsAreFoundByTheirTable) {
     conn.insertRow(QStringLiteral("K"), {{"ID", 3}, {"B_ADI", QStringLiteral("Ayşe")}});
     conn.insertRow(QStringLiteral("N"), {{"GENEL_ID", 3}, {"ID", 1}, {"TUTAR", 250}});
-    const db::Recordset rs =
-        conn.query(QStringLiteral("SELECT K.*, N.*, K.ID FROM K INNER JOIN N ON K.ID = N.GENEL_ID WHERE K.ID = ?"), {3});
+    const db::Recordset rs = conn.query(
+        QStringLiteral("SELECT K.*, N.*, K.ID FROM K INNER JOIN N ON K.ID = N.GENEL_ID WHERE K.ID = ?"), {3});
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.value(u"ID").toInt(), 3);
     EXPECT_EQ(rs.value(u"K.ID").toInt(), 3);
@@ -204,7 +218,8 @@ TEST_F(ConnectionTest, ErrorsNameTheStatementAndNeverRunTwoStatements) {
     }
     EXPECT_THROW(conn.execute(QStringLiteral("DELETE FROM K; DROP TABLE K")), db::StatementError);
     EXPECT_TRUE(conn.hasTable(QStringLiteral("k")));
-    EXPECT_THROW(conn.query(QStringLiteral("SELECT * FROM K WHERE ID = ?")), db::StatementError); // value missing
+    EXPECT_THROW(conn.query(QStringLiteral("SELECT * FROM K WHERE ID = ?")),
+                 db::StatementError); // value missing
     EXPECT_THROW(conn.insertRow(QStringLiteral("K"), {{"NOPE", 1}}), db::FieldNotFound);
     db::Recordset empty = conn.query(QStringLiteral("SELECT * FROM K"));
     EXPECT_TRUE(empty.eof());
@@ -220,11 +235,14 @@ TEST_F(ConnectionTest, BackupIsAWholeDatabaseWhileTheOriginalIsOpen) {
     db::Connection copy = db::Connection::open(connectionText(target, QStringLiteral("pw")));
     EXPECT_EQ(copy.scalar(QStringLiteral("SELECT B_ADI FROM K")).toString(), QStringLiteral("Kopya"));
     EXPECT_THROW(conn.backupTo(file), db::Error);
-    EXPECT_EQ(QDir(dir.path()).entryList(QStringList{QStringLiteral("*.tmp")}, QDir::Hidden | QDir::Files).size(), 0);
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QStringList{QStringLiteral("*.tmp")}, QDir::Hidden | QDir::Files).size(),
+        0);
 }
 
 TEST_F(ConnectionTest, ReadOnlyConnectionsCannotWrite) {
-    db::Connection ro = db::Connection::open(connectionText(file, QStringLiteral("pw")) + QStringLiteral(";Mode=Read"));
+    db::Connection ro =
+        db::Connection::open(connectionText(file, QStringLiteral("pw")) + QStringLiteral(";Mode=Read"));
     EXPECT_TRUE(ro.isReadOnly());
     EXPECT_THROW(ro.execute(QStringLiteral("DELETE FROM K")), db::StatementError);
 }
@@ -250,6 +268,149 @@ TEST_F(ConnectionTest, RepeatedAndChangingTextsReadAsStored) {
             EXPECT_EQ(rs.valueAt(r, 0), rows[r].remark ? db::Value(rows[r].remark) : db::Value());
             EXPECT_EQ(rs.valueAt(r, 1), rows[r].due.isValid() ? db::Value(rows[r].due) : db::Value());
         }
+    }
+}
+
+// A series stores every row as it was set, whatever it repeats from the row before: a field left
+// unset is Null, a text or date that differs in one letter or day is stored anew, one bound again is
+// stored again, and a field named in another order, case or with its table is still that field. Rows
+// edited afterwards keep the rest of their fields.
+TEST_F(ConnectionTest, ASeriesStoresEveryRowAsSet) {
+    conn.execute(
+        QStringLiteral("CREATE TABLE S (A INTEGER, T TEXT, D DATETIME, M CURRENCY, Y YESNO, B BLOB)"));
+    const QString brokenPair = QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y"); // a lone surrogate
+    using V = db::Value;
+    const V unset;
+    const QDate day(2024, 3, 1);
+    const QDateTime moment(QDate(2024, 3, 1), QTime(10, 30, 5));
+    const std::vector<std::array<V, 6>> rows = {
+        {1, QStringLiteral("İkiYüzElli TL"), day, db::Money::fromUnits(2500001), QStringLiteral("1"),
+         QByteArray("\x00\x01", 2)},
+        {2, QStringLiteral("İkiYüzElli TL"), day, db::Money::fromUnits(2500001), QStringLiteral("1"),
+         QByteArray("\x00\x01", 2)},
+        {3, QStringLiteral("İkiYüzElli TM"), day.addDays(1), db::Money::fromWhole(7), QStringLiteral("0"),
+         QByteArray()},
+        {4, unset, unset, unset, unset, unset},
+        {5, QString(), moment, QStringLiteral("12,5"), true, unset},
+        {6, brokenPair, moment, db::Money::fromWhole(7), false, QByteArray("ab")},
+        {7, brokenPair, day, unset, unset, QByteArray("ab")},
+    };
+    const char16_t* names[] = {u"A", u"T", u"D", u"M", u"Y", u"B"};
+    {
+        db::Transaction tx(conn);
+        auto rs = conn.openForAppend(QStringLiteral("S"));
+        for (const auto& row : rows) {
+            rs.addNew();
+            for (size_t f = 0; f < row.size(); ++f)
+                if (!(row[f] == unset))
+                    rs.setValue(QStringView(names[f]), row[f]);
+        }
+        // A last row named otherwise: the fields in reverse, one in another case, one with its table.
+        rs.addNew();
+        rs.setValue(u"b", QByteArray("z"));
+        rs.setValue(u"Y", true);
+        rs.setValue(u"S.M", 3);
+        rs.setValue(u"D", day);
+        rs.setValue(u"t", QStringLiteral("son"));
+        rs.setValue(u"A", 8);
+        rs.update();
+        tx.commit();
+    }
+    auto expected = [&](const std::array<V, 6>& row) {
+        std::array<V, 6> e = row;
+        if (!(e[1] == unset))
+            e[1] = QString::fromUtf8(e[1].toString().toUtf8()); // as UTF-8 holds it
+        if (!(e[3] == unset))
+            e[3] = e[3].toMoney();
+        if (!(e[4] == unset))
+            e[4] = e[4].toBool();
+        return e;
+    };
+    std::vector<std::array<V, 6>> stored;
+    for (const auto& row : rows)
+        stored.push_back(expected(row));
+    stored.push_back({8, QStringLiteral("son"), day, db::Money::fromWhole(3), true, QByteArray("z")});
+    auto check = [&] {
+        const db::Recordset rs = conn.query(QStringLiteral("SELECT A, T, D, M, Y, B FROM S ORDER BY rowid"));
+        ASSERT_EQ(rs.recordCount(), static_cast<int>(stored.size()));
+        for (int r = 0; r < rs.recordCount(); ++r)
+            for (int f = 0; f < 6; ++f)
+                EXPECT_EQ(rs.valueAt(r, f), stored[r][f])
+                    << "row " << r << " field " << f << ": " << rs.valueAt(r, f).toString().toStdString();
+    };
+    check();
+
+    // Editing: the first row's text, then two fields of the third (which stores the first on the way).
+    auto rs = conn.openForUpdate(QStringLiteral("S"));
+    rs.moveFirst();
+    rs.setValue(u"T", QStringLiteral("bir"));
+    rs.setPosition(2);
+    rs.setValue(u"D", day.addDays(9));
+    rs.setValue(u"T", QStringLiteral("üç"));
+    rs.update();
+    stored[0][1] = QStringLiteral("bir");
+    stored[2][2] = day.addDays(9);
+    stored[2][1] = QStringLiteral("üç");
+    check();
+}
+
+// A row the database refuses is reported and stays pending; mended, it is stored, and so are the rows
+// after it.
+TEST_F(ConnectionTest, ARefusedRowCanBeMendedAndTheSeriesGoesOn) {
+    conn.execute(QStringLiteral("CREATE TABLE U (ID INTEGER UNIQUE, T TEXT)"));
+    auto rs = conn.openForAppend(QStringLiteral("U"));
+    for (int id : {1, 1, 3}) {
+        rs.addNew();
+        rs.setValue(u"ID", id);
+        rs.setValue(u"T", QStringLiteral("satır %1").arg(id));
+        if (rs.recordCount() == 2) {
+            EXPECT_THROW(rs.update(), db::StatementError);
+            rs.setValue(u"ID", 2);
+            rs.setValue(u"T", QStringLiteral("satır 2"));
+        }
+        rs.update();
+    }
+    const db::Recordset stored = conn.query(QStringLiteral("SELECT ID, T FROM U ORDER BY ID"));
+    ASSERT_EQ(stored.recordCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(stored.valueAt(r, 0).toInt(), r + 1);
+        EXPECT_EQ(stored.valueAt(r, 1).toString(), QStringLiteral("satır %1").arg(r + 1));
+    }
+}
+
+// A text read as yes/no or a number: plain whole numbers and everything else as before.
+TEST(ValueText, ReadsAsYesNoAndNumbers) {
+    const struct {
+        const char* text;
+        bool yes;
+        std::int64_t whole;
+        double number;
+    } cases[] = {
+        {"0", false, 0, 0.0},
+        {"1", true, 1, 1.0},
+        {"-12", true, -12, -12.0},
+        {"+7", true, 7, 7.0},
+        {"007", true, 7, 7.0},
+        {" 12 ", true, 12, 12.0},
+        {"1,5", true, 2, 1.5},
+        {"2.5", true, 2, 2.5},
+        {"-0", false, 0, 0.0},
+        {"True", true, 0, 0.0},
+        {"1234567890123456", true, 1234567890123456, 1234567890123456.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const db::Value v(QString::fromUtf8(c.text));
+        EXPECT_EQ(v.toBool(), c.yes);
+        if (QByteArray(c.text) != "True") {
+            EXPECT_EQ(v.toInt(), c.whole);
+            EXPECT_EQ(v.toDouble(), c.number);
+        }
+    }
+    for (const char* bad : {"", "-", "+", "1-2", "12a"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(db::Value(QString::fromUtf8(bad)).toBool(), db::TypeMismatch);
+        EXPECT_THROW(db::Value(QString::fromUtf8(bad)).toDouble(), db::TypeMismatch);
     }
 }
 
