@@ -26,13 +26,17 @@ void FillGridFromRecordset(grid::Grid& grid, db::Recordset& records) {
                         .arg(key));
             fieldOf.push_back(field);
         }
-        for (; !records.eof(); records.moveNext()) {
-            grid::GridModel::Row row;
+        const int first = records.position();
+        const int end = records.recordCount();
+        rows.reserve(static_cast<size_t>(end - first));
+        for (int r = first; r < end; ++r) {
+            grid::GridModel::Row& row = rows.emplace_back();
             row.reserve(fieldOf.size());
             for (int field : fieldOf)
-                row.push_back(records.value(field));
-            rows.push_back(std::move(row));
+                row.push_back(records.valueAt(r, field));
         }
+        records.moveLast();
+        records.moveNext();
     }
     grid.setRows(std::move(rows));
 }

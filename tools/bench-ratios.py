@@ -2,13 +2,20 @@
 """Reads Google Benchmark JSON on stdin and prints each measured case against its baseline.
 
 A benchmark named "<Case>/Baseline" is the baseline of every other benchmark "<Case>/<Variant>"
-of the same run; the ratio is the variant's real time over the baseline's.
+of the same run; the ratio is the variant's real time over the baseline's. When the run repeated
+each benchmark (--benchmark_repetitions), the medians are compared, so that a noisy repetition does
+not decide the ratio; --benchmark_enable_random_interleaving spreads the noise over both sides.
 """
 import json
 import sys
 
 data = json.load(sys.stdin)
-runs = [b for b in data.get("benchmarks", []) if b.get("run_type", "iteration") == "iteration"]
+benchmarks = data.get("benchmarks", [])
+medians = [b for b in benchmarks if b.get("run_type") == "aggregate" and b.get("aggregate_name") == "median"]
+if medians:
+    runs = [dict(b, name=b.get("run_name", b["name"].removesuffix("_median"))) for b in medians]
+else:
+    runs = [b for b in benchmarks if b.get("run_type", "iteration") == "iteration"]
 by_case = {}
 for b in runs:
     case, _, variant = b["name"].partition("/")
