@@ -81,7 +81,8 @@ bench)
     for b in build-bench/bench/bench-*; do
         [ -f "$b" ] && [ -x "$b" ] || continue
         echo "== $(basename "$b")"
-        "$b" --benchmark_min_time=0.2 --benchmark_format=json | tools/bench-ratios.py
+        "$b" --benchmark_min_time=0.2 --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+            --benchmark_format=json | tools/bench-ratios.py
     done
     ;;
 fuzz)
