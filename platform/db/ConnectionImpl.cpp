@@ -303,14 +303,22 @@ RowReader::RowReader(const StatementLease& stmt, const std::vector<ColumnType>& 
 
 namespace {
 
-// The stored number as an amount; beyond what an amount can hold, the number as it stands.
+// A stored number as the column's type reads it: yes/no, an amount (beyond what an amount can hold,
+// the number as it stands) or the number itself.
 template <class Number, class ToMoney>
-void appendAmount(std::vector<Value>& values, Number stored, ToMoney toMoney) {
-    try {
-        values.emplace_back(toMoney());
-    } catch (const std::range_error&) {
-        values.emplace_back(stored);
+void appendNumber(std::vector<Value>& values, Number stored, ColumnType type, ToMoney toMoney) {
+    if (type == ColumnType::YesNo) {
+        values.emplace_back(stored != 0);
+        return;
     }
+    if (type == ColumnType::Currency) {
+        try {
+            values.emplace_back(toMoney());
+            return;
+        } catch (const std::range_error&) {
+        }
+    }
+    values.emplace_back(stored);
 }
 
 } // namespace
@@ -325,22 +333,12 @@ void RowReader::appendRow(std::vector<Value>& values) {
             break;
         case SQLITE_INTEGER: {
             const long long v = sqlite3_column_int64(s, i);
-            if (c.type == ColumnType::YesNo)
-                values.emplace_back(v != 0);
-            else if (c.type == ColumnType::Currency)
-                appendAmount(values, v, [&] { return Money::fromWhole(v); });
-            else
-                values.emplace_back(v);
+            appendNumber(values, v, c.type, [v] { return Money::fromWhole(v); });
             break;
         }
         case SQLITE_FLOAT: {
             const double v = sqlite3_column_double(s, i);
-            if (c.type == ColumnType::YesNo)
-                values.emplace_back(v != 0.0);
-            else if (c.type == ColumnType::Currency)
-                appendAmount(values, v, [&] { return Money::fromDouble(v); });
-            else
-                values.emplace_back(v);
+            appendNumber(values, v, c.type, [v] { return Money::fromDouble(v); });
             break;
         }
         case SQLITE_TEXT: {
