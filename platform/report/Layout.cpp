@@ -429,14 +429,13 @@ private:
     }
 
     static QString objectLabel(const Band& band, const ViewObject& o) {
-        const QString b = band.name.isEmpty() ? bandTypeName(band.type) : band.name;
-        return o.name.isEmpty() ? b : o.name;
+        return o.name.isEmpty() ? bandLabel(band) : o.name;
     }
 
     CompiledBand compileBand(const Band& band) {
         CompiledBand cb;
         cb.def = &band;
-        const QString bandLabel = band.name.isEmpty() ? bandTypeName(band.type) : band.name;
+        const QString label = bandLabel(band);
         auto isVar = [this](const QString& n) {
             return isVariable(n);
         };
@@ -463,7 +462,7 @@ private:
             if (!band.totalsBy.trimmed().isEmpty())
                 cb.totalsBy = Expression::parse(band.totalsBy);
         } catch (const ExpressionError& e) {
-            throw ExpressionError(bandLabel + QStringLiteral(": ") + e.message());
+            throw ExpressionError(label + QStringLiteral(": ") + e.message());
         }
         for (const ViewObject& o : band.objects) {
             CompiledObject co;
@@ -500,8 +499,8 @@ private:
         for (const AggregateCall& a : cb.aggregates) {
             if (!aggregating)
                 throw ExpressionError(
-                    bandLabel + QStringLiteral(": SUM, COUNT, MIN, MAX ve JOIN yalnız grup altlığı, sayfa "
-                                               "altlığı ve özet bantlarında kullanılabilir"));
+                    label + QStringLiteral(": SUM, COUNT, MIN, MAX ve JOIN yalnız grup altlığı, sayfa "
+                                           "altlığı ve özet bantlarında kullanılabilir"));
             Totals t;
             t.all.function = a.function;
             t.all.separator = a.separator;
@@ -511,11 +510,10 @@ private:
         }
         if (band.splitTotals && band.type != BandType::GroupFooter && band.type != BandType::Summary)
             throw ReportError(
-                bandLabel +
+                label +
                 QStringLiteral(": splitTotals yalnız grup altlığı ve özet bantlarında kullanılabilir"));
         if (!cb.totalsBy.isEmpty() && band.type != BandType::MasterData && band.type != BandType::DetailData)
-            throw ReportError(bandLabel +
-                              QStringLiteral(": totalsBy yalnız veri bantlarında kullanılabilir"));
+            throw ReportError(label + QStringLiteral(": totalsBy yalnız veri bantlarında kullanılabilir"));
         return cb;
     }
 
@@ -855,8 +853,7 @@ private:
         try {
             return isTrue(cb.visible.evaluate(*this));
         } catch (const ReportError& e) {
-            throw ReportError((cb.def->name.isEmpty() ? bandTypeName(cb.def->type) : cb.def->name) +
-                              QStringLiteral(": ") + e.message());
+            throw ReportError(bandLabel(*cb.def) + QStringLiteral(": ") + e.message());
         }
     }
 
@@ -925,7 +922,7 @@ private:
             if (cut <= 1 || ++guard > 10000)
                 throw ReportError(
                     QStringLiteral("%1: bant sayfaya sığmıyor (sayfa üst ve alt bantları yer bırakmıyor)")
-                        .arg(cb.def->name.isEmpty() ? bandTypeName(cb.def->type) : cb.def->name));
+                        .arg(bandLabel(*cb.def)));
             Content now, later;
             later.height = c.height - cut;
             now.height = cut;
@@ -1002,10 +999,6 @@ private:
             }
             t.of(*key).add(v);
         }
-    }
-
-    static QString bandLabel(const Band& band) {
-        return band.name.isEmpty() ? bandTypeName(band.type) : band.name;
     }
 
     // Prints the detail bands of a master band for its current row, each over the rows of its
@@ -1119,8 +1112,7 @@ private:
                     }
             if (!paired && !f->def->group.isEmpty())
                 throw ReportError(QStringLiteral("%1: \"%2\" adlı bir grup başlığı yok")
-                                      .arg(f->def->name.isEmpty() ? bandTypeName(f->def->type) : f->def->name,
-                                           f->def->group));
+                                      .arg(bandLabel(*f->def), f->def->group));
             if (!paired)
                 unnamed.push_back(f);
         }
@@ -1158,14 +1150,11 @@ private:
         if (!master.def->dataset.isEmpty()) {
             ds = findDataset(master.def->dataset);
             if (!ds)
-                throw ReportError(
-                    QStringLiteral("%1: \"%2\" adlı bir veri kümesi yok")
-                        .arg(master.def->name.isEmpty() ? bandTypeName(master.def->type) : master.def->name,
-                             master.def->dataset));
+                throw ReportError(QStringLiteral("%1: \"%2\" adlı bir veri kümesi yok")
+                                      .arg(bandLabel(*master.def), master.def->dataset));
             bind(*ds);
         }
-        const QString masterLabel =
-            master.def->name.isEmpty() ? bandTypeName(master.def->type) : master.def->name;
+        const QString masterLabel = bandLabel(*master.def);
         const std::vector<int> order = rowOrder(master, ds, masterLabel);
         std::vector<db::Value> keys(headers.size());
         auto evalKey = [&](size_t k) {

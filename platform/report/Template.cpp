@@ -349,8 +349,7 @@ void checkGroupNames(const PageDef& p, const QString& where, const std::vector<q
         });
         if (!known)
             throw ErrorAtLine(QStringLiteral("%1, bant %2: \"%3\" adlı bir grup başlığı yok")
-                                  .arg(where, footer.name.isEmpty() ? bandTypeName(footer.type) : footer.name,
-                                       footer.group),
+                                  .arg(where, bandLabel(footer), footer.group),
                               lines[static_cast<size_t>(i)]);
     }
 }
@@ -651,6 +650,10 @@ QString bandTypeName(BandType type) {
         if (b.type == type)
             return QLatin1String(b.name);
     return {};
+}
+
+QString bandLabel(const Band& band) {
+    return band.name.isEmpty() ? bandTypeName(band.type) : band.name;
 }
 
 void PageDef::setPaper(const QString& name, bool toLandscape) {

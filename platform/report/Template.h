@@ -225,5 +225,7 @@ void writeTemplate(const ReportDefinition& definition, const QString& path);
 QString withoutPassword(const QString& connectionText);
 
 QString bandTypeName(BandType type);
+// How messages name a band: by its name, or by its type's name when it has none.
+QString bandLabel(const Band& band);
 
 } // namespace report
