@@ -11,7 +11,6 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -1308,10 +1307,8 @@ bool DesignerWindow::save() {
             return false;
     }
     try {
-        // What is saved must read again: a template the reader refuses (a group footer naming no
-        // group, say) is not written.
-        parseTemplate(serializeTemplate(def_), QFileInfo(path).fileName());
-        // The template's own statements, variables and connection text; never the run's.
+        // The template's own statements, variables and connection text; never the run's. One the
+        // reader would refuse (a group footer naming no group, say) is not written.
         writeTemplate(def_, path);
     } catch (const ReportError& e) {
         message(QStringLiteral("Şablon kaydedilemedi: %1").arg(e.message()));

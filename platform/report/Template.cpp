@@ -810,10 +810,14 @@ QByteArray serializeTemplate(const ReportDefinition& def) {
 }
 
 void writeTemplate(const ReportDefinition& def, const QString& path) {
+    // What is written must read again: a definition the reader would refuse (a group footer naming
+    // no group, say) leaves the file as it was.
+    const QByteArray xml = serializeTemplate(def);
+    parseTemplate(xml, QFileInfo(path).fileName());
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw TemplateError(QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, f.errorString()));
-    f.write(serializeTemplate(def));
+    f.write(xml);
     if (!f.commit())
         throw TemplateError(QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, f.errorString()));
 }

@@ -219,6 +219,8 @@ ReportDefinition readTemplate(const QString& path);
 ReportDefinition parseTemplate(const QByteArray& xml, const QString& sourceName = {});
 // Writes a template; a password in a connection text is never written. Throws TemplateError.
 QByteArray serializeTemplate(const ReportDefinition& definition);
+// Writes a template file in one step. A definition whose file the reader would refuse is not
+// written: the TemplateError names the file, line and cause, and an earlier file stays as it was.
 void writeTemplate(const ReportDefinition& definition, const QString& path);
 
 // The connection text without its password ("...Password=" followed by nothing).

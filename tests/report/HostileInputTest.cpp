@@ -16,6 +16,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 using namespace report;
@@ -162,6 +163,18 @@ TEST(StrictTemplate, RefusesAGroupFooterWhoseGroupNoHeaderBears) {
     } catch (const ReportError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("\"Grp1\""))) << e.message().toStdString();
     }
+    // Nor is it written as a file.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.rapor"));
+    try {
+        writeTemplate(def, path);
+        ADD_FAILURE() << "written";
+    } catch (const TemplateError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("t.rapor: satır ")) &&
+                    e.message().contains(QStringLiteral("\"Grp1\"")))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST(StrictTemplate, RefusesNumbersOutOfRangeAndAnythingAfterTheDocument) {
