@@ -2,13 +2,13 @@
 
 #include "platform/report/Export.h"
 #include "platform/report/Printing.h"
+#include "platform/sys/PrivateFiles.h"
 
 #include <cerrno>
 #include <iconv.h>
 #include <memory>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -40,8 +40,7 @@ public:
         if (base.isEmpty() || !QFileInfo(base).isDir())
             base = QDir::tempPath();
         auto dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/tarvolin-rapor-XXXXXX"));
-        if (!dir->isValid() ||
-            !QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        if (!dir->isValid() || !sys::makePrivateFolder(dir->path()))
             throw ReportError(QStringLiteral("e-posta eki için geçici klasör oluşturulamadı"));
         folders_.push_back(std::move(dir));
         return folders_.back()->path();
@@ -66,7 +65,7 @@ QString MailExport::send(const PreparedReport& report, const PdfExport& pdf) con
     base.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")), QStringLiteral("_"));
     const QString file = dir.filePath(base + QStringLiteral(".pdf"));
     pdf.exportTo(report, file);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    sys::makePrivate(file);
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (program.isEmpty())
         throw ReportError(
