@@ -423,7 +423,7 @@ const Attribute<Def> ReportAttributes[] = {
     flagField<Def, &Def::print, &PrintOptions::showDialog>("Yazdırma penceresi"),
     {"Kopya sayısı", Text, All, [](const Def& d) { return QString::number(d.print.copies); },
      [](Def& d, const QString& v) {
-         return setWhole(d.print.copies, v, 1, 999);
+         return setWhole(d.print.copies, v, 1, MaxCopies);
      }},
     {"Önizleme yakınlığı (%)", Text, All,
      [](const Def& d) { return QString::number(qRound(d.preview.zoom * 100)); },

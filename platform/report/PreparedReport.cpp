@@ -36,10 +36,9 @@ void writeValue(QDataStream& s, const db::Value& v) {
     }
 }
 
-// Limits of what a prepared-report file may hold; the engine writes far less.
+// Limits of what a prepared-report file may hold besides those of every template (lengths, font
+// sizes: Template.h); the engine writes far less.
 constexpr qsizetype MaxBody = qsizetype{1} << 30; // bytes of the unpacked body
-constexpr double MaxLength = 10000;               // millimetres, as in templates
-constexpr double MaxFontSize = 1000;              // points
 constexpr qint32 MaxOutlineLevel = 1000;
 
 // The body of a file as qCompress() packs it (its length in four bytes, then a zlib stream),

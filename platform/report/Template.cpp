@@ -62,13 +62,6 @@ QString lineStyleName(LineStyle style) {
     return {};
 }
 
-// The largest magnitude of any number a template holds (millimetres, points, a zoom, copies):
-// ten metres, far beyond any paper, and small enough that no length overflows on its way to pixels.
-constexpr double MaxNumber = 10000;
-// Font sizes in points, and the copies a print may ask for.
-constexpr double MinFontSize = 1, MaxFontSize = 1000;
-constexpr double MaxCopies = 999;
-
 // An error about an element the reader has already passed: it names the element's own line.
 class ErrorAtLine : public TemplateError {
 public:
@@ -98,13 +91,13 @@ public:
         read_.insert(QLatin1String(name));
         return a_.hasAttribute(QLatin1String(name));
     }
-    // A finite number within ±MaxNumber.
+    // A finite number within ±MaxLength.
     double number(const char* name, double fallback) const {
         if (!has(name))
             return fallback;
         bool ok = false;
         const double d = text(name).trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(d) || std::fabs(d) > MaxNumber)
+        if (!ok || !std::isfinite(d) || std::fabs(d) > MaxLength)
             bad(name);
         return d;
     }
@@ -244,7 +237,7 @@ QString elementText(QXmlStreamReader& xml, const QString& where) {
 
 void readFrameAndFill(const Attrs& a, ViewObject& o) {
     o.frame = frameFrom(a.text("frame"), a);
-    o.frameWidth = a.number("frameWidth", o.frameWidth, 0, MaxNumber);
+    o.frameWidth = a.number("frameWidth", o.frameWidth, 0, MaxLength);
     o.frameColor = a.color("frameColor", o.frameColor);
     o.lineStyle = lineStyleFrom(a, "frameStyle");
     o.fill = a.color("fill", QColor());
@@ -277,7 +270,7 @@ ViewObject readObject(QXmlStreamReader& xml, const QString& where) {
         o.minSize = a.number("minSize", o.minSize, MinFontSize, MaxFontSize);
         o.hideEmptyLines = a.flag("hideEmptyLines", false);
         o.format = a.text("format");
-        o.padding = a.number("padding", o.padding, 0, MaxNumber);
+        o.padding = a.number("padding", o.padding, 0, MaxLength);
         readFrameAndFill(a, o);
         o.text = elementText(xml, where);
     } else if (tag == QLatin1String("picture")) {
@@ -292,7 +285,7 @@ ViewObject readObject(QXmlStreamReader& xml, const QString& where) {
         o.kind = ObjectKind::Line;
         const double x1 = a.number("x1", 0), y1 = a.number("y1", 0);
         o.rect = QRectF(QPointF(x1, y1), QPointF(a.number("x2", x1), a.number("y2", y1)));
-        o.frameWidth = a.number("width", o.frameWidth, 0, MaxNumber);
+        o.frameWidth = a.number("width", o.frameWidth, 0, MaxLength);
         o.frameColor = a.color("color", Qt::black);
         o.lineStyle = lineStyleFrom(a, "style");
         elementText(xml, where);
@@ -316,7 +309,7 @@ Band readBand(QXmlStreamReader& xml, const QString& where) {
     Attrs a(xml, where);
     b.type = bandTypeFrom(a.text("type"), where);
     b.name = a.text("name");
-    b.height = a.number("height", b.height, 0, MaxNumber);
+    b.height = a.number("height", b.height, 0, MaxLength);
     b.dataset = a.text("dataset");
     b.condition = a.text("condition");
     b.group = a.text("group");

@@ -32,6 +32,13 @@ enum class VAlign { Top, Center, Bottom };
 // How a line or a frame is drawn: solid, dashed (a cutting line) or dotted (a place to write on).
 enum class LineStyle { Solid, Dash, Dot };
 
+// The bounds of the numbers a template or a prepared report holds. Any number stays within
+// ±MaxLength: ten metres, far beyond any paper, and small enough that no length overflows on its
+// way to pixels. Font sizes are in points; copies are those a print may ask for.
+constexpr double MaxLength = 10000;
+constexpr double MinFontSize = 1, MaxFontSize = 1000;
+constexpr int MaxCopies = 999;
+
 // Sides of a frame, as flags.
 enum FrameSide { FrameNone = 0, FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8, FrameAll = 15 };
 
