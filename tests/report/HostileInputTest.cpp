@@ -76,7 +76,7 @@ TEST(StrictTemplate, EveryAttributeTheWriterWritesIsRead) {
     def.title = QStringLiteral("Başlık");
     def.databases.append({QStringLiteral("ADODatabase1"), QStringLiteral("x"), true});
     def.queries.append(
-        {QStringLiteral("ADOQuery1"), QStringLiteral("ADODatabase1"), QStringLiteral("SELECT 1")});
+        {QStringLiteral("ADOQuery1"), QStringLiteral("ADODatabase1"), QStringLiteral("SELECT 1"), QString()});
     def.variables.append({QStringLiteral("Ad Soyad"), QStringLiteral("'Ayşe'")});
     def.preview = {PbPrint | PbFind, 1.5, false, false};
     def.print = {QStringLiteral("PDF"), false, 3};

@@ -366,9 +366,10 @@ TEST_F(LayoutFeatures, AGrowingTextMovesTheObjectsWhollyBelowItAndItsFrameGrows)
     EXPECT_DOUBLE_EQ(last.rect.top(), 10 + 20 + growth); // the band grew as much
     for (const PreparedItem* a : {&address, &below, &beside, &last})
         for (const PreparedItem* b : {&address, &below, &beside, &last})
-            if (a != b)
+            if (a != b) {
                 EXPECT_FALSE(a->rect.intersects(b->rect))
                     << text(*a).toStdString() << " / " << text(*b).toStdString();
+            }
 }
 
 TEST_F(LayoutFeatures, LeavesOutTheLinesWhoseReferencesPrintNothing) {
