@@ -2,6 +2,7 @@
 
 #include "datecontrols/calendar/CalendarToolTip.h"
 #include "platform/host/Errors.h"
+#include "platform/host/FormSite.h"
 #include "platform/host/Keys.h"
 #include "platform/host/Units.h"
 
@@ -919,13 +920,7 @@ void McCalendar::ShowMonthList() {
 // ---- The pop-up panel -------------------------------------------------------------------------
 
 QWidget* McCalendar::formWindow() const {
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (qobject_cast<QMdiSubWindow*>(w))
-            return w;
-        if (w->isWindow())
-            return w;
-    }
-    return nullptr;
+    return host::frameOf(host::formOf(parentWidget()));
 }
 
 QWidget* McCalendar::formClient() const {

@@ -311,6 +311,8 @@ private:
     void setUpInterception();
     void removeInterception();
     void watchForm();
+    // The window that frames the form holding the control (its QMdiSubWindow inside an MDI form),
+    // and the form itself.
     QWidget* formWindow() const;
     QWidget* formClient() const;
     bool formIsMdiChild() const;

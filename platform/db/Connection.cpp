@@ -9,16 +9,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QUuid>
 #include <sodium.h>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace db {
 namespace {
@@ -63,12 +59,15 @@ bool passwordMatches(const QString& password, const QByteArray& record) {
            sodium_memcmp(expected.constData(), actual.constData(), actual.size()) == 0;
 }
 
-// Takes the group's and others' rights off the database file and the -wal and -shm files SQLite
-// keeps beside it. SQLite gives the companions it creates the mode of the database file. A file of
-// another account, or on a file system without modes, keeps its mode: the open goes on.
+// The endings of the database file itself and of the -wal and -shm files SQLite keeps beside it.
+constexpr const char* DatabaseFiles[] = {"", "-wal", "-shm"};
+
+// Takes the group's and others' rights off the database file and its companions. SQLite gives the
+// companions it creates the mode of the database file. A file of another account, or on a file
+// system without modes, keeps its mode: the open goes on.
 void keepPrivate(const QString& file) {
-    for (const char* companion : {"", "-wal", "-shm"})
-        sys::makePrivate(file + QLatin1String(companion));
+    for (const char* ending : DatabaseFiles)
+        sys::makePrivate(file + QLatin1String(ending));
 }
 
 std::shared_ptr<ConnectionImpl> openFile(const QString& file, bool readOnly, bool create) {
@@ -165,8 +164,8 @@ Connection Connection::create(const QString& file, const QString& password) {
         c.setPassword(password);
         return c;
     } catch (...) {
-        for (const char* companion : {"", "-wal", "-shm"})
-            QFile::remove(file + QLatin1String(companion));
+        for (const char* ending : DatabaseFiles)
+            QFile::remove(file + QLatin1String(ending));
         throw;
     }
 }
@@ -329,22 +328,14 @@ void Connection::backupTo(const QString& targetFile) {
     };
     // The copy is private from its first byte, whatever the umask: the file is made with mode 0600
     // (never through a link) before SQLite writes into it, and its journal takes the same mode.
-    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        const int error = errno;
-        throw Error(QStringLiteral("The backup to '%1' failed: %2")
-                        .arg(targetFile, QString::fromLocal8Bit(std::strerror(error))));
-    }
-    const bool privateFile = ::fchmod(fd, 0600) == 0;
-    ::close(fd);
-    if (!privateFile)
-        fail(QStringLiteral("the copy could not be made private"), 0);
+    QString why;
+    if (!sys::createPrivateFile(temp, &why))
+        throw Error(QStringLiteral("The backup to '%1' failed: %2").arg(targetFile, why));
 
     sqlite3* raw = nullptr;
     const int rc =
         sqlite3_open_v2(tempName.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     SqliteHandle dest(raw); // closes the copy on every path that leaves before the close below
-    QString why;
     int code = rc;
     if (rc != SQLITE_OK) {
         why = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));

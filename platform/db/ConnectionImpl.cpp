@@ -3,8 +3,8 @@
 #include "platform/db/JetSql.h"
 
 #include <cstring>
-#include <stdexcept>
 #include <QStringEncoder>
+#include <stdexcept>
 
 namespace db {
 
@@ -301,46 +301,15 @@ RowReader::RowReader(const StatementLease& stmt, const std::vector<ColumnType>& 
         columns_[i].type = types[i];
 }
 
-namespace {
-
-// A stored number as the column's type reads it: yes/no, an amount (beyond what an amount can hold,
-// the number as it stands) or the number itself.
-template <class Number, class ToMoney>
-void appendNumber(std::vector<Value>& values, Number stored, ColumnType type, ToMoney toMoney) {
-    if (type == ColumnType::YesNo) {
-        values.emplace_back(stored != 0);
-        return;
-    }
-    if (type == ColumnType::Currency) {
-        try {
-            values.emplace_back(toMoney());
-            return;
-        } catch (const std::range_error&) {
-        }
-    }
-    values.emplace_back(stored);
-}
-
-} // namespace
-
 void RowReader::appendRow(std::vector<Value>& values) {
     sqlite3_stmt* s = stmt_.get();
     int i = first_;
     for (Column& c : columns_) {
-        switch (sqlite3_column_type(s, i)) {
+        const int storage = sqlite3_column_type(s, i);
+        switch (storage) {
         case SQLITE_NULL:
             values.emplace_back();
             break;
-        case SQLITE_INTEGER: {
-            const long long v = sqlite3_column_int64(s, i);
-            appendNumber(values, v, c.type, [v] { return Money::fromWhole(v); });
-            break;
-        }
-        case SQLITE_FLOAT: {
-            const double v = sqlite3_column_double(s, i);
-            appendNumber(values, v, c.type, [v] { return Money::fromDouble(v); });
-            break;
-        }
         case SQLITE_TEXT: {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
             const int size = sqlite3_column_bytes(s, i);
@@ -365,8 +334,8 @@ void RowReader::appendRow(std::vector<Value>& values) {
                 values.push_back(c.other);
             break;
         }
-        default:
-            values.push_back(stmt_.column(i, c.type, SQLITE_BLOB));
+        default: // a number or a blob
+            values.push_back(stmt_.column(i, c.type, storage));
             break;
         }
         ++i;

@@ -96,9 +96,9 @@ private:
 };
 
 // Reads the rows of a statement into a recordset's values, each column converted by its declared
-// type and every value made in place. Consecutive rows often hold the same text (a series' currency,
-// place, creditor, amount in words and dates): such a value shares the one read for the row above
-// instead of being decoded again.
+// type as StatementLease::column converts it. Consecutive rows often hold the same text (a series'
+// currency, place, creditor, amount in words and dates): such a value shares the one read for the
+// row above instead of being decoded again.
 class RowReader {
 public:
     // Reads the columns from `firstColumn` on, one for each of `types`.

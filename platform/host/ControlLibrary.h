@@ -30,7 +30,7 @@ public:
     // The class ids, in the order the classes were given.
     Q_INVOKABLE QStringList classNames() const;
     // A new instance of the class, placed on `parent` for the first time (its new-instance values set
-    // with the ambient values of `parent`'s font and run mode); null for an id the library lacks.
+    // with `parent`'s font as the ambient font, in run mode); null for an id the library lacks.
     Q_INVOKABLE QWidget* createControl(const QString& classId, QWidget* parent);
 
 private:

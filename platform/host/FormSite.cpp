@@ -88,6 +88,14 @@ QWidget* formOf(QWidget* widget) {
     return nullptr;
 }
 
+QWidget* frameOf(QWidget* form) {
+    if (!form)
+        return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        return sub;
+    return form;
+}
+
 FormSite* FormSite::of(QWidget* widget) {
     QWidget* form = formOf(widget);
     if (!form)
@@ -103,11 +111,7 @@ FormSite::FormSite(QWidget* form) : QObject(form), form_(form) {
 }
 
 QWidget* FormSite::frame() const {
-    if (!form_)
-        return nullptr;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(form_->parentWidget()))
-        return sub;
-    return form_;
+    return frameOf(form_);
 }
 
 bool FormSite::isMdiForm() const {

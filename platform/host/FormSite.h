@@ -25,6 +25,10 @@ namespace host {
 // is one; nullptr for nullptr.
 QWidget* formOf(QWidget* widget);
 
+// The window that frames `form`: its QMdiSubWindow for a child window of an MDI form, else the form
+// itself; nullptr for nullptr.
+QWidget* frameOf(QWidget* form);
+
 class FormSite : public QObject {
     Q_OBJECT
 public:

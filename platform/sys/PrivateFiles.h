@@ -1,7 +1,8 @@
 #pragma once
 // Files and folders that only their owner may read: the database folder, the database with its -wal
 // and -shm companions, and the backups hold every debtor's identity and the login password hashes.
-// Modes are set on the open file itself, never through a symbolic link, and whatever the umask.
+// Modes are set whatever the umask and never through a symbolic link: a new file's on the open file
+// itself, an existing file's or folder's on the name, which must not be a link.
 
 #include <QString>
 

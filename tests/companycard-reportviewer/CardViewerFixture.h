@@ -4,6 +4,7 @@
 // program's pictures folder beside the database, and screenshots.
 
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,11 +38,7 @@ protected:
 
     // Saves a picture of `window` as <TARVOLIN_SCREENSHOT_DIR>/<name>.png when that folder is named.
     static void screenshot(QWidget& window, const QString& name) {
-        const QString dir = qEnvironmentVariable("TARVOLIN_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        window.grab().toImage().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        testing_support::saveScreenshot(window, name);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/host/Picture.h"
 #include "platform/host/PropertyBag.h"
 #include "platform/host/Units.h"
+#include "tests/support/HostErrors.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 
 using namespace host;
+using testing_support::hostErrorNumber;
 
 TEST(OleColor, TranslatesPlainSystemAndInvalidValues) {
     struct Case {
@@ -169,15 +171,6 @@ private:
     int count_ = 0;
 };
 
-int errorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const HostError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
 class Sample : public QObject {
     Q_OBJECT
     Q_PROPERTY(int Count READ count WRITE setCount)
@@ -202,10 +195,10 @@ TEST(Dispatch, ReadsWritesAndCallsByNameAndRefusesUnknownMembers) {
     EXPECT_EQ(d.getProperty("Count").toInt(), 7);
     d.call("Refresh");
     EXPECT_EQ(s.refreshed, 1);
-    EXPECT_EQ(errorNumber([&] { d.getProperty("Missing"); }), 438);
-    EXPECT_EQ(errorNumber([&] { d.setProperty("Missing", 1); }), 438);
-    EXPECT_EQ(errorNumber([&] { d.call("Missing"); }), 438);
-    EXPECT_EQ(errorNumber([&] { d.setProperty("Name", "y"); }), 382); // read-only, not a control: running
+    EXPECT_EQ(hostErrorNumber([&] { d.getProperty("Missing"); }), 438);
+    EXPECT_EQ(hostErrorNumber([&] { d.setProperty("Missing", 1); }), 438);
+    EXPECT_EQ(hostErrorNumber([&] { d.call("Missing"); }), 438);
+    EXPECT_EQ(hostErrorNumber([&] { d.setProperty("Name", "y"); }), 382); // read-only, not a control: running
 }
 
 TEST(Dispatch, SettingAReadOnlyPropertyRaises387InTheDesignerAnd382AtRunTime) {
@@ -217,8 +210,8 @@ TEST(Dispatch, SettingAReadOnlyPropertyRaises387InTheDesignerAnd382AtRunTime) {
         ReadOnlySample control(c.userMode);
         QObjectDispatch d(&control);
         EXPECT_EQ(d.getProperty("hWnd").toULongLong(), 42u);
-        EXPECT_EQ(errorNumber([&] { d.setProperty("hWnd", 7); }), c.number) << c.userMode;
-        EXPECT_EQ(errorNumber([&] { d.setProperty("Count", 7); }), 0);
+        EXPECT_EQ(hostErrorNumber([&] { d.setProperty("hWnd", 7); }), c.number) << c.userMode;
+        EXPECT_EQ(hostErrorNumber([&] { d.setProperty("Count", 7); }), 0);
         EXPECT_EQ(control.count(), 7);
     }
 }

@@ -3,6 +3,7 @@
 #include "controls/propertypages/ppgGeneral.h"
 #include "controls/propertypages/ppgMenuObjects.h"
 #include "platform/host/Errors.h"
+#include "tests/support/HostErrors.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
@@ -231,13 +232,7 @@ TEST(ppgGeneral, AnIconSizeOutsideTheOptionsGivesItsErrorToTheHost) {
         control.values["ItemIconSize"] = c.size;
         ppgGeneral page;
         page.setSelectedControls({&control});
-        int error = 0;
-        try {
-            page.selectionChanged();
-        } catch (const host::HostError& e) {
-            error = e.number();
-        }
-        EXPECT_EQ(error, c.error) << c.size;
+        EXPECT_EQ(testing_support::hostErrorNumber([&] { page.selectionChanged(); }), c.error) << c.size;
         if (c.error == 0) {
             EXPECT_TRUE(page.optIconSize[c.size]->isChecked()) << c.size;
         }

@@ -4,10 +4,10 @@
 
 #include "controls/titlebar/TitelBar.h"
 #include "platform/host/Dispatch.h"
-#include "platform/host/Errors.h"
 #include "platform/host/FormSite.h"
 #include "platform/host/Units.h"
 #include "TestFont.h"
+#include "tests/support/HostErrors.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -823,12 +823,6 @@ TEST(TitelBar, HostsReachItByName) {
         QVariantList flag{1};
         d.invoke("BSetBorder", flag);
         EXPECT_EQ(px(p.bar, 50, 0), 0xFFFFFFu); // the frame's top line
-        int number = 0;
-        try {
-            d.setProperty("hWnd", 1);
-        } catch (const host::HostError& e) {
-            number = e.number();
-        }
-        EXPECT_EQ(number, userMode ? 382 : 387);
+        EXPECT_EQ(testing_support::hostErrorNumber([&] { d.setProperty("hWnd", 1); }), userMode ? 382 : 387);
     }
 }

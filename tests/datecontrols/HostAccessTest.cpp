@@ -8,6 +8,7 @@
 #include "platform/host/Dispatch.h"
 #include "platform/host/Errors.h"
 #include "Support.h"
+#include "tests/support/HostErrors.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,19 +19,11 @@
 using host::OleColor;
 using host::QObjectDispatch;
 using namespace datetest;
+using testing_support::hostErrorNumber;
 
 namespace {
 
 const EnglishLocale kEnglish;
-
-int errorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const host::HostError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 QStringList ownProperties(const QMetaObject* mo) {
     QStringList names;
@@ -234,14 +227,14 @@ TEST(McCalendarByName, EveryPropertyIsWrittenAndReadByName) {
 TEST(McCalendarByName, ReadOnlyAndDesignTimeOnlyPropertiesRefuseByName) {
     Hosted design = create("Tarvolin_Senet_Takip.McCalendar", false);
     QObjectDispatch atDesign(design.control);
-    EXPECT_EQ(errorNumber([&] { atDesign.setProperty("DateX", "01-01-2020"); }), 387);
+    EXPECT_EQ(hostErrorNumber([&] { atDesign.setProperty("DateX", "01-01-2020"); }), 387);
     Hosted running = create("Tarvolin_Senet_Takip.McCalendar", true);
     QObjectDispatch atRun(running.control);
     const QString before = atRun.getProperty("DateX").toString();
-    EXPECT_EQ(errorNumber([&] { atRun.setProperty("DateX", "01-01-2020"); }), 382);
-    EXPECT_EQ(errorNumber([&] { atRun.setProperty("SpecialDays", "1-1"); }), 382);
+    EXPECT_EQ(hostErrorNumber([&] { atRun.setProperty("DateX", "01-01-2020"); }), 382);
+    EXPECT_EQ(hostErrorNumber([&] { atRun.setProperty("SpecialDays", "1-1"); }), 382);
     EXPECT_EQ(atRun.getProperty("DateX").toString(), before);
-    EXPECT_EQ(errorNumber([&] { atRun.getProperty("Missing"); }), 438);
+    EXPECT_EQ(hostErrorNumber([&] { atRun.getProperty("Missing"); }), 438);
 }
 
 TEST(McCalendarByName, MethodsAreCalledByName) {
@@ -291,10 +284,10 @@ TEST(McCalendarByName, MethodsAreCalledByName) {
 
     // Unknown members, wrong argument counts and arguments of the wrong type.
     QVariantList none;
-    EXPECT_EQ(errorNumber([&] { d.invoke("Missing", none); }), 438);
-    EXPECT_EQ(errorNumber([&] { d.invoke("CollapseCalendar", none); }), 438);
+    EXPECT_EQ(hostErrorNumber([&] { d.invoke("Missing", none); }), 438);
+    EXPECT_EQ(hostErrorNumber([&] { d.invoke("CollapseCalendar", none); }), 438);
     QVariantList notADate{QVariant::fromValue(QFont())};
-    EXPECT_EQ(errorNumber([&] { d.invoke("Caption", notADate); }), 13);
+    EXPECT_EQ(hostErrorNumber([&] { d.invoke("Caption", notADate); }), 13);
 }
 
 // ---- The date picker ----------------------------------------------------------------------------
@@ -466,5 +459,5 @@ TEST(DMdatepickerByName, PaintersAreCalledByNameOnAHostsPictureBox) {
     EXPECT_EQ(pixel(4, 4), host::rgb(1, 2, 3));
     // A surface that is not a picture box is a type mismatch.
     QVariantList wrong{QVariant::fromValue<QObject*>(h.form.get()), asLong(face), asLong(face), true};
-    EXPECT_EQ(errorNumber([&] { d.invoke("InitializeCol", wrong); }), 13);
+    EXPECT_EQ(hostErrorNumber([&] { d.invoke("InitializeCol", wrong); }), 13);
 }

@@ -13,6 +13,7 @@
 #include "platform/grid/Grid.h"
 #include "reportrunner/ReportCall.h"
 #include "shell/Module1.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/Typing.h"
 
@@ -229,13 +230,7 @@ protected:
 
     // Saves a picture of `w` for a person to look at, as <TARVOLIN_SCREENSHOT_DIR>/<name>.png when
     // that folder is named.
-    static void screenshot(QWidget* w, const QString& name) {
-        const QString dir = qEnvironmentVariable("TARVOLIN_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
+    static void screenshot(QWidget* w, const QString& name) { testing_support::saveScreenshot(*w, name); }
 
     QStringList messageTexts() const {
         QStringList t;

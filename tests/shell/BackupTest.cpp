@@ -8,6 +8,7 @@
 #include "shell/frmBackupDatabase.h"
 #include "shell/ProgressBar.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/FileModes.h"
 
 #include <atomic>
 #include <cerrno>
@@ -169,25 +170,22 @@ TEST_F(BackupTest, AFailedReplacementKeepsTheEarlierBackupWhole) {
 // A backup holds every record of the business: it is the user's alone (mode 0600), also when the umask
 // would let others read it and when it replaces a file that others could read.
 TEST_F(BackupTest, EveryBackupIsPrivateWhateverTheUmask) {
-    const mode_t previous = ::umask(0);
-    frmBackupDatabase& dialog = open();
-    dialog.timPrgBar->setInterval(100000);
-    const QString readable = target.filePath(QStringLiteral("okunur.mdb"));
     {
-        QFile f(readable);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const testing_support::ScopedUmask permissive(0);
+        frmBackupDatabase& dialog = open();
+        dialog.timPrgBar->setInterval(100000);
+        const QString readable = target.filePath(QStringLiteral("okunur.mdb"));
+        {
+            QFile f(readable);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(QFile::setPermissions(readable, QFileDevice::Permissions(0x6666)));
+        backUp(dialog, target.path(), QStringLiteral("yeni"));
+        backUp(dialog, target.path(), QStringLiteral("okunur"));
     }
-    ASSERT_TRUE(QFile::setPermissions(readable, QFileDevice::Permissions(0x6666)));
-    backUp(dialog, target.path(), QStringLiteral("yeni"));
-    backUp(dialog, target.path(), QStringLiteral("okunur"));
-    ::umask(previous);
     EXPECT_TRUE(messages.empty());
-    for (const char* name : {"yeni.mdb", "okunur.mdb"}) {
-        struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(target.filePath(QString::fromLatin1(name))).constData(), &st), 0)
-            << name;
-        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
-    }
+    for (const char* name : {"yeni.mdb", "okunur.mdb"})
+        EXPECT_EQ(testing_support::fileMode(target.filePath(QString::fromLatin1(name))), 0600) << name;
 }
 
 TEST_F(BackupTest, AMissingFolderGivesTheFailureMessageAndNoProgress) {
