@@ -71,7 +71,7 @@ build)
     ;;
 test)
     install_packages tests
-    configure_and_build build-test -DCMAKE_BUILD_TYPE=Debug -DTARVOLIN_TESTS=ON -DTARVOLIN_SANITIZE=ON
+    configure_and_build build-test -DCMAKE_BUILD_TYPE=Debug -DTARVOLIN_TESTS=ON -DTARVOLIN_SANITIZE=ON -DBUILD_SHARED_LIBS=ON
     cd build-test
     ctest --output-on-failure -j "$jobs" --timeout 600
     ;;

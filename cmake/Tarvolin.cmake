@@ -12,6 +12,10 @@ endif()
 if(TARVOLIN_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    # Debug information kept compressed: the test build needs far less disk, and stack traces and
+    # the debugger read it as before.
+    add_compile_options(-gz)
+    add_link_options(-gz)
 endif()
 
 # Adds every direct subfolder of `dir` that holds a CMakeLists.txt, in name order, so that a new
