@@ -83,7 +83,7 @@ void createSchema(db::Connection& c) {
         QStringLiteral("CREATE INDEX TBLSENET_ODENEN_GENEL_ID ON TBLSENET_ODENEN (GENEL_ID)"),
         QStringLiteral("CREATE INDEX TBLSENET_ODENEN_TASILAT_NO ON TBLSENET_ODENEN (TASILAT_NO)"),
         table("TBLSENET_AYAR", {{"ID", "INTEGER PRIMARY KEY"}, {"TAKIP_NO", "INTEGER"}, {"TAHSILAT_NO", "INTEGER"}}),
-        table("TBLTUTARYAZILI", {{"ID", "INTEGER PRIMARY KEY"}, {"TUTARYAZILI", Text}}),
+        table("TBLTUTARYAZILI", {{"ID", "INTEGER PRIMARY KEY"}, {"TUTARYAZILI", Text}, {"PARA_BIRIMI", Text}}),
         table("Users", {{"UserID", "INTEGER PRIMARY KEY"}, {"Username", Text}, {"Password", "TEXT"}}),
         table("TBLKOOPERATIF_TANIMLA",
               {{"ID", "INTEGER PRIMARY KEY"}, {"KISA_AD", Text}, {"KOOP_AD", Text}, {"YETKILI_KISI", Text},
@@ -105,6 +105,23 @@ void createSchema(db::Connection& c) {
     db::Transaction tx(c);
     for (const QString& sql : statements)
         c.execute(sql);
+    tx.commit();
+}
+
+namespace {
+
+bool hasColumn(db::Connection& c, const QString& tableName, const QString& column) {
+    return c.scalar(QStringLiteral("SELECT Count(*) FROM pragma_table_info(?) WHERE name = ?"), {tableName, column})
+               .toInt() > 0;
+}
+
+} // namespace
+
+void upgradeSchema(db::Connection& c) {
+    db::Transaction tx(c);
+    // The amounts in words of a contract, one row for each currency.
+    if (!hasColumn(c, QStringLiteral("TBLTUTARYAZILI"), QStringLiteral("PARA_BIRIMI")))
+        c.execute(QStringLiteral("ALTER TABLE TBLTUTARYAZILI ADD COLUMN PARA_BIRIMI ") + QLatin1String(Text));
     tx.commit();
 }
 

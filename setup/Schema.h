@@ -22,6 +22,9 @@ private:
 
 // Creates the tables and indexes.
 void createSchema(db::Connection& connection);
+// Brings a database made by an earlier set-up to the tables and indexes that createSchema makes now,
+// in one transaction; a database that has them already is left as it is.
+void upgradeSchema(db::Connection& connection);
 // Adds the seed rows: TBLSENET_AYAR row 1, TBLTUTARYAZILI row 1, TblHataTur, TblIl, TblIlce.
 void seedDatabase(db::Connection& connection);
 // Adds a login account under the next UserID, its password stored as a hash.

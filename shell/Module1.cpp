@@ -3,6 +3,7 @@
 #include "platform/db/ConnectionText.h"
 #include "platform/sys/InstallConfig.h"
 #include "platform/sys/ProgramFolder.h"
+#include "setup/Schema.h"
 
 namespace {
 
@@ -14,7 +15,10 @@ db::Connection& sharedConnection(int which) {
 
 void openInto(db::Connection& target) {
     target = db::Connection();
-    target = db::Connection::open(DbConnectionString());
+    db::Connection opened = db::Connection::open(DbConnectionString());
+    // A database made by an earlier set-up gains what the program now expects of it.
+    setup::upgradeSchema(opened);
+    target = std::move(opened);
 }
 
 } // namespace

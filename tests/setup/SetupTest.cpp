@@ -46,7 +46,7 @@ TEST(Setup, CreatesEveryTableAndTheSeedRows) {
         const char* table;
         int columns;
     } tables[] = {{"TBLSENETKIMLIK", 27}, {"TBLSENETLER", 19}, {"TBLSENET_ODENEN", 8}, {"TBLSENET_AYAR", 3},
-                  {"TBLTUTARYAZILI", 2},  {"Users", 3},         {"TBLKOOPERATIF_TANIMLA", 12}, {"TblHatalar", 5},
+                  {"TBLTUTARYAZILI", 3},  {"Users", 3},         {"TBLKOOPERATIF_TANIMLA", 12}, {"TblHatalar", 5},
                   {"TblHataTur", 2},      {"TBLFIRMA", 19},     {"TblIl", 2},        {"TblIlce", 3}};
     for (const auto& t : tables) {
         SCOPED_TRACE(t.table);
@@ -81,6 +81,25 @@ TEST(Setup, CreatesEveryTableAndTheSeedRows) {
                                     QFileDevice::WriteOther),
               QFileDevice::Permissions());
     EXPECT_GE(sys::InstallConfig::load(folder.path()).value(QStringLiteral("DatabasePassword")).size(), 24);
+}
+
+TEST(Setup, AnEarlierDatabaseIsBroughtUpToTheCurrentTables) {
+    testing_support::TempProgramFolder folder;
+    {
+        db::Connection c = folder.connect();
+        c.execute(QStringLiteral("ALTER TABLE TBLTUTARYAZILI DROP COLUMN PARA_BIRIMI"));
+        c.execute(QStringLiteral("UPDATE TBLTUTARYAZILI SET TUTARYAZILI = 'Bin.TL' WHERE ID = 1"));
+        ASSERT_EQ(c.columns(QStringLiteral("TBLTUTARYAZILI")).size(), 2);
+    }
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        db::Connection c = folder.connect();
+        setup::upgradeSchema(c);
+        EXPECT_EQ(c.columns(QStringLiteral("TBLTUTARYAZILI")),
+                  QStringList({QStringLiteral("ID"), QStringLiteral("TUTARYAZILI"), QStringLiteral("PARA_BIRIMI")}));
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT TUTARYAZILI FROM TBLTUTARYAZILI WHERE ID = 1")).toString(),
+                  QStringLiteral("Bin.TL"));
+    }
 }
 
 TEST(Setup, AnExistingDatabaseIsNeverTouched) {
