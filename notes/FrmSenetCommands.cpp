@@ -527,6 +527,8 @@ void FrmSenet::PrintButton_Click(const QString& name) {
             }
             row.setValue(u"TUTARYAZILI", words);
             row.update();
+            runReport(name, notes::ContractStatement(*debtor, paid));
+            return;
         }
         runReport(name, notes::NoteStatement(*debtor, paid));
     }

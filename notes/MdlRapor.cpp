@@ -26,6 +26,10 @@ QString NoteStatement(std::int64_t debtor, int paid) {
         .arg(number(debtor), digit(paid));
 }
 
+QString ContractStatement(std::int64_t debtor, int paid) {
+    return NoteStatement(debtor, paid);
+}
+
 QString BalanceStatement() {
     // Notes and collections are put under one another before they are summed, so that each total
     // runs over its own table and a debtor with only notes or only collections is listed too.

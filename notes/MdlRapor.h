@@ -14,6 +14,9 @@ namespace notes {
 // The unpaid (paid = 0) or paid notes of a debtor, each row with the whole debtor card: the note
 // layouts, the contracts and the envelope.
 QString NoteStatement(std::int64_t debtor, int paid);
+// The notes of a contract (as NoteStatement), each row with the amount in words of its currency's
+// total as TBLTUTARYAZILI holds it when the contract is printed.
+QString ContractStatement(std::int64_t debtor, int paid);
 // Every debtor with a note or a collection, with its note total (ToplaTUTAR) and its collection
 // total (ToplaTUTAR1), each summed over its own table.
 QString BalanceStatement();
