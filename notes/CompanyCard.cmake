@@ -8,7 +8,7 @@ target_sources(tarvolin_program PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Pictures.cpp ${CMAKE_CURRENT_LIST_DIR}/Pictures.h
     ${CMAKE_CURRENT_LIST_DIR}/RaporDokFrm.cpp ${CMAKE_CURRENT_LIST_DIR}/RaporDokFrm.h
     ${CMAKE_CURRENT_LIST_DIR}/ReportViewer.cpp ${CMAKE_CURRENT_LIST_DIR}/ReportViewer.h)
-target_link_libraries(tarvolin_program PUBLIC tarvolin_db tarvolin_forms tarvolin_sys tarvolin_report)
+target_link_libraries(tarvolin_program PUBLIC tarvolin_db tarvolin_forms tarvolin_sys tarvolin_report_windows)
 
 # Makes the empty picture programfolder/Resimler/Bos.jpeg:
 #   build/tools/make-empty-picture programfolder/Resimler/Bos.jpeg

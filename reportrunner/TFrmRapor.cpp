@@ -1,5 +1,8 @@
 #include "reportrunner/TFrmRapor.h"
 
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/Printing.h"
+
 #include <cassert>
 #include <cstdio>
 #include <QApplication>
@@ -203,15 +206,18 @@ const char* TFrmRapor::RaporGoster(const QString& TemplatePath, const QString& C
             rpReport1.printOptions().showDialog = false;
             if (!rpReport1.prepare(true))
                 throw CallFailed(QStringLiteral("rapor hazırlanamadı: %1").arg(rpReport1.lastError()));
-            if (!rpReport1.print())
-                throw CallFailed(QStringLiteral("rapor yazdırılamadı: %1").arg(rpReport1.lastError()));
+            try {
+                report::printReport(rpReport1);
+            } catch (const report::ReportError& e) {
+                throw CallFailed(QStringLiteral("rapor yazdırılamadı: %1").arg(e.message()));
+            }
         } else {
             const QString platform = QGuiApplication::platformName();
             if (platform == QLatin1String("minimal") ||
                 (platform == QLatin1String("offscreen") &&
                  qEnvironmentVariableIsSet("TARVOLIN_RAPOR_HEADLESS")))
                 throw CallFailed(QStringLiteral("ekran yok: önizleme penceresi açılamıyor"));
-            if (!rpReport1.showReport(true))
+            if (!report::showReport(rpReport1, true))
                 throw CallFailed(QStringLiteral("rapor hazırlanamadı: %1").arg(rpReport1.lastError()));
         }
     } catch (const report::ReportError& e) {

@@ -12,7 +12,7 @@
 #include "setup/Schema.h"
 
 #include <benchmark/benchmark.h>
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDate>
 #include <QPainter>
 #include <QPdfWriter>
@@ -130,7 +130,7 @@ BENCHMARK(ListToPdfEngine)->Name("ListToPdf/Engine")->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

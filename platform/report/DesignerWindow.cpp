@@ -1,7 +1,6 @@
 #include "platform/report/DesignerWindow.h"
 
 #include "platform/report/Layout.h"
-#include "platform/report/PreviewWindow.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
 
@@ -401,8 +400,9 @@ private:
 
 // --- The window -------------------------------------------------------------------------------------
 
-DesignerWindow::DesignerWindow(Report& report, QWidget* parent)
-    : QDialog(parent), report_(report), def_(report.definition()), original_(def_) {
+DesignerWindow::DesignerWindow(Report& report, QWidget* parent, PreviewOpener openPreview)
+    : QDialog(parent), report_(report), openPreview_(std::move(openPreview)), def_(report.definition()),
+      original_(def_) {
     setObjectName(QStringLiteral("frmTasarim"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     undo_ = new QUndoStack(this);
@@ -484,6 +484,7 @@ void DesignerWindow::buildToolBars() {
     QAction* prev =
         add(toolBar, "btnOnizleme", QStringLiteral("Önizleme"), QStyle::SP_FileDialogContentsView);
     connect(prev, &QAction::triggered, this, &DesignerWindow::preview);
+    prev->setVisible(openPreview_ != nullptr);
     toolBar->addSeparator();
     // Undo and redo keep their captions; what they take back or do again is their tip.
     QAction* undo = add(toolBar, "btnGeriAl", QStringLiteral("Geri Al"), QStyle::SP_ArrowBack);
@@ -1322,6 +1323,8 @@ bool DesignerWindow::save() {
 }
 
 void DesignerWindow::preview() {
+    if (!openPreview_)
+        return;
     applyToReport();
     if (!report_.prepare(true)) {
         message(QStringLiteral("Rapor hazırlanamadı: %1").arg(report_.lastError()));
@@ -1329,8 +1332,7 @@ void DesignerWindow::preview() {
     }
     const unsigned buttons = report_.previewButtons();
     report_.setPreviewButtons(buttons & ~PbEdit); // no designer inside the designer
-    PreviewWindow window(report_, this);
-    window.exec();
+    openPreview_(report_, this);
     report_.setPreviewButtons(buttons);
 }
 

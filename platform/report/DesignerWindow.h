@@ -50,7 +50,11 @@ public:
         SameHeight
     };
 
-    DesignerWindow(Report& report, QWidget* parent = nullptr);
+    // Shows the report's prepared pages over the designer. The preview that opens the designer
+    // hands in how it shows itself; a designer given none has no preview button.
+    using PreviewOpener = std::function<void(Report& report, QWidget* parent)>;
+
+    explicit DesignerWindow(Report& report, QWidget* parent = nullptr, PreviewOpener openPreview = {});
     ~DesignerWindow() override;
 
     const ReportDefinition& definition() const { return def_; }
@@ -98,6 +102,7 @@ public:
     QUndoStack* undoStack() const { return undo_; }
 
     bool save();
+    // Hands the changes to the report, prepares it and shows it without the edit button.
     void preview();
 
     // Seams for tests: messages and the question whether to save on closing (returns
@@ -156,6 +161,7 @@ private:
     friend class DefinitionChange;
 
     Report& report_;
+    PreviewOpener openPreview_;
     ReportDefinition def_;
     ReportDefinition original_; // as the report had it when the designer opened or last saved
     Selection selection_;

@@ -594,8 +594,11 @@ bool PreviewWindow::exportTo(const ExportFilter& filter, const QString& path, co
 // As the direct print does: on the template's printer with its copies, with the print dialog when
 // the template asks for it.
 void PreviewWindow::printReport() {
-    if (!report_.print(this) && !report_.lastError().isEmpty())
-        message(QStringLiteral("Yazdırılamadı: %1").arg(report_.lastError()));
+    try {
+        report::printReport(report_, this);
+    } catch (const ReportError& e) {
+        message(QStringLiteral("Yazdırılamadı: %1").arg(e.message()));
+    }
 }
 
 void PreviewWindow::openPrepared() {
@@ -696,7 +699,7 @@ void PreviewWindow::reprepare() {
 }
 
 void PreviewWindow::editReport() {
-    DesignerWindow designer(report_, this);
+    DesignerWindow designer(report_, this, &PreviewWindow::showModal);
     designer.exec();
     if (designer.changedReport())
         reprepare();
@@ -709,9 +712,26 @@ void PreviewWindow::toggleFullScreen() {
         setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
+void PreviewWindow::showModal(Report& report, QWidget* parent) {
+    PreviewWindow window(report, parent);
+    window.exec();
+}
+
+bool showReport(Report& report, bool clearPrevious) {
+    if (!report.prepare(clearPrevious))
+        return false;
+    PreviewWindow::showModal(report, QApplication::activeWindow());
+    return true;
+}
+
 void PreviewWindow::copyPage() {
-    if (pageCount() > 0)
+    if (pageCount() == 0)
+        return;
+    try {
         QApplication::clipboard()->setImage(renderPageImage(report_.prepared(), currentPage(), 150));
+    } catch (const ReportError& e) {
+        message(QStringLiteral("Kopyalanamadı: %1").arg(e.message()));
+    }
 }
 
 } // namespace report

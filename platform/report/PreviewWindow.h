@@ -64,6 +64,9 @@ public:
     // The page view (tests grab it).
     QWidget* pageView() const;
 
+    // Shows the report's prepared pages in a preview over `parent`; returns when it closes.
+    static void showModal(Report& report, QWidget* parent);
+
 private:
     void buildToolBar(unsigned buttons);
     void buildExportMenu(QToolButton* button);
@@ -111,5 +114,9 @@ private:
     int hitPage_ = 0;
     int hitItem_ = -1;
 };
+
+// Prepares the report and shows it in a preview over the active window; returns when the window
+// closes. Returns false when preparing failed (report.lastError()).
+bool showReport(Report& report, bool clearPrevious = true);
 
 } // namespace report

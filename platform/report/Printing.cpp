@@ -2,11 +2,13 @@
 
 #include "platform/report/Errors.h"
 #include "platform/report/Renderer.h"
+#include "platform/report/Report.h"
 
-#include <cups/cups.h>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace report {
 
@@ -56,32 +58,30 @@ void printPrepared(const PreparedReport& report, QPrinter& printer, int from, in
             QStringLiteral("\"%1\" yazıcısına yazdırma tamamlanamadı").arg(printer.printerName()));
 }
 
-void printRawText(const QByteArray& text, const QString& printer, const QString& title) {
-    QByteArray name = printer.toUtf8();
-    if (name.isEmpty()) {
-        cups_dest_t* dests = nullptr;
-        const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-        if (cups_dest_t* d = cupsGetDest(nullptr, nullptr, n, dests))
-            name = d->name;
-        cupsFreeDests(n, dests);
-        if (name.isEmpty())
-            throw ReportError(QStringLiteral("sistemde varsayılan bir yazıcı yok"));
+bool printReport(const Report& report, QWidget* dialogParent) {
+    if (!report.isPrepared())
+        throw ReportError(QStringLiteral("rapor hazırlanmadı"));
+    const PrintOptions& options = report.printOptions();
+    QString printerName = options.printer;
+    if (printerName.isEmpty() || printerName == QLatin1String("Default"))
+        printerName = QPrinterInfo::defaultPrinterName();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!printerName.isEmpty())
+        printer.setPrinterName(printerName);
+    printer.setCopyCount(options.copies);
+    if (options.showDialog) {
+        QPrintDialog dialog(&printer, dialogParent);
+        dialog.setWindowTitle(QStringLiteral("Yazdır"));
+        dialog.setMinMax(1, report.prepared().pageCount());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    } else if (printerName.isEmpty() || QPrinterInfo::printerInfo(printerName).isNull()) {
+        throw ReportError(printerName.isEmpty()
+                              ? QStringLiteral("sistemde varsayılan bir yazıcı yok")
+                              : QStringLiteral("\"%1\" adlı yazıcı bulunamadı").arg(printerName));
     }
-    const int job =
-        cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.toUtf8().constData(), 0, nullptr);
-    if (job <= 0)
-        throw ReportError(QStringLiteral("\"%1\" yazıcısına iş gönderilemedi: %2")
-                              .arg(QString::fromUtf8(name), QString::fromUtf8(cupsLastErrorString())));
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, title.toUtf8().constData(),
-                          CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE ||
-        cupsWriteRequestData(CUPS_HTTP_DEFAULT, text.constData(), static_cast<size_t>(text.size())) !=
-            HTTP_STATUS_CONTINUE ||
-        cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) != IPP_STATUS_OK) {
-        const QString why = QString::fromUtf8(cupsLastErrorString());
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
-        throw ReportError(
-            QStringLiteral("\"%1\" yazıcısına iş gönderilemedi: %2").arg(QString::fromUtf8(name), why));
-    }
+    printPrepared(report.prepared(), printer);
+    return true;
 }
 
 } // namespace report

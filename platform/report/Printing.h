@@ -1,19 +1,24 @@
 #pragma once
-// Printing of prepared pages: on a Qt printer (CUPS on this system), and the dot-matrix path that
-// sends the report as plain text straight to a printer queue.
+// Printing of prepared pages on the system's printers (CUPS on this system), with or without the
+// print dialog. The dot-matrix path, which sends plain text straight to a printer queue, is an
+// export of the engine (DotMatrixExport in Export.h).
 
 #include "platform/report/PreparedReport.h"
 
 class QPrinter;
+class QWidget;
 
 namespace report {
+
+class Report;
 
 // Prints pages `from` to `to` (from 0; -1: the last), or the printer's own page range when it has
 // one; each page on paper of its own size. Throws ReportError when the printer cannot start.
 void printPrepared(const PreparedReport& report, QPrinter& printer, int from = 0, int to = -1);
 
-// Sends `text` to the printer queue `printer` (empty: the default) as a raw job, the way a
-// dot-matrix printer takes plain text. Throws ReportError naming the printer and the cause.
-void printRawText(const QByteArray& text, const QString& printer, const QString& title);
+// Prints the report's prepared pages as its print options say: on the named printer ("Default" or
+// empty: the system's default), with or without the print dialog (over `dialogParent`). Returns
+// false when the user cancelled the dialog; throws ReportError saying why nothing was printed.
+bool printReport(const Report& report, QWidget* dialogParent = nullptr);
 
 } // namespace report

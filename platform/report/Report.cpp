@@ -2,15 +2,9 @@
 
 #include "platform/db/Errors.h"
 #include "platform/report/Layout.h"
-#include "platform/report/PreviewWindow.h"
-#include "platform/report/Printing.h"
 
 #include <algorithm>
-#include <QApplication>
 #include <QFileInfo>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 namespace report {
 
@@ -260,47 +254,6 @@ const PreparedReport& Report::prepared() const {
 
 void Report::setPrepared(PreparedReport prepared) {
     prepared_ = std::make_unique<PreparedReport>(std::move(prepared));
-}
-
-bool Report::print(QWidget* dialogParent) {
-    lastError_.clear();
-    if (!prepared_) {
-        lastError_ = QStringLiteral("rapor hazırlanmadı");
-        return false;
-    }
-    QString printerName = def_.print.printer;
-    if (printerName.isEmpty() || printerName == QLatin1String("Default"))
-        printerName = QPrinterInfo::defaultPrinterName();
-    QPrinter printer(QPrinter::HighResolution);
-    if (!printerName.isEmpty())
-        printer.setPrinterName(printerName);
-    printer.setCopyCount(def_.print.copies);
-    if (def_.print.showDialog) {
-        QPrintDialog dialog(&printer, dialogParent);
-        dialog.setWindowTitle(QStringLiteral("Yazdır"));
-        dialog.setMinMax(1, prepared_->pageCount());
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-    } else if (printerName.isEmpty() || QPrinterInfo::printerInfo(printerName).isNull()) {
-        lastError_ = printerName.isEmpty() ? QStringLiteral("sistemde varsayılan bir yazıcı yok")
-                                           : QStringLiteral("\"%1\" adlı yazıcı bulunamadı").arg(printerName);
-        return false;
-    }
-    try {
-        printPrepared(*prepared_, printer);
-    } catch (const ReportError& e) {
-        lastError_ = e.message();
-        return false;
-    }
-    return true;
-}
-
-bool Report::showReport(bool clearPrevious) {
-    if (!prepare(clearPrevious))
-        return false;
-    PreviewWindow window(*this, QApplication::activeWindow());
-    window.exec();
-    return true;
 }
 
 ReportDefinition Report::definition() const {

@@ -1,7 +1,8 @@
 #pragma once
 // A report at run time: its definition loaded from a template, its data objects (database and
 // query objects that work over platform/db), its variables, the preview and print options, and the
-// prepared pages. Prepare, print and show are the operations a caller runs on it.
+// prepared pages. Preparing is the engine's; printing (Printing.h) and showing it in the preview
+// (PreviewWindow.h) are the windows' operations on a prepared report.
 
 #include "platform/db/Connection.h"
 #include "platform/report/Errors.h"
@@ -12,9 +13,6 @@
 #include <QObject>
 #include <QPointer>
 #include <vector>
-
-class QPrinter;
-class QWidget;
 
 namespace report {
 
@@ -129,6 +127,7 @@ public:
     void setPreviewButtons(unsigned buttons) { def_.preview.buttons = buttons; }
     PreviewOptions& previewOptions() { return def_.preview; }
     PrintOptions& printOptions() { return def_.print; }
+    const PrintOptions& printOptions() const { return def_.print; }
 
     // Lays the report out anew over its data (clearing the previous result when asked). Returns
     // whether it succeeded; lastError() tells why not.
@@ -138,14 +137,6 @@ public:
     const PreparedReport& prepared() const;
     // Takes pages prepared elsewhere (a prepared-report file opened in the preview).
     void setPrepared(PreparedReport prepared);
-
-    // Prints the prepared pages as the print options say: on the named printer ("Default" or empty:
-    // the system's default), with or without the print dialog. Returns false when nothing was
-    // printed; lastError() tells why (empty when the user cancelled the dialog).
-    bool print(QWidget* dialogParent = nullptr);
-    // Prepares the report and shows it in the preview window; returns when the window closes.
-    // Returns false when preparing failed (lastError()).
-    bool showReport(bool clearPrevious = true);
 
     // The definition for the designer, as the template keeps it: layout, options, the template's own
     // variables and statements (never those set for the run), database objects with the

@@ -435,7 +435,8 @@ TEST_F(Preview, TheDesignerMovesResizesEditsAndSavesButNeverShowsThePassword) {
     const QString real = folder.connectionText().section(QStringLiteral("Password="), 1).trimmed();
     ASSERT_FALSE(real.isEmpty());
 
-    report::DesignerWindow d(report);
+    // Opened as the preview's edit button opens it: able to show its own preview.
+    report::DesignerWindow d(report, nullptr, &report::PreviewWindow::showModal);
     QStringList messages;
     d.showMessage = [&](const QString& m) {
         messages << m;
