@@ -1,10 +1,12 @@
 // The one export of the report runner library.
 
+#include "platform/forms/ToolkitTexts.h"
 #include "reportrunner/TFrmRapor.h"
 
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <QApplication>
 
 namespace {
@@ -14,7 +16,8 @@ QString argument(const char* text) {
 }
 
 // The caller's running application, or one made for this call when the caller has none (a plain
-// C program); the latter runs without a screen when there is no display.
+// C program); the latter runs without a screen when there is no display, and its toolkit texts
+// are Turkish as the program's are.
 class ApplicationForCall {
 public:
     ApplicationForCall() {
@@ -31,8 +34,10 @@ public:
             restoreHeadless_ = true;
         }
         own_ = std::make_unique<QApplication>(argc_, argv_);
+        toolkitTexts_.emplace();
     }
     ~ApplicationForCall() {
+        toolkitTexts_.reset();
         own_.reset();
         if (restorePlatform_)
             qunsetenv("QT_QPA_PLATFORM");
@@ -49,6 +54,7 @@ private:
     char name_[15] = "Tarvolin_Rapor";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> own_;
+    std::optional<forms::TurkishToolkitTexts> toolkitTexts_;
     bool restorePlatform_ = false;
     bool restoreHeadless_ = false;
 };

@@ -3,19 +3,14 @@
 #include "shell/Main.h"
 
 #include "platform/forms/Failure.h"
+#include "platform/forms/ToolkitTexts.h"
 #include "platform/sys/SingleInstance.h"
-
-#include <QLibraryInfo>
-#include <QTranslator>
 
 int main(int argc, char** argv) {
     forms::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvolin Senet Takip"));
     // The standard buttons and dialogs of the toolkit speak Turkish, as the windows do.
-    QTranslator toolkitTexts;
-    if (toolkitTexts.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&toolkitTexts);
+    const forms::TurkishToolkitTexts toolkitTexts;
     sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
     switch (Main(instance)) {
     case StartResult::AlreadyRunning:

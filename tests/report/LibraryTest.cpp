@@ -1,6 +1,7 @@
 // The report runner library through a real call: the program's binding loads it by name from the
 // program folder; a plain C program loads it without any Qt application of its own.
 
+#include "platform/forms/ToolkitTexts.h"
 #include "platform/report/PreviewWindow.h"
 #include "reportrunner/ReportCall.h"
 #include "tests/report/ReportTestSupport.h"
@@ -103,24 +104,52 @@ TEST_F(LibraryCall, AMissingTemplateReturnsWithoutACrashAndSaysSo) {
     EXPECT_EQ(again.seen[0].objectName, QStringLiteral("frmOnizleme"));
 }
 
-TEST_F(LibraryCall, APlainCProgramGetsAnApplicationMadeForTheCall) {
+// Runs the plain C program without a screen: it calls the library `times` times with `templatePath`
+// and the list's statement; returns what it wrote to standard error.
+QString callFromPlainC(const QString& templatePath, const QString& connectionText, int times) {
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     host.setProcessEnvironment(env);
-    const QString missing = folder.path() + QStringLiteral("/Yok.rapor");
     host.start(qEnvironmentVariable("REPORT_C_HOST"),
-               {stagedLibrary(), missing, folder.connectionText(), report_tests::listSql(), QString(),
-                QString(), QString(), QStringLiteral("2")});
-    ASSERT_TRUE(host.waitForFinished(120000));
+               {stagedLibrary(), templatePath, connectionText, report_tests::listSql(), QString(), QString(),
+                QString(), QString::number(times)});
+    EXPECT_TRUE(host.waitForFinished(120000));
     const QString err = QString::fromUtf8(host.readAllStandardError());
     EXPECT_EQ(host.exitCode(), 0) << err.toStdString();
     EXPECT_EQ(host.readAllStandardOutput().trimmed(), QByteArray("ok"));
+    return err;
+}
+
+TEST_F(LibraryCall, APlainCProgramGetsAnApplicationMadeForTheCall) {
+    const QString missing = folder.path() + QStringLiteral("/Yok.rapor");
+    const QString err = callFromPlainC(missing, folder.connectionText(), 2);
     // Without a screen the failure goes to standard error, once for each of the two calls.
     EXPECT_EQ(err.count(QStringLiteral("şablon dosyası bulunamadı")), 2) << err.toStdString();
     EXPECT_TRUE(err.contains(missing));
+}
+
+TEST_F(LibraryCall, TheApplicationMadeForAPlainCProgramSpeaksTurkish) {
+    // A template cut short: the reader's message carries the toolkit's own text for it.
+    const QString cut = folder.path() + QStringLiteral("/Kesik.rapor");
+    {
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rapor version=\"2\">\n");
+    }
+    const char* english = "Premature end of document.";
+    QString turkish;
+    {
+        const forms::TurkishToolkitTexts texts;
+        ASSERT_TRUE(texts.loaded());
+        turkish = QCoreApplication::translate("QXmlStream", english);
+    }
+    ASSERT_NE(turkish, QLatin1String(english));
+    const QString err = callFromPlainC(cut, folder.connectionText(), 1);
+    EXPECT_TRUE(err.contains(turkish)) << err.toStdString();
+    EXPECT_FALSE(err.contains(QLatin1String(english))) << err.toStdString();
 }
 
 } // namespace
