@@ -100,7 +100,9 @@ fuzz)
         dict=()
         [ -f "fuzz/dictionaries/${name#fuzz-}.dict" ] && dict=(-dict="fuzz/dictionaries/${name#fuzz-}.dict")
         echo "== $name for ${seconds}s"
-        "$f" -max_total_time="$seconds" -artifact_prefix="build-fuzz/crashes/$name/" "${dict[@]}" \
+        # An input that takes half a minute is a hang; one that needs 2 GB, runaway memory.
+        "$f" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+            -artifact_prefix="build-fuzz/crashes/$name/" "${dict[@]}" \
             "build-fuzz/corpus/$name" "fuzz/seeds/${name#fuzz-}"
     done
     ;;

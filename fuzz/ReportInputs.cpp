@@ -1,14 +1,23 @@
 #include "fuzz/ReportInputs.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/Errors.h"
+#include "platform/report/Export.h"
 #include "platform/report/Expression.h"
+#include "platform/report/Layout.h"
 #include "platform/report/PreparedReport.h"
+#include "platform/report/Renderer.h"
+#include "platform/report/Report.h"
 #include "platform/report/Template.h"
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <QBuffer>
 #include <QDataStream>
 #include <QDate>
+#include <QTemporaryDir>
+#include <vector>
 
 namespace report_fuzz {
 namespace {
@@ -64,6 +73,173 @@ QByteArray asFile(const QByteArray& body) {
     return file;
 }
 
+// The kinds of column a data set may have, each with a few columns of the table that holds the
+// data set.
+struct ColumnKind {
+    const char* type; // as a data set names it, and the column's declared type
+    const char* prefix;
+    int count;
+};
+constexpr ColumnKind Kinds[] = {{"TEXT", "METIN", 32},    {"INTEGER", "TAM", 6}, {"CURRENCY", "TUTAR", 6},
+                                {"DATETIME", "TARIH", 6}, {"YESNO", "EVET", 2},  {"DOUBLE", "ONDALIK", 2},
+                                {"BLOB", "RESIM", 2}};
+enum Kind { Text, Integer, Currency, DateTime, YesNo, Double, Blob };
+constexpr int MaxRows = 16;
+
+db::Value valueOf(Kind kind, const QByteArray& raw) {
+    const QString text = QString::fromUtf8(raw);
+    if (text.isEmpty() && kind != Text)
+        return {};
+    bool ok = false;
+    switch (kind) {
+    case Text:
+        return QString(text).replace(QLatin1String("\\n"), QLatin1String("\n"));
+    case Integer: {
+        const qlonglong v = text.toLongLong(&ok);
+        return ok ? db::Value(v) : db::Value();
+    }
+    case Currency: {
+        const auto money = db::Money::parse(text);
+        return money ? db::Value(*money) : db::Value();
+    }
+    case DateTime: {
+        const QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
+        if (dt.isValid())
+            return dt;
+        const QDate d = QDate::fromString(text, Qt::ISODate);
+        return d.isValid() ? db::Value(d) : db::Value();
+    }
+    case YesNo:
+        return text == QLatin1String("1") || text == QLatin1String("True");
+    case Double: {
+        const double v = text.toDouble(&ok);
+        return ok ? db::Value(v) : db::Value();
+    }
+    case Blob:
+        return QByteArray::fromBase64(raw);
+    }
+    return {};
+}
+
+// A name a data set gives a column: letters, digits, "_" and "." only.
+QString columnName(const QByteArray& raw) {
+    QString name;
+    for (const QChar c : QString::fromUtf8(raw).left(64))
+        if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('.'))
+            name += c;
+    return name;
+}
+
+// The process's own database, which holds one data set at a time in its table VERI, and a folder
+// for the exports.
+class DataSets {
+public:
+    static DataSets& instance() {
+        static DataSets store;
+        return store;
+    }
+    QString folder() const { return dir_.path(); }
+
+    // Stores the data set of `text` and returns its rows as a query reads them.
+    db::Recordset load(const QByteArray& text) {
+        const QList<QByteArray> lines = text.split('\n');
+        struct Column {
+            Kind kind;
+            QString stored, name;
+        };
+        std::vector<Column> columns;
+        int used[std::size(Kinds)] = {};
+        for (const QByteArray& spec : lines.value(0).split('|')) {
+            const QList<QByteArray> words = spec.simplified().split(' ');
+            const QString name = columnName(words.value(0));
+            if (name.isEmpty())
+                continue;
+            Kind kind = Text;
+            for (size_t k = 0; k < std::size(Kinds); ++k)
+                if (words.value(1).toUpper() == Kinds[k].type)
+                    kind = static_cast<Kind>(k);
+            if (used[kind] == Kinds[kind].count)
+                continue;
+            columns.push_back(
+                {kind, QLatin1String(Kinds[kind].prefix) + QString::number(++used[kind]), name});
+        }
+        db::Transaction tx(connection_);
+        connection_.execute(QStringLiteral("DELETE FROM VERI"));
+        for (qsizetype r = 1; r < lines.size() && r <= MaxRows && !columns.empty(); ++r) {
+            const QList<QByteArray> values = lines[r].split('|');
+            db::Fields fields;
+            for (size_t c = 0; c < columns.size(); ++c)
+                fields.emplace_back(columns[c].stored,
+                                    valueOf(columns[c].kind, values.value(static_cast<qsizetype>(c))));
+            connection_.insertRow(QStringLiteral("VERI"), fields);
+        }
+        tx.commit();
+        QStringList select;
+        for (const Column& c : columns)
+            select << QStringLiteral("%1 AS [%2]").arg(c.stored, c.name);
+        if (select.isEmpty())
+            select << QStringLiteral("METIN1");
+        return connection_.query(QStringLiteral("SELECT %1 FROM VERI ORDER BY rowid").arg(select.join(u", ")));
+    }
+
+private:
+    DataSets() {
+        connection_ = db::Connection::create(dir_.filePath(QStringLiteral("veri.mdb")), QStringLiteral("veri"));
+        QStringList columns;
+        for (const ColumnKind& k : Kinds)
+            for (int i = 1; i <= k.count; ++i)
+                columns << QStringLiteral("%1%2 %3").arg(QLatin1String(k.prefix)).arg(i).arg(QLatin1String(k.type));
+        connection_.execute(QStringLiteral("CREATE TABLE VERI (%1)").arg(columns.join(u", ")));
+    }
+
+    QTemporaryDir dir_;
+    db::Connection connection_;
+};
+
+// The report with its first page only (pictures of every page would take the fuzzer's time, not
+// find more).
+report::PreparedReport firstPage(const report::PreparedReport& prepared) {
+    report::PreparedReport first;
+    first.title = prepared.title;
+    first.styles = prepared.styles;
+    first.pages.push_back(prepared.pages.front());
+    return first;
+}
+
+// Writes the report in every format into `folder`; a format may refuse it with its own error.
+void exportToEveryFormat(const report::PreparedReport& prepared, const QString& folder) {
+    const report::PdfExport pdf;
+    const report::HtmlExport html;
+    const report::TextExport text;
+    const report::CsvExport csv;
+    const report::RtfExport rtf;
+    const report::OdtExport odt;
+    const report::OdsExport ods;
+    const report::XlsExport xls;
+    const report::XmlExport xml;
+    for (const report::ExportFilter* f :
+         std::initializer_list<const report::ExportFilter*>{&pdf, &html, &text, &csv, &rtf, &odt, &ods, &xls, &xml}) {
+        try {
+            f->exportTo(prepared, folder + QStringLiteral("/rapor.") + f->suffix());
+        } catch (const report::ReportError&) {
+        }
+    }
+    const report::PreparedReport first = firstPage(prepared);
+    for (const auto format : {report::ImageExport::Format::Bmp, report::ImageExport::Format::Jpeg,
+                              report::ImageExport::Format::Png, report::ImageExport::Format::Tiff}) {
+        report::ImageExport image(format);
+        try {
+            // At the default resolution a page is drawn or refused for its size; drawn small, the
+            // objects of every page size reach the painter.
+            report::checkPageImageSize(first, 0, image.dpi);
+            image.dpi = 6;
+            image.exportTo(first, folder + QStringLiteral("/sayfa.") + image.suffix());
+        } catch (const report::ReportError&) {
+        }
+    }
+    report::DotMatrixExport().encode(prepared);
+}
+
 } // namespace
 
 bool readTemplateInput(const QByteArray& data) {
@@ -116,6 +292,50 @@ bool readPreparedInput(const QByteArray& data) {
     // A report that reads has a page at least and can be written and read again.
     if (prepared.pageCount() < 1)
         __builtin_trap();
+    QBuffer out;
+    out.open(QIODevice::ReadWrite);
+    prepared.save(out);
+    out.seek(0);
+    if (report::PreparedReport::load(out).pageCount() != prepared.pageCount())
+        __builtin_trap();
+    return true;
+}
+
+bool renderReportInput(const QByteArray& data) {
+    const qsizetype split = data.indexOf('\0');
+    report::ReportDefinition definition;
+    try {
+        definition = report::parseTemplate(split < 0 ? data : data.left(split), QStringLiteral("fuzz.rapor"));
+    } catch (const report::TemplateError&) {
+        return false;
+    }
+    DataSets& dataSets = DataSets::instance();
+    report::PreparedReport prepared;
+    try {
+        const db::Recordset rows = dataSets.load(split < 0 ? QByteArray() : data.mid(split + 1));
+        std::vector<report::NamedDataset> datasets;
+        for (const report::QueryDef& q : definition.queries) {
+            report::NamedDataset ds;
+            ds.name = q.name;
+            if (q.master.isEmpty()) {
+                ds.rows = rows;
+            } else {
+                ds.master = q.master;
+                ds.parameters = report::parseDetailStatement(q.sql).names;
+                ds.fetch = [rows](const db::Params&) { return rows; };
+            }
+            datasets.push_back(std::move(ds));
+        }
+        prepared = report::layoutReport(definition, std::move(datasets), dataSets.folder());
+    } catch (const report::ReportError&) {
+        return false;
+    } catch (const db::Error&) {
+        return false;
+    }
+    // A laid-out report has a page at least, is drawn and written in every format, and reads back.
+    if (prepared.pageCount() < 1)
+        __builtin_trap();
+    exportToEveryFormat(prepared, dataSets.folder());
     QBuffer out;
     out.open(QIODevice::ReadWrite);
     prepared.save(out);

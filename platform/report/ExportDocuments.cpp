@@ -121,6 +121,9 @@ void ImageExport::exportTo(const PreparedReport& report, const QString& path) co
                       : format_ == Format::Png  ? "png"
                                                 : "tiff";
     const QStringList files = pageFileNames(path, report.pageCount());
+    // Every page is drawn within bounds, or no file is written.
+    for (int i = 0; i < report.pageCount(); ++i)
+        checkPageImageSize(report, i, dpi);
     for (int i = 0; i < report.pageCount(); ++i) {
         QImage image = renderPageImage(report, i, dpi);
         QBuffer buffer;

@@ -8,6 +8,8 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
 #include <QSaveFile>
 #include <QtEndian>
 #include <zlib.h>
@@ -40,55 +42,111 @@ void writeValue(QDataStream& s, const db::Value& v) {
 // sizes: Template.h); the engine writes far less.
 constexpr qsizetype MaxBody = qsizetype{1} << 30; // bytes of the unpacked body
 constexpr qint32 MaxOutlineLevel = 1000;
+// A body unpacks to at most FreeBody bytes, or else to at most MaxPackingRatio times its packed
+// size. The engine's own files pack less tightly (a list some 13 to one, notes on pre-printed
+// forms up to some 90 to one), so that a file claiming more is refused before anything is
+// unpacked: a small file never takes much memory.
+constexpr qsizetype FreeBody = qsizetype{64} << 20;
+constexpr qsizetype MaxPackingRatio = 128;
+// The pictures of a file, each distinct one counted once, take at most this many bytes decoded
+// (as much as the toolkit lets one picture take).
+constexpr qint64 MaxPictureBytes = qint64{128} << 20;
 
-// The body of a file as qCompress() packs it (its length in four bytes, then a zlib stream),
-// unpacked without trusting the stated length further than MaxBody.
-QByteArray unpack(const QByteArray& packed) {
-    if (packed.size() < 4)
-        return {};
-    const quint32 stated = qFromBigEndian<quint32>(packed.constData());
-    if (stated == 0 || stated > MaxBody)
-        return {};
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        return {};
-    QByteArray out;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData() + 4));
-    z.avail_in = static_cast<uInt>(packed.size() - 4);
-    int result = Z_OK;
-    while (result == Z_OK) {
-        const qsizetype done = out.size();
-        const qsizetype step = std::min<qsizetype>(qsizetype{1} << 20, qsizetype{stated} - done);
-        if (step <= 0) // more than the stated length
-            break;
-        out.resize(done + step);
-        z.next_out = reinterpret_cast<Bytef*>(out.data() + done);
-        z.avail_out = static_cast<uInt>(step);
-        result = inflate(&z, Z_NO_FLUSH);
-        out.resize(done + step - z.avail_out);
-    }
-    inflateEnd(&z);
-    if (result != Z_STREAM_END || out.size() != qsizetype{stated})
-        return {};
-    return out;
+[[noreturn]] void badFile(const QString& what) {
+    throw TemplateError(QStringLiteral("hazır rapor dosyası bozuk: %1").arg(what));
 }
+
+QString megabytes(qint64 bytes) {
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
+}
+
+// The body of a file as qCompress() packs it (its length in four bytes, then a zlib stream), read
+// as it unpacks, so that the unpacked body is never held whole. The stated length must lie within
+// the limits above before anything is unpacked; the device gives no byte beyond it, and knows when
+// the data unpacks to more or less than it.
+class UnpackingDevice : public QIODevice {
+public:
+    explicit UnpackingDevice(const QByteArray& packed) : packed_(packed) {
+        if (packed_.size() < 4)
+            badFile(Refused);
+        const quint32 stated = qFromBigEndian<quint32>(packed_.constData());
+        const qsizetype allowed =
+            std::min(MaxBody, std::max(FreeBody, (packed_.size() - 4) * MaxPackingRatio));
+        if (stated == 0)
+            badFile(Refused);
+        if (qsizetype{stated} > allowed)
+            badFile(QStringLiteral("%1: açılınca %2 MB olacak, bu boyda bir dosya en çok %3 MB tutar")
+                        .arg(Refused, megabytes(stated), megabytes(allowed)));
+        if (inflateInit(&z_) != Z_OK)
+            badFile(Refused);
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed_.constData() + 4));
+        z_.avail_in = static_cast<uInt>(packed_.size() - 4);
+        remaining_ = stated;
+        open(QIODevice::ReadOnly);
+    }
+    ~UnpackingDevice() override { inflateEnd(&z_); }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return remaining_ + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return bytesAvailable() == 0; }
+    // False once the data has shown that it does not unpack to exactly the stated length.
+    bool intact() const { return intact_; }
+
+    static inline const QString Refused = QStringLiteral("sıkıştırılmış veri açılamıyor");
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 wanted = std::min(maxSize, remaining_);
+        if (wanted <= 0 || !intact_)
+            return -1;
+        z_.next_out = reinterpret_cast<Bytef*>(data);
+        z_.avail_out = static_cast<uInt>(wanted);
+        int result = Z_OK;
+        while (z_.avail_out > 0 && result == Z_OK)
+            result = inflate(&z_, Z_NO_FLUSH);
+        const qint64 got = wanted - z_.avail_out;
+        remaining_ -= got;
+        if (got < wanted || (result != Z_OK && result != Z_STREAM_END)) {
+            intact_ = false; // shorter than stated, or not a zlib stream
+            return got > 0 ? got : -1;
+        }
+        if (remaining_ == 0)
+            intact_ = endsHere(result);
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    // Whether the stream ends where the stated length does, with no data after it.
+    bool endsHere(int result) {
+        if (result == Z_STREAM_END)
+            return true;
+        char extra;
+        z_.next_out = reinterpret_cast<Bytef*>(&extra);
+        z_.avail_out = 1;
+        return inflate(&z_, Z_NO_FLUSH) == Z_STREAM_END && z_.avail_out == 1;
+    }
+
+    QByteArray packed_;
+    z_stream z_{};
+    qint64 remaining_ = 0;
+    bool intact_ = true;
+};
 
 // Reads the body of a prepared report and refuses, with a message naming it, every value no
 // report of this engine holds: counts beyond the bytes that follow, lengths that are not finite
 // or beyond any paper, styles, kinds and outline entries that point nowhere.
 class BodyReader {
 public:
-    explicit BodyReader(const QByteArray& body) : s_(body) { s_.setVersion(QDataStream::Qt_6_4); }
+    explicit BodyReader(UnpackingDevice& body) : body_(body), s_(&body) { s_.setVersion(QDataStream::Qt_6_4); }
 
-    [[noreturn]] static void bad(const QString& what) {
-        throw TemplateError(QStringLiteral("hazır rapor dosyası bozuk: %1").arg(what));
-    }
+    [[noreturn]] static void bad(const QString& what) { badFile(what); }
 
     template <typename T> T read(const QString& what) {
         T v{};
         s_ >> v;
         if (s_.status() != QDataStream::Ok)
-            bad(what);
+            bad(body_.intact() ? what : UnpackingDevice::Refused);
         return v;
     }
     // A count of things each at least `bytesEach` long in the data that follows.
@@ -167,10 +225,46 @@ public:
             return text;
         }
     }
-    bool atEnd() const { return s_.atEnd(); }
+    // A picture (PNG); each distinct one is decoded once and shared by the items that show it.
+    QImage picture(const QString& what) {
+        const QByteArray png = read<QByteArray>(what);
+        if (png.isEmpty())
+            return {};
+        if (const auto known = pictures_.constFind(png); known != pictures_.cend())
+            return *known;
+        QBuffer buffer;
+        buffer.setData(png);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "PNG");
+        const QSize size = reader.size();
+        if (!size.isValid())
+            bad(what + QStringLiteral(": resim okunamıyor"));
+        // Counted as the toolkit counts it: four bytes a dot at least.
+        const int bits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+        pictureBytes_ += qint64{size.width()} * size.height() * (bits > 0 ? std::max(4, (bits + 7) / 8) : 8);
+        if (pictureBytes_ > MaxPictureBytes)
+            bad(what + QStringLiteral(": resimler açılınca %1 MB sınırını aşıyor").arg(megabytes(MaxPictureBytes)));
+        const QImage image = reader.read();
+        if (image.isNull())
+            bad(what + QStringLiteral(": resim okunamıyor"));
+        pictures_.insert(png, image);
+        return image;
+    }
+    // Whether the body ends here, as its stated length and its data both say.
+    bool atEnd() {
+        char next;
+        if (!s_.atEnd())
+            body_.peek(&next, 1); // the stated length goes on: does the data?
+        if (!body_.intact())
+            bad(UnpackingDevice::Refused);
+        return s_.atEnd();
+    }
 
 private:
+    UnpackingDevice& body_;
     QDataStream s_;
+    QHash<QByteArray, QImage> pictures_;
+    qint64 pictureBytes_ = 0;
 };
 
 PreparedItem readItem(BodyReader& in, quint32 version, const PreparedReport& r, const QString& where) {
@@ -205,9 +299,7 @@ PreparedItem readItem(BodyReader& in, quint32 version, const PreparedReport& r, 
         it.lineStyle = in.read<quint8>(where);
     if (it.lineStyle > static_cast<quint8>(LineStyle::Dot))
         BodyReader::bad(where + QStringLiteral(": çizgi biçimi"));
-    const QByteArray png = in.read<QByteArray>(where);
-    if (!png.isEmpty() && !it.picture.loadFromData(png, "PNG"))
-        BodyReader::bad(where + QStringLiteral(": resim okunamıyor"));
+    it.picture = in.picture(where);
     return it;
 }
 
@@ -271,9 +363,7 @@ PreparedReport PreparedReport::load(QIODevice& device) {
     in >> packed;
     if (in.status() != QDataStream::Ok || !device.atEnd())
         BodyReader::bad(QStringLiteral("dosyanın uzunluğu"));
-    const QByteArray body = unpack(packed);
-    if (body.isEmpty())
-        BodyReader::bad(QStringLiteral("sıkıştırılmış veri açılamıyor"));
+    UnpackingDevice body(packed);
 
     PreparedReport r;
     BodyReader s(body);

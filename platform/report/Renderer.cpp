@@ -1,6 +1,9 @@
 #include "platform/report/Renderer.h"
 
+#include "platform/report/Errors.h"
+
 #include <algorithm>
+#include <cmath>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPen>
@@ -179,11 +182,36 @@ void PageRenderer::paintText(QPainter& p, const PreparedItem& it, const QRectF& 
     }
 }
 
+QSize pageImageSize(const PreparedReport& report, int index, double dpi) {
+    // Page sizes are at most MaxLength (ten metres): the dots fit an int at any sensible dpi, and
+    // a page beyond it is refused by the check below rather than wrapped.
+    const QSizeF page = report.pages.at(static_cast<size_t>(index)).size * (dpi / 25.4);
+    auto dots = [](double d) { return std::isfinite(d) ? std::clamp(std::round(d), 1.0, 1e9) : 1e9; };
+    return QSize(static_cast<int>(dots(page.width())), static_cast<int>(dots(page.height())));
+}
+
+void checkPageImageSize(const PreparedReport& report, int index, double dpi) {
+    const QSize size = pageImageSize(report, index, dpi);
+    if (qint64{size.width()} * size.height() <= MaxPageImageDots)
+        return;
+    const QSizeF mm = report.pages[static_cast<size_t>(index)].size;
+    throw ReportError(QStringLiteral("%1. sayfa resim olarak çok büyük: %2 × %3 mm, %4 dpi ile %5 × %6 nokta; "
+                                     "bir sayfanın resmi en çok %7 milyon nokta olabilir")
+                          .arg(index + 1)
+                          .arg(mm.width(), 0, 'f', 0)
+                          .arg(mm.height(), 0, 'f', 0)
+                          .arg(dpi, 0, 'f', 0)
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(MaxPageImageDots / 1'000'000));
+}
+
 QImage renderPageImage(const PreparedReport& report, int index, double dpi) {
-    const PreparedPage& page = report.pages.at(static_cast<size_t>(index));
+    checkPageImageSize(report, index, dpi);
     const double pxPerMm = dpi / 25.4;
-    QImage image(qMax(1, qRound(page.size.width() * pxPerMm)), qMax(1, qRound(page.size.height() * pxPerMm)),
-                 QImage::Format_RGB32);
+    QImage image(pageImageSize(report, index, dpi), QImage::Format_RGB32);
+    if (image.isNull())
+        throw ReportError(QStringLiteral("%1. sayfanın resmi için bellek yok").arg(index + 1));
     const int dpm = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);

@@ -32,7 +32,17 @@ private:
     double fontScale_ = 0;
 };
 
-// One page as a picture at `dpi` dots per inch on white.
+// The most dots a picture of one page may have: A0 at 150 dots per inch or A4 at 600 fit, and the
+// picture takes at most 160 MB. A larger page is refused rather than drawn.
+constexpr qint64 MaxPageImageDots = 40'000'000;
+
+// The size in dots of page `index` as a picture at `dpi` dots per inch.
+QSize pageImageSize(const PreparedReport& report, int index, double dpi);
+// Throws ReportError naming the page, its size and the limit when its picture at `dpi` would have
+// more than MaxPageImageDots dots.
+void checkPageImageSize(const PreparedReport& report, int index, double dpi);
+// One page as a picture at `dpi` dots per inch on white. Throws ReportError (checkPageImageSize)
+// for a page too large to draw as a picture.
 QImage renderPageImage(const PreparedReport& report, int index, double dpi);
 
 } // namespace report

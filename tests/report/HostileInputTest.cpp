@@ -4,8 +4,10 @@
 
 #include "fuzz/ReportInputs.h"
 #include "platform/report/Expression.h"
+#include "platform/report/Export.h"
 #include "platform/report/Layout.h"
 #include "platform/report/PreparedReport.h"
+#include "platform/report/Renderer.h"
 #include "platform/report/Template.h"
 
 #include <cmath>
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <zlib.h>
 
 using namespace report;
 
@@ -452,6 +455,128 @@ TEST(PreparedReportFile, AReportWithoutPagesIsNotWritten) {
     EXPECT_THROW(PreparedReport().save(b), TemplateError);
 }
 
+// A prepared report written and read back; the message with which it is refused, or empty.
+QString roundTripRefusal(const PreparedReport& report, PreparedReport* back = nullptr) {
+    QBuffer b;
+    b.open(QIODevice::ReadWrite);
+    report.save(b);
+    b.seek(0);
+    try {
+        PreparedReport loaded = PreparedReport::load(b);
+        if (back)
+            *back = std::move(loaded);
+    } catch (const TemplateError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+PreparedItem pictureItem(const QImage& picture) {
+    PreparedItem it;
+    it.kind = PreparedItem::Picture;
+    it.rect = QRectF(10, 10, 50, 30);
+    it.picture = picture;
+    return it;
+}
+
+// A prepared-report file whose body is `megabytes` of zeros, packed as the writer packs a body
+// (its length, then a zlib stream) without ever holding it whole.
+QByteArray zeroFile(int megabytes) {
+    QByteArray packed(4, '\0');
+    qToBigEndian(static_cast<quint32>(megabytes) << 20, packed.data());
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, Z_BEST_COMPRESSION), Z_OK);
+    QByteArray zeros(1 << 20, '\0');
+    char out[1 << 16];
+    for (int i = 0; i < megabytes; ++i) {
+        const int flush = i + 1 == megabytes ? Z_FINISH : Z_NO_FLUSH;
+        z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+        z.avail_in = static_cast<uInt>(zeros.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out);
+            z.avail_out = sizeof out;
+            deflate(&z, flush);
+            packed.append(out, static_cast<qsizetype>(sizeof out - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    QByteArray file;
+    QDataStream o(&file, QIODevice::WriteOnly);
+    o << quint32(0x54525048) << quint32(2) << packed;
+    return file;
+}
+
+TEST(PreparedReportFile, ABodyThatWouldUnpackFarBeyondItsFileIsRefusedBeforeItIsUnpacked) {
+    // 256 MB of zeros pack into some 256 kB.
+    const QByteArray file = zeroFile(256);
+    ASSERT_LT(file.size(), 1 << 20);
+    const QString message = preparedRefusal(file);
+    EXPECT_TRUE(message.contains(QStringLiteral("sıkıştırılmış veri açılamıyor: açılınca 256 MB olacak")))
+        << message.toStdString();
+
+    // A small report packs as tightly as it likes: one word repeated over megabytes reads.
+    PreparedReport words;
+    words.styles.push_back({});
+    words.pages.push_back({QSizeF(210, 297), {}});
+    PreparedItem text;
+    text.rect = QRectF(10, 10, 190, 270);
+    text.lines = QStringList(40000, QStringLiteral("kelime kelime kelime kelime kelime kelime kelime"));
+    words.pages[0].items.push_back(text);
+    PreparedReport back;
+    EXPECT_EQ(roundTripRefusal(words, &back), QString());
+    ASSERT_EQ(back.pageCount(), 1);
+    EXPECT_EQ(back.pages[0].items[0].lines.size(), 40000);
+}
+
+TEST(PreparedReportFile, APictureOnEveryPageIsDecodedOnceAndThePicturesStayWithinBounds) {
+    QImage logo(60, 40, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    PreparedReport shared;
+    for (int i = 0; i < 3; ++i)
+        shared.pages.push_back({QSizeF(210, 297), {pictureItem(logo)}});
+    PreparedReport back;
+    ASSERT_EQ(roundTripRefusal(shared, &back), QString());
+    ASSERT_EQ(back.pageCount(), 3);
+    EXPECT_EQ(back.pages[0].items[0].picture, logo);
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ(back.pages[i].items[0].picture.cacheKey(), back.pages[0].items[0].picture.cacheKey());
+
+    // Two distinct pictures of 100 MB each once decoded: the second is refused before it is.
+    PreparedReport large;
+    for (const int shade : {0, 1}) {
+        QImage scan(5000, 5000, QImage::Format_RGB32);
+        scan.fill(QColor(shade, shade, shade));
+        large.pages.push_back({QSizeF(210, 297), {pictureItem(scan)}});
+    }
+    const QString message = roundTripRefusal(large);
+    EXPECT_TRUE(message.contains(QStringLiteral("2. sayfa, 1. nesne: resimler açılınca 128 MB sınırını aşıyor")))
+        << message.toStdString();
+}
+
+TEST(PictureExport, APageTooLargeForAPictureIsRefusedNamingItBeforeAnyFileIsWritten) {
+    // At 150 dots per inch the second page would take 59055 × 59055 dots (14 GB).
+    PreparedReport r;
+    r.styles.push_back({});
+    r.pages.push_back({QSizeF(210, 297), {}});
+    r.pages.push_back({QSizeF(10000, 10000), {}});
+    const QTemporaryDir dir;
+    const ImageExport png(ImageExport::Format::Png);
+    try {
+        png.exportTo(r, dir.filePath(QStringLiteral("rapor.png")));
+        ADD_FAILURE() << "exported";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("2. sayfa resim olarak çok büyük: 10000 × 10000 mm, 150 dpi ile 59055 × 59055 nokta; "
+                           "bir sayfanın resmi en çok 40 milyon nokta olabilir")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    EXPECT_THROW(renderPageImage(r, 1, 150), ReportError);
+    // A page of A0 at 150 dots per inch is drawn.
+    r.pages[1].size = QSizeF(841, 1189);
+    EXPECT_EQ(renderPageImage(r, 1, 150).size(), QSize(4967, 7022));
+}
+
 // Every file under `folder`, by name.
 QStringList filesIn(const QString& folder) {
     QStringList out;
@@ -472,7 +597,8 @@ TEST(FuzzInputs, TheInputsThatOnceCrashedATargetAreReadOrRefused) {
         bool (*run)(const QByteArray&);
     } targets[] = {{"report-template", report_fuzz::readTemplateInput},
                    {"report-expression", report_fuzz::evaluateExpressionInput},
-                   {"report-prepared", report_fuzz::readPreparedInput}};
+                   {"report-prepared", report_fuzz::readPreparedInput},
+                   {"report-render", report_fuzz::renderReportInput}};
     int inputs = 0;
     for (const auto& t : targets)
         for (const QString& path : filesIn(sourceDir() + QStringLiteral("/tests/report/fuzz-regressions/") +
@@ -489,7 +615,8 @@ TEST(FuzzInputs, EverySeedFileIsTakenAsItStands) {
         const char* target;
         bool (*run)(const QByteArray&);
     } targets[] = {{"report-template", report_fuzz::readTemplateInput},
-                   {"report-prepared", report_fuzz::readPreparedInput}};
+                   {"report-prepared", report_fuzz::readPreparedInput},
+                   {"report-render", report_fuzz::renderReportInput}};
     for (const auto& t : targets) {
         const QStringList seeds =
             filesIn(sourceDir() + QStringLiteral("/fuzz/seeds/") + QLatin1String(t.target));
