@@ -196,6 +196,23 @@ private:
     db::Connection connection_;
 };
 
+// A report has a page at least; one that is written (rather than refused with the engine's own
+// error, as beyond what a file may hold) reads back with as many.
+void checkPagesAndRoundTrip(const report::PreparedReport& prepared) {
+    if (prepared.pageCount() < 1)
+        __builtin_trap();
+    QBuffer out;
+    out.open(QIODevice::ReadWrite);
+    try {
+        prepared.save(out);
+    } catch (const report::TemplateError&) {
+        return;
+    }
+    out.seek(0);
+    if (report::PreparedReport::load(out).pageCount() != prepared.pageCount())
+        __builtin_trap();
+}
+
 // The report with its first page only (pictures of every page would take the fuzzer's time, not
 // find more).
 report::PreparedReport firstPage(const report::PreparedReport& prepared) {
@@ -290,14 +307,7 @@ bool readPreparedInput(const QByteArray& data) {
         return false;
     }
     // A report that reads has a page at least and can be written and read again.
-    if (prepared.pageCount() < 1)
-        __builtin_trap();
-    QBuffer out;
-    out.open(QIODevice::ReadWrite);
-    prepared.save(out);
-    out.seek(0);
-    if (report::PreparedReport::load(out).pageCount() != prepared.pageCount())
-        __builtin_trap();
+    checkPagesAndRoundTrip(prepared);
     return true;
 }
 
@@ -333,15 +343,8 @@ bool renderReportInput(const QByteArray& data) {
         return false;
     }
     // A laid-out report has a page at least, is drawn and written in every format, and reads back.
-    if (prepared.pageCount() < 1)
-        __builtin_trap();
+    checkPagesAndRoundTrip(prepared);
     exportToEveryFormat(prepared, dataSets.folder());
-    QBuffer out;
-    out.open(QIODevice::ReadWrite);
-    prepared.save(out);
-    out.seek(0);
-    if (report::PreparedReport::load(out).pageCount() != prepared.pageCount())
-        __builtin_trap();
     return true;
 }
 

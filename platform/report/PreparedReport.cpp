@@ -44,13 +44,25 @@ constexpr qsizetype MaxBody = qsizetype{1} << 30; // bytes of the unpacked body
 constexpr qint32 MaxOutlineLevel = 1000;
 // A body unpacks to at most FreeBody bytes, or else to at most MaxPackingRatio times its packed
 // size. The engine's own files pack less tightly (a list some 13 to one, notes on pre-printed
-// forms up to some 90 to one), so that a file claiming more is refused before anything is
-// unpacked: a small file never takes much memory.
+// forms up to some 90 to one; deflate itself packs no tighter than about a thousand to one), so
+// that a file claiming more is refused before anything is unpacked: a small file never takes much
+// memory.
 constexpr qsizetype FreeBody = qsizetype{64} << 20;
-constexpr qsizetype MaxPackingRatio = 128;
+constexpr qsizetype MaxPackingRatio = 256;
 // The pictures of a file, each distinct one counted once, take at most this many bytes decoded
 // (as much as the toolkit lets one picture take).
 constexpr qint64 MaxPictureBytes = qint64{128} << 20;
+
+// The most bytes a body packed into `packedSize` bytes may unpack to.
+qsizetype allowedBody(qsizetype packedSize) {
+    return std::min(MaxBody, std::max(FreeBody, packedSize * MaxPackingRatio));
+}
+
+// The bytes a picture of `size` takes decoded, counted as the toolkit counts them: four bytes a dot
+// at least.
+qint64 pictureBytes(QSize size, int bitsPerDot) {
+    return qint64{size.width()} * size.height() * (bitsPerDot > 0 ? std::max(4, (bitsPerDot + 7) / 8) : 8);
+}
 
 [[noreturn]] void badFile(const QString& what) {
     throw TemplateError(QStringLiteral("hazır rapor dosyası bozuk: %1").arg(what));
@@ -70,8 +82,7 @@ public:
         if (packed_.size() < 4)
             badFile(Refused);
         const quint32 stated = qFromBigEndian<quint32>(packed_.constData());
-        const qsizetype allowed =
-            std::min(MaxBody, std::max(FreeBody, (packed_.size() - 4) * MaxPackingRatio));
+        const qsizetype allowed = allowedBody(packed_.size() - 4);
         if (stated == 0)
             badFile(Refused);
         if (qsizetype{stated} > allowed)
@@ -239,9 +250,7 @@ public:
         const QSize size = reader.size();
         if (!size.isValid())
             bad(what + QStringLiteral(": resim okunamıyor"));
-        // Counted as the toolkit counts it: four bytes a dot at least.
-        const int bits = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
-        pictureBytes_ += qint64{size.width()} * size.height() * (bits > 0 ? std::max(4, (bits + 7) / 8) : 8);
+        pictureBytes_ += pictureBytes(size, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel());
         if (pictureBytes_ > MaxPictureBytes)
             bad(what + QStringLiteral(": resimler açılınca %1 MB sınırını aşıyor").arg(megabytes(MaxPictureBytes)));
         const QImage image = reader.read();
@@ -316,6 +325,24 @@ int PreparedReport::styleIndex(const TextStyle& style) {
 void PreparedReport::save(QIODevice& device) const {
     if (pages.empty()) // a laid-out report has a page at least; nothing could read this one back
         throw TemplateError(QStringLiteral("hazır raporun sayfası yok"));
+    // What the reader would refuse is not written: pictures beyond its bound, a body that packs
+    // tighter than a file may. Each distinct picture is packed once.
+    QHash<qint64, QByteArray> pngs;
+    qint64 decoded = 0;
+    auto pngOf = [&](const QImage& picture) {
+        auto known = pngs.find(picture.cacheKey());
+        if (known != pngs.end())
+            return *known;
+        decoded += pictureBytes(picture.size(), picture.depth());
+        if (decoded > MaxPictureBytes)
+            throw TemplateError(QStringLiteral("hazır rapor yazılamadı: resimler açılınca %1 MB sınırını aşıyor")
+                                    .arg(megabytes(MaxPictureBytes)));
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        picture.save(&b, "PNG");
+        return *pngs.insert(picture.cacheKey(), png);
+    };
     QByteArray body;
     {
         QDataStream s(&body, QIODevice::WriteOnly);
@@ -332,21 +359,21 @@ void PreparedReport::save(QIODevice& device) const {
                 writeValue(s, it.value);
                 s << it.format << it.frame << it.frameWidth << it.frameColor << it.fill << it.keepAspect;
                 s << it.lineStyle;
-                QByteArray png;
-                if (it.kind == PreparedItem::Picture && !it.picture.isNull()) {
-                    QBuffer b(&png);
-                    b.open(QIODevice::WriteOnly);
-                    it.picture.save(&b, "PNG");
-                }
-                s << png;
+                s << (it.kind == PreparedItem::Picture && !it.picture.isNull() ? pngOf(it.picture) : QByteArray());
             }
         }
         s << static_cast<quint32>(outline.size());
         for (const OutlineEntry& e : outline)
             s << e.text << static_cast<qint32>(e.page) << e.top << static_cast<qint32>(e.level);
     }
+    const QByteArray packed = qCompress(body);
+    if (body.size() > allowedBody(packed.size() - 4))
+        throw TemplateError(QStringLiteral("hazır rapor yazılamadı: açılınca %1 MB olacak, %2 MB'lık bir dosya en çok "
+                                           "%3 MB tutar")
+                                .arg(megabytes(body.size()), megabytes(packed.size()),
+                                     megabytes(allowedBody(packed.size() - 4))));
     QDataStream out(&device);
-    out << Magic << Version << qCompress(body);
+    out << Magic << Version << packed;
     if (out.status() != QDataStream::Ok)
         throw TemplateError(QStringLiteral("hazır rapor yazılamadı"));
 }

@@ -541,15 +541,34 @@ TEST(PreparedReportFile, APictureOnEveryPageIsDecodedOnceAndThePicturesStayWithi
     for (int i = 1; i < 3; ++i)
         EXPECT_EQ(back.pages[i].items[0].picture.cacheKey(), back.pages[0].items[0].picture.cacheKey());
 
-    // Two distinct pictures of 100 MB each once decoded: the second is refused before it is.
+    // Two distinct pictures of 100 MB each once decoded: a report holding them is not written, and
+    // a file holding them is refused at the second before it is decoded.
     PreparedReport large;
+    FileWriter file;
+    file.s << QString() << quint32(1);
+    file.style();
+    file.s << quint32(1);
+    file.page({210, 297}, 2);
     for (const int shade : {0, 1}) {
         QImage scan(5000, 5000, QImage::Format_RGB32);
         scan.fill(QColor(shade, shade, shade));
         large.pages.push_back({QSizeF(210, 297), {pictureItem(scan)}});
+        FileWriter::Item it;
+        it.kind = PreparedItem::Picture;
+        QBuffer png(&it.png);
+        png.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(scan.save(&png, "PNG"));
+        file.item(it);
     }
-    const QString message = roundTripRefusal(large);
-    EXPECT_TRUE(message.contains(QStringLiteral("2. sayfa, 1. nesne: resimler açılınca 128 MB sınırını aşıyor")))
+    file.s << quint32(0);
+    try {
+        roundTripRefusal(large);
+        ADD_FAILURE() << "written";
+    } catch (const TemplateError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("hazır rapor yazılamadı: resimler açılınca 128 MB sınırını aşıyor"));
+    }
+    const QString message = preparedRefusal(file.file());
+    EXPECT_TRUE(message.contains(QStringLiteral("1. sayfa, 2. nesne: resimler açılınca 128 MB sınırını aşıyor")))
         << message.toStdString();
 }
 
