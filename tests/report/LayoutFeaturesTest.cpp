@@ -529,14 +529,15 @@ TEST_F(LayoutFeatures, ATextRunningOverManyPagesArrivesWholeWithNothingPrintedOv
     for (int i = 1; i <= 12000; ++i)
         words << QStringLiteral("söz%1").arg(i);
     const QString longText = words.join(QLatin1Char(' '));
+    conn.execute(QStringLiteral("UPDATE TBLSENETKIMLIK SET B_EK_BILGI = ? WHERE ID = 1"), {longText});
     const PreparedReport r = prepare(
-        QStringLiteral("SELECT 1"),
-        QStringLiteral("<band type=\"masterData\" name=\"M\" height=\"20\">"
-                       "<text name=\"Uzun\" left=\"0\" top=\"3\" width=\"120\" height=\"5\" size=\"9.5\">%1</text>"
+        QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = 1"),
+        QStringLiteral("<band type=\"masterData\" name=\"M\" height=\"20\" dataset=\"ADOQuery1\">"
+                       "<text name=\"Uzun\" left=\"0\" top=\"3\" width=\"120\" height=\"5\" size=\"9.5\">"
+                       "[ADOQuery1.B_EK_BILGI]</text>"
                        "<text name=\"Alt\" left=\"0\" top=\"9\" width=\"120\" height=\"5\">Altında</text></band>"
                        "<band type=\"summary\" name=\"S\" height=\"6\">"
-                       "<text left=\"0\" top=\"0\" width=\"50\" height=\"6\">Son</text></band>")
-            .arg(longText));
+                       "<text left=\"0\" top=\"0\" width=\"50\" height=\"6\">Son</text></band>"));
     ASSERT_GT(r.pageCount(), 10);
     QStringList arrived;
     double lastBottom = 0;
