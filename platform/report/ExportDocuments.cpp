@@ -336,7 +336,8 @@ QStringList wordsWhole(const PreparedItem& it) {
         return lines;
     const std::vector<qsizetype> starts = lineStarts(it.unbroken, it.lines, it.lines.size());
     auto isPiece = [&](qsizetype i) {
-        return QStringView(it.unbroken).mid(starts[static_cast<size_t>(i)], it.lines[i].size()) == it.lines[i];
+        return QStringView(it.unbroken).mid(starts[static_cast<size_t>(i)], it.lines[i].size()) ==
+               it.lines[i];
     };
     for (qsizetype i = lines.size() - 1; i > 0; --i) {
         const auto at = static_cast<size_t>(i);

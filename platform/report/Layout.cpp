@@ -692,8 +692,12 @@ private:
             Fitted best = largestFitting(wrap, keepsBox);
             return keepsBox && !fits(best, wrap, true) ? largestFitting(wrap, false) : best;
         };
-        if (o.hideEmptyLines && text.isEmpty())
-            return {o.font, {}, measurer_.entry(o.font).lineHeight, false, false, false, true}; // no line left
+        if (o.hideEmptyLines && text.isEmpty()) { // every line was left out
+            Fitted none;
+            none.font = o.font;
+            none.lineHeight = measurer_.entry(o.font).lineHeight;
+            return none;
+        }
         bool wrap = o.wordWrap;
         Fitted best = bestFit(wrap);
         if (!wrap && !fitsWidth(best)) {
@@ -874,8 +878,8 @@ private:
     void addFault(const CompiledBand& cb, const CompiledObject& co, const QString& text) {
         QString where = bandLabel(*cb.def);
         if (cb.def->type == BandType::MasterData || cb.def->type == BandType::DetailData)
-            where += QStringLiteral(" %1. kayıt")
-                         .arg(cb.def->type == BandType::DetailData ? detailLine_ : line_);
+            where +=
+                QStringLiteral(" %1. kayıt").arg(cb.def->type == BandType::DetailData ? detailLine_ : line_);
         QString what = objectLabel(*cb.def, *co.def);
         if (const QStringList fields = co.text.fieldNames(); !fields.isEmpty())
             what += QStringLiteral(" (%1)").arg(fields.join(QStringLiteral(", ")));
@@ -1078,9 +1082,9 @@ private:
                     }
                     auto [head, rest] = splitText(std::move(it), fit);
                     head.rect = QRectF(r.left(), r.top(), r.width(), cut - r.top());
-                    rest.rect =
-                        QRectF(r.left(), 0, r.width(),
-                               std::max(r.bottom() - cut, rest.lines.size() * rest.lineHeight + 2 * TextGapY));
+                    rest.rect = QRectF(
+                        r.left(), 0, r.width(),
+                        std::max(r.bottom() - cut, rest.lines.size() * rest.lineHeight + 2 * TextGapY));
                     keep(now, std::move(head));
                     carry(std::move(rest));
                 } else if (r.height() <= limit_ - page_->marginTop) {

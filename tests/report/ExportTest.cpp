@@ -391,12 +391,14 @@ TEST(ExportedValues, EachFieldKeepsItsValueWholeWhereverTheLayoutBrokeIt) {
         GTEST_SKIP() << "xlrd is not installed";
     testing_support::TempProgramFolder folder;
     db::Connection conn = folder.connect();
-    const QString code = QStringLiteral("ÖZEL-KOD-ÇĞ-2024"), link = QStringLiteral("http://örnek.com.tr/senet?no=17");
-    conn.insertRow(QStringLiteral("TBLSENETKIMLIK"), {{QStringLiteral("ID"), 1},
-                                                      {QStringLiteral("B_ADI"), QStringLiteral("Şükrü Işık")},
-                                                      {QStringLiteral("B_ADRES"), link},
-                                                      {QStringLiteral("B_ADRES_DEVAMI"), QStringLiteral("İlkadım")},
-                                                      {QStringLiteral("B_OZEL_KOD"), code}});
+    const QString code = QStringLiteral("ÖZEL-KOD-ÇĞ-2024"),
+                  link = QStringLiteral("http://örnek.com.tr/senet?no=17");
+    conn.insertRow(QStringLiteral("TBLSENETKIMLIK"),
+                   {{QStringLiteral("ID"), 1},
+                    {QStringLiteral("B_ADI"), QStringLiteral("Şükrü Işık")},
+                    {QStringLiteral("B_ADRES"), link},
+                    {QStringLiteral("B_ADRES_DEVAMI"), QStringLiteral("İlkadım")},
+                    {QStringLiteral("B_OZEL_KOD"), code}});
     conn.insertRow(QStringLiteral("TBLSENETLER"),
                    {{QStringLiteral("GENEL_ID"), 1},
                     {QStringLiteral("ID"), 1},
@@ -415,7 +417,8 @@ TEST(ExportedValues, EachFieldKeepsItsValueWholeWhereverTheLayoutBrokeIt) {
     report::writeTemplate(report::parseTemplate(xml.toUtf8()), path);
     report::Report r;
     ASSERT_TRUE(r.loadFromFile(path));
-    static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"))->setConnectionText(folder.connectionText());
+    static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"))
+        ->setConnectionText(folder.connectionText());
     static_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"))
         ->setSql(QStringLiteral("SELECT * FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = "
                                 "TBLSENETLER.GENEL_ID"));
@@ -441,13 +444,15 @@ TEST(ExportedValues, EachFieldKeepsItsValueWholeWhereverTheLayoutBrokeIt) {
         report::XmlExport().exportTo(*prepared, at("t.xml"));
         report::XlsExport().exportTo(*prepared, at("t.xls"));
         report::OdsExport().exportTo(*prepared, at("t.ods"));
-        const QStringList rows = QString::fromUtf8(runTool(QStringLiteral("/usr/bin/python3"),
-                                                           {QStringLiteral("-c"), QString::fromLatin1(TableReader),
-                                                            at("t.csv"), at("t.xml"), at("t.xls"), at("t.ods")}))
-                                     .split(QChar(0x1e));
+        const QStringList rows =
+            QString::fromUtf8(runTool(QStringLiteral("/usr/bin/python3"),
+                                      {QStringLiteral("-c"), QString::fromLatin1(TableReader), at("t.csv"),
+                                       at("t.xml"), at("t.xls"), at("t.ods")}))
+                .split(QChar(0x1e));
         const QString name = QStringLiteral("Şükrü Işık\nİlkadım");
         const QStringList expected = {
-            QStringList{QStringLiteral("csv:") + code, link, QStringLiteral("-99.999.999.999,99"), name}.join(QChar(0x1f)),
+            QStringList{QStringLiteral("csv:") + code, link, QStringLiteral("-99.999.999.999,99"), name}.join(
+                QChar(0x1f)),
             QStringList{QStringLiteral("xml:String=") + code, QStringLiteral("String=") + link,
                         QStringLiteral("Number=-99999999999.99"), QStringLiteral("String=") + name}
                 .join(QChar(0x1f)),

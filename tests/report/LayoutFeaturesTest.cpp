@@ -400,13 +400,14 @@ const QString StationeryAddress =
 
 // A note a row, three to a page: the address block of each note and a cutting line under it.
 QString noteBands(const QString& bandAttributes, double addressHeight = 13.5) {
-    return QStringLiteral("<band type=\"masterData\" name=\"Senet\" height=\"90\" dataset=\"ADOQuery1\" "
-                          "sort=\"ADOQuery1.ID\" %1>"
-                          "<text name=\"Adres\" left=\"40\" top=\"50\" width=\"60\" height=\"%2\" size=\"7.5\">"
-                          "[ADOQuery1.B_ADRES]</text>"
-                          "<text name=\"TC\" left=\"40\" top=\"64\" width=\"60\" height=\"4\">T.C. "
-                          "[ADOQuery1.ID]</text>"
-                          "<line name=\"Kesim\" x1=\"0\" y1=\"89\" x2=\"190\" y2=\"89\" style=\"dash\"/></band>")
+    return QStringLiteral(
+               "<band type=\"masterData\" name=\"Senet\" height=\"90\" dataset=\"ADOQuery1\" "
+               "sort=\"ADOQuery1.ID\" %1>"
+               "<text name=\"Adres\" left=\"40\" top=\"50\" width=\"60\" height=\"%2\" size=\"7.5\">"
+               "[ADOQuery1.B_ADRES]</text>"
+               "<text name=\"TC\" left=\"40\" top=\"64\" width=\"60\" height=\"4\">T.C. "
+               "[ADOQuery1.ID]</text>"
+               "<line name=\"Kesim\" x1=\"0\" y1=\"89\" x2=\"190\" y2=\"89\" style=\"dash\"/></band>")
         .arg(bandAttributes)
         .arg(addressHeight);
 }
@@ -450,14 +451,15 @@ TEST_F(LayoutFeatures, AFixedBandKeepsItsHeightAndFitsEachTextIntoItsBox) {
 TEST_F(LayoutFeatures, AWordIsBrokenOnlyWhenItAloneIsWiderThanItsBox) {
     const QString longWord = QStringLiteral("Yeşilçamlıkoruaçıklarıtepesiüstü");
     const QString tooLong = QStringLiteral("ÇĞŞİÖÜ").repeated(12);
-    const PreparedReport r = prepare(
-        QStringLiteral("SELECT 1"),
-        QStringLiteral("<band type=\"summary\" name=\"S\" height=\"30\" fixed=\"true\">"
-                       "<text name=\"A\" left=\"0\" top=\"0\" width=\"40\" height=\"12\" size=\"9\">Ada %1 "
-                       "Sok</text>"
-                       "<text name=\"B\" left=\"50\" top=\"0\" width=\"30\" height=\"25\" size=\"9\">%2</text>"
-                       "</band>")
-            .arg(longWord, tooLong));
+    const PreparedReport r =
+        prepare(QStringLiteral("SELECT 1"),
+                QStringLiteral(
+                    "<band type=\"summary\" name=\"S\" height=\"30\" fixed=\"true\">"
+                    "<text name=\"A\" left=\"0\" top=\"0\" width=\"40\" height=\"12\" size=\"9\">Ada %1 "
+                    "Sok</text>"
+                    "<text name=\"B\" left=\"50\" top=\"0\" width=\"30\" height=\"25\" size=\"9\">%2</text>"
+                    "</band>")
+                    .arg(longWord, tooLong));
     const std::vector<PreparedItem>& items = r.pages.at(0).items;
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].lines, (QStringList{QStringLiteral("Ada"), longWord, QStringLiteral("Sok")}));
@@ -471,13 +473,15 @@ TEST_F(LayoutFeatures, ATextThatFitsItsFixedBoxAtNoSizeStopsThePrepareNamingIt) 
     const QString huge = QString(StationeryAddress + QLatin1Char(' ')).repeated(4).trimmed();
     conn.execute(QStringLiteral("UPDATE TBLSENETKIMLIK SET B_ADRES = IIF(ID = 5, ?, 'Kısa adres')"), {huge});
     QString error;
-    prepare(QStringLiteral("SELECT * FROM TBLSENETKIMLIK"), noteBands(QStringLiteral("fixed=\"true\"")), &error);
+    prepare(QStringLiteral("SELECT * FROM TBLSENETKIMLIK"), noteBands(QStringLiteral("fixed=\"true\"")),
+            &error);
     EXPECT_EQ(error, QStringLiteral("şu alanlar en küçük yazı boyutunda da kutularına sığmıyor:\n"
                                     "2. sayfa, Senet 5. kayıt: Adres (B_ADRES) \"") +
                          huge.left(60) + QChar(0x2026) + QLatin1Char('"'));
     // A fixed band taller than the page can hold is a fault of the template.
-    prepare(QStringLiteral("SELECT 1"), QStringLiteral("<band type=\"summary\" name=\"Uzun\" height=\"280\" "
-                                                       "fixed=\"true\"/>"),
+    prepare(QStringLiteral("SELECT 1"),
+            QStringLiteral("<band type=\"summary\" name=\"Uzun\" height=\"280\" "
+                           "fixed=\"true\"/>"),
             &error);
     EXPECT_TRUE(error.contains(QStringLiteral("Uzun: sabit bant"))) << error.toStdString();
 }
@@ -489,26 +493,28 @@ TEST_F(LayoutFeatures, NumbersAreNeverBrokenInsideThemselves) {
         double width;
         bool shrinks;
     } cases[] = {
-        {amount, 22, true},                                          // shrinks onto its line
-        {QStringLiteral("# %1 TL #").arg(amount), 26, true},         // broken at its blanks only
-        {QStringLiteral("ÖZEL-KOD-ÇĞ-2024-KARADENİZ"), 12, false},   // a code is no number: it breaks
+        {amount, 22, true},                                           // shrinks onto its line
+        {QStringLiteral("# %1 TL #").arg(amount), 26, true},          // broken at its blanks only
+        {QStringLiteral("ÖZEL-KOD-ÇĞ-2024-KARADENİZ"), 12, false},    // a code is no number: it breaks
         {QStringLiteral("Tarih: 31.12.2024 - 05.01.2025"), 16, true}, // dates neither
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content.toStdString());
         const PreparedReport r = prepare(
             QStringLiteral("SELECT 1"),
-            QStringLiteral("<band type=\"summary\" name=\"S\" height=\"20\"><text name=\"T\" left=\"0\" top=\"0\" "
-                           "width=\"%1\" height=\"5\" size=\"10\">%2</text></band>")
+            QStringLiteral(
+                "<band type=\"summary\" name=\"S\" height=\"20\"><text name=\"T\" left=\"0\" top=\"0\" "
+                "width=\"%1\" height=\"5\" size=\"10\">%2</text></band>")
                 .arg(c.width)
                 .arg(c.content));
         const PreparedItem& it = r.pages.at(0).items.at(0);
         expectInsideItsBox(r, it);
         EXPECT_EQ(r.styles[static_cast<size_t>(it.style)].font.size < 10, c.shrinks);
         for (const QString& word : c.content.split(QLatin1Char(' ')))
-            if (word.contains(QRegularExpression(QStringLiteral("\\d"))) && !word.contains(QLatin1Char('K'))) {
-                EXPECT_TRUE(it.lines.filter(word).size() == 1) << word.toStdString() << " in "
-                                                               << it.lines.join(u'|').toStdString();
+            if (word.contains(QRegularExpression(QStringLiteral("\\d"))) &&
+                !word.contains(QLatin1Char('K'))) {
+                EXPECT_TRUE(it.lines.filter(word).size() == 1)
+                    << word.toStdString() << " in " << it.lines.join(u'|').toStdString();
             }
         EXPECT_EQ(it.wholeText(), c.content);
     }
@@ -519,7 +525,8 @@ TEST_F(LayoutFeatures, NumbersAreNeverBrokenInsideThemselves) {
                            "top=\"0\" width=\"6\" height=\"5\">%1</text></band>")
                 .arg(amount),
             &error);
-    EXPECT_TRUE(error.contains(QStringLiteral("1. sayfa, S: Tutar \"%1\"").arg(amount))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("1. sayfa, S: Tutar \"%1\"").arg(amount)))
+        << error.toStdString();
 }
 
 // --- a text across pages ---------------------------------------------------------------------------------
@@ -530,14 +537,15 @@ TEST_F(LayoutFeatures, ATextRunningOverManyPagesArrivesWholeWithNothingPrintedOv
         words << QStringLiteral("söz%1").arg(i);
     const QString longText = words.join(QLatin1Char(' '));
     conn.execute(QStringLiteral("UPDATE TBLSENETKIMLIK SET B_EK_BILGI = ? WHERE ID = 1"), {longText});
-    const PreparedReport r = prepare(
-        QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = 1"),
-        QStringLiteral("<band type=\"masterData\" name=\"M\" height=\"20\" dataset=\"ADOQuery1\">"
-                       "<text name=\"Uzun\" left=\"0\" top=\"3\" width=\"120\" height=\"5\" size=\"9.5\">"
-                       "[ADOQuery1.B_EK_BILGI]</text>"
-                       "<text name=\"Alt\" left=\"0\" top=\"9\" width=\"120\" height=\"5\">Altında</text></band>"
-                       "<band type=\"summary\" name=\"S\" height=\"6\">"
-                       "<text left=\"0\" top=\"0\" width=\"50\" height=\"6\">Son</text></band>"));
+    const PreparedReport r =
+        prepare(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = 1"),
+                QStringLiteral(
+                    "<band type=\"masterData\" name=\"M\" height=\"20\" dataset=\"ADOQuery1\">"
+                    "<text name=\"Uzun\" left=\"0\" top=\"3\" width=\"120\" height=\"5\" size=\"9.5\">"
+                    "[ADOQuery1.B_EK_BILGI]</text>"
+                    "<text name=\"Alt\" left=\"0\" top=\"9\" width=\"120\" height=\"5\">Altında</text></band>"
+                    "<band type=\"summary\" name=\"S\" height=\"6\">"
+                    "<text left=\"0\" top=\"0\" width=\"50\" height=\"6\">Son</text></band>"));
     ASSERT_GT(r.pageCount(), 10);
     QStringList arrived;
     double lastBottom = 0;
@@ -553,8 +561,8 @@ TEST_F(LayoutFeatures, ATextRunningOverManyPagesArrivesWholeWithNothingPrintedOv
         for (const PreparedItem& a : page.items)
             for (const PreparedItem& b : page.items)
                 if (&a != &b) {
-                    EXPECT_FALSE(a.rect.intersects(b.rect)) << text(a).left(30).toStdString() << " / "
-                                                            << text(b).left(30).toStdString();
+                    EXPECT_FALSE(a.rect.intersects(b.rect))
+                        << text(a).left(30).toStdString() << " / " << text(b).left(30).toStdString();
                 }
     }
     EXPECT_TRUE(arrived.join(QLatin1Char(' ')) == longText) << arrived.size() << " lines arrived";
