@@ -1106,19 +1106,21 @@ private:
         hasBody_ = true;
     }
 
-    // Splits a text before its line `fit`: the first lines and the rest, each with its part of
-    // the whole text. The rest keeps the text's own lists, shortened at their front, so that a
-    // text running over many pages is split in time proportional to its length.
-    static std::pair<PreparedItem, PreparedItem> splitText(PreparedItem&& text, int fit) {
+    // Splits a text before its line `fit` (from 1; all its lines stay when it has no more): the
+    // first lines and the rest, each with its part of the whole text. The rest keeps the text's
+    // own lists, shortened at their front, so that a text running over many pages is split in time
+    // proportional to its length.
+    static std::pair<PreparedItem, PreparedItem> splitText(PreparedItem&& text, qsizetype fit) {
         std::pair<PreparedItem, PreparedItem> parts{PreparedItem(), std::move(text)};
         auto& [head, rest] = parts;
+        fit = std::min(fit, rest.lines.size());
         head = rest;
         head.lines = rest.lines.first(fit);
         if (!rest.unbroken.isEmpty()) {
             const std::vector<qsizetype> starts = lineStarts(rest.unbroken, rest.lines, fit + 1);
             const qsizetype headEnd = starts[static_cast<size_t>(fit) - 1] + head.lines.back().size();
             head.unbroken = rest.unbroken.first(std::min(headEnd, rest.unbroken.size()));
-            rest.unbroken.remove(0, starts.back());
+            rest.unbroken.remove(0, fit < rest.lines.size() ? starts.back() : rest.unbroken.size());
         }
         rest.lines.remove(0, fit);
         return parts;

@@ -573,6 +573,20 @@ TEST_F(LayoutFeatures, ATextRunningOverManyPagesArrivesWholeWithNothingPrintedOv
     EXPECT_GE(last->rect.top(), below->rect.bottom() - 0.01);
 }
 
+TEST_F(LayoutFeatures, ATextWhoseLinesAllFitAboveABreakKeepsThemThere) {
+    // A band taller than the page; the box of two small lines crosses the break below them.
+    const PreparedReport r = prepare(
+        QStringLiteral("SELECT 1"),
+        QStringLiteral("<band type=\"summary\" name=\"S\" height=\"300\"><text name=\"T\" left=\"0\" "
+                       "top=\"262\" width=\"60\" height=\"20\" size=\"6\">Birinci satır\nİkinci satır</text>"
+                       "</band>"));
+    ASSERT_EQ(r.pageCount(), 2);
+    const PreparedItem* first = find(r, QStringLiteral("Birinci satır\nİkinci satır"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_DOUBLE_EQ(first->rect.top(), 10 + 262);
+    expectInsideItsBox(r, *first);
+}
+
 // --- detail queries and bands ------------------------------------------------------------------------
 
 const QString Notes =
