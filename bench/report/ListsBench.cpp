@@ -118,13 +118,13 @@ void perRow(benchmark::State& state, Run once) {
     }
 }
 
-void balanceStatement(benchmark::State& state) {
-    db::Connection& c = connection(static_cast<int>(state.range(0)));
+void balanceStatement(benchmark::State& state, int notes) {
+    db::Connection& c = connection(notes);
     perRow(state, [&] { return c.query(notes::BalanceStatement()).recordCount(); });
 }
 
-void dueStatement(benchmark::State& state) {
-    db::Connection& c = connection(static_cast<int>(state.range(0)));
+void dueStatement(benchmark::State& state, int notes) {
+    db::Connection& c = connection(notes);
     perRow(state, [&] { return c.query(notes::DueStatement(CutOff, 0)).recordCount(); });
 }
 
@@ -133,8 +133,7 @@ size_t heapInUse() {
     return m.uordblks + m.hblkhd;
 }
 
-void dueList(benchmark::State& state) {
-    const int notes = static_cast<int>(state.range(0));
+void dueList(benchmark::State& state, int notes) {
     connection(notes); // the database exists before anything is measured
     const QString connectionText = database(notes).connectionText();
     const QString sql = notes::DueStatement(CutOff, 0);
@@ -169,12 +168,14 @@ void registerAll() {
         all.push_back({"1M", 1000000});
     for (const Size& s : all) {
         const std::string suffix = std::string("/") + s.label;
-        for (auto [name, run] : {std::pair{"BalanceStatement", balanceStatement}, {"DueStatement", dueStatement},
-                                 {"DueList", dueList}}) {
-            auto* b = benchmark::RegisterBenchmark((name + suffix).c_str(), run);
-            b->Arg(s.notes)->UseManualTime()->Unit(benchmark::kMicrosecond);
-            if (run == dueList)
-                b->Iterations(1);
+        using Case = std::pair<const char*, void (*)(benchmark::State&, int)>;
+        for (auto [name, run] : {Case{"BalanceStatement", balanceStatement}, Case{"DueStatement", dueStatement},
+                                 Case{"DueList", dueList}}) {
+            auto* b = benchmark::RegisterBenchmark((std::string(name) + suffix).c_str(),
+                                                   [run, notes = s.notes](benchmark::State& state) { run(state, notes); });
+            // A fixed count of runs: the time a run reports is its time per row, which the
+            // benchmark's own minimum time would otherwise have it repeat some thousand times.
+            b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(run == dueList ? 1 : 3);
         }
     }
 }

@@ -82,7 +82,11 @@ TEST_F(Statements, EachContractNoteCarriesTheWordsOfItsCurrencysTotal) {
               (QStringList{QStringLiteral("11| ÜçYüz.TL |Borçlu 1"), QStringLiteral("12| ÜçYüz.TL |Borçlu 1"),
                            QStringLiteral("13| Elli.USD |Borçlu 1")}));
     // The rows of the note statement, no more: a currency without words carries none.
-    EXPECT_EQ(rows(notes::ContractStatement(1, 1), columns), (QStringList{QStringLiteral("14||Borçlu 1")}));
+    conn.execute(QStringLiteral("DELETE FROM TBLTUTARYAZILI WHERE PARA_BIRIMI = 'USD'"));
+    EXPECT_EQ(rows(notes::ContractStatement(1, 0), columns),
+              (QStringList{QStringLiteral("11| ÜçYüz.TL |Borçlu 1"), QStringLiteral("12| ÜçYüz.TL |Borçlu 1"),
+                           QStringLiteral("13||Borçlu 1")}));
+    EXPECT_EQ(rows(notes::ContractStatement(1, 1), columns), (QStringList{QStringLiteral("14| ÜçYüz.TL |Borçlu 1")}));
     EXPECT_EQ(conn.query(notes::ContractStatement(1, 0)).fieldNames().mid(0, 48),
               conn.query(notes::NoteStatement(1, 0)).fieldNames());
 }
