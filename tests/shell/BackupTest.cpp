@@ -199,14 +199,19 @@ QStringList filesIn(const QString& folder) {
     return names;
 }
 
-// A backup whose disk fills up in the middle fails and leaves none of its files behind.
+// A backup whose disk fills up in the middle fails and leaves none of its files behind, wherever the
+// disk fills: as the copy is written, as its journal is, or as it is turned into one file of its own
+// (which goes through the write-ahead log's shared-memory file).
 TEST_F(BackupTest, ABackupThatFailsOnAFullDiskLeavesNothingBehind) {
-    const shell_test::WorkerEnd end = shell_test::runFileWorker(
-        {QStringLiteral("backup"), folder.connectionText(), target.filePath(QStringLiteral("yedek.mdb"))},
-        16 << 10, false);
-    EXPECT_FALSE(end.killed);
-    EXPECT_EQ(end.exitCode, 1);
-    EXPECT_EQ(filesIn(target.path()), QStringList());
+    for (const QString& full : {QStringLiteral(".tmp"), QStringLiteral(".tmp-journal"), QStringLiteral(".tmp-shm")}) {
+        SCOPED_TRACE(full);
+        const shell_test::WorkerEnd end = shell_test::runFileWorker(
+            QStringLiteral("full:") + full,
+            {QStringLiteral("backup"), folder.connectionText(), target.filePath(QStringLiteral("yedek.mdb"))});
+        EXPECT_FALSE(end.killed);
+        EXPECT_EQ(end.exitCode, 1);
+        EXPECT_EQ(filesIn(target.path()), QStringList());
+    }
 }
 
 // What a backup killed in the middle left (its hidden temporary and journal) is removed by the next
@@ -214,8 +219,8 @@ TEST_F(BackupTest, ABackupThatFailsOnAFullDiskLeavesNothingBehind) {
 // running backup holds, one of another account.
 TEST_F(BackupTest, TheNextBackupRemovesWhatAKilledBackupLeft) {
     const shell_test::WorkerEnd end = shell_test::runFileWorker(
-        {QStringLiteral("backup"), folder.connectionText(), target.filePath(QStringLiteral("yedek.mdb"))},
-        16 << 10, true);
+        QStringLiteral("kill:%1").arg(16 << 10),
+        {QStringLiteral("backup"), folder.connectionText(), target.filePath(QStringLiteral("yedek.mdb"))});
     ASSERT_TRUE(end.killed);
     ASSERT_FALSE(filesIn(target.path()).isEmpty()) << "the kill left nothing to clean up";
 

@@ -391,7 +391,7 @@ TEST_F(FileBrowserMenuTest, AMoveToAnotherFileSystemCutOffMidwayLeavesNoHalfFile
     const QString moved = destination + QStringLiteral("/buyuk.bin");
 
     const shell_test::WorkerEnd end =
-        shell_test::runFileWorker({QStringLiteral("move"), file, destination}, 512 << 10, true);
+        shell_test::runFileWorker(QStringLiteral("kill:%1").arg(512 << 10), {QStringLiteral("move"), file, destination});
     ASSERT_TRUE(end.killed);
     EXPECT_FALSE(sys::entryExists(moved));
     QFile original(file);

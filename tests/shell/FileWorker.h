@@ -1,8 +1,8 @@
 #pragma once
-// Starts the file worker (FileWorker.cpp, named by TARVOLIN_FILE_WORKER) as a process of its own that,
-// once ready to work, may write files of at most `limitBytes`. A write past the limit kills it outright
-// (SIGXFSZ), as a kill or a power cut stops a program in the middle of its work; with `killAtLimit`
-// false the write fails instead, as it does on a full disk.
+// Starts the file worker (FileWorker.cpp, named by TARVOLIN_FILE_WORKER) as a process of its own and
+// waits for its end. `cut` says how its work is cut off: "kill:BYTES" kills it outright as it makes a
+// file longer than BYTES, "full:SUFFIX" fails its writes to files whose names end in SUFFIX as a full
+// disk does.
 
 #include <QProcess>
 #include <QStringList>
@@ -14,13 +14,10 @@ struct WorkerEnd {
     int exitCode = -1;
 };
 
-inline WorkerEnd runFileWorker(const QStringList& work, qint64 limitBytes, bool killAtLimit) {
+inline WorkerEnd runFileWorker(const QString& cut, const QStringList& work) {
     QProcess worker;
     worker.setProcessChannelMode(QProcess::ForwardedChannels);
-    worker.start(qEnvironmentVariable("TARVOLIN_FILE_WORKER"),
-                 QStringList{QString::number(limitBytes),
-                             killAtLimit ? QStringLiteral("kill") : QStringLiteral("fail")} +
-                     work);
+    worker.start(qEnvironmentVariable("TARVOLIN_FILE_WORKER"), QStringList{cut} + work);
     if (!worker.waitForFinished(120000))
         worker.kill();
     return {worker.exitStatus() == QProcess::CrashExit, worker.exitCode()};
