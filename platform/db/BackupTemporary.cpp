@@ -4,6 +4,7 @@
 #include "platform/sys/PrivateFiles.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,14 @@ bool lockNow(int fd) {
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
     while (rc != 0 && errno == EINTR);
     return rc == 0;
+}
+
+// Whether the open file `fd` holds what a backup writes: nothing yet, or an SQLite database.
+bool holdsBackup(int fd) {
+    static constexpr char Header[] = "SQLite format 3"; // with its terminating zero: 16 bytes
+    char start[sizeof Header] = {};
+    const ssize_t n = ::pread(fd, start, sizeof start, 0);
+    return n == 0 || (n == static_cast<ssize_t>(sizeof start) && std::memcmp(start, Header, sizeof start) == 0);
 }
 
 // Whether `path` still names the open file `fd`.
@@ -130,7 +139,7 @@ void BackupTemporary::removeStale(const QString& folder) {
         if (fd < 0)
             continue;
         // Held while it goes, so that no backup takes it up meanwhile.
-        if (lockNow(fd) && stillNamed(fd, path)) {
+        if (lockNow(fd) && stillNamed(fd, path) && holdsBackup(fd)) {
             removeCompanions(path);
             ::unlink(name.constData());
         }

@@ -26,8 +26,8 @@ public:
     int commit();
 
     // Removes what earlier backups into `folder` left behind: the temporaries and their companion
-    // files, only names of the backup's own pattern, only regular files of this user's, never one that
-    // a running backup holds.
+    // files, only names of the backup's own pattern, only regular files of this user's that are empty
+    // or hold an SQLite database, never one that a running backup holds.
     static void removeStale(const QString& folder);
 
 private:

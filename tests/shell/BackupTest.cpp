@@ -224,11 +224,14 @@ TEST_F(BackupTest, TheNextBackupRemovesWhatAKilledBackupLeft) {
     ASSERT_TRUE(end.killed);
     ASSERT_FALSE(filesIn(target.path()).isEmpty()) << "the kill left nothing to clean up";
 
+    // Names of other patterns, and a name of the pattern that holds something else than a database.
     const QStringList others = {QStringLiteral("notlar.tmp"), QStringLiteral(".yedek.mdb.0123abcd.tmp.txt"),
-                                QStringLiteral(".yedek.mdb.0123abcz.tmp"), QStringLiteral("yedek.mdb.0123abcd.tmp")};
+                                QStringLiteral(".yedek.mdb.0123abcz.tmp"), QStringLiteral("yedek.mdb.0123abcd.tmp"),
+                                QStringLiteral(".baska.mdb.01234567.tmp")};
     for (const QString& name : others) {
         QFile f(target.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name.startsWith(QStringLiteral(".baska")) ? "başka bir programın dosyası" : "");
     }
     const QString running = target.filePath(QStringLiteral(".calisan.mdb.89abcdef.tmp"));
     for (const QString& name : {running, running + QStringLiteral("-journal")}) {
@@ -238,7 +241,8 @@ TEST_F(BackupTest, TheNextBackupRemovesWhatAKilledBackupLeft) {
     const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    QStringList kept = others + QStringList{QFileInfo(running).fileName(), QFileInfo(running).fileName() + "-journal"};
+    QStringList kept = others + QStringList{QFileInfo(running).fileName(),
+                                            QFileInfo(running).fileName() + QStringLiteral("-journal")};
     // Where the test may give a file away (it runs as root in CI), another account's temporary stays.
     const QString theirs = target.filePath(QStringLiteral(".onlarin.mdb.fedcba98.tmp"));
     {
