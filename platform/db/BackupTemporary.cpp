@@ -27,7 +27,8 @@ constexpr int CreateTries = 4;
 
 // ".<name>.<8 hex digits>.tmp", or one of its companions.
 const QRegularExpression& temporaryPattern() {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\..+\.[0-9a-f]{8}\.tmp(-journal|-wal|-shm)?$)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\..+\.[0-9a-f]{8}\.tmp(-journal|-wal|-shm)?$)"));
     return pattern;
 }
 
@@ -70,12 +71,14 @@ bool holdsBackup(int fd) {
     static constexpr char Header[] = "SQLite format 3"; // with its terminating zero: 16 bytes
     char start[sizeof Header] = {};
     const ssize_t n = ::pread(fd, start, sizeof start, 0);
-    return n == 0 || (n == static_cast<ssize_t>(sizeof start) && std::memcmp(start, Header, sizeof start) == 0);
+    return n == 0 ||
+           (n == static_cast<ssize_t>(sizeof start) && std::memcmp(start, Header, sizeof start) == 0);
 }
 
 // Whether `path` still names the open file `fd`.
 bool stillNamed(int fd, const QString& path) {
-    struct stat open {}, named {};
+    struct stat open {
+    }, named{};
     return ::fstat(fd, &open) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }

@@ -1,8 +1,8 @@
 #include "platform/sys/FileTree.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -106,7 +106,8 @@ bool makeCopy(const QString& from, const QString& to) {
     if (S_ISLNK(st.st_mode)) {
         // The link's own text, as it stands (QFile::symLinkTarget would make it absolute).
         QByteArray link(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(encoded(from).constData(), link.data(), static_cast<size_t>(link.size()));
+        const ssize_t n =
+            ::readlink(encoded(from).constData(), link.data(), static_cast<size_t>(link.size()));
         ok = n >= 0 && n < link.size() && ::symlink(link.left(n).constData(), encoded(to).constData()) == 0;
     } else if (S_ISREG(st.st_mode)) {
         ok = QFile::copy(from, to);
@@ -133,7 +134,8 @@ bool entryExists(const QString& path) {
 }
 
 bool sameEntry(const QString& a, const QString& b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return entryStat(a, sa) && entryStat(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
@@ -174,7 +176,8 @@ MoveResult moveEntry(const QString& from, const QString& to) {
 }
 
 bool copyEntry(const QString& from, const QString& to) {
-    struct stat st {}, target {};
+    struct stat st {
+    }, target{};
     if (!entryStat(from, st))
         return false;
     const bool targetExists = entryStat(to, target);

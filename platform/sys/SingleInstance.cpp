@@ -49,7 +49,8 @@ int openLockFile(int dirFd, const QByteArray& name) {
 } // namespace
 
 SingleInstance::SingleInstance(const QString& folder, const QString& name)
-    : folder_(folder), path_(folder + QLatin1Char('/') + name + QStringLiteral("-%1.lock").arg(::geteuid())) {}
+    : folder_(folder), path_(folder + QLatin1Char('/') + name + QStringLiteral("-%1.lock").arg(::geteuid())) {
+}
 
 SingleInstance::~SingleInstance() {
     if (fd_ >= 0)
@@ -78,8 +79,8 @@ bool SingleInstance::tryAcquire() {
     // Taken (or a file system without locks, where no copy can be seen). The file names its holder
     // for people to read; the lock holds without it.
     const QByteArray pid = QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
-    const bool named =
-        ::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, pid.constData(), static_cast<size_t>(pid.size()), 0) == pid.size();
+    const bool named = ::ftruncate(fd_, 0) == 0 &&
+                       ::pwrite(fd_, pid.constData(), static_cast<size_t>(pid.size()), 0) == pid.size();
     Q_UNUSED(named);
     return acquired_ = true;
 }
