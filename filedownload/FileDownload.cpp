@@ -68,8 +68,9 @@ HostError startError(const net::TransferError& e) {
 // "bytes FIRST-LAST/TOTAL" (TOTAL may be "*", given as -1): a range that LAST does not precede and
 // that lies within TOTAL.
 bool parseContentRange(const QString& text, qint64& first, qint64& last, qint64& total) {
-    static const QRegularExpression form(QStringLiteral(R"(^\s*bytes\s+(\d{1,18})-(\d{1,18})/(\d{1,18}|\*)\s*$)"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*bytes\s+(\d{1,18})-(\d{1,18})/(\d{1,18}|\*)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto m = form.match(text);
     if (!m.hasMatch())
         return false;

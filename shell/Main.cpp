@@ -9,7 +9,8 @@
 #include "shell/FrmGiris1.h"
 
 ProgramInstance::ProgramInstance()
-    : sys::SingleInstance(sys::programPath(QStringLiteral("database")), QStringLiteral("tarvolin-senet-takip")) {}
+    : sys::SingleInstance(sys::programPath(QStringLiteral("database")),
+                          QStringLiteral("tarvolin-senet-takip")) {}
 
 QString LegalTrademarks() {
     return {};

@@ -241,19 +241,20 @@ TEST_F(DownloadTest, APartialAnswerLongerThanItsRangeIsTakenBackAndReported) {
     const QByteArray overlong = content.mid(1024) + QByteArray(600, 'j');
     const Script serveFile = fileScript(content);
     ScriptedHttpServer server([&](const Request& r, Connection& c) {
-        const QList<QPair<QByteArray, QByteArray>> range = {{"Content-Range", "bytes 1024-2499/2500"}};
+        using Headers = QList<QPair<QByteArray, QByteArray>>;
+        const Headers range = {{"Content-Range", "bytes 1024-2499/2500"}};
         switch (r.index) {
         case 1: // framed by a length longer than the range
-            c.send(responseHead(206, range + QList<QPair<QByteArray, QByteArray>>{
-                                                 {"Content-Length", QByteArray::number(overlong.size())}}) +
-                   overlong);
+            c.send(
+                responseHead(206, range + Headers{{"Content-Length", QByteArray::number(overlong.size())}}) +
+                overlong);
             return;
         case 2: // framed by the close of the connection
             c.send(responseHead(206, range) + overlong);
             c.fin();
             return;
         case 3: // chunked
-            c.send(responseHead(206, range + QList<QPair<QByteArray, QByteArray>>{{"Transfer-Encoding", "chunked"}}) +
+            c.send(responseHead(206, range + Headers{{"Transfer-Encoding", "chunked"}}) +
                    chunked(overlong, 700));
             return;
         default:

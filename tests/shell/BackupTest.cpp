@@ -203,11 +203,12 @@ QStringList filesIn(const QString& folder) {
 // disk fills: as the copy is written, as its journal is, or as it is turned into one file of its own
 // (which goes through the write-ahead log's shared-memory file).
 TEST_F(BackupTest, ABackupThatFailsOnAFullDiskLeavesNothingBehind) {
-    for (const QString& full : {QStringLiteral(".tmp"), QStringLiteral(".tmp-journal"), QStringLiteral(".tmp-shm")}) {
+    for (const QString& full :
+         {QStringLiteral(".tmp"), QStringLiteral(".tmp-journal"), QStringLiteral(".tmp-shm")}) {
         SCOPED_TRACE(full);
         const shell_test::WorkerEnd end = shell_test::runFileWorker(
-            QStringLiteral("full:") + full,
-            {QStringLiteral("backup"), folder.connectionText(), target.filePath(QStringLiteral("yedek.mdb"))});
+            QStringLiteral("full:") + full, {QStringLiteral("backup"), folder.connectionText(),
+                                             target.filePath(QStringLiteral("yedek.mdb"))});
         EXPECT_FALSE(end.killed);
         EXPECT_EQ(end.exitCode, 1);
         EXPECT_EQ(filesIn(target.path()), QStringList());
@@ -226,7 +227,8 @@ TEST_F(BackupTest, TheNextBackupRemovesWhatAKilledBackupLeft) {
 
     // Names of other patterns, and a name of the pattern that holds something else than a database.
     const QStringList others = {QStringLiteral("notlar.tmp"), QStringLiteral(".yedek.mdb.0123abcd.tmp.txt"),
-                                QStringLiteral(".yedek.mdb.0123abcz.tmp"), QStringLiteral("yedek.mdb.0123abcd.tmp"),
+                                QStringLiteral(".yedek.mdb.0123abcz.tmp"),
+                                QStringLiteral("yedek.mdb.0123abcd.tmp"),
                                 QStringLiteral(".baska.mdb.01234567.tmp")};
     for (const QString& name : others) {
         QFile f(target.filePath(name));

@@ -236,7 +236,8 @@ void makeTree(const QString& root, const std::map<QString, QByteArray>& tree) {
 // The text of the link at `path`, as it was made; empty for anything that is no link.
 QByteArray linkText(const QString& path) {
     QByteArray text(4096, '\0');
-    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), text.data(), static_cast<size_t>(text.size()));
+    const ssize_t n =
+        ::readlink(QFile::encodeName(path).constData(), text.data(), static_cast<size_t>(text.size()));
     return n < 0 ? QByteArray() : text.left(n);
 }
 
@@ -265,15 +266,16 @@ TEST_F(FileBrowserMenuTest, AMoveReplacesNothingAndNamesWhatStandsInItsWay) {
                           {QStringLiteral("klasor/yeni.txt"), "yeni"},
                           {QStringLiteral("b.txt"), "yeni b"},
                           {QStringLiteral("c.txt"), "c"}});
-        makeTree(destination, {{QStringLiteral("klasor/a.txt"), "eski a"}, {QStringLiteral("b.txt"), "eski b"}});
+        makeTree(destination,
+                 {{QStringLiteral("klasor/a.txt"), "eski a"}, {QStringLiteral("b.txt"), "eski b"}});
         const auto sourceBefore = snapshot(source);
         const auto destinationBefore = snapshot(destination);
         MdlDosya module(owner);
         module.operation = MdlDosya::Move;
         module.destination = destination;
         module.folderList = source + QStringLiteral("/klasor");
-        module.fileList = source + QStringLiteral("/b.txt") + MdlDosya::ListSeparator + source +
-                          QStringLiteral("/c.txt");
+        module.fileList =
+            source + QStringLiteral("/b.txt") + MdlDosya::ListSeparator + source + QStringLiteral("/c.txt");
         messages.clear();
         module.DeleteSelectedItems();
         EXPECT_EQ(snapshot(source), sourceBefore);
@@ -297,14 +299,17 @@ TEST_F(FileBrowserMenuTest, AMoveReplacesNothingAndNamesWhatStandsInItsWay) {
 
 TEST_F(FileBrowserMenuTest, ALinkIsDeletedAndMovedAsTheLinkItself) {
     QTemporaryDir outside;
-    makeTree(outside.path(), {{QStringLiteral("ic/veri.txt"), "veri"}, {QStringLiteral("dosya.txt"), "dosya"}});
+    makeTree(outside.path(),
+             {{QStringLiteral("ic/veri.txt"), "veri"}, {QStringLiteral("dosya.txt"), "dosya"}});
     const auto before = snapshot(outside.path());
-    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("ic")), dir.filePath(QStringLiteral("bag-klasor"))));
     ASSERT_TRUE(
-        QFile::link(outside.filePath(QStringLiteral("dosya.txt")), dir.filePath(QStringLiteral("bag-dosya"))));
-    owner.rows = {
-        {QStringLiteral("bag-klasor"), dir.filePath(QStringLiteral("bag-klasor")), QStringLiteral("  "), true},
-        {QStringLiteral("bag-dosya"), dir.filePath(QStringLiteral("bag-dosya")), QStringLiteral("1 KB"), true}};
+        QFile::link(outside.filePath(QStringLiteral("ic")), dir.filePath(QStringLiteral("bag-klasor"))));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("dosya.txt")),
+                            dir.filePath(QStringLiteral("bag-dosya"))));
+    owner.rows = {{QStringLiteral("bag-klasor"), dir.filePath(QStringLiteral("bag-klasor")),
+                   QStringLiteral("  "), true},
+                  {QStringLiteral("bag-dosya"), dir.filePath(QStringLiteral("bag-dosya")),
+                   QStringLiteral("1 KB"), true}};
     us menu(owner);
     answer = forms::Answer::Yes;
     menu.obriši->trigger();
@@ -325,7 +330,8 @@ TEST_F(FileBrowserMenuTest, ALinkIsDeletedAndMovedAsTheLinkItself) {
         module.folderList = link;
         module.DeleteSelectedItems();
         EXPECT_FALSE(sys::entryExists(link));
-        EXPECT_EQ(linkText(destination + QStringLiteral("/bag")), QFile::encodeName(outside.filePath(QStringLiteral("ic"))));
+        EXPECT_EQ(linkText(destination + QStringLiteral("/bag")),
+                  QFile::encodeName(outside.filePath(QStringLiteral("ic"))));
         EXPECT_EQ(snapshot(outside.path()), before);
     }
 }
@@ -343,7 +349,8 @@ TEST_F(FileBrowserMenuTest, AFolderCopyCopiesLinksAsLinksAndFollowsNone) {
         {QStringLiteral("disari"), QFile::encodeName(outside.filePath(QStringLiteral("disarida.txt")))},
         {QStringLiteral("hicbir-yer"), "yok"}};
     for (const auto& [name, text] : links)
-        ASSERT_EQ(::symlink(text.constData(), QFile::encodeName(source + QLatin1Char('/') + name).constData()), 0);
+        ASSERT_EQ(
+            ::symlink(text.constData(), QFile::encodeName(source + QLatin1Char('/') + name).constData()), 0);
     const auto entries = [](const QString& root) {
         QStringList names;
         QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -390,8 +397,8 @@ TEST_F(FileBrowserMenuTest, AMoveToAnotherFileSystemCutOffMidwayLeavesNoHalfFile
     write(file, content);
     const QString moved = destination + QStringLiteral("/buyuk.bin");
 
-    const shell_test::WorkerEnd end =
-        shell_test::runFileWorker(QStringLiteral("kill:%1").arg(512 << 10), {QStringLiteral("move"), file, destination});
+    const shell_test::WorkerEnd end = shell_test::runFileWorker(QStringLiteral("kill:%1").arg(512 << 10),
+                                                                {QStringLiteral("move"), file, destination});
     ASSERT_TRUE(end.killed);
     EXPECT_FALSE(sys::entryExists(moved));
     QFile original(file);

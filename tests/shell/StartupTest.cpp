@@ -124,7 +124,10 @@ TEST_F(StartupTest, NoEnvironmentLetsASecondCopyPastTheFirstAndAKillBlocksNothin
     ASSERT_TRUE(first.waitForStarted());
     // The first copy holds the lock and shows its login window, which opens the database.
     ASSERT_TRUE(waitFor(
-        [&] { return lockHolder(lockFile) == first.processId() && hasOpen(first.processId(), folder.databaseFile()); },
+        [&] {
+            return lockHolder(lockFile) == first.processId() &&
+                   hasOpen(first.processId(), folder.databaseFile());
+        },
         60000));
 
     QTemporaryDir otherTmp;
