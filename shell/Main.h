@@ -22,8 +22,8 @@ enum class StartResult {
 // Lets only one copy of the program run on the installation for the user (`instance` holds the lock
 // for the rest of the run), closes the settings file and the data to other accounts, then shows the
 // start-up login window. A second copy shows the legal-trademark text followed by " is Already Runnig
-// on this system!" and ends without opening a window or changing anything; a settings file or
-// database that cannot be opened ends with one message naming the file and the cause.
+// on this system!" and ends without opening a window; a settings file or database that cannot be
+// opened ends with one message naming the file and the cause.
 StartResult Main(sys::SingleInstance& instance);
 
 // The one message of a start that cannot go on ("Tarvolin Senet Takip cannot start." and the cause):
