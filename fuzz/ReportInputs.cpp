@@ -179,16 +179,21 @@ public:
             select << QStringLiteral("%1 AS [%2]").arg(c.stored, c.name);
         if (select.isEmpty())
             select << QStringLiteral("METIN1");
-        return connection_.query(QStringLiteral("SELECT %1 FROM VERI ORDER BY rowid").arg(select.join(u", ")));
+        return connection_.query(
+            QStringLiteral("SELECT %1 FROM VERI ORDER BY rowid").arg(select.join(u", ")));
     }
 
 private:
     DataSets() {
-        connection_ = db::Connection::create(dir_.filePath(QStringLiteral("veri.mdb")), QStringLiteral("veri"));
+        connection_ =
+            db::Connection::create(dir_.filePath(QStringLiteral("veri.mdb")), QStringLiteral("veri"));
         QStringList columns;
         for (const ColumnKind& k : Kinds)
             for (int i = 1; i <= k.count; ++i)
-                columns << QStringLiteral("%1%2 %3").arg(QLatin1String(k.prefix)).arg(i).arg(QLatin1String(k.type));
+                columns << QStringLiteral("%1%2 %3")
+                               .arg(QLatin1String(k.prefix))
+                               .arg(i)
+                               .arg(QLatin1String(k.type));
         connection_.execute(QStringLiteral("CREATE TABLE VERI (%1)").arg(columns.join(u", ")));
     }
 
@@ -234,8 +239,8 @@ void exportToEveryFormat(const report::PreparedReport& prepared, const QString& 
     const report::OdsExport ods;
     const report::XlsExport xls;
     const report::XmlExport xml;
-    for (const report::ExportFilter* f :
-         std::initializer_list<const report::ExportFilter*>{&pdf, &html, &text, &csv, &rtf, &odt, &ods, &xls, &xml}) {
+    for (const report::ExportFilter* f : std::initializer_list<const report::ExportFilter*>{
+             &pdf, &html, &text, &csv, &rtf, &odt, &ods, &xls, &xml}) {
         try {
             f->exportTo(prepared, folder + QStringLiteral("/rapor.") + f->suffix());
         } catch (const report::ReportError&) {
@@ -332,7 +337,9 @@ bool renderReportInput(const QByteArray& data) {
             } else {
                 ds.master = q.master;
                 ds.parameters = report::parseDetailStatement(q.sql).names;
-                ds.fetch = [rows](const db::Params&) { return rows; };
+                ds.fetch = [rows](const db::Params&) {
+                    return rows;
+                };
             }
             datasets.push_back(std::move(ds));
         }

@@ -4,14 +4,13 @@
 
 #include "platform/forms/Failure.h"
 #include "platform/forms/ToolkitTexts.h"
-#include "platform/sys/SingleInstance.h"
 
 int main(int argc, char** argv) {
     forms::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvolin Senet Takip"));
     // The standard buttons and dialogs of the toolkit speak Turkish, as the windows do.
     const forms::TurkishToolkitTexts toolkitTexts;
-    sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
+    ProgramInstance instance;
     switch (Main(instance)) {
     case StartResult::AlreadyRunning:
         return 0;

@@ -12,8 +12,8 @@
 #include "setup/Schema.h"
 
 #include <benchmark/benchmark.h>
-#include <QGuiApplication>
 #include <QDate>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>

@@ -18,8 +18,9 @@ namespace report {
 namespace {
 
 constexpr quint32 Magic = 0x54525048; // "TRPH"
-// Version 2 adds the line style of lines and frames; version 1 files are still read.
-constexpr quint32 Version = 2;
+// Version 2 adds the line style of lines and frames, version 3 the whole text of a text the layout
+// broke into lines; files of earlier versions are still read.
+constexpr quint32 Version = 3;
 
 QDataStream& operator<<(QDataStream& s, const FontSpec& f) {
     return s << f.family << f.size << f.bold << f.italic << f.underline;
@@ -149,7 +150,9 @@ private:
 // or beyond any paper, styles, kinds and outline entries that point nowhere.
 class BodyReader {
 public:
-    explicit BodyReader(UnpackingDevice& body) : body_(body), s_(&body) { s_.setVersion(QDataStream::Qt_6_4); }
+    explicit BodyReader(UnpackingDevice& body) : body_(body), s_(&body) {
+        s_.setVersion(QDataStream::Qt_6_4);
+    }
 
     [[noreturn]] static void bad(const QString& what) { badFile(what); }
 
@@ -252,7 +255,8 @@ public:
             bad(what + QStringLiteral(": resim okunamıyor"));
         pictureBytes_ += pictureBytes(size, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel());
         if (pictureBytes_ > MaxPictureBytes)
-            bad(what + QStringLiteral(": resimler açılınca %1 MB sınırını aşıyor").arg(megabytes(MaxPictureBytes)));
+            bad(what +
+                QStringLiteral(": resimler açılınca %1 MB sınırını aşıyor").arg(megabytes(MaxPictureBytes)));
         const QImage image = reader.read();
         if (image.isNull())
             bad(what + QStringLiteral(": resim okunamıyor"));
@@ -308,11 +312,31 @@ PreparedItem readItem(BodyReader& in, quint32 version, const PreparedReport& r, 
         it.lineStyle = in.read<quint8>(where);
     if (it.lineStyle > static_cast<quint8>(LineStyle::Dot))
         BodyReader::bad(where + QStringLiteral(": çizgi biçimi"));
+    if (version >= 3)
+        it.unbroken = in.read<QString>(where);
     it.picture = in.picture(where);
     return it;
 }
 
 } // namespace
+
+std::vector<qsizetype> lineStarts(const QString& whole, const QStringList& lines, qsizetype count) {
+    std::vector<qsizetype> starts;
+    count = std::min(count, lines.size());
+    starts.reserve(static_cast<size_t>(std::max<qsizetype>(count, 0)));
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0) {
+            at = std::min(at + lines[i - 1].size(), whole.size());
+            while (at < whole.size() && whole[at] != QLatin1Char('\n') && whole[at].isSpace())
+                ++at;
+            if (at < whole.size() && whole[at] == QLatin1Char('\n'))
+                ++at;
+        }
+        starts.push_back(at);
+    }
+    return starts;
+}
 
 int PreparedReport::styleIndex(const TextStyle& style) {
     for (size_t i = 0; i < styles.size(); ++i)
@@ -335,8 +359,9 @@ void PreparedReport::save(QIODevice& device) const {
             return *known;
         decoded += pictureBytes(picture.size(), picture.depth());
         if (decoded > MaxPictureBytes)
-            throw TemplateError(QStringLiteral("hazır rapor yazılamadı: resimler açılınca %1 MB sınırını aşıyor")
-                                    .arg(megabytes(MaxPictureBytes)));
+            throw TemplateError(
+                QStringLiteral("hazır rapor yazılamadı: resimler açılınca %1 MB sınırını aşıyor")
+                    .arg(megabytes(MaxPictureBytes)));
         QByteArray png;
         QBuffer b(&png);
         b.open(QIODevice::WriteOnly);
@@ -358,8 +383,9 @@ void PreparedReport::save(QIODevice& device) const {
                   << static_cast<qint32>(it.style) << it.lines << it.lineHeight << it.padding;
                 writeValue(s, it.value);
                 s << it.format << it.frame << it.frameWidth << it.frameColor << it.fill << it.keepAspect;
-                s << it.lineStyle;
-                s << (it.kind == PreparedItem::Picture && !it.picture.isNull() ? pngOf(it.picture) : QByteArray());
+                s << it.lineStyle << it.unbroken;
+                s << (it.kind == PreparedItem::Picture && !it.picture.isNull() ? pngOf(it.picture)
+                                                                               : QByteArray());
             }
         }
         s << static_cast<quint32>(outline.size());
@@ -368,10 +394,11 @@ void PreparedReport::save(QIODevice& device) const {
     }
     const QByteArray packed = qCompress(body);
     if (body.size() > allowedBody(packed.size() - 4))
-        throw TemplateError(QStringLiteral("hazır rapor yazılamadı: açılınca %1 MB olacak, %2 MB'lık bir dosya en çok "
-                                           "%3 MB tutar")
-                                .arg(megabytes(body.size()), megabytes(packed.size()),
-                                     megabytes(allowedBody(packed.size() - 4))));
+        throw TemplateError(
+            QStringLiteral("hazır rapor yazılamadı: açılınca %1 MB olacak, %2 MB'lık bir dosya en çok "
+                           "%3 MB tutar")
+                .arg(megabytes(body.size()), megabytes(packed.size()),
+                     megabytes(allowedBody(packed.size() - 4))));
     QDataStream out(&device);
     out << Magic << Version << packed;
     if (out.status() != QDataStream::Ok)

@@ -44,10 +44,6 @@ QFont makeFont(const FontSpec& spec) {
     return f;
 }
 
-const QFont& PageRenderer::font(int style) {
-    return fonts_[static_cast<size_t>(style)];
-}
-
 void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
                          const PreparedItem* highlight) {
     if (index < 0 || index >= report_.pageCount())
@@ -55,14 +51,17 @@ void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
     // Fonts are sized so that a point is a point of the page at this scale on this device.
     const double deviceDpi = p.device() ? p.device()->logicalDpiY() : 96.0;
     const double scale = pxPerMm * 25.4 / deviceDpi;
-    if (scale != fontScale_ || fonts_.size() != report_.styles.size()) {
+    if (scale != fontScale_ || fonts_.size() != report_.styles.size() || device_ != p.device()) {
         fonts_.clear();
+        metrics_.clear();
         for (const TextStyle& st : report_.styles) {
             QFont f = makeFont(st.font);
             f.setPointSizeF(st.font.size * scale);
             fonts_.push_back(f);
+            metrics_.emplace_back(f, p.device());
         }
         fontScale_ = scale;
+        device_ = p.device();
     }
     const PreparedPage& page = report_.pages[static_cast<size_t>(index)];
     auto toDevice = [&](const QRectF& mm) {
@@ -70,6 +69,8 @@ void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
                       mm.height() * pxPerMm);
     };
     p.save();
+    painterStyle_ = -1;
+    painterTextColor_ = QColor();
     for (const PreparedItem& it : page.items) {
         const QRectF r = toDevice(it.rect);
         if (it.fill.isValid() && it.kind != PreparedItem::Line)
@@ -91,6 +92,7 @@ void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
             break;
         case PreparedItem::Line: {
             p.setPen(itemPen(it, pxPerMm));
+            painterTextColor_ = QColor();
             p.drawLine(r.topLeft(), r.bottomRight());
             break;
         }
@@ -102,6 +104,7 @@ void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
             if (it.lineStyle == static_cast<quint8>(LineStyle::Solid))
                 pen.setCapStyle(Qt::SquareCap);
             p.setPen(pen);
+            painterTextColor_ = QColor();
             const QRectF n = r.normalized();
             if (it.frame == FrameAll) {
                 p.setBrush(Qt::NoBrush);
@@ -122,6 +125,7 @@ void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
             QPen pen(QColor(230, 120, 0));
             pen.setWidthF(2);
             p.setPen(pen);
+            painterTextColor_ = QColor();
             p.setBrush(Qt::NoBrush);
             p.drawRect(r.normalized());
         }
@@ -133,10 +137,16 @@ void PageRenderer::paintText(QPainter& p, const PreparedItem& it, const QRectF& 
     if (it.lines.isEmpty())
         return;
     const TextStyle& st = report_.styles[static_cast<size_t>(it.style)];
-    const QFont& f = font(it.style);
-    p.setFont(f);
-    p.setPen(st.color);
-    const QFontMetricsF fm(f, p.device());
+    if (painterStyle_ != it.style) {
+        p.setFont(fonts_[static_cast<size_t>(it.style)]);
+        painterStyle_ = it.style;
+    }
+    // An invalid colour never stands for a text pen: QPen(QColor()) paints black.
+    if (!painterTextColor_.isValid() || painterTextColor_ != st.color || !st.color.isValid()) {
+        p.setPen(st.color);
+        painterTextColor_ = st.color;
+    }
+    const QFontMetricsF& fm = metrics_[static_cast<size_t>(it.style)];
     const double lineHeight = it.lineHeight * pxPerMm;
     const double pad = it.padding * pxPerMm;
     const double gap = TextGapY * pxPerMm;
@@ -186,7 +196,9 @@ QSize pageImageSize(const PreparedReport& report, int index, double dpi) {
     // Page sizes are at most MaxLength (ten metres): the dots fit an int at any sensible dpi, and
     // a page beyond it is refused by the check below rather than wrapped.
     const QSizeF page = report.pages.at(static_cast<size_t>(index)).size * (dpi / 25.4);
-    auto dots = [](double d) { return std::isfinite(d) ? std::clamp(std::round(d), 1.0, 1e9) : 1e9; };
+    auto dots = [](double d) {
+        return std::isfinite(d) ? std::clamp(std::round(d), 1.0, 1e9) : 1e9;
+    };
     return QSize(static_cast<int>(dots(page.width())), static_cast<int>(dots(page.height())));
 }
 
@@ -195,15 +207,16 @@ void checkPageImageSize(const PreparedReport& report, int index, double dpi) {
     if (qint64{size.width()} * size.height() <= MaxPageImageDots)
         return;
     const QSizeF mm = report.pages[static_cast<size_t>(index)].size;
-    throw ReportError(QStringLiteral("%1. sayfa resim olarak çok büyük: %2 × %3 mm, %4 dpi ile %5 × %6 nokta; "
-                                     "bir sayfanın resmi en çok %7 milyon nokta olabilir")
-                          .arg(index + 1)
-                          .arg(mm.width(), 0, 'f', 0)
-                          .arg(mm.height(), 0, 'f', 0)
-                          .arg(dpi, 0, 'f', 0)
-                          .arg(size.width())
-                          .arg(size.height())
-                          .arg(MaxPageImageDots / 1'000'000));
+    throw ReportError(
+        QStringLiteral("%1. sayfa resim olarak çok büyük: %2 × %3 mm, %4 dpi ile %5 × %6 nokta; "
+                       "bir sayfanın resmi en çok %7 milyon nokta olabilir")
+            .arg(index + 1)
+            .arg(mm.width(), 0, 'f', 0)
+            .arg(mm.height(), 0, 'f', 0)
+            .arg(dpi, 0, 'f', 0)
+            .arg(size.width())
+            .arg(size.height())
+            .arg(MaxPageImageDots / 1'000'000));
 }
 
 QImage renderPageImage(const PreparedReport& report, int index, double dpi) {

@@ -3,8 +3,8 @@
 // with every field of the file bent, and the inputs that once crashed the fuzz targets.
 
 #include "fuzz/ReportInputs.h"
-#include "platform/report/Expression.h"
 #include "platform/report/Export.h"
+#include "platform/report/Expression.h"
 #include "platform/report/Layout.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Renderer.h"
@@ -565,10 +565,12 @@ TEST(PreparedReportFile, APictureOnEveryPageIsDecodedOnceAndThePicturesStayWithi
         roundTripRefusal(large);
         ADD_FAILURE() << "written";
     } catch (const TemplateError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("hazır rapor yazılamadı: resimler açılınca 128 MB sınırını aşıyor"));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("hazır rapor yazılamadı: resimler açılınca 128 MB sınırını aşıyor"));
     }
     const QString message = preparedRefusal(file.file());
-    EXPECT_TRUE(message.contains(QStringLiteral("1. sayfa, 2. nesne: resimler açılınca 128 MB sınırını aşıyor")))
+    EXPECT_TRUE(
+        message.contains(QStringLiteral("1. sayfa, 2. nesne: resimler açılınca 128 MB sınırını aşıyor")))
         << message.toStdString();
 }
 
@@ -584,9 +586,9 @@ TEST(PictureExport, APageTooLargeForAPictureIsRefusedNamingItBeforeAnyFileIsWrit
         png.exportTo(r, dir.filePath(QStringLiteral("rapor.png")));
         ADD_FAILURE() << "exported";
     } catch (const ReportError& e) {
-        EXPECT_TRUE(e.message().startsWith(
-            QStringLiteral("2. sayfa resim olarak çok büyük: 10000 × 10000 mm, 150 dpi ile 59055 × 59055 nokta; "
-                           "bir sayfanın resmi en çok 40 milyon nokta olabilir")))
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral(
+            "2. sayfa resim olarak çok büyük: 10000 × 10000 mm, 150 dpi ile 59055 × 59055 nokta; "
+            "bir sayfanın resmi en çok 40 milyon nokta olabilir")))
             << e.message().toStdString();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
