@@ -10,6 +10,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -218,18 +219,24 @@ void checkPagesAndRoundTrip(const report::PreparedReport& prepared) {
         __builtin_trap();
 }
 
-// The report with its first page only (pictures of every page would take the fuzzer's time, not
-// find more).
-report::PreparedReport firstPage(const report::PreparedReport& prepared) {
+// The report's first `count` pages: every format's writer has seen all it does by then, and a
+// small input laid out over hundreds of pages (a letter a line) would take the fuzzer's time.
+report::PreparedReport firstPages(const report::PreparedReport& prepared, int count) {
     report::PreparedReport first;
     first.title = prepared.title;
     first.styles = prepared.styles;
-    first.pages.push_back(prepared.pages.front());
+    first.pages.assign(prepared.pages.begin(),
+                       prepared.pages.begin() + std::min(count, prepared.pageCount()));
+    for (const report::OutlineEntry& e : prepared.outline)
+        if (e.page < count)
+            first.outline.append(e);
     return first;
 }
 
-// Writes the report in every format into `folder`; a format may refuse it with its own error.
+// Writes the report's first pages in every format into `folder`; a format may refuse them with its
+// own error.
 void exportToEveryFormat(const report::PreparedReport& prepared, const QString& folder) {
+    const report::PreparedReport pages = firstPages(prepared, 20);
     const report::PdfExport pdf;
     const report::HtmlExport html;
     const report::TextExport text;
@@ -242,11 +249,11 @@ void exportToEveryFormat(const report::PreparedReport& prepared, const QString& 
     for (const report::ExportFilter* f : std::initializer_list<const report::ExportFilter*>{
              &pdf, &html, &text, &csv, &rtf, &odt, &ods, &xls, &xml}) {
         try {
-            f->exportTo(prepared, folder + QStringLiteral("/rapor.") + f->suffix());
+            f->exportTo(pages, folder + QStringLiteral("/rapor.") + f->suffix());
         } catch (const report::ReportError&) {
         }
     }
-    const report::PreparedReport first = firstPage(prepared);
+    const report::PreparedReport first = firstPages(prepared, 1);
     for (const auto format : {report::ImageExport::Format::Bmp, report::ImageExport::Format::Jpeg,
                               report::ImageExport::Format::Png, report::ImageExport::Format::Tiff}) {
         report::ImageExport image(format);
@@ -259,7 +266,7 @@ void exportToEveryFormat(const report::PreparedReport& prepared, const QString& 
         } catch (const report::ReportError&) {
         }
     }
-    report::DotMatrixExport().encode(prepared);
+    report::DotMatrixExport().encode(pages);
 }
 
 } // namespace

@@ -16,13 +16,13 @@ bool evaluateExpressionInput(const QByteArray& data);
 // A prepared-report file: read; a report that reads is written and reads back with as many pages.
 // Data that does not begin as such a file is taken as the body of one and packed into a file first.
 bool readPreparedInput(const QByteArray& data);
-// A template and a small data set, laid out, drawn and exported to every format. The template runs
-// up to the first zero byte; the data set follows it: a line naming the columns, each "NAME TYPE"
-// (TYPE one of TEXT, INTEGER, CURRENCY, DATETIME, YESNO, DOUBLE, BLOB) parted by "|", then a line
-// of values parted by "|" for each row ("\n" in a text stands for a line break, a BLOB is base64).
-// Every query of the template reads the data set (a detail query too, for every row of its master).
-// A report that is laid out is written as a prepared report and reads back with as many pages.
-// Needs a QGuiApplication.
+// A template and a small data set: laid out, its first pages drawn and exported to every format.
+// The template runs up to the first zero byte; the data set follows it: a line naming the columns,
+// each "NAME TYPE" (TYPE one of TEXT, INTEGER, CURRENCY, DATETIME, YESNO, DOUBLE, BLOB) parted by
+// "|", then a line of values parted by "|" for each row ("\n" in a text stands for a line break, a
+// BLOB is base64). Every query of the template reads the data set (a detail query too, for every
+// row of its master). A report that is laid out is written as a prepared report and reads back
+// with as many pages. Needs a QGuiApplication.
 bool renderReportInput(const QByteArray& data);
 
 } // namespace report_fuzz

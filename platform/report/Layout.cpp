@@ -48,16 +48,26 @@ bool breaksWord(const QString& para, qsizetype at) {
     return at > 0 && at < para.size() && !para[at - 1].isSpace() && !para[at].isSpace();
 }
 
-// Whether a line break at `at` falls inside a figure of `para`.
-bool breaksFigure(const QString& para, qsizetype at) {
+// The word of a paragraph that a line break fell in, and whether it is a figure.
+struct BrokenWord {
+    qsizetype from = 0, to = 0;
+    bool figure = false;
+};
+
+// Whether a line break at `at` falls inside a figure of `para`. `last` is the word the paragraph's
+// previous break fell in: a long word broken over many lines is looked at once, not once a line.
+bool breaksFigure(const QString& para, qsizetype at, BrokenWord& last) {
     if (!breaksWord(para, at))
         return false;
+    if (at > last.from && at < last.to)
+        return last.figure;
     qsizetype from = at, to = at;
     while (from > 0 && !para[from - 1].isSpace())
         --from;
     while (to < para.size() && !para[to].isSpace())
         ++to;
-    return isFigure(QStringView(para).sliced(from, to - from));
+    last = {from, to, isFigure(QStringView(para).sliced(from, to - from))};
+    return last.figure;
 }
 
 class Measurer {
@@ -84,12 +94,20 @@ public:
                 const char16_t u = c.unicode();
                 if (u >= advances_.size() || u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad)
                     return metrics.horizontalAdvance(line);
-                double& a = advances_[u];
-                if (std::isnan(a))
-                    a = metrics.horizontalAdvance(c);
-                sum += a;
+                sum += advance(c);
             }
             return sum;
+        }
+
+        // The advance of one character, in pixels of the measuring device.
+        double advance(QChar c) const {
+            const char16_t u = c.unicode();
+            if (u >= advances_.size())
+                return metrics.horizontalAdvance(c);
+            double& a = advances_[u];
+            if (std::isnan(a))
+                a = metrics.horizontalAdvance(c);
+            return a;
         }
 
     private:
@@ -146,12 +164,17 @@ public:
                 continue;
             }
             broken.wrapped = true;
+            if (longestWord(para) > LongWord) {
+                breakAlong(para, e, widthPx, broken);
+                continue;
+            }
             QTextLayout layout(para, e.font, &device_);
             QTextOption option;
             option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             layout.setTextOption(option);
             layout.setCacheEnabled(false);
             layout.beginLayout();
+            BrokenWord word;
             for (;;) {
                 QTextLine line = layout.createLine();
                 if (!line.isValid())
@@ -159,7 +182,7 @@ public:
                 line.setLineWidth(widthPx);
                 const qsizetype end = line.textStart() + line.textLength();
                 broken.splitsWord = broken.splitsWord || breaksWord(para, end);
-                broken.splitsFigure = broken.splitsFigure || breaksFigure(para, end);
+                broken.splitsFigure = broken.splitsFigure || breaksFigure(para, end, word);
                 QString piece = para.mid(line.textStart(), line.textLength());
                 while (!piece.isEmpty() && piece.back().isSpace())
                     piece.chop(1);
@@ -171,6 +194,59 @@ public:
     }
 
 private:
+    // Words longer than this are broken by breakAlong: the toolkit's line breaking looks at the
+    // whole rest of a word for each line it breaks inside it, so that a word of a megabyte in a
+    // narrow box would take hours.
+    static constexpr qsizetype LongWord = 256;
+
+    static qsizetype longestWord(const QString& para) {
+        qsizetype longest = 0, run = 0;
+        for (const QChar c : para) {
+            run = c.isSpace() ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    }
+
+    // Breaks a paragraph as the toolkit does (after the last blank that fits, or else after the last
+    // character that fits, one character a line at the least; blanks at the end of a line overhang
+    // it), in one pass over its characters.
+    static void breakAlong(const QString& para, const Entry& e, double widthPx, Broken& broken) {
+        BrokenWord word;
+        const qsizetype n = para.size();
+        qsizetype start = 0;
+        while (start < n) {
+            double width = 0;
+            qsizetype end = start, afterBlank = -1;
+            while (end < n) {
+                const QChar c = para[end];
+                if (c.isSpace()) {
+                    width += e.advance(c);
+                    afterBlank = ++end;
+                    continue;
+                }
+                const qsizetype length =
+                    c.isHighSurrogate() && end + 1 < n && para[end + 1].isLowSurrogate() ? 2 : 1;
+                const double advance =
+                    length == 1 ? e.advance(c)
+                                : e.metrics.horizontalAdvance(QStringView(para).sliced(end, 2).toString());
+                if (width + advance > widthPx && end > start)
+                    break;
+                width += advance;
+                end += length;
+            }
+            if (end < n && afterBlank > start)
+                end = afterBlank; // the word that does not fit goes to the next line whole
+            broken.splitsWord = broken.splitsWord || breaksWord(para, end);
+            broken.splitsFigure = broken.splitsFigure || breaksFigure(para, end, word);
+            QString piece = para.mid(start, end - start);
+            while (!piece.isEmpty() && piece.back().isSpace())
+                piece.chop(1);
+            broken.lines << piece;
+            start = end;
+        }
+    }
+
     struct Cached {
         Cached(const FontSpec& s, const QFont& f, QPaintDevice* device) : spec(s), entry(f, device) {}
         FontSpec spec;

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <QTextLayout>
 #include <zlib.h>
 
 using namespace report;
@@ -596,6 +597,43 @@ TEST(PictureExport, APageTooLargeForAPictureIsRefusedNamingItBeforeAnyFileIsWrit
     // A page of A0 at 150 dots per inch is drawn.
     r.pages[1].size = QSizeF(841, 1189);
     EXPECT_EQ(renderPageImage(r, 1, 150).size(), QSize(4967, 7022));
+}
+
+// The lines the toolkit's own line breaking makes of `text` in a box `widthMm` wide, measured as the
+// layout measures (its fonts at 1200 dots per inch).
+QStringList toolkitLines(const QString& text, const FontSpec& spec, double widthMm) {
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    QTextLayout layout(text, makeFont(spec), &device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(widthMm, 0.1) / 25.4 * 1200);
+        lines << text.mid(line.textStart(), line.textLength());
+        while (lines.back().endsWith(QLatin1Char(' ')))
+            lines.back().chop(1);
+    }
+    layout.endLayout();
+    return lines;
+}
+
+TEST(LongWord, IsBrokenAsTheToolkitBreaksItInOnePassOverTheText) {
+    // The toolkit looks at the whole rest of a word for each line it breaks inside it: a word of a
+    // megabyte took hours. The layout breaks such words itself, to the same lines.
+    const QString word = QStringLiteral("ÇokUzunBirKelime0123456789").repeated(20);
+    const QString figure = QStringLiteral("1.234.567,89").repeated(30);
+    const QString texts[] = {word, QStringLiteral("Borçlu Şükrü ") + word + QStringLiteral(" son söz."),
+                             QStringLiteral("a  b ") + figure + QStringLiteral("  c"),
+                             word + QStringLiteral(" ") + word};
+    for (const FontSpec& font : {FontSpec{}, FontSpec{QStringLiteral("DejaVu Serif"), 7.5, true}})
+        for (const QString& text : texts)
+            for (const double width : {0.01, 3.0, 20.0, 77.7})
+                EXPECT_EQ(breakText(text, font, width, true), toolkitLines(text, font, width))
+                    << width << " mm: " << text.left(40).toStdString();
 }
 
 // Every file under `folder`, by name.
