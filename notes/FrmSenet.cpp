@@ -4,6 +4,8 @@
 
 #include "notes/FrmSenet.h"
 
+#include "app/Mdlgnl.h"
+#include "app/Module1.h"
 #include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/FormActivation.h"
@@ -16,10 +18,6 @@
 #include "platform/forms/SharedWindow.h"
 #include "platform/grid/Grid.h"
 #include "platform/sys/ProgramFolder.h"
-#include "shell/FrmKoopTanitim.h"
-#include "shell/FrmMenu1.h"
-#include "shell/Mdlgnl.h"
-#include "shell/Module1.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -871,10 +869,7 @@ bool FrmSenet::eventFilter(QObject* watched, QEvent* event) {
 
 void FrmSenet::formLoad() {
     forms::placeOnScreen(*this, 1 / 1.74, 1 / 1.5, 1.0 / 3, 1.0 / 3);
-    if (forms::isLoaded<FrmMenu1>())
-        setWindowIcon(forms::shared<FrmMenu1>().windowIcon());
-    else
-        setWindowIcon(QApplication::windowIcon());
+    setWindowIcon(QApplication::windowIcon());
 
     // The picture beside the preview; a missing or unreadable file leaves the image empty.
     {
@@ -1084,7 +1079,7 @@ void FrmSenet::afterCardFilled() {
     TabControl->setCurrentIndex(0);
     refillNoteGrids();
     refillCollectionGrid();
-    TXTALACAKLI->setText(forms::shared<FrmKoopTanıtım>().TxtKOOP_AD->text());
+    TXTALACAKLI->setText(notes::InstitutionName());
     fillPreviewFromFirstUnpaid();
 }
 

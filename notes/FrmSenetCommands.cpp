@@ -2,6 +2,7 @@
 // selected debtor, the two tool bars with their exports, the numbering settings and the print and
 // report buttons. Every change of notes or collections ends by refilling the grids it touched.
 
+#include "app/Module1.h"
 #include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/FormActivation.h"
@@ -17,7 +18,6 @@
 #include "platform/forms/SharedWindow.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridExport.h"
-#include "shell/Module1.h"
 
 #include <QCheckBox>
 #include <QComboBox>

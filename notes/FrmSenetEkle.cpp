@@ -1,5 +1,6 @@
 #include "notes/FrmSenetEkle.h"
 
+#include "app/Module1.h"
 #include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/DialogLook.h"
@@ -12,8 +13,6 @@
 #include "platform/forms/Placement.h"
 #include "platform/forms/SharedWindow.h"
 #include "platform/grid/Grid.h"
-#include "shell/FrmMenu1.h"
-#include "shell/Module1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -207,8 +206,7 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
 
 void FrmSenetEkle::formLoad() {
     forms::placeOnScreen(*this, 0.5, 0.5, 1.22 / 2, 0.5);
-    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon()
-                                              : QApplication::windowIcon());
+    setWindowIcon(QApplication::windowIcon());
 }
 
 void FrmSenetEkle::showEvent(QShowEvent* event) {

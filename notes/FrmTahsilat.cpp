@@ -1,5 +1,6 @@
 #include "notes/FrmTahsilat.h"
 
+#include "app/Module1.h"
 #include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/DialogLook.h"
@@ -11,8 +12,6 @@
 #include "platform/forms/Placement.h"
 #include "platform/forms/SharedWindow.h"
 #include "platform/grid/Grid.h"
-#include "shell/FrmMenu1.h"
-#include "shell/Module1.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -116,8 +115,7 @@ FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
 
 void FrmTahsilat::formLoad() {
     forms::placeOnScreen(*this, 1 / 1.44, 0.5, 1.22 / 2, 0.5);
-    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon()
-                                              : QApplication::windowIcon());
+    setWindowIcon(QApplication::windowIcon());
     TxtTahsilat_Numarasi->setText(forms::shared<FrmSenet>().TxtTahsilat_No->text());
     notes::ProposeNextKey(Odenen_TxtBil_Kod, QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID"));
     notes::ProposeNextKey(TxtTahsilat_Numarasi, QStringLiteral("TBLSENET_ODENEN"),

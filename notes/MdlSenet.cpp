@@ -1,13 +1,13 @@
 #include "notes/MdlSenet.h"
 
+#include "app/Mdlgnl.h"
+#include "app/Module1.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/db/TurkishText.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/grid/Grid.h"
-#include "shell/Mdlgnl.h"
-#include "shell/Module1.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -87,6 +87,17 @@ void ShowFailure(const QString& what, const std::exception& error) {
     forms::msgBox(
         QStringLiteral("%1\n\nHata Numarası : %2\n%3").arg(what).arg(info.number).arg(info.description),
         forms::Buttons::Ok, forms::Icon::Critical);
+}
+
+QString InstitutionName() {
+    try {
+        return MainConnection()
+            .scalar(QStringLiteral("SELECT KOOP_AD FROM TBLKOOPERATIF_TANIMLA WHERE ID = 1"))
+            .toString();
+    } catch (const db::Error& e) {
+        qWarning("The institution record could not be read: %s", qPrintable(e.text()));
+        return QString();
+    }
 }
 
 bool IsStoredDebtor(std::optional<std::int64_t> debtor) {

@@ -50,6 +50,11 @@ void ProposeNextKey(QLineEdit* box, const QString& table, const QString& column)
 // description.
 void ShowFailure(const QString& what, const std::exception& error);
 
+// The institution's name, which the notes carry as their creditor: KOOP_AD of row 1 of
+// TBLKOOPERATIF_TANIMLA as the institution record keeps it; empty when the row, its name or the table
+// cannot be read.
+QString InstitutionName();
+
 // Whether a debtor card is stored under `debtor` (a key box may hold a proposed key that is not).
 bool IsStoredDebtor(std::optional<std::int64_t> debtor);
 

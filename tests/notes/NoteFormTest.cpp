@@ -2,11 +2,11 @@
 // of notes, a collection and its cancelling, the captions, the deletion questions, the commands on
 // empty grids and the activation rules.
 
+#include "app/FrmHata.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/FrmClmSet.h"
 #include "notes/FrmSenetEkle.h"
 #include "notes/FrmTahsilat.h"
-#include "shell/FrmHata.h"
 #include "shell/FrmKoopTanitim.h"
 #include "tests/notes/NotesFixture.h"
 

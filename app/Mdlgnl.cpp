@@ -1,11 +1,11 @@
-#include "shell/Mdlgnl.h"
+#include "app/Mdlgnl.h"
 
+#include "app/FrmHata.h"
+#include "app/Module1.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/forms/Failure.h"
 #include "platform/grid/Grid.h"
-#include "shell/FrmHata.h"
-#include "shell/Module1.h"
 
 #include <cmath>
 #include <QDateTime>
