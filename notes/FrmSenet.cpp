@@ -11,6 +11,7 @@
 #include "notes/FormActivation.h"
 #include "notes/FrmSenetEkle.h"
 #include "notes/MdlSenet.h"
+#include "notes/store/StoreErrors.h"
 #include "platform/db/Errors.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
@@ -831,7 +832,7 @@ void FrmSenet::connectHandlers() {
     connect(TxtTahsilat_No, &QLineEdit::textChanged, TxtTahsilat_Numarasi, &QLineEdit::setText);
     // The series window's count is set through its shared instance, which the write loads.
     connect(TxtTakip_Numarasi, &QLineEdit::textChanged, this,
-            [this] { guarded([] { forms::shared<FrmSenetEkle>().TxtTaksitSayi->setValue(1); }); });
+            [this] { guarded([] { forms::shared<FrmSenetEkle>().setCount(1); }); });
 
     // Amounts in words.
     connect(Senetler_Tutar, &notes::CurrencyEdit::valueChanged, this,
@@ -1184,13 +1185,12 @@ void FrmSenet::writeCaptions(const notes::TotalErrorHandler& onError) {
 // ----------------------------------------------------------------------------------------------------
 // Messages and failures
 
-void FrmSenet::warn(const QString& text) {
-    forms::msgBox(text, forms::Buttons::Ok, forms::Icon::Information, QStringLiteral("Uyarı"));
-}
-
 void FrmSenet::guarded(const std::function<void()>& handler) {
     try {
         handler();
+    } catch (const notes::StoreError& e) {
+        // What the note store refuses is said in its own words.
+        notes::Warn(e.message());
     } catch (const std::exception& e) {
         notes::ShowFailure(QStringLiteral("İşlem tamamlanamadı."), e);
     }

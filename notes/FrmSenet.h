@@ -232,13 +232,22 @@ private:
                     const QString& suffix);
     void exportGrid(grid::Grid* grid, const QString& tool);
     void printCollectionReceipt(std::int64_t collection);
+    // The note-series dialog for the selected debtor; the notes grids follow a series it stores.
+    void openSeriesDialog();
+    // The collection dialog for the selected debtor, paying `note` (with its amount) when given; the
+    // lists follow a collection it stores. Returns the number of the collection stored, if one was.
+    std::optional<std::int64_t>
+    enterCollection(const std::optional<std::pair<notes::NoteKey, db::Money>>& note);
+    // Refreshes the lists after a dialog stored something (`stored` says what): the notes grids, the
+    // collections grid or both. A failure says that what was stored stands.
+    void refreshAfterStore(const QString& stored, bool noteGrids, bool collectionGrid);
     void runReport(const QString& name, const QString& sql);
-    QString contractWords();
+    // Stores the amount in words of a contract of the debtor's notes in the paid state `paid` for its
+    // template, and shows the total and its words in TxtOdenGerek2 and TxtYaz2.
+    void contractWords(std::int64_t debtor, int paid);
 
-    // A warning titled "Uyarı".
-    static void warn(const QString& text);
-    // Runs a handler; a failure it does not catch itself is shown in one message and the window
-    // stays usable.
+    // Runs a handler; a failure it does not catch itself is shown in one message (what the note
+    // store refuses as a warning in the store's words) and the window stays usable.
     void guarded(const std::function<void()>& handler);
 
     bool ticking_ = false;

@@ -100,27 +100,31 @@ QString InstitutionName() {
     }
 }
 
-bool IsStoredDebtor(std::optional<std::int64_t> debtor) {
-    return debtor && MainConnection()
-                             .scalar(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK WHERE ID = ?"),
-                                     {db::Value(static_cast<long long>(*debtor))})
-                             .toInt() > 0;
+void Warn(const QString& text) {
+    forms::msgBox(text, forms::Buttons::Ok, forms::Icon::Information, QStringLiteral("Uyarı"));
 }
 
-db::Recordset OpenNote(const NoteKey& note) {
-    return MainConnection().openForUpdate(QStringLiteral("TBLSENETLER"),
-                                          QStringLiteral("rowid = ? AND GENEL_ID = ?"),
-                                          {note.rowKey, note.debtor});
+std::optional<std::int64_t> RequireWholeNumber(QLineEdit* box, const QString& what) {
+    if (const auto n = WholeNumber(box->text()))
+        return n;
+    Warn(what + QStringLiteral(" bir sayı olmalıdır."));
+    box->setFocus();
+    return std::nullopt;
 }
 
-void MarkNotePaid(const NoteKey& note, std::int64_t collectionNumber) {
-    db::Recordset row = OpenNote(note);
+NoteStore MainNoteStore() {
+    return NoteStore(MainConnection());
+}
+
+NumberSettings StoredNumberSettings() {
+    NumberSettings settings;
+    const db::Recordset row =
+        MainConnection().query(QStringLiteral("SELECT * FROM TBLSENET_AYAR WHERE ID = 1"));
     if (row.isEmpty())
-        throw db::Error(QStringLiteral("Tahsil edilen senet artık kayıtlı değil."));
-    row.setValue(u"ODEME_DURUM", QStringLiteral("1"));
-    row.setValue(u"Not", QStringLiteral("Tahsilat:") + QString::number(collectionNumber));
-    row.setValue(u"TAHSILAT_NO", db::Value(static_cast<long long>(collectionNumber)));
-    row.update();
+        return settings;
+    settings.tracking = row.value(u"TAKIP_NO").toInt();
+    settings.collection = row.value(u"TAHSILAT_NO").toInt();
+    return settings;
 }
 
 void FillFirstDebtors(grid::Grid& debtors) {

@@ -111,6 +111,25 @@ TEST_F(SeriesDialog, ASeriesIsStoredWhollyOrNotAtAll) {
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER")), 0);
 }
 
+// What "Hesapla" computed is what is stored: the preview only shows it.
+TEST_F(SeriesDialog, TheSeriesIsStoredAsComputedWhateverThePreviewGridHolds) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    withDialog([](FrmSenetEkle& d) {
+        compute(d, QStringLiteral("100"), 2, 30);
+        ASSERT_EQ(d.Sg1->rowCount(), 2);
+        d.Sg1->setCell(1, 7, db::Money::fromWhole(999));
+        d.Sg1->setCell(2, 3, 5);
+        d.Sg1->setCell(2, 10, QStringLiteral("başka yazı"));
+        QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
+    });
+    db::Recordset stored = db().query(QStringLiteral("SELECT * FROM TBLSENETLER ORDER BY ID"));
+    ASSERT_EQ(stored.recordCount(), 2);
+    EXPECT_EQ(stored.value(u"TUTAR").toMoney(), db::Money::fromWhole(50));
+    stored.moveNext();
+    EXPECT_EQ(stored.value(u"TAKIP_NO").toInt(), 2);
+    EXPECT_EQ(stored.value(u"TUTAR_YAZILI").toString(), QStringLiteral("  Elli.TL "));
+}
+
 class CollectionDialog : public notes_test::NotesTest {};
 
 TEST_F(CollectionDialog, AnEmptyTableGivesKeyOneAndTheSettingPlusOne) {

@@ -1,0 +1,232 @@
+// The note store on a real database without any window: series computed and stored whole or not
+// at all, cards, single notes, collections with the paid mark of the note they pay, cancels,
+// deletions and the numbering settings, each one transaction.
+
+#include "notes/store/NoteStore.h"
+
+#include "notes/store/NoteSeries.h"
+#include "notes/store/StoreErrors.h"
+#include "platform/db/Errors.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using notes::Collection;
+using notes::NoteKey;
+using notes::NoteStore;
+
+class Store : public ::testing::Test {
+protected:
+    Store() : db(folder.connect()), store(db) {}
+
+    qint64 count(const QString& sql, const db::Params& params = {}) { return db.scalar(sql, params).toInt(); }
+
+    void addDebtor(qint64 id, const QString& name = QStringLiteral("Ayşe Demir")) {
+        db.insertRow(QStringLiteral("TBLSENETKIMLIK"),
+                     {{QStringLiteral("ID"), id}, {QStringLiteral("B_ADI"), name}});
+    }
+
+    // A note of the debtor (ID 1 of a series), unpaid or paid by collection `paidBy`; its row identity.
+    NoteKey addNote(qint64 debtor, qint64 tracking, qint64 amount,
+                    std::optional<qint64> paidBy = std::nullopt) {
+        db.insertRow(
+            QStringLiteral("TBLSENETLER"),
+            {{QStringLiteral("GENEL_ID"), debtor},
+             {QStringLiteral("ID"), 1},
+             {QStringLiteral("TAKIP_NO"), tracking},
+             {QStringLiteral("PARA_BIRIMI"), QStringLiteral("TL")},
+             {QStringLiteral("TUTAR"), db::Money::fromWhole(amount)},
+             {QStringLiteral("ODEME_DURUM"), paidBy ? QStringLiteral("1") : QStringLiteral("0")},
+             {QStringLiteral("TAHSILAT_NO"), paidBy ? db::Value(*paidBy) : db::Value()},
+             {QStringLiteral("Not"), paidBy ? QStringLiteral("Tahsilat:%1").arg(*paidBy) : QString()}});
+        return {db.scalar(QStringLiteral("SELECT Max(rowid) FROM TBLSENETLER")).toInt(), debtor};
+    }
+
+    void addCollection(qint64 debtor, qint64 id, qint64 number, qint64 amount) {
+        db.insertRow(QStringLiteral("TBLSENET_ODENEN"),
+                     {{QStringLiteral("GENEL_ID"), debtor},
+                      {QStringLiteral("ID"), id},
+                      {QStringLiteral("TASILAT_NO"), number},
+                      {QStringLiteral("TUTAR"), db::Money::fromWhole(amount)}});
+    }
+
+    static Collection collection(qint64 debtor, qint64 id, qint64 number, qint64 amount) {
+        Collection c;
+        c.debtor = debtor;
+        c.id = id;
+        c.number = number;
+        c.amount = db::Money::fromWhole(amount);
+        c.currency = QStringLiteral("TL");
+        c.date = QDate(2025, 3, 1);
+        return c;
+    }
+
+    db::Value noteField(const NoteKey& note, const char* field) {
+        return db.scalar(
+            QStringLiteral("SELECT [%1] FROM TBLSENETLER WHERE rowid = ?").arg(QLatin1String(field)),
+            {note.row});
+    }
+
+    // The database refuses every further change of a note.
+    void refuseNoteWrites() {
+        db.execute(QStringLiteral(
+            "CREATE TRIGGER dolu BEFORE UPDATE ON TBLSENETLER BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"));
+    }
+
+    testing_support::TempProgramFolder folder;
+    db::Connection db;
+    NoteStore store;
+};
+
+notes::SeriesTerms terms(qint64 total, int count, int days) {
+    notes::SeriesTerms t;
+    t.debtor = 1;
+    t.firstTracking = 58;
+    t.noteDate = QDate(2025, 3, 1);
+    t.issueDate = QDate(2025, 2, 28);
+    t.total = db::Money::fromUnits(total);
+    t.count = count;
+    t.intervalDays = days;
+    t.currency = QStringLiteral("TL");
+    t.place = QStringLiteral("SAMSUN");
+    t.suffixes = {QStringLiteral("izin"), QStringLiteral("m"), QStringLiteral("m"), QStringLiteral("Malen")};
+    t.creditor = QStringLiteral("Tarvolin Kooperatifi");
+    return t;
+}
+
+TEST(Series, NotesFollowEachOtherWithWholeKurusAddingUpToTheTotal) {
+    const std::vector<notes::Note> s = notes::PlanSeries(terms(10000000, 4, 30));
+    ASSERT_EQ(s.size(), 4u);
+    const QDate due[] = {QDate(2025, 3, 31), QDate(2025, 4, 30), QDate(2025, 5, 30), QDate(2025, 6, 29)};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s[i].id, i + 1);
+        EXPECT_EQ(s[i].seriesNumber, i + 1);
+        EXPECT_EQ(s[i].tracking, 58 + i);
+        EXPECT_EQ(s[i].noteDate, QDate(2025, 3, 1));
+        EXPECT_EQ(s[i].dueDate, due[i]);
+        EXPECT_EQ(s[i].amount, db::Money::fromWhole(250));
+        EXPECT_EQ(s[i].suffixes[0], QStringLiteral("izin"));
+    }
+    const std::vector<notes::Note> uneven = notes::PlanSeries(terms(1000000, 3, 0));
+    ASSERT_EQ(uneven.size(), 3u);
+    EXPECT_EQ(uneven[0].amount, db::Money::fromUnits(333300));
+    EXPECT_EQ(uneven[2].amount, db::Money::fromUnits(333400));
+    EXPECT_EQ(uneven[2].dueDate, QDate(2025, 3, 1));
+    EXPECT_TRUE(notes::PlanSeries(terms(1000000, 0, 30)).empty());
+}
+
+TEST(Series, ATotalThatLeavesANoteWithoutAKurusMakesNoSeries) {
+    const std::pair<qint64, int> refused[] = {{0, 1}, {-50000, 2}, {200, 3}};
+    for (const auto& [total, count] : refused)
+        EXPECT_THROW(notes::PlanSeries(terms(total, count, 30)), notes::SeriesRefused) << total;
+}
+
+TEST_F(Store, ASeriesIsStoredWhollyOrNotAtAllAndOnlyForAStoredCard) {
+    const std::vector<notes::Note> series = notes::PlanSeries(terms(10000000, 4, 30));
+    EXPECT_THROW(store.storeSeries(series), notes::DebtorNotStored);
+    addDebtor(1);
+    db.execute(QStringLiteral("CREATE TRIGGER ucuncu BEFORE INSERT ON TBLSENETLER WHEN NEW.ID = 3 "
+                              "BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"));
+    EXPECT_THROW(store.storeSeries(series), db::Error);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER")), 0);
+    db.execute(QStringLiteral("DROP TRIGGER ucuncu"));
+    store.storeSeries(series);
+    db::Recordset rows = db.query(QStringLiteral("SELECT * FROM TBLSENETLER ORDER BY ID"));
+    ASSERT_EQ(rows.recordCount(), 4);
+    rows.setPosition(3);
+    EXPECT_EQ(rows.value(u"TAKIP_NO").toInt(), 61);
+    EXPECT_EQ(rows.value(u"VEDE_THR").toDate(), QDate(2025, 6, 29));
+    EXPECT_EQ(rows.value(u"DUZENLEME_THR").toDate(), QDate(2025, 2, 28));
+    EXPECT_EQ(rows.value(u"TUTAR_YAZILI").toString(), QStringLiteral("  İkiYüzElli.TL "));
+    EXPECT_EQ(rows.value(u"ODEME_DURUM").toInt(), 0);
+    EXPECT_TRUE(rows.value(u"TAHSILAT_NO").isNull());
+    EXPECT_EQ(rows.value(u"Com4").toString(), QStringLiteral("Malen"));
+    EXPECT_EQ(rows.value(u"ALACAKLI").toString(), QStringLiteral("Tarvolin Kooperatifi"));
+}
+
+TEST_F(Store, ACardIsAddedOrOverwrittenButNeverWithoutAName) {
+    notes::DebtorCard card;
+    card.id = 4;
+    card.texts[0] = QStringLiteral("Şükrü Işıkoğlu");
+    card.texts[25] = QStringLiteral("987");
+    EXPECT_TRUE(store.saveDebtorCard(card));
+    card.texts[0] = QStringLiteral("Şükrü Işık");
+    EXPECT_TRUE(store.saveDebtorCard(card));
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK")), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT B_ADI FROM TBLSENETKIMLIK WHERE ID = 4")).toString(),
+              QStringLiteral("Şükrü Işık"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT K1_VERGI_NO FROM TBLSENETKIMLIK WHERE ID = 4")).toString(),
+              QStringLiteral("987"));
+    card.id = 5;
+    card.texts[0].clear();
+    EXPECT_FALSE(store.saveDebtorCard(card));
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK")), 1);
+}
+
+TEST_F(Store, ACollectionAndThePaidMarkOfItsNoteAreStoredTogether) {
+    addDebtor(1);
+    const NoteKey note = addNote(1, 10, 250);
+    EXPECT_THROW(store.storeCollection(collection(2, 1, 7, 250), note), notes::DebtorNotStored);
+    refuseNoteWrites();
+    EXPECT_THROW(store.storeCollection(collection(1, 1, 7, 250), note), db::Error);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
+    db.execute(QStringLiteral("DROP TRIGGER dolu"));
+
+    store.storeCollection(collection(1, 1, 7, 250), note);
+    EXPECT_EQ(noteField(note, "ODEME_DURUM").toInt(), 1);
+    EXPECT_EQ(noteField(note, "Not").toString(), QStringLiteral("Tahsilat:7"));
+    EXPECT_EQ(noteField(note, "TAHSILAT_NO").toInt(), 7);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT TUTARYAZILI FROM TBLSENET_ODENEN WHERE ID = 1")).toString(),
+              QStringLiteral("  İkiYüzElli.TL "));
+    // A note that is gone is not marked, and its collection is not stored either.
+    db.execute(QStringLiteral("DELETE FROM TBLSENETLER"));
+    EXPECT_THROW(store.storeCollection(collection(1, 2, 8, 10), note), notes::NoteNotStored);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 1);
+}
+
+TEST_F(Store, CancellingACollectionSetsTheNoteUnpaidAndDeletesItsCollectionTogether) {
+    addDebtor(1);
+    const NoteKey note = addNote(1, 10, 250, 7);
+    addCollection(1, 1, 7, 250);
+    EXPECT_THROW(store.cancelCollection(addNote(1, 11, 100)), notes::NoteNotPaid);
+    refuseNoteWrites();
+    EXPECT_THROW(store.cancelCollection(note), db::Error);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 1);
+    db.execute(QStringLiteral("DROP TRIGGER dolu"));
+    store.cancelCollection(note);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
+    EXPECT_EQ(noteField(note, "ODEME_DURUM").toInt(), 0);
+    EXPECT_EQ(noteField(note, "Not").toString(), QStringLiteral("Tahsilat Silindi"));
+    EXPECT_EQ(noteField(note, "TAHSILAT_NO").toInt(), 7);
+}
+
+TEST_F(Store, DeletionsNameOneNoteOneDebtorOrOneCollection) {
+    addDebtor(1);
+    addDebtor(2);
+    const NoteKey first = addNote(1, 11, 100);
+    const NoteKey twin = addNote(1, 11, 200); // the same tracking number
+    addNote(2, 20, 300);
+    addCollection(1, 1, 5, 100);
+    addCollection(2, 2, 5, 100);
+    store.deleteNote(first);
+    EXPECT_TRUE(noteField(first, "TUTAR").isNull());
+    EXPECT_FALSE(noteField(twin, "TUTAR").isNull());
+    store.deleteNotesOf(1);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER")), 1);
+    store.deleteCollection(1, 2); // collection 2 is not debtor 1's
+    store.deleteCollection(1, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK")), 2);
+}
+
+TEST_F(Store, SettingsAreWrittenUnderTheirKey) {
+    store.saveSettings({1, 500, 60});
+    store.saveSettings({2, 7, 8});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT TAKIP_NO FROM TBLSENET_AYAR WHERE ID = 1")).toInt(), 500);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT TAHSILAT_NO FROM TBLSENET_AYAR WHERE ID = 1")).toInt(), 60);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_AYAR")), 2);
+}
+
+} // namespace
