@@ -192,7 +192,13 @@ void FrmSenet::Command10_Click() {
     collection.currency = Txt7->text();
     collection.amount = TxtTutar->value();
     collection.remark = TxtTahsil_Not->text();
-    notes::MainNoteStore().storeCollection(collection);
+    try {
+        notes::MainNoteStore().storeCollection(collection);
+    } catch (const notes::CollectionNumberInUse& e) {
+        notes::Warn(e.message());
+        TxtTahsilat_Numarasi->setFocus();
+        return;
+    }
     refillCollectionGrid();
     SSPanel3->hide();
     if (ChcYazdir->isChecked())
@@ -283,9 +289,20 @@ void FrmSenet::Command16_Click() {
     }
     if (!confirmDeletion(QStringLiteral("Seçili Tahsilat Kayıdını Silmek İstiyormusunuz ? ")))
         return;
-    notes::MainNoteStore().cancelCollection(keyOf(*note));
+    const notes::CancelOutcome outcome = notes::MainNoteStore().cancelCollection(keyOf(*note));
     refillNoteGrids();
     refillCollectionGrid();
+    // A collection that is not the note's alone stays for the notes that name it.
+    const QString number = note->collectionNumber.toString();
+    if (outcome == notes::CancelOutcome::CollectionKept)
+        notes::Warn(
+            QStringLiteral("Senet ödenmedi olarak işaretlendi. %1 numaralı tahsilat başka senetlere de "
+                           "ait olduğu için silinmedi.")
+                .arg(number));
+    else if (outcome == notes::CancelOutcome::OneOfSeveralDeleted)
+        notes::Warn(QStringLiteral("Bu borçlunun %1 numaralı birden fazla tahsilatı var; yalnızca seçili "
+                                   "senedin tahsilatı silindi.")
+                        .arg(number));
 }
 
 void FrmSenet::Command17_Click() {

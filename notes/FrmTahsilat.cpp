@@ -148,6 +148,10 @@ void FrmTahsilat::Command10_Click() {
     } catch (const notes::DebtorNotStored& e) {
         notes::Warn(e.message());
         return;
+    } catch (const notes::CollectionNumberInUse& e) {
+        notes::Warn(e.message());
+        TxtTahsilat_Numarasi->setFocus();
+        return;
     } catch (const std::exception& e) {
         notes::ShowFailure(
             paidNote_ ? QStringLiteral("Tahsilat kaydedilemedi; tahsilat yazılmadı, senet ödenmemiş kaldı.")

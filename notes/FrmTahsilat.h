@@ -4,7 +4,8 @@
 // one, or the stored setting plus one while no collection is stored), today's date and the amount
 // "0,00"; "Kaydet" stores the collection, tells its caller (collectionSaved), previews its receipt
 // when "Makbuzu Yazdır" is ticked and closes; "İptal" closes without storing. It refuses to store a
-// collection for a debtor whose card is not stored, or while the amount box holds no amount.
+// collection for a debtor whose card is not stored, under a number that another collection of the
+// debtor carries (the focus goes to the number), or while the amount box holds no amount.
 //
 // A collection that pays a note (payNote) is stored together with the note's paid mark in one
 // transaction, committed before the receipt preview opens: both are stored, or neither is and the

@@ -110,6 +110,14 @@ void NoteStore::saveNote(const Note& note) {
 void NoteStore::storeCollection(const Collection& c, const std::optional<NoteKey>& pays) {
     db::Transaction tx(db_);
     requireStoredDebtor(c.debtor);
+    const bool numberTaken =
+        db_.scalar(
+               QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE GENEL_ID = ? AND TASILAT_NO = ? "
+                              "AND ID <> ?"),
+               {whole(c.debtor), whole(c.number), whole(c.id)})
+            .toInt() > 0;
+    if (numberTaken)
+        throw CollectionNumberInUse(c.number);
     db_.upsertRow(QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID"), whole(c.id),
                   {{QStringLiteral("ID"), whole(c.id)},
                    {QStringLiteral("TASILAT_NO"), whole(c.number)},
@@ -132,19 +140,44 @@ void NoteStore::storeCollection(const Collection& c, const std::optional<NoteKey
     tx.commit();
 }
 
-void NoteStore::cancelCollection(const NoteKey& key) {
+CancelOutcome NoteStore::cancelCollection(const NoteKey& key) {
     db::Transaction tx(db_);
     db::Recordset note = openNote(db_, key);
     if (note.isEmpty())
         throw NoteNotStored();
     if (!note.value(u"ODEME_DURUM").toBool())
         throw NoteNotPaid();
-    db_.execute(QStringLiteral("DELETE FROM TBLSENET_ODENEN WHERE GENEL_ID = ? AND TASILAT_NO = ?"),
-                {whole(key.debtor), note.value(u"TAHSILAT_NO")});
+
+    CancelOutcome outcome = CancelOutcome::NoCollection;
+    const db::Value number = note.value(u"TAHSILAT_NO");
+    if (!number.isNull()) {
+        // The debtor's collections of that number, the note's own first: of the note's amount, then
+        // the latest.
+        const db::Recordset collections =
+            db_.query(QStringLiteral("SELECT ID FROM TBLSENET_ODENEN WHERE GENEL_ID = ? AND TASILAT_NO = ? "
+                                     "ORDER BY (TUTAR = ?) DESC, ID DESC"),
+                      {whole(key.debtor), number, note.value(u"TUTAR")});
+        // The other paid notes of the debtor that name the number keep a collection each.
+        const std::int64_t others =
+            db_.scalar(
+                   QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE GENEL_ID = ? AND TAHSILAT_NO = ? "
+                                  "AND ODEME_DURUM <> 0 AND rowid <> ?"),
+                   {whole(key.debtor), number, whole(key.row)})
+                .toInt();
+        const std::int64_t count = collections.recordCount();
+        if (count > 0 && count <= others) {
+            outcome = CancelOutcome::CollectionKept;
+        } else if (count > 0) {
+            db_.execute(QStringLiteral("DELETE FROM TBLSENET_ODENEN WHERE GENEL_ID = ? AND ID = ?"),
+                        {whole(key.debtor), collections.valueAt(0, 0)});
+            outcome = count == 1 ? CancelOutcome::CollectionDeleted : CancelOutcome::OneOfSeveralDeleted;
+        }
+    }
     note.setValue(u"ODEME_DURUM", QStringLiteral("0"));
     note.setValue(u"Not", QStringLiteral("Tahsilat Silindi"));
     note.update();
     tx.commit();
+    return outcome;
 }
 
 void NoteStore::deleteCollection(std::int64_t debtor, std::int64_t id) {

@@ -16,6 +16,14 @@
 
 namespace notes {
 
+// What cancelling a note's collection did besides setting the note unpaid.
+enum class CancelOutcome {
+    CollectionDeleted,   // the note's collection was deleted
+    NoCollection,        // the debtor has no collection of the note's number: nothing was deleted
+    CollectionKept,      // other paid notes of the debtor name that collection: it was kept for them
+    OneOfSeveralDeleted, // several collections of the debtor carry the number: only one was deleted
+};
+
 // The total of a contract's notes and its amount in words, as TBLTUTARYAZILI holds it.
 struct ContractWords {
     db::Money total;
@@ -43,13 +51,17 @@ public:
 
     // Adds the collection, or overwrites the collection stored under its key; when it pays a note
     // (`pays`), marks that note paid by it: ODEME_DURUM "1", `Not` "Tahsilat:" and the number,
-    // TAHSILAT_NO the number. Throws DebtorNotStored, NoteNotStored when the note to pay is gone.
+    // TAHSILAT_NO the number. Throws DebtorNotStored, CollectionNumberInUse when another collection
+    // of the debtor carries the number, NoteNotStored when the note to pay is gone.
     void storeCollection(const Collection& collection, const std::optional<NoteKey>& pays = std::nullopt);
 
     // Cancels the collection of a paid note: the note becomes unpaid with `Not` "Tahsilat Silindi"
-    // (its TAHSILAT_NO stays) and the debtor's collections with the note's TAHSILAT_NO are deleted.
-    // Throws NoteNotStored, NoteNotPaid.
-    void cancelCollection(const NoteKey& note);
+    // (its TAHSILAT_NO stays) and its collection — the debtor's collection with the note's
+    // TAHSILAT_NO — is deleted, unless other paid notes of the debtor name it. When stored data holds
+    // several collections of the debtor with that number, only one is deleted, the note's own: the one
+    // of the note's amount, the latest of them, while enough remain for the other notes that name the
+    // number. Throws NoteNotStored, NoteNotPaid.
+    CancelOutcome cancelCollection(const NoteKey& note);
 
     // Deletes the debtor's collection with key `id`; notes that name it keep their paid mark.
     void deleteCollection(std::int64_t debtor, std::int64_t id);

@@ -26,6 +26,15 @@ public:
     DebtorNotStored() : StoreError(QStringLiteral(" Öncelikle Kişi Kartı Seçiniz")) {}
 };
 
+// Another collection of the same debtor already carries the collection number.
+class CollectionNumberInUse : public StoreError {
+public:
+    explicit CollectionNumberInUse(qint64 number)
+        : StoreError(QStringLiteral("%1 numaralı tahsilat bu borçluya zaten kayıtlı. Tahsilat No alanına "
+                                    "başka bir numara giriniz.")
+                         .arg(number)) {}
+};
+
 // The note that an operation names is no longer stored.
 class NoteNotStored : public StoreError {
 public:

@@ -195,11 +195,70 @@ TEST_F(Store, CancellingACollectionSetsTheNoteUnpaidAndDeletesItsCollectionToget
     EXPECT_THROW(store.cancelCollection(note), db::Error);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 1);
     db.execute(QStringLiteral("DROP TRIGGER dolu"));
-    store.cancelCollection(note);
+    EXPECT_EQ(store.cancelCollection(note), notes::CancelOutcome::CollectionDeleted);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
     EXPECT_EQ(noteField(note, "ODEME_DURUM").toInt(), 0);
     EXPECT_EQ(noteField(note, "Not").toString(), QStringLiteral("Tahsilat Silindi"));
     EXPECT_EQ(noteField(note, "TAHSILAT_NO").toInt(), 7);
+}
+
+TEST_F(Store, ACollectionNumberIsUsedOncePerDebtor) {
+    addDebtor(1);
+    addDebtor(2);
+    const NoteKey note = addNote(1, 10, 50);
+    store.storeCollection(collection(1, 1, 5, 100));
+    // Another collection of the debtor under number 5: refused, and the note it pays stays unpaid.
+    EXPECT_THROW(store.storeCollection(collection(1, 2, 5, 50), note), notes::CollectionNumberInUse);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 1);
+    EXPECT_EQ(noteField(note, "ODEME_DURUM").toInt(), 0);
+    // Another debtor's collection may carry the number, and a collection may be stored again.
+    store.storeCollection(collection(2, 3, 5, 50));
+    store.storeCollection(collection(1, 1, 5, 120));
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE TASILAT_NO = 5")), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT TUTAR FROM TBLSENET_ODENEN WHERE ID = 1")).toMoney(),
+              db::Money::fromWhole(120));
+}
+
+// A cancel takes the note's own collection only, and never one that another paid note still names.
+TEST_F(Store, ACancelNeverTakesACollectionThatAnotherNoteStillNames) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<qint64, qint64>> collections; // ID and amount, all numbered 7
+        bool otherNoteNamesIt;
+        notes::CancelOutcome outcome;
+        std::vector<qint64> remaining; // the debtor's collection IDs afterwards
+    };
+    using O = notes::CancelOutcome;
+    const Case cases[] = {
+        {"its own collection", {{1, 250}}, false, O::CollectionDeleted, {}},
+        {"a collection another note names", {{1, 100}}, true, O::CollectionKept, {1}},
+        {"the number twice, another note names it", {{1, 100}, {2, 250}}, true, O::OneOfSeveralDeleted, {1}},
+        {"the number twice, no other note", {{1, 250}, {2, 250}}, false, O::OneOfSeveralDeleted, {1}},
+        {"no collection of the number", {}, false, O::NoCollection, {}},
+    };
+    addDebtor(1);
+    addDebtor(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute(QStringLiteral("DELETE FROM TBLSENETLER"));
+        db.execute(QStringLiteral("DELETE FROM TBLSENET_ODENEN"));
+        addCollection(2, 9, 7, 250); // another debtor's collection of the same number
+        for (const auto& [id, amount] : c.collections)
+            addCollection(1, id, 7, amount);
+        const NoteKey other =
+            addNote(1, 10, 100, c.otherNoteNamesIt ? std::optional<qint64>(7) : std::nullopt);
+        const NoteKey note = addNote(1, 11, 250, 7);
+        EXPECT_EQ(store.cancelCollection(note), c.outcome);
+        std::vector<qint64> remaining;
+        const db::Recordset rows =
+            db.query(QStringLiteral("SELECT ID FROM TBLSENET_ODENEN WHERE GENEL_ID = 1 ORDER BY ID"));
+        for (int r = 0; r < rows.recordCount(); ++r)
+            remaining.push_back(rows.valueAt(r, 0).toInt());
+        EXPECT_EQ(remaining, c.remaining);
+        EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE GENEL_ID = 2")), 1);
+        EXPECT_EQ(noteField(note, "ODEME_DURUM").toInt(), 0);
+        EXPECT_EQ(noteField(other, "ODEME_DURUM").toInt(), c.otherNoteNamesIt ? 1 : 0);
+    }
 }
 
 TEST_F(Store, DeletionsNameOneNoteOneDebtorOrOneCollection) {
