@@ -54,22 +54,43 @@ QString NumberInWords(double value) {
     return result;
 }
 
-QString AmountInWords(double amount) {
+namespace {
+
+// The amount in words, the whole part followed by `wholeUnit` and the hundredths by `hundredthsUnit`.
+QString amountWords(double amount, const QString& wholeUnit, const QString& hundredthsUnit) {
     if (!std::isfinite(amount))
         return QString();
     if (amount < 0) {
-        const QString magnitude = AmountInWords(-amount);
+        const QString magnitude = amountWords(-amount, wholeUnit, hundredthsUnit);
         return magnitude.isEmpty() ? QString() : QStringLiteral("Eksi") + magnitude.trimmed();
     }
     const double r = DecimalRound(amount, 2, true);
     if (r >= 1e18)
         return QString();
-    const double lira = std::floor(r);
-    const double kurus = (r - lira) * 100;
+    const double whole = std::floor(r);
+    const double hundredths = (r - whole) * 100;
     QString text;
-    if (lira > 0)
-        text = NumberInWords(lira) + QStringLiteral(".TL");
-    if (kurus > 0)
-        text += QLatin1Char(' ') + NumberInWords(kurus) + QStringLiteral(".Kr");
+    if (whole > 0)
+        text = NumberInWords(whole) + wholeUnit;
+    if (hundredths > 0)
+        text += QLatin1Char(' ') + NumberInWords(hundredths) + hundredthsUnit;
     return text;
+}
+
+} // namespace
+
+QString AmountInWords(double amount) {
+    return amountWords(amount, QStringLiteral(".TL"), QStringLiteral(".Kr"));
+}
+
+bool IsTurkishLira(const QString& currency) {
+    const QString code = currency.trimmed();
+    return code.isEmpty() || code.compare(QLatin1String("TL"), Qt::CaseInsensitive) == 0;
+}
+
+QString AmountInWords(double amount, const QString& currency) {
+    if (IsTurkishLira(currency))
+        return AmountInWords(amount);
+    const QString code = currency.trimmed();
+    return amountWords(amount, QLatin1Char('.') + code, QStringLiteral("/100.") + code);
 }

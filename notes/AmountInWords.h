@@ -14,6 +14,18 @@
 // finite, give the empty text.
 QString AmountInWords(double amount);
 
+// Whether a currency code names the Turkish lira: "TL" in any case, blanks around it ignored, or no
+// code at all.
+bool IsTurkishLira(const QString& currency);
+
+// The amount in words naming its currency `currency`, a code as stored ("TL", "USD", "EUR"). The
+// Turkish lira (IsTurkishLira) is written as AmountInWords(amount) writes it. Any other currency:
+// the whole part in words followed by "." and the trimmed code, then, when there are hundredths, one
+// blank, the hundredths in words followed by "/100." and the code: 500 USD "BeşYüz.USD", 1.250,50 EUR
+// "BinİkiYüzElli.EUR Elli/100.EUR", 0,29 USD " YirmiDokuz/100.USD". Rounding, negative amounts and
+// limits as for AmountInWords(amount).
+QString AmountInWords(double amount, const QString& currency);
+
 // A whole number from 0 to below 10^18 in Turkish words ("Bin", "BirMilyon", "" for 0). The value
 // may carry rounding noise; each group of three digits is rounded to the nearest whole number.
 QString NumberInWords(double value);

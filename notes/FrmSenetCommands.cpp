@@ -460,11 +460,15 @@ void FrmSenet::printCollectionReceipt(std::int64_t collection) {
 }
 
 void FrmSenet::contractWords(std::int64_t debtor, int paid) {
-    // The total of the notes the contract prints, as of now, in words; the store keeps them for the
-    // contract's template.
-    const notes::ContractWords contract = notes::MainNoteStore().fillContractWords(debtor, paid);
-    TxtOdenGerek2->setValue(contract.total);
-    TxtYaz2->setText(contract.words);
+    // The totals of the notes the contract prints, as of now, in words, one for each currency; the
+    // store keeps them for the contract's template.
+    const std::vector<notes::ContractWords> totals = notes::MainNoteStore().fillContractWords(debtor, paid);
+    db::Money total;
+    for (const notes::ContractWords& t : totals)
+        total += t.total;
+    TxtOdenGerek2->setValue(total);
+    // One currency: its words. A sum over several currencies has none.
+    TxtYaz2->setText(totals.size() == 1 ? totals.front().words : QStringLiteral("  "));
 }
 
 void FrmSenet::PrintButton_Click(const QString& name) {

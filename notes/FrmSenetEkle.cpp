@@ -72,7 +72,7 @@ grid::GridModel::Row previewRow(const notes::Note& n, bool withDebtor) {
             n.amount,
             n.remark,
             QStringLiteral("0"),
-            notes::StoredWords(n.amount),
+            notes::StoredWords(n.amount, n.currency),
             n.place,
             n.suffixes[0],
             n.suffixes[1],
@@ -199,8 +199,12 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
     connect(PushButton1, &QPushButton::clicked, this, [this] { forms::unload(this); });
     Senetler_Tutar->allowLeavingTo(PushButton1);
     connect(Senetler_Tutar, &notes::CurrencyEdit::valueChanged, PVCurrency1, &notes::CurrencyEdit::setValue);
-    connect(PVCurrency1, &notes::CurrencyEdit::valueChanged, this,
-            [this](db::Money amount) { TxtYaz1->setText(notes::StoredWords(amount)); });
+    // The words of one note's amount, naming the series' currency.
+    const auto writeWords = [this] {
+        TxtYaz1->setText(notes::StoredWords(PVCurrency1->value(), TxtSenetler_para_birim->text()));
+    };
+    connect(PVCurrency1, &notes::CurrencyEdit::valueChanged, this, writeWords);
+    connect(TxtSenetler_para_birim, &QLineEdit::textChanged, this, writeWords);
     connect(TxtGunSayi, &QSpinBox::valueChanged, this,
             [this](int days) { Senetler_Vade_Thr->setDate(notes::Today().addDays(days)); });
     OnFormActivate(this, [this] {

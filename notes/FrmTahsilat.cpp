@@ -96,8 +96,12 @@ FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
     Text7 = hidden("Text7");
     ODEMEDURUMU = hidden("ODEMEDURUMU", QStringLiteral("0"));
 
-    connect(TxtTutar, &notes::CurrencyEdit::valueChanged, this,
-            [this](db::Money amount) { TxtYaz3->setText(notes::StoredWords(amount)); });
+    // The words of the amount, naming the collection's currency.
+    const auto writeWords = [this] {
+        TxtYaz3->setText(notes::StoredWords(TxtTutar->value(), Txt7->text()));
+    };
+    connect(TxtTutar, &notes::CurrencyEdit::valueChanged, this, writeWords);
+    connect(Txt7, &QLineEdit::textChanged, this, writeWords);
     connect(Command10, &QPushButton::clicked, this, [this] {
         try {
             Command10_Click();
@@ -118,7 +122,7 @@ void FrmTahsilat::formLoad() {
                           QStringLiteral("TASILAT_NO"));
     DateTimePicker1->setDate(notes::Today());
     TxtTutar->setValueText(QStringLiteral("0,00"));
-    TxtYaz3->setText(notes::StoredWords(db::Money()));
+    TxtYaz3->setText(notes::StoredWords(db::Money(), Txt7->text()));
 }
 
 void FrmTahsilat::payNote(const notes::NoteKey& note, db::Money amount) {

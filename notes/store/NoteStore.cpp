@@ -15,8 +15,8 @@ const std::array<QStringView, 26> DebtorCard::TextFields = {
     u"K1_ADRES_DEVAMI", u"K1_TC",           u"K1_TEL1",        u"K1_TEL2",    u"K1_VERGI_DAIRESI",
     u"K1_VERGI_NO"};
 
-QString StoredWords(db::Money amount) {
-    return QStringLiteral("  ") + AmountInWords(amount.toDouble()) + QStringLiteral(" ");
+QString StoredWords(db::Money amount, const QString& currency) {
+    return QStringLiteral("  ") + AmountInWords(amount.toDouble(), currency) + QStringLiteral(" ");
 }
 
 namespace {
@@ -36,7 +36,7 @@ db::Fields noteFields(const Note& n) {
             {QStringLiteral("TUTAR"), n.amount},
             {QStringLiteral("Not"), n.remark},
             {QStringLiteral("ODEME_DURUM"), QStringLiteral("0")},
-            {QStringLiteral("TUTAR_YAZILI"), StoredWords(n.amount)},
+            {QStringLiteral("TUTAR_YAZILI"), StoredWords(n.amount, n.currency)},
             {QStringLiteral("IL"), n.place},
             {QStringLiteral("Com1"), n.suffixes[0]},
             {QStringLiteral("Com2"), n.suffixes[1]},
@@ -126,7 +126,7 @@ void NoteStore::storeCollection(const Collection& c, const std::optional<NoteKey
                    {QStringLiteral("Not"), c.remark},
                    {QStringLiteral("TUTAR"), c.amount},
                    {QStringLiteral("GENEL_ID"), whole(c.debtor)},
-                   {QStringLiteral("TUTARYAZILI"), StoredWords(c.amount)}});
+                   {QStringLiteral("TUTARYAZILI"), StoredWords(c.amount, c.currency)}});
     if (pays) {
         // The note paid is one of the collection's debtor.
         db::Recordset note = openNote(db_, {pays->row, c.debtor});
@@ -209,19 +209,38 @@ void NoteStore::saveSettings(const NumberSettings& s) {
     tx.commit();
 }
 
-ContractWords NoteStore::fillContractWords(std::int64_t debtor, int paid) {
+std::vector<ContractWords> NoteStore::fillContractWords(std::int64_t debtor, int paid) {
     db::Transaction tx(db_);
-    ContractWords contract;
-    contract.total =
-        db_.scalar(
-               QStringLiteral("SELECT Sum(TUTAR) FROM TBLSENETLER WHERE GENEL_ID = ? AND ODEME_DURUM = ?"),
-               {whole(debtor), paid == 0 ? 0 : 1})
-            .toMoney();
-    contract.words = QLatin1Char(' ') + AmountInWords(contract.total.toDouble()) + QLatin1Char(' ');
-    db_.upsertRow(QStringLiteral("TBLTUTARYAZILI"), QStringLiteral("ID"), 1,
-                  {{QStringLiteral("ID"), 1}, {QStringLiteral("TUTARYAZILI"), contract.words}});
+    // One group per currency, codes compared as the report's statement compares them: trimmed,
+    // without regard to case.
+    const db::Recordset totals = db_.query(
+        QStringLiteral(
+            "SELECT Min(Trim(Coalesce(PARA_BIRIMI, ''))) AS KOD, Sum(TUTAR) AS TOPLAM FROM TBLSENETLER"
+            " WHERE GENEL_ID = ? AND ODEME_DURUM = ?"
+            " GROUP BY Trim(Coalesce(PARA_BIRIMI, '')) COLLATE TRNOCASE"
+            " ORDER BY Trim(Coalesce(PARA_BIRIMI, '')) COLLATE TRNOCASE"),
+        {whole(debtor), paid == 0 ? 0 : 1});
+    std::vector<ContractWords> rows;
+    rows.reserve(static_cast<size_t>(totals.recordCount()));
+    for (int r = 0; r < totals.recordCount(); ++r) {
+        ContractWords w;
+        w.currency = totals.valueAt(r, 0).toString();
+        w.total = totals.valueAt(r, 1).toMoney();
+        w.words = QLatin1Char(' ') + AmountInWords(w.total.toDouble(), w.currency) + QLatin1Char(' ');
+        rows.push_back(std::move(w));
+    }
+    db_.execute(QStringLiteral("DELETE FROM TBLTUTARYAZILI"));
+    if (rows.empty())
+        db_.insertRow(QStringLiteral("TBLTUTARYAZILI"), {{QStringLiteral("ID"), 1},
+                                                         {QStringLiteral("TUTARYAZILI"), QString()},
+                                                         {QStringLiteral("PARA_BIRIMI"), QString()}});
+    for (size_t i = 0; i < rows.size(); ++i)
+        db_.insertRow(QStringLiteral("TBLTUTARYAZILI"),
+                      {{QStringLiteral("ID"), static_cast<long long>(i + 1)},
+                       {QStringLiteral("TUTARYAZILI"), rows[i].words},
+                       {QStringLiteral("PARA_BIRIMI"), rows[i].currency}});
     tx.commit();
-    return contract;
+    return rows;
 }
 
 } // namespace notes

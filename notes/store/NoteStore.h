@@ -24,10 +24,11 @@ enum class CancelOutcome {
     OneOfSeveralDeleted, // several collections of the debtor carry the number: only one was deleted
 };
 
-// The total of a contract's notes and its amount in words, as TBLTUTARYAZILI holds it.
+// A currency's total of a contract's notes and its amount in words, as TBLTUTARYAZILI holds it.
 struct ContractWords {
+    QString currency; // the trimmed currency code
     db::Money total;
-    QString words; // one blank, the total in words, one blank
+    QString words; // one blank, the total in words naming the currency, one blank
 };
 
 class NoteStore {
@@ -74,9 +75,12 @@ public:
     // Adds the settings row, or overwrites the row stored under its key.
     void saveSettings(const NumberSettings& settings);
 
-    // Makes row 1 of TBLTUTARYAZILI hold the words of the total of the debtor's notes in the paid
-    // state `paid` (0 unpaid, 1 paid); returns the total and its words.
-    ContractWords fillContractWords(std::int64_t debtor, int paid);
+    // Makes TBLTUTARYAZILI hold the amounts in words of a contract of the debtor's notes in the paid
+    // state `paid` (0 unpaid, 1 paid): one row per currency, ID 1 to n in the order of the trimmed
+    // currency codes, PARA_BIRIMI the trimmed code, TUTARYAZILI the words of that currency's total.
+    // Codes that differ only in case are one currency. Without notes, one row ID 1 with empty words
+    // and an empty code. Returns the rows' totals and words, in that order (none without notes).
+    std::vector<ContractWords> fillContractWords(std::int64_t debtor, int paid);
 
 private:
     void requireStoredDebtor(std::int64_t debtor);

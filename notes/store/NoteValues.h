@@ -23,7 +23,7 @@ struct DebtorCard {
 };
 
 // One promissory note of TBLSENETLER. Its amount in words is not a field: the store writes the words
-// of `amount` (StoredWords), so that they can never tell another amount.
+// of `amount` in `currency` (StoredWords), so that they can never tell another amount.
 struct Note {
     std::int64_t debtor = 0;         // GENEL_ID
     std::int64_t id = 0;             // ID: the note's place in its series, not unique
@@ -66,7 +66,7 @@ struct NoteKey {
 };
 
 // The words stored beside an amount (TUTAR_YAZILI of a note, TUTARYAZILI of a collection): two
-// blanks, the amount in words (AmountInWords) and one blank.
-QString StoredWords(db::Money amount);
+// blanks, the amount in words naming `currency` (AmountInWords) and one blank.
+QString StoredWords(db::Money amount, const QString& currency);
 
 } // namespace notes

@@ -280,6 +280,63 @@ TEST_F(Store, DeletionsNameOneNoteOneDebtorOrOneCollection) {
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK")), 2);
 }
 
+// A promissory note is a legal document: its amount in words names its own currency.
+TEST_F(Store, NotesAndCollectionsStoreTheirWordsInTheirOwnCurrency) {
+    addDebtor(1);
+    notes::SeriesTerms t = terms(5000000, 1, 30);
+    t.currency = QStringLiteral("USD");
+    store.storeSeries(notes::PlanSeries(t));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT TUTAR_YAZILI FROM TBLSENETLER")).toString(),
+              QStringLiteral("  BeşYüz.USD "));
+    Collection c = collection(1, 1, 5, 0);
+    c.amount = db::Money::fromUnits(1205000);
+    c.currency = QStringLiteral("EUR");
+    store.storeCollection(c);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT TUTARYAZILI FROM TBLSENET_ODENEN")).toString(),
+              QStringLiteral("  YüzYirmi.EUR Elli/100.EUR "));
+}
+
+// The contracts' words: one row per currency, never a sum across currencies.
+TEST_F(Store, AContractsWordsNameEachCurrencysTotal) {
+    addDebtor(1);
+    addDebtor(2);
+    const std::pair<const char*, qint64> notesOfDebtor1[] = {{"TL", 100},  {" TL", 200}, {"USD", 500},
+                                                             {"usd ", 20}, {"EUR", 7},   {"TL", 50}};
+    for (const auto& [currency, amount] : notesOfDebtor1) {
+        addNote(1, 1, amount);
+        db.execute(
+            QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = ? WHERE rowid = (SELECT Max(rowid) FROM "
+                           "TBLSENETLER)"),
+            {QString::fromUtf8(currency)});
+    }
+    addNote(1, 2, 1000, 4); // paid: not in a contract of unpaid notes
+    addNote(2, 3, 9000);    // another debtor's
+    const std::vector<notes::ContractWords> words = store.fillContractWords(1, 0);
+    ASSERT_EQ(words.size(), 3u);
+    db::Recordset rows =
+        db.query(QStringLiteral("SELECT ID, PARA_BIRIMI, TUTARYAZILI FROM TBLTUTARYAZILI ORDER BY ID"));
+    const std::tuple<int, const char*, const char*> expected[] = {
+        {1, "EUR", " Yedi.EUR "}, {2, "TL", " ÜçYüzElli.TL "}, {3, "USD", " BeşYüzYirmi.USD "}};
+    ASSERT_EQ(rows.recordCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+        const auto& [id, currency, text] = expected[r];
+        EXPECT_EQ(rows.valueAt(r, 0).toInt(), id);
+        EXPECT_EQ(rows.valueAt(r, 1).toString(), QString::fromUtf8(currency));
+        EXPECT_EQ(rows.valueAt(r, 2).toString(), QString::fromUtf8(text));
+        EXPECT_EQ(words[r].words, QString::fromUtf8(text));
+    }
+    EXPECT_EQ(words[1].total, db::Money::fromWhole(350));
+
+    // Without notes: one row with empty words.
+    EXPECT_TRUE(store.fillContractWords(1, 1).size() == 1); // the one paid note, in TL
+    EXPECT_TRUE(store.fillContractWords(3, 0).empty());
+    rows = db.query(QStringLiteral("SELECT ID, PARA_BIRIMI, TUTARYAZILI FROM TBLTUTARYAZILI"));
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.valueAt(0, 0).toInt(), 1);
+    EXPECT_EQ(rows.valueAt(0, 1).toString(), QString());
+    EXPECT_EQ(rows.valueAt(0, 2).toString(), QString());
+}
+
 TEST_F(Store, SettingsAreWrittenUnderTheirKey) {
     store.saveSettings({1, 500, 60});
     store.saveSettings({2, 7, 8});
