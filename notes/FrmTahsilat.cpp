@@ -1,6 +1,5 @@
 #include "notes/FrmTahsilat.h"
 
-#include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/DialogLook.h"
 #include "notes/MdlRapor.h"
