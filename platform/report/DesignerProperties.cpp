@@ -510,6 +510,7 @@ const Attribute<Band> BandAttributes[] = {
     textField<Band, &Band::visible>("Görünür (ifade)"),
     textField<Band, &Band::outline>("Ana hat"),
     flagField<Band, &Band::stretch>("Uzar"),
+    flagField<Band, &Band::fixed>("Sabit (kesilmiş kâğıt)"),
     flagField<Band, &Band::startNewPage>("Yeni sayfada başla"),
     flagField<Band, &Band::printOnFirstPage>("İlk sayfada", PageBandK),
 };

@@ -22,6 +22,12 @@ class TemplateError : public ReportError {
     using ReportError::ReportError;
 };
 
+// Texts that fit their boxes in no way (a fixed band's text below its smallest size, a number that
+// would have to be broken): the message names each, so that nothing is printed shifted or cut.
+class TextFitError : public ReportError {
+    using ReportError::ReportError;
+};
+
 // An expression that cannot be read or evaluated.
 class ExpressionError : public ReportError {
     using ReportError::ReportError;

@@ -327,6 +327,31 @@ struct TextGrid {
     }
 };
 
+// The laid-out lines of a text with each break the layout made inside a word undone: the line runs
+// on with the rest of the word, so that no word, number or link is cut in two, and the row of the
+// line it took stays empty.
+QStringList wordsWhole(const PreparedItem& it) {
+    QStringList lines = it.lines;
+    if (it.unbroken.isEmpty())
+        return lines;
+    const std::vector<qsizetype> starts = lineStarts(it.unbroken, it.lines, it.lines.size());
+    auto isPiece = [&](qsizetype i) {
+        return QStringView(it.unbroken).mid(starts[static_cast<size_t>(i)], it.lines[i].size()) ==
+               it.lines[i];
+    };
+    for (qsizetype i = lines.size() - 1; i > 0; --i) {
+        const auto at = static_cast<size_t>(i);
+        const bool insideAWord = !it.lines[i - 1].isEmpty() && !it.lines[i].isEmpty() &&
+                                 starts[at - 1] + it.lines[i - 1].size() == starts[at] && isPiece(i - 1) &&
+                                 isPiece(i);
+        if (insideAWord) {
+            lines[i - 1] += lines[i];
+            lines[i].clear();
+        }
+    }
+    return lines;
+}
+
 void drawTextFrame(TextGrid& g, int c1, int r1, int c2, int r2) {
     auto set = [&](int r, int c, QChar ch) {
         QString& line = g.frames[r];
@@ -361,9 +386,10 @@ QString TextExport::toText(const PreparedReport& report) const {
                 continue;
             const int col = static_cast<int>(std::lround((it.rect.left() + it.padding) / CharWidth));
             const double first = it.rect.top() + TextGapY;
-            for (qsizetype i = 0; i < it.lines.size(); ++i) {
+            const QStringList lines = wordsWhole(it);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
                 const int row = static_cast<int>(std::lround((first + i * it.lineHeight) / LineHeight));
-                g.put(row, col, it.lines[i].trimmed().isEmpty() ? QString() : it.lines[i]);
+                g.put(row, col, lines[i].trimmed().isEmpty() ? QString() : lines[i]);
             }
             if (frames && it.frame) {
                 const QRectF r = it.rect.normalized();

@@ -150,6 +150,15 @@ QString borderAttrs(const PreparedItem& it) {
         .arg(side(FrameLeft), side(FrameTop), side(FrameRight), side(FrameBottom));
 }
 
+// A cell's text as paragraphs: one for each of its lines.
+QString cellParagraphs(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = xmlEscaped(line);
+    return QStringLiteral("<text:p>") + lines.join(QStringLiteral("</text:p><text:p>")) +
+           QStringLiteral("</text:p>");
+}
+
 QByteArray pngOf(const QImage& image) {
     QByteArray png;
     QBuffer b(&png);
@@ -355,8 +364,8 @@ void OdsExport::exportTo(const PreparedReport& report, const QString& path) cons
                         .arg(cellStyle(style, money ? 2 : 1), number, xmlEscaped(c.text));
             } else {
                 rows += QStringLiteral("<table:table-cell table:style-name=\"%1\" "
-                                       "office:value-type=\"string\"><text:p>%2</text:p></table:table-cell>")
-                            .arg(cellStyle(style, 0), xmlEscaped(c.text));
+                                       "office:value-type=\"string\">%2</table:table-cell>")
+                            .arg(cellStyle(style, 0), cellParagraphs(c.text));
             }
         }
         rows += QStringLiteral("</table:table-row>\n");

@@ -60,7 +60,7 @@ ReportTable buildTable(const PreparedReport& report, bool withoutPageBands) {
             tr.page = pageIndex;
             for (const PreparedItem* it : row) {
                 const int col = columnOf(it->rect.left());
-                const QString text = it->lines.join(QLatin1Char(' '));
+                const QString text = it->wholeText();
                 if (!tr.cells.empty() && tr.cells.back().column >= col) {
                     TableCell& last = tr.cells.back();
                     if (!text.isEmpty())

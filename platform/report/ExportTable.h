@@ -12,7 +12,7 @@ namespace report {
 struct TableCell {
     int column = 0;
     const PreparedItem* item = nullptr;
-    QString text; // the item's lines joined with blanks
+    QString text; // the item's text as its field gave it (the texts of merged items joined by a blank)
 };
 
 struct TableRow {

@@ -665,6 +665,15 @@ bool Expression::usesTotalPages() const {
     return data_ && data_->totalPages;
 }
 
+QStringList Expression::fieldNames() const {
+    QStringList out;
+    if (data_)
+        for (const Node& n : data_->nodes)
+            if (n.kind == Node::Field && !out.contains(n.second))
+                out << n.second;
+    return out;
+}
+
 db::Value Expression::evaluate(EvalContext& context) const {
     if (!root_)
         return {};
@@ -786,6 +795,15 @@ bool TextTemplate::isConstant() const {
         if (!s.source.isNull())
             return false;
     return true;
+}
+
+QStringList TextTemplate::fieldNames() const {
+    QStringList out;
+    for (const Segment& s : segments_)
+        for (const QString& name : s.expression.fieldNames())
+            if (!out.contains(name))
+                out << name;
+    return out;
 }
 
 bool TextTemplate::usesTotalPages() const {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace report {
@@ -55,6 +56,8 @@ public:
     static db::Value evaluateNode(const Node* node, EvalContext& context);
     // The expression names TotalPages.
     bool usesTotalPages() const;
+    // The names of the fields it reads, in order, each once.
+    QStringList fieldNames() const;
 
     struct Data;
 
@@ -92,6 +95,8 @@ public:
     const QList<Segment>& segments() const { return segments_; }
     bool isConstant() const;
     bool usesTotalPages() const;
+    // The names of the fields its references read, in order, each once.
+    QStringList fieldNames() const;
     // A single reference and nothing else around it: the value stays typed for spreadsheets.
     bool isSingleReference() const { return segments_.size() == 1 && !segments_[0].source.isNull(); }
 

@@ -26,6 +26,37 @@ constexpr double FitTolerance = 0.05;
 // Placeholder of the page count while pages are still being laid out.
 const QChar TotalPagesMark(0xE000);
 
+// A number, an amount, a date and the like: digits and the signs that join them ("-1.234,56",
+// "31.12.2024", "128/14"). The layout never breaks one inside itself.
+bool isFigure(QStringView word) {
+    static const QString Joiners = QStringLiteral("+-\u2212.,/:%()");
+    bool digit = false;
+    for (const QChar c : word) {
+        if (c.isDigit())
+            digit = true;
+        else if (!Joiners.contains(c))
+            return false;
+    }
+    return digit;
+}
+
+// Whether a line break at `at` falls inside a word of `para` (rather than at a blank).
+bool breaksWord(const QString& para, qsizetype at) {
+    return at > 0 && at < para.size() && !para[at - 1].isSpace() && !para[at].isSpace();
+}
+
+// Whether a line break at `at` falls inside a figure of `para`.
+bool breaksFigure(const QString& para, qsizetype at) {
+    if (!breaksWord(para, at))
+        return false;
+    qsizetype from = at, to = at;
+    while (from > 0 && !para[from - 1].isSpace())
+        --from;
+    while (to < para.size() && !para[to].isSpace())
+        ++to;
+    return isFigure(QStringView(para).sliced(from, to - from));
+}
+
 class Measurer {
 public:
     struct Entry {
@@ -58,8 +89,16 @@ public:
         return e.metrics.horizontalAdvance(line) <= std::max(widthMm, 0.1) / PxToMm;
     }
 
-    QStringList breakLines(const QString& text, const Entry& e, double widthMm, bool wrap) {
-        QStringList out;
+    struct Broken {
+        QStringList lines;
+        bool wrapped = false;      // a line of the text was broken to fit the width
+        bool splitsWord = false;   // inside a word (one wider than the width, or at a hyphen)
+        bool splitsFigure = false; // inside a number
+    };
+
+    Broken breakLines(const QString& text, const Entry& e, double widthMm, bool wrap) {
+        Broken broken;
+        QStringList& out = broken.lines;
         const double widthPx = std::max(widthMm, 0.1) / PxToMm;
         const QStringList paragraphs = text.split(QLatin1Char('\n'));
         for (QString para : paragraphs) {
@@ -69,6 +108,7 @@ public:
                 out << para;
                 continue;
             }
+            broken.wrapped = true;
             QTextLayout layout(para, e.font, &device_);
             QTextOption option;
             option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -80,6 +120,9 @@ public:
                 if (!line.isValid())
                     break;
                 line.setLineWidth(widthPx);
+                const qsizetype end = line.textStart() + line.textLength();
+                broken.splitsWord = broken.splitsWord || breaksWord(para, end);
+                broken.splitsFigure = broken.splitsFigure || breaksFigure(para, end);
                 QString piece = para.mid(line.textStart(), line.textLength());
                 while (!piece.isEmpty() && piece.back().isSpace())
                     piece.chop(1);
@@ -87,7 +130,7 @@ public:
             }
             layout.endLayout();
         }
-        return out;
+        return broken;
     }
 
 private:
@@ -260,6 +303,8 @@ public:
             layoutPage(page);
         if (current_)
             finishPage();
+        if (!faults_.empty())
+            throw TextFitError(faultMessage());
         if (out_.pages.empty()) {
             // An empty report still has one empty page to show.
             PreparedPage p;
@@ -267,9 +312,12 @@ public:
             out_.pages.push_back(p);
         }
         const QString total = QString::number(out_.pageCount());
-        for (auto [page, item] : totalPageItems_)
-            for (QString& line : out_.pages[page].items[item].lines)
+        for (auto [page, item] : totalPageItems_) {
+            PreparedItem& it = out_.pages[page].items[item];
+            for (QString& line : it.lines)
                 line.replace(TotalPagesMark, total);
+            it.unbroken.replace(TotalPagesMark, total);
+        }
         return std::move(out_);
     }
 
@@ -575,20 +623,33 @@ private:
         FontSpec font;
         QStringList lines;
         double lineHeight = 0;
+        bool wrapped = false;      // lines of the text were broken to fit its width
+        bool splitsWord = false;   // one of those breaks falls inside a word
+        bool splitsFigure = false; // inside a number
+        bool fits = true;          // no number broken, and in a fixed band all inside the box
     };
 
     // Lays a text out in its box (FORMAT.md, "Fitting the text"): at its own size when it fits;
-    // with shrinkToFit at the largest quarter-point size down to minSize that fits. An unwrapped
-    // text that fits no size on its lines is then broken at word boundaries and fitted again; what
-    // still does not fit the height makes the box grow (evaluateBand).
-    Fitted fitText(const ViewObject& o, const QString& text) {
+    // with shrinkToFit, and always in a fixed band, at the largest quarter-point size down to
+    // minSize that fits, breaking a word only when it is wider than the box even at minSize. An
+    // unwrapped text that fits no size on its lines is then broken at word boundaries and fitted
+    // again. A number is never broken inside itself: the text takes a smaller size instead. What
+    // still does not fit the height makes the box grow (evaluateBand), except in a fixed band,
+    // where `fits` tells that the text fits its box in no way.
+    Fitted fitText(const ViewObject& o, const QString& text, bool fixed) {
         const double width = o.rect.width() - 2 * o.padding;
         const double room = o.rect.height() - 2 * TextGapY + FitTolerance;
+        const bool keepsBox = fixed || o.shrinkToFit;
         auto layOut = [&](double size, bool wrap) {
-            Fitted f{o.font, {}, 0};
+            Fitted f;
+            f.font = o.font;
             f.font.size = size;
             const Measurer::Entry& e = measurer_.entry(f.font);
-            f.lines = measurer_.breakLines(text, e, width, wrap);
+            Measurer::Broken broken = measurer_.breakLines(text, e, width, wrap);
+            f.lines = std::move(broken.lines);
+            f.wrapped = broken.wrapped;
+            f.splitsWord = broken.splitsWord;
+            f.splitsFigure = broken.splitsFigure;
             f.lineHeight = e.lineHeight;
             return f;
         };
@@ -597,26 +658,27 @@ private:
             return std::all_of(f.lines.begin(), f.lines.end(),
                                [&](const QString& line) { return measurer_.fitsWidth(line, e, width); });
         };
-        auto fits = [&](const Fitted& f, bool wrap) {
-            return f.lines.size() * f.lineHeight <= room && (wrap || fitsWidth(f));
+        auto fits = [&](const Fitted& f, bool wrap, bool wholeWords) {
+            return !f.splitsFigure && !(wholeWords && f.splitsWord) && (wrap || fitsWidth(f)) &&
+                   (!keepsBox || f.lines.size() * f.lineHeight <= room);
         };
         // The largest size that fits, or the smallest allowed when none does.
-        auto largestFitting = [&](bool wrap) {
+        auto largestFitting = [&](bool wrap, bool wholeWords) {
             Fitted best = layOut(o.font.size, wrap);
-            if (fits(best, wrap) || !o.shrinkToFit || o.minSize >= o.font.size)
+            if (fits(best, wrap, wholeWords) || !(keepsBox || best.splitsFigure) || o.minSize >= o.font.size)
                 return best;
             const int steps = static_cast<int>(std::ceil((o.font.size - o.minSize) / 0.25 - 1e-9));
             auto sizeAt = [&](int k) {
                 return std::max(o.minSize, o.font.size - 0.25 * k);
             };
             best = layOut(sizeAt(steps), wrap);
-            if (!fits(best, wrap))
+            if (!fits(best, wrap, wholeWords))
                 return best;
             int lo = 1, hi = steps; // the size at hi fits
             while (lo < hi) {
                 const int mid = (lo + hi) / 2;
                 Fitted f = layOut(sizeAt(mid), wrap);
-                if (fits(f, wrap)) {
+                if (fits(f, wrap, wholeWords)) {
                     hi = mid;
                     best = std::move(f);
                 } else {
@@ -625,11 +687,24 @@ private:
             }
             return best;
         };
-        if (o.hideEmptyLines && text.isEmpty())
-            return {o.font, {}, measurer_.entry(o.font).lineHeight}; // every line was left out
-        Fitted best = largestFitting(o.wordWrap);
-        if (!o.wordWrap && !fitsWidth(best))
-            best = largestFitting(true);
+        // A box that keeps its size takes a smaller font before it breaks a word.
+        auto bestFit = [&](bool wrap) {
+            Fitted best = largestFitting(wrap, keepsBox);
+            return keepsBox && !fits(best, wrap, true) ? largestFitting(wrap, false) : best;
+        };
+        if (o.hideEmptyLines && text.isEmpty()) { // every line was left out
+            Fitted none;
+            none.font = o.font;
+            none.lineHeight = measurer_.entry(o.font).lineHeight;
+            return none;
+        }
+        bool wrap = o.wordWrap;
+        Fitted best = bestFit(wrap);
+        if (!wrap && !fitsWidth(best)) {
+            wrap = true;
+            best = bestFit(wrap);
+        }
+        best.fits = fixed ? fits(best, wrap, false) : !best.splitsFigure;
         return best;
     }
 
@@ -695,6 +770,7 @@ private:
     Content evaluateBand(const CompiledBand& cb) {
         Content c;
         c.height = cb.def->height;
+        const bool fixed = cb.def->fixed;
         std::vector<QRectF> origin;
         std::vector<double> grown;
         const bool pageBand = cb.def->type == BandType::PageHeader || cb.def->type == BandType::PageFooter;
@@ -725,7 +801,9 @@ private:
                     db::Value single;
                     const bool isSingle = co.text.isSingleReference();
                     const QString text = evaluateText(co, isSingle ? &single : nullptr);
-                    Fitted fitted = fitText(o, text);
+                    Fitted fitted = fitText(o, text, fixed);
+                    if (!fitted.fits)
+                        addFault(cb, co, text);
                     it.style = co.style;
                     if (fitted.font.size != o.font.size) {
                         TextStyle st = out_.styles[static_cast<size_t>(co.style)];
@@ -735,13 +813,16 @@ private:
                     it.padding = o.padding;
                     it.lineHeight = fitted.lineHeight;
                     it.lines = std::move(fitted.lines);
+                    if (fitted.wrapped)
+                        it.unbroken = text;
                     if (isSingle && single.type() != db::Value::Type::Blob) {
                         it.value = single;
                         it.format = o.format;
                     }
-                    // No line is ever left out: a text that does not fit grows.
+                    // No line is ever left out: a text that does not fit grows, except in a fixed
+                    // band, whose faults stop the report.
                     const double needed = it.lines.size() * it.lineHeight + 2 * TextGapY;
-                    if (needed > it.rect.height() + FitTolerance)
+                    if (!fixed && needed > it.rect.height() + FitTolerance)
                         it.rect.setHeight(needed);
                     if (co.totalPages)
                         c.totalPageItems.push_back(c.items.size());
@@ -782,13 +863,45 @@ private:
             }
             origin.push_back(o.rect.normalized());
             grown.push_back(it.rect.normalized().height() - origin.back().height());
-            if (cb.def->stretch)
+            if (cb.def->stretch && !fixed)
                 c.height = std::max(c.height, it.rect.normalized().bottom());
             c.items.push_back(std::move(it));
         }
         if (std::any_of(grown.begin(), grown.end(), [](double g) { return g > 0; }))
             makeRoom(c, origin, grown);
         return c;
+    }
+
+    // Notes a text that fits its box in no way, naming where it stands (the band and, for a row of
+    // data, its number), the object with the fields it prints, and how its text begins. The page
+    // is the one being filled; placeOnce corrects it when the band moves on.
+    void addFault(const CompiledBand& cb, const CompiledObject& co, const QString& text) {
+        QString where = bandLabel(*cb.def);
+        if (cb.def->type == BandType::MasterData || cb.def->type == BandType::DetailData)
+            where +=
+                QStringLiteral(" %1. kayıt").arg(cb.def->type == BandType::DetailData ? detailLine_ : line_);
+        QString what = objectLabel(*cb.def, *co.def);
+        if (const QStringList fields = co.text.fieldNames(); !fields.isEmpty())
+            what += QStringLiteral(" (%1)").arg(fields.join(QStringLiteral(", ")));
+        constexpr qsizetype Shown = 60;
+        QString start = text.simplified();
+        start.remove(TotalPagesMark);
+        if (start.size() > Shown)
+            start = start.left(Shown) + QChar(0x2026);
+        faults_.push_back({out_.pageCount(), where + QStringLiteral(": ") + what + QStringLiteral(" \"") +
+                                                 start + QLatin1Char('"')});
+    }
+
+    // The faults of the report in one message.
+    QString faultMessage() const {
+        constexpr size_t Listed = 10;
+        QStringList lines;
+        lines << QStringLiteral("şu alanlar en küçük yazı boyutunda da kutularına sığmıyor:");
+        for (size_t i = 0; i < std::min(faults_.size(), Listed); ++i)
+            lines << QStringLiteral("%1. sayfa, %2").arg(faults_[i].page).arg(faults_[i].text);
+        if (faults_.size() > Listed)
+            lines << QStringLiteral("ve %1 alan daha").arg(faults_.size() - Listed);
+        return lines.join(QLatin1Char('\n'));
     }
 
     db::Value variableByName(const QString& n) {
@@ -899,6 +1012,7 @@ private:
             return;
         if (cb.def->startNewPage && hasBody_)
             startPage();
+        const size_t faultsBefore = faults_.size();
         Content c = evaluateBand(cb);
         if (!cb.outline.isEmpty()) {
             OutlineEntry e;
@@ -910,12 +1024,17 @@ private:
         }
         if (c.height > limit_ - y_ + 1e-6 && hasBody_)
             startPage();
+        for (size_t i = faultsBefore; i < faults_.size(); ++i)
+            faults_[i].page = out_.pageCount();
         if (pendingOutline_) {
             pendingOutline_->page = out_.pageCount() - 1;
             pendingOutline_->top = y_;
             out_.outline.append(*pendingOutline_);
             pendingOutline_.reset();
         }
+        if (cb.def->fixed && c.height > limit_ - y_ + 1e-6)
+            throw ReportError(QStringLiteral("%1: sabit bant sayfanın yazılabilir alanından yüksek")
+                                  .arg(bandLabel(*cb.def)));
         int guard = 0;
         while (c.height > limit_ - y_ + 1e-6) {
             const double cut = limit_ - y_;
@@ -926,6 +1045,12 @@ private:
             Content now, later;
             later.height = c.height - cut;
             now.height = cut;
+            // The items carried to the next page as they lay before the break, and how far the
+            // bottom of each moved down there: the rest of a text no longer has the room its
+            // first lines left unused above the break, an object that crossed it moves whole.
+            // What lay below them moves down as far, and the band grows (makeRoom).
+            std::vector<QRectF> before;
+            std::vector<double> grown;
             for (size_t i = 0; i < c.items.size(); ++i) {
                 PreparedItem& it = c.items[i];
                 const bool tp =
@@ -936,35 +1061,41 @@ private:
                         into.totalPageItems.push_back(into.items.size());
                     into.items.push_back(std::move(item));
                 };
+                auto carry = [&](PreparedItem&& item) {
+                    const QRectF was = r.translated(0, -cut);
+                    before.push_back(was);
+                    grown.push_back(std::max(0.0, item.rect.normalized().bottom() - was.bottom()));
+                    keep(later, std::move(item));
+                };
                 if (r.bottom() <= cut + 1e-6) {
                     keep(now, std::move(it));
                 } else if (r.top() >= cut - 1e-6) {
                     it.rect.translate(0, -cut);
-                    keep(later, std::move(it));
+                    carry(std::move(it));
                 } else if (it.kind == PreparedItem::Text && it.lines.size() > 1) {
                     const int fit =
                         static_cast<int>(std::floor((cut - r.top() - 2 * TextGapY) / it.lineHeight));
                     if (fit <= 0) {
                         it.rect.moveTop(0);
-                        keep(later, std::move(it));
+                        carry(std::move(it));
                         continue;
                     }
-                    PreparedItem rest = it;
-                    rest.lines = it.lines.mid(fit);
-                    rest.rect =
-                        QRectF(r.left(), 0, r.width(),
-                               std::max(r.bottom() - cut, rest.lines.size() * it.lineHeight + 2 * TextGapY));
-                    it.lines = it.lines.mid(0, fit);
-                    it.rect = QRectF(r.left(), r.top(), r.width(), cut - r.top());
-                    keep(now, std::move(it));
-                    keep(later, std::move(rest));
+                    auto [head, rest] = splitText(std::move(it), fit);
+                    head.rect = QRectF(r.left(), r.top(), r.width(), cut - r.top());
+                    rest.rect = QRectF(
+                        r.left(), 0, r.width(),
+                        std::max(r.bottom() - cut, rest.lines.size() * rest.lineHeight + 2 * TextGapY));
+                    keep(now, std::move(head));
+                    carry(std::move(rest));
                 } else if (r.height() <= limit_ - page_->marginTop) {
                     it.rect.moveTop(0);
-                    keep(later, std::move(it));
+                    carry(std::move(it));
                 } else {
                     keep(now, std::move(it));
                 }
             }
+            if (std::any_of(grown.begin(), grown.end(), [](double g) { return g > 0; }))
+                makeRoom(later, before, grown);
             put(now, y_);
             hasBody_ = true;
             startPage();
@@ -973,6 +1104,26 @@ private:
         put(c, y_);
         y_ += c.height;
         hasBody_ = true;
+    }
+
+    // Splits a text before its line `fit` (from 1; all its lines stay when it has no more): the
+    // first lines and the rest, each with its part of the whole text. The rest keeps the text's
+    // own lists, shortened at their front, so that a text running over many pages is split in time
+    // proportional to its length.
+    static std::pair<PreparedItem, PreparedItem> splitText(PreparedItem&& text, qsizetype fit) {
+        std::pair<PreparedItem, PreparedItem> parts{PreparedItem(), std::move(text)};
+        auto& [head, rest] = parts;
+        fit = std::min(fit, rest.lines.size());
+        head = rest;
+        head.lines = rest.lines.first(fit);
+        if (!rest.unbroken.isEmpty()) {
+            const std::vector<qsizetype> starts = lineStarts(rest.unbroken, rest.lines, fit + 1);
+            const qsizetype headEnd = starts[static_cast<size_t>(fit) - 1] + head.lines.back().size();
+            head.unbroken = rest.unbroken.first(std::min(headEnd, rest.unbroken.size()));
+            rest.unbroken.remove(0, fit < rest.lines.size() ? starts.back() : rest.unbroken.size());
+        }
+        rest.lines.remove(0, fit);
+        return parts;
     }
 
     // Adds the current row of `master` to the aggregates that take its rows.
@@ -1310,6 +1461,12 @@ private:
     std::vector<AggregateCall> allAggregates_;
     QHash<QString, QImage> pictures_;
     std::vector<std::pair<int, size_t>> totalPageItems_;
+    // Texts that fit their boxes in no way, with the page (from 1) they fall on.
+    struct Fault {
+        int page = 0;
+        QString text;
+    };
+    std::vector<Fault> faults_;
 
     const PageDef* page_ = nullptr;
     PreparedPage* current_ = nullptr;
@@ -1352,7 +1509,7 @@ PreparedReport layoutReport(const ReportDefinition& definition, std::vector<Name
 
 QStringList breakText(const QString& text, const FontSpec& font, double widthMm, bool wordWrap) {
     Measurer m;
-    return m.breakLines(text, m.entry(font), widthMm, wordWrap);
+    return m.breakLines(text, m.entry(font), widthMm, wordWrap).lines;
 }
 
 double lineHeightMm(const FontSpec& font) {

@@ -16,8 +16,9 @@ namespace report {
 namespace {
 
 constexpr quint32 Magic = 0x54525048; // "TRPH"
-// Version 2 adds the line style of lines and frames; version 1 files are still read.
-constexpr quint32 Version = 2;
+// Version 2 adds the line style of lines and frames, version 3 the whole text of a text the layout
+// broke into lines; files of earlier versions are still read.
+constexpr quint32 Version = 3;
 
 QDataStream& operator<<(QDataStream& s, const FontSpec& f) {
     return s << f.family << f.size << f.bold << f.italic << f.underline;
@@ -205,6 +206,8 @@ PreparedItem readItem(BodyReader& in, quint32 version, const PreparedReport& r, 
         it.lineStyle = in.read<quint8>(where);
     if (it.lineStyle > static_cast<quint8>(LineStyle::Dot))
         BodyReader::bad(where + QStringLiteral(": çizgi biçimi"));
+    if (version >= 3)
+        it.unbroken = in.read<QString>(where);
     const QByteArray png = in.read<QByteArray>(where);
     if (!png.isEmpty() && !it.picture.loadFromData(png, "PNG"))
         BodyReader::bad(where + QStringLiteral(": resim okunamıyor"));
@@ -212,6 +215,24 @@ PreparedItem readItem(BodyReader& in, quint32 version, const PreparedReport& r, 
 }
 
 } // namespace
+
+std::vector<qsizetype> lineStarts(const QString& whole, const QStringList& lines, qsizetype count) {
+    std::vector<qsizetype> starts;
+    count = std::min(count, lines.size());
+    starts.reserve(static_cast<size_t>(std::max<qsizetype>(count, 0)));
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0) {
+            at = std::min(at + lines[i - 1].size(), whole.size());
+            while (at < whole.size() && whole[at] != QLatin1Char('\n') && whole[at].isSpace())
+                ++at;
+            if (at < whole.size() && whole[at] == QLatin1Char('\n'))
+                ++at;
+        }
+        starts.push_back(at);
+    }
+    return starts;
+}
 
 int PreparedReport::styleIndex(const TextStyle& style) {
     for (size_t i = 0; i < styles.size(); ++i)
@@ -239,7 +260,7 @@ void PreparedReport::save(QIODevice& device) const {
                   << static_cast<qint32>(it.style) << it.lines << it.lineHeight << it.padding;
                 writeValue(s, it.value);
                 s << it.format << it.frame << it.frameWidth << it.frameColor << it.fill << it.keepAspect;
-                s << it.lineStyle;
+                s << it.lineStyle << it.unbroken;
                 QByteArray png;
                 if (it.kind == PreparedItem::Picture && !it.picture.isNull()) {
                     QBuffer b(&png);

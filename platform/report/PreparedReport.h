@@ -32,6 +32,9 @@ struct PreparedItem {
     // Text
     int style = 0;     // index into PreparedReport::styles
     QStringList lines; // the text broken into lines as laid out
+    // The text as its field gave it, when the layout broke lines of its own (empty otherwise: the
+    // lines joined by line breaks are the text).
+    QString unbroken;
     double lineHeight = 0;
     double padding = 0;
     db::Value value; // the typed value when the text is a single reference (for spreadsheets)
@@ -48,8 +51,16 @@ struct PreparedItem {
     QImage picture;
     bool keepAspect = true;
 
+    // The text as laid out, a line of the page a line.
     QString text() const { return lines.join(QLatin1Char('\n')); }
+    // The text as its field gave it: without the breaks the layout made to fit it into its box.
+    QString wholeText() const { return unbroken.isEmpty() ? text() : unbroken; }
 };
+
+// Where each of the first `count` laid-out `lines` begins in `whole`, the text they were broken
+// from: each line is a piece of it, and a break between two took the blanks at its place, a line
+// break, or nothing (inside a word). Positions stay within the text whatever the lines hold.
+std::vector<qsizetype> lineStarts(const QString& whole, const QStringList& lines, qsizetype count);
 
 struct PreparedPage {
     QSizeF size; // millimetres

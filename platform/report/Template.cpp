@@ -320,6 +320,7 @@ Band readBand(QXmlStreamReader& xml, const QString& where) {
     b.totalsBy = a.text("totalsBy");
     b.splitTotals = a.flag("splitTotals", false);
     b.stretch = a.flag("stretch", false);
+    b.fixed = a.flag("fixed", false);
     b.startNewPage = a.flag("startNewPage", false);
     b.printOnFirstPage = a.flag("printOnFirstPage", true);
     const QString bandWhere =
@@ -787,6 +788,8 @@ QByteArray serializeTemplate(const ReportDefinition& def) {
                 w.writeAttribute(QStringLiteral("splitTotals"), QStringLiteral("true"));
             if (b.stretch)
                 w.writeAttribute(QStringLiteral("stretch"), QStringLiteral("true"));
+            if (b.fixed)
+                w.writeAttribute(QStringLiteral("fixed"), QStringLiteral("true"));
             if (b.startNewPage)
                 w.writeAttribute(QStringLiteral("startNewPage"), QStringLiteral("true"));
             if (!b.printOnFirstPage)

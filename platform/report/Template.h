@@ -119,6 +119,10 @@ struct Band {
     // its sums taking only the rows of that value.
     bool splitTotals = false;
     bool stretch = false; // grows to fit objects that grow
+    // Keeps its height and its objects their places whatever they print (notes on pre-cut or
+    // pre-printed paper): each text is fitted into its own box, and a text that fits there in no
+    // way stops the preparing of the report rather than move or lose anything.
+    bool fixed = false;
     bool startNewPage = false;
     bool printOnFirstPage = true; // page header and footer
     QList<ViewObject> objects;

@@ -8,6 +8,7 @@
 #include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -358,6 +359,117 @@ TEST_F(Exports, EmailAttachmentsGoWhenTheProgramEnds) {
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_TRUE(copy.read(4) == "%PDF");
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(pdf).path())) << pdf.toStdString();
+}
+
+// Reads the table exports back with readers of their formats and prints each row as
+// "format:cell\x1fcell...", rows parted by \x1e: CSV as text, the others as "type=value".
+const char* const TableReader = R"(import csv, sys, zipfile, xml.etree.ElementTree as ET, xlrd
+csvp, xmlp, xlsp, odsp = sys.argv[1:5]
+rows = []
+for r in csv.reader(open(csvp, encoding='utf-8-sig', newline=''), delimiter=';'):
+    rows.append('csv:' + '\x1f'.join(r))
+SS = '{urn:schemas-microsoft-com:office:spreadsheet}'
+for row in ET.parse(xmlp).iter(SS + 'Row'):
+    rows.append('xml:' + '\x1f'.join(d.get(SS + 'Type') + '=' + (d.text or '') for d in row.iter(SS + 'Data')))
+sheet = xlrd.open_workbook(xlsp).sheet_by_index(0)
+for r in range(sheet.nrows):
+    rows.append('xls:' + '\x1f'.join('%d=%s' % (c.ctype, c.value) for c in sheet.row(r) if c.ctype))
+T, O, X = ('{urn:oasis:names:tc:opendocument:xmlns:%s:1.0}' % n for n in ('table', 'office', 'text'))
+for row in ET.fromstring(zipfile.ZipFile(odsp).read('content.xml')).iter(T + 'table-row'):
+    cells = []
+    for c in row.findall(T + 'table-cell'):
+        lines = [''.join(p.itertext()) for p in c.findall(X + 'p')]
+        if lines:
+            cells.append(c.get(O + 'value-type') + '=' + (c.get(O + 'value') or '\n'.join(lines)))
+    rows.append('ods:' + '\x1f'.join(cells))
+sys.stdout.write('\x1e'.join(rows))
+)";
+
+TEST(ExportedValues, EachFieldKeepsItsValueWholeWhereverTheLayoutBrokeIt) {
+    if (QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral("-c"), QStringLiteral("import xlrd")}) != 0)
+        GTEST_SKIP() << "xlrd is not installed";
+    testing_support::TempProgramFolder folder;
+    db::Connection conn = folder.connect();
+    const QString code = QStringLiteral("ÖZEL-KOD-ÇĞ-2024"),
+                  link = QStringLiteral("http://örnek.com.tr/senet?no=17");
+    conn.insertRow(QStringLiteral("TBLSENETKIMLIK"),
+                   {{QStringLiteral("ID"), 1},
+                    {QStringLiteral("B_ADI"), QStringLiteral("Şükrü Işık")},
+                    {QStringLiteral("B_ADRES"), link},
+                    {QStringLiteral("B_ADRES_DEVAMI"), QStringLiteral("İlkadım")},
+                    {QStringLiteral("B_OZEL_KOD"), code}});
+    conn.insertRow(QStringLiteral("TBLSENETLER"),
+                   {{QStringLiteral("GENEL_ID"), 1},
+                    {QStringLiteral("ID"), 1},
+                    {QStringLiteral("TUTAR"), db::Money::fromUnits(-999999999999900)}});
+    // Narrow columns: the code breaks at its hyphens, the link inside itself, the name and the
+    // place on lines of their own; the amount shrinks onto its line.
+    const QString xml = QStringLiteral(
+        "<rapor version=\"2\"><database name=\"ADODatabase1\"/><query name=\"ADOQuery1\"><sql/></query>"
+        "<page paper=\"A4\"><band type=\"masterData\" name=\"M\" height=\"6\" dataset=\"ADOQuery1\">"
+        "<text name=\"Kod\" left=\"0\" top=\"0\" width=\"14\" height=\"6\">[ADOQuery1.B_OZEL_KOD]</text>"
+        "<text name=\"Bag\" left=\"20\" top=\"0\" width=\"16\" height=\"6\">[ADOQuery1.B_ADRES]</text>"
+        "<text name=\"Tutar\" left=\"40\" top=\"0\" width=\"24\" height=\"6\">[ADOQuery1.TUTAR]</text>"
+        "<text name=\"Ad\" left=\"70\" top=\"0\" width=\"40\" height=\"6\">[ADOQuery1.B_ADI]\n"
+        "[ADOQuery1.B_ADRES_DEVAMI]</text></band></page></rapor>");
+    const QString path = folder.path() + QStringLiteral("/t.rapor");
+    report::writeTemplate(report::parseTemplate(xml.toUtf8()), path);
+    report::Report r;
+    ASSERT_TRUE(r.loadFromFile(path));
+    static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"))
+        ->setConnectionText(folder.connectionText());
+    static_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"))
+        ->setSql(QStringLiteral("SELECT * FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = "
+                                "TBLSENETLER.GENEL_ID"));
+    ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
+    const std::vector<report::PreparedItem>& items = r.prepared().pages.at(0).items;
+    ASSERT_EQ(items.size(), 4u);
+    ASSERT_GT(items[0].lines.size(), 1);
+    ASSERT_GT(items[1].lines.size(), 1);
+    ASSERT_EQ(items[2].lines, QStringList{QStringLiteral("-99.999.999.999,99")});
+
+    // Through a prepared-report file as well: it keeps the texts as they were before the layout.
+    QBuffer file;
+    file.open(QIODevice::ReadWrite);
+    r.prepared().save(file);
+    file.seek(0);
+    const report::PreparedReport reread = report::PreparedReport::load(file);
+    for (const report::PreparedReport* prepared : {&r.prepared(), &reread}) {
+        QTemporaryDir dir;
+        auto at = [&](const char* name) {
+            return dir.filePath(QString::fromLatin1(name));
+        };
+        report::CsvExport().exportTo(*prepared, at("t.csv"));
+        report::XmlExport().exportTo(*prepared, at("t.xml"));
+        report::XlsExport().exportTo(*prepared, at("t.xls"));
+        report::OdsExport().exportTo(*prepared, at("t.ods"));
+        const QStringList rows =
+            QString::fromUtf8(runTool(QStringLiteral("/usr/bin/python3"),
+                                      {QStringLiteral("-c"), QString::fromLatin1(TableReader), at("t.csv"),
+                                       at("t.xml"), at("t.xls"), at("t.ods")}))
+                .split(QChar(0x1e));
+        const QString name = QStringLiteral("Şükrü Işık\nİlkadım");
+        const QStringList expected = {
+            QStringList{QStringLiteral("csv:") + code, link, QStringLiteral("-99.999.999.999,99"), name}.join(
+                QChar(0x1f)),
+            QStringList{QStringLiteral("xml:String=") + code, QStringLiteral("String=") + link,
+                        QStringLiteral("Number=-99999999999.99"), QStringLiteral("String=") + name}
+                .join(QChar(0x1f)),
+            QStringList{QStringLiteral("xls:1=") + code, QStringLiteral("1=") + link,
+                        QStringLiteral("2=-99999999999.99"), QStringLiteral("1=") + name}
+                .join(QChar(0x1f)),
+            QStringList{QStringLiteral("ods:string=") + code, QStringLiteral("string=") + link,
+                        QStringLiteral("float=-99999999999.99"), QStringLiteral("string=") + name}
+                .join(QChar(0x1f))};
+        for (const QString& row : expected)
+            EXPECT_TRUE(rows.contains(row)) << row.toStdString() << "\nnot among\n"
+                                            << rows.join(QLatin1Char('\n')).toStdString();
+        // The plain text lays the lines out as the page does, with no word cut in two.
+        const QString text = report::TextExport().toText(*prepared);
+        for (const QString& whole : {code, link, QStringLiteral("-99.999.999.999,99")})
+            EXPECT_TRUE(text.contains(whole)) << whole.toStdString() << " in\n" << text.toStdString();
+    }
 }
 
 TEST_F(Exports, AFileThatCannotBeWrittenIsAnErrorNamingIt) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QDate>
+#include <QRegularExpression>
 
 using namespace report;
 
@@ -388,6 +389,204 @@ TEST_F(LayoutFeatures, LeavesOutTheLinesWhoseReferencesPrintNothing) {
                                      QStringLiteral("Tel: 0362 111 22 33\nSon")}));
 }
 
+// --- stationery: fixed bands ---------------------------------------------------------------------------
+
+// An address of some 300 letters with a long word in it.
+const QString StationeryAddress =
+    QStringLiteral("Cumhuriyet Mahallesi Atatürk Bulvarı Gazi Osman Paşa Caddesi Çiçekçiler Çarşısı Karşısı "
+                   "Yeşilçamlıkoruaçıklarıtepesiüstüsitesi C Blok Güneşli Apartmanı No: 128/14 Kat: 6 "
+                   "Daire: 23 Şerifali Sanayi Bölgesi Ümraniye Yolu Üzeri Yukarı Dudullu Çarşı İçi "
+                   "Postane Yanı Karşısındaki Sokak Ümraniye / İSTANBUL");
+
+// A note a row, three to a page: the address block of each note and a cutting line under it.
+QString noteBands(const QString& bandAttributes, double addressHeight = 13.5) {
+    return QStringLiteral(
+               "<band type=\"masterData\" name=\"Senet\" height=\"90\" dataset=\"ADOQuery1\" "
+               "sort=\"ADOQuery1.ID\" %1>"
+               "<text name=\"Adres\" left=\"40\" top=\"50\" width=\"60\" height=\"%2\" size=\"7.5\">"
+               "[ADOQuery1.B_ADRES]</text>"
+               "<text name=\"TC\" left=\"40\" top=\"64\" width=\"60\" height=\"4\">T.C. "
+               "[ADOQuery1.ID]</text>"
+               "<line name=\"Kesim\" x1=\"0\" y1=\"89\" x2=\"190\" y2=\"89\" style=\"dash\"/></band>")
+        .arg(bandAttributes)
+        .arg(addressHeight);
+}
+
+TEST_F(LayoutFeatures, AFixedBandKeepsItsHeightAndFitsEachTextIntoItsBox) {
+    conn.execute(QStringLiteral("UPDATE TBLSENETKIMLIK SET B_ADRES = ?"), {StationeryAddress});
+    const QString sql = QStringLiteral("SELECT * FROM TBLSENETKIMLIK");
+    // On cut paper each note keeps its third of the page; a flowing list grows with the address.
+    const PreparedReport fixed = prepare(sql, noteBands(QStringLiteral("fixed=\"true\"")));
+    ASSERT_EQ(fixed.pageCount(), 2);
+    for (const PreparedPage& page : fixed.pages) {
+        QList<double> addresses, numbers, cuts;
+        for (const PreparedItem& it : page.items) {
+            if (it.kind == PreparedItem::Line) {
+                cuts << it.rect.top();
+                continue;
+            }
+            if (!it.text().startsWith(QLatin1String("T.C."))) {
+                addresses << it.rect.top();
+                // Whole, every word on one line (each fits the width alone), inside the box as drawn.
+                EXPECT_EQ(it.lines.join(QLatin1Char(' ')), StationeryAddress);
+                EXPECT_DOUBLE_EQ(it.rect.height(), 13.5);
+                expectInsideItsBox(fixed, it);
+                const double size = fixed.styles[static_cast<size_t>(it.style)].font.size;
+                EXPECT_LT(size, 7.5);
+                EXPECT_GE(size, 5);
+            } else {
+                numbers << it.rect.top();
+            }
+        }
+        EXPECT_EQ(addresses, (QList<double>{60, 150, 240}));
+        EXPECT_EQ(numbers, (QList<double>{74, 164, 254}));
+        EXPECT_EQ(cuts, (QList<double>{99, 189, 279}));
+    }
+    const PreparedReport flowing = prepare(sql, noteBands(QString()));
+    EXPECT_GT(flowing.pageCount(), 2);
+    ASSERT_GE(flowing.pages[0].items.size(), 6u);
+    EXPECT_GT(flowing.pages[0].items[3].rect.top(), 100 + 50); // the second note moved down
+}
+
+TEST_F(LayoutFeatures, AWordIsBrokenOnlyWhenItAloneIsWiderThanItsBox) {
+    const QString longWord = QStringLiteral("Yeşilçamlıkoruaçıklarıtepesiüstü");
+    const QString tooLong = QStringLiteral("ÇĞŞİÖÜ").repeated(12);
+    const PreparedReport r =
+        prepare(QStringLiteral("SELECT 1"),
+                QStringLiteral(
+                    "<band type=\"summary\" name=\"S\" height=\"30\" fixed=\"true\">"
+                    "<text name=\"A\" left=\"0\" top=\"0\" width=\"40\" height=\"12\" size=\"9\">Ada %1 "
+                    "Sok</text>"
+                    "<text name=\"B\" left=\"50\" top=\"0\" width=\"30\" height=\"25\" size=\"9\">%2</text>"
+                    "</band>")
+                    .arg(longWord, tooLong));
+    const std::vector<PreparedItem>& items = r.pages.at(0).items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].lines, (QStringList{QStringLiteral("Ada"), longWord, QStringLiteral("Sok")}));
+    EXPECT_GT(items[1].lines.size(), 1);
+    EXPECT_EQ(items[1].lines.join(QString()), tooLong);
+    for (const PreparedItem& it : items)
+        expectInsideItsBox(r, it);
+}
+
+TEST_F(LayoutFeatures, ATextThatFitsItsFixedBoxAtNoSizeStopsThePrepareNamingIt) {
+    const QString huge = QString(StationeryAddress + QLatin1Char(' ')).repeated(4).trimmed();
+    conn.execute(QStringLiteral("UPDATE TBLSENETKIMLIK SET B_ADRES = IIF(ID = 5, ?, 'Kısa adres')"), {huge});
+    QString error;
+    prepare(QStringLiteral("SELECT * FROM TBLSENETKIMLIK"), noteBands(QStringLiteral("fixed=\"true\"")),
+            &error);
+    EXPECT_EQ(error, QStringLiteral("şu alanlar en küçük yazı boyutunda da kutularına sığmıyor:\n"
+                                    "2. sayfa, Senet 5. kayıt: Adres (B_ADRES) \"") +
+                         huge.left(60) + QChar(0x2026) + QLatin1Char('"'));
+    // A fixed band taller than the page can hold is a fault of the template.
+    prepare(QStringLiteral("SELECT 1"),
+            QStringLiteral("<band type=\"summary\" name=\"Uzun\" height=\"280\" "
+                           "fixed=\"true\"/>"),
+            &error);
+    EXPECT_TRUE(error.contains(QStringLiteral("Uzun: sabit bant"))) << error.toStdString();
+}
+
+TEST_F(LayoutFeatures, NumbersAreNeverBrokenInsideThemselves) {
+    const QString amount = QStringLiteral("-99.999.999.999,99");
+    const struct {
+        QString content;
+        double width;
+        bool shrinks;
+    } cases[] = {
+        {amount, 22, true},                                           // shrinks onto its line
+        {QStringLiteral("# %1 TL #").arg(amount), 26, true},          // broken at its blanks only
+        {QStringLiteral("ÖZEL-KOD-ÇĞ-2024-KARADENİZ"), 12, false},    // a code is no number: it breaks
+        {QStringLiteral("Tarih: 31.12.2024 - 05.01.2025"), 16, true}, // dates neither
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content.toStdString());
+        const PreparedReport r = prepare(
+            QStringLiteral("SELECT 1"),
+            QStringLiteral(
+                "<band type=\"summary\" name=\"S\" height=\"20\"><text name=\"T\" left=\"0\" top=\"0\" "
+                "width=\"%1\" height=\"5\" size=\"10\">%2</text></band>")
+                .arg(c.width)
+                .arg(c.content));
+        const PreparedItem& it = r.pages.at(0).items.at(0);
+        expectInsideItsBox(r, it);
+        EXPECT_EQ(r.styles[static_cast<size_t>(it.style)].font.size < 10, c.shrinks);
+        for (const QString& word : c.content.split(QLatin1Char(' ')))
+            if (word.contains(QRegularExpression(QStringLiteral("\\d"))) &&
+                !word.contains(QLatin1Char('K'))) {
+                EXPECT_TRUE(it.lines.filter(word).size() == 1)
+                    << word.toStdString() << " in " << it.lines.join(u'|').toStdString();
+            }
+        EXPECT_EQ(it.wholeText(), c.content);
+    }
+    // An amount that fits its box at no size is named, never printed in pieces.
+    QString error;
+    prepare(QStringLiteral("SELECT 1"),
+            QStringLiteral("<band type=\"summary\" name=\"S\" height=\"20\"><text name=\"Tutar\" left=\"0\" "
+                           "top=\"0\" width=\"6\" height=\"5\">%1</text></band>")
+                .arg(amount),
+            &error);
+    EXPECT_TRUE(error.contains(QStringLiteral("1. sayfa, S: Tutar \"%1\"").arg(amount)))
+        << error.toStdString();
+}
+
+// --- a text across pages ---------------------------------------------------------------------------------
+
+TEST_F(LayoutFeatures, ATextRunningOverManyPagesArrivesWholeWithNothingPrintedOverIt) {
+    QStringList words;
+    for (int i = 1; i <= 12000; ++i)
+        words << QStringLiteral("söz%1").arg(i);
+    const QString longText = words.join(QLatin1Char(' '));
+    conn.execute(QStringLiteral("UPDATE TBLSENETKIMLIK SET B_EK_BILGI = ? WHERE ID = 1"), {longText});
+    const PreparedReport r =
+        prepare(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = 1"),
+                QStringLiteral(
+                    "<band type=\"masterData\" name=\"M\" height=\"20\" dataset=\"ADOQuery1\">"
+                    "<text name=\"Uzun\" left=\"0\" top=\"3\" width=\"120\" height=\"5\" size=\"9.5\">"
+                    "[ADOQuery1.B_EK_BILGI]</text>"
+                    "<text name=\"Alt\" left=\"0\" top=\"9\" width=\"120\" height=\"5\">Altında</text></band>"
+                    "<band type=\"summary\" name=\"S\" height=\"6\">"
+                    "<text left=\"0\" top=\"0\" width=\"50\" height=\"6\">Son</text></band>"));
+    ASSERT_GT(r.pageCount(), 10);
+    QStringList arrived;
+    double lastBottom = 0;
+    for (const PreparedPage& page : r.pages) {
+        for (const PreparedItem& it : page.items) {
+            EXPECT_LE(it.rect.bottom(), 297 - 10 + 0.01) << it.text().left(30).toStdString();
+            expectInsideItsBox(r, it);
+            if (it.text().startsWith(QStringLiteral("söz"))) {
+                arrived << it.lines;
+                lastBottom = it.rect.bottom();
+            }
+        }
+        for (const PreparedItem& a : page.items)
+            for (const PreparedItem& b : page.items)
+                if (&a != &b) {
+                    EXPECT_FALSE(a.rect.intersects(b.rect))
+                        << text(a).left(30).toStdString() << " / " << text(b).left(30).toStdString();
+                }
+    }
+    EXPECT_TRUE(arrived.join(QLatin1Char(' ')) == longText) << arrived.size() << " lines arrived";
+    const PreparedItem* below = find(r, QStringLiteral("Altında"));
+    const PreparedItem* last = find(r, QStringLiteral("Son"));
+    ASSERT_TRUE(below && last);
+    EXPECT_GE(below->rect.top(), lastBottom - 0.01);
+    EXPECT_GE(last->rect.top(), below->rect.bottom() - 0.01);
+}
+
+TEST_F(LayoutFeatures, ATextWhoseLinesAllFitAboveABreakKeepsThemThere) {
+    // A band taller than the page; the box of two small lines crosses the break below them.
+    const PreparedReport r = prepare(
+        QStringLiteral("SELECT 1"),
+        QStringLiteral("<band type=\"summary\" name=\"S\" height=\"300\"><text name=\"T\" left=\"0\" "
+                       "top=\"262\" width=\"60\" height=\"20\" size=\"6\">Birinci satır\nİkinci satır</text>"
+                       "</band>"));
+    ASSERT_EQ(r.pageCount(), 2);
+    const PreparedItem* first = find(r, QStringLiteral("Birinci satır\nİkinci satır"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_DOUBLE_EQ(first->rect.top(), 10 + 262);
+    expectInsideItsBox(r, *first);
+}
+
 // --- detail queries and bands ------------------------------------------------------------------------
 
 const QString Notes =
@@ -492,7 +691,7 @@ TEST(LayoutFeatureFormat, KeepsTheNewAttributesThroughWriteAndRead) {
     const QByteArray xml = "<rapor version=\"1\"><query name=\"Q2\" master=\"Q1\"><sql/></query>"
                            "<page paper=\"A4\">"
                            "<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"Q\" sort=\"Q.A desc, "
-                           "Q.B\" distinct=\"Q.C\" "
+                           "Q.B\" distinct=\"Q.C\" fixed=\"true\" "
                            "visible=\"Q.D = 1\"><line x1=\"0\" y1=\"1\" x2=\"9\" y2=\"1\" style=\"dash\" "
                            "visible=\"Line mod 3 &lt;&gt; 0\"/>"
                            "<rect left=\"0\" top=\"0\" width=\"9\" height=\"9\" frameStyle=\"dot\"/>"
@@ -507,6 +706,7 @@ TEST(LayoutFeatureFormat, KeepsTheNewAttributesThroughWriteAndRead) {
     EXPECT_EQ(band.sort, QStringLiteral("Q.A desc, Q.B"));
     EXPECT_EQ(band.distinct, QStringLiteral("Q.C"));
     EXPECT_EQ(band.visible, QStringLiteral("Q.D = 1"));
+    EXPECT_TRUE(band.fixed);
     EXPECT_EQ(band.objects[0].lineStyle, LineStyle::Dash);
     EXPECT_EQ(band.objects[0].visible, QStringLiteral("Line mod 3 <> 0"));
     EXPECT_EQ(band.objects[1].lineStyle, LineStyle::Dot);

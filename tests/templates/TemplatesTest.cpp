@@ -566,6 +566,75 @@ TEST_F(Templates, ThreeNotesShareAPageWithCuttingLinesBetweenThem) {
     EXPECT_EQ(cuts(r.pages[1]), (QList<double>{99}));
 }
 
+// A debtor whose address runs to some 300 letters, one long word among them, with five unpaid notes.
+const QString ThreeHundredLetters =
+    QStringLiteral("Cumhuriyet Mahallesi Atatürk Bulvarı Gazi Osman Paşa Caddesi Çiçekçiler Çarşısı "
+                   "Karşısı Yeşilçamlıkoruaçıklarıtepesiüstüsitesi C Blok Güneşli Apartmanı No: 128/14 "
+                   "Kat: 6 Daire: 23 Şerifali Sanayi Bölgesi Ümraniye Yolu Üzeri Yukarı Dudullu Çarşı "
+                   "İçi Postane Yanı Karşısındaki Sokak Ümraniye / İSTANBUL");
+
+void addFiveNotesTo(db::Connection& c, int debtor, const QString& address) {
+    db::Transaction tx(c);
+    addDebtor(c, debtor, {QStringLiteral("Zeynep Kaya"), address, QString(), QStringLiteral("11122233344")});
+    for (int i = 1; i <= 5; ++i)
+        addNote(c, {debtor, i, 700 + i, Issued, QDate(2024, i, 10), 100000LL * i});
+    tx.commit();
+}
+
+TEST_F(Templates, NotesOnCutPaperKeepTheirPlacesWhateverTheyPrint) {
+    ASSERT_GE(ThreeHundredLetters.size(), 290);
+    addFiveNotesTo(conn, 7, ThreeHundredLetters);
+    for (const QString& name : {QStringLiteral("Senet_A4_3lu"), QStringLiteral("Senet_A4_3lu_Resimli")}) {
+        SCOPED_TRACE(name.toStdString());
+        const report::PreparedReport r = prepare(name, noteStatement(7));
+        expectSoundLayout(name, r);
+        // Three notes on the first page, two on the second, each in its third of the sheet.
+        ASSERT_EQ(r.pageCount(), 2);
+        for (int p = 0; p < 2; ++p) {
+            QList<double> cuts, notes;
+            for (const report::PreparedItem& it : r.pages[static_cast<size_t>(p)].items) {
+                if (it.kind == report::PreparedItem::Line && it.lineStyle == quint8(report::LineStyle::Dash))
+                    cuts << it.rect.top();
+                if (it.rect.width() > 193 && it.kind != report::PreparedItem::Line)
+                    notes << it.rect.top(); // the note's frame or background
+            }
+            EXPECT_EQ(cuts, (QList<double>{99, 198})) << "page " << p + 1;
+            EXPECT_EQ(notes, p == 0 ? (QList<double>{4.5, 103.5, 202.5}) : (QList<double>{4.5, 103.5}))
+                << "page " << p + 1;
+        }
+        // The address whole in its box, no taller than drawn.
+        int addresses = 0;
+        for (const report::PreparedPage& page : r.pages)
+            for (const report::PreparedItem& it : page.items)
+                if (it.text().contains(QStringLiteral("Cumhuriyet Mahallesi"))) {
+                    ++addresses;
+                    EXPECT_EQ(it.text().simplified(), ThreeHundredLetters);
+                    EXPECT_DOUBLE_EQ(it.rect.height(), 13.5);
+                }
+        EXPECT_EQ(addresses, 5);
+    }
+}
+
+TEST_F(Templates, AValueThatFitsItsPlaceOnTheNoteAtNoSizeIsNamedBeforeAnythingPrints) {
+    addFiveNotesTo(conn, 7, QString(ThreeHundredLetters + QLatin1Char(' ')).repeated(3).trimmed());
+    // The preview does not open; the direct print names the field rather than go to a printer.
+    for (const QString& print : {QString(), QStringLiteral("1")}) {
+        PreviewDriver driver(QDir(outDir_).filePath(QStringLiteral("sigmayan.pdf")));
+        reportrunner::RAPOR_GORUNTULE(templatePath(QStringLiteral("Senet_A4_3lu")), folder.connectionText(),
+                                      noteStatement(7), {}, print, {}, {});
+        EXPECT_FALSE(driver.sawPreview);
+        ASSERT_EQ(driver.messages.size(), 1) << driver.messages.join(u'|').toStdString();
+        const QString& message = driver.messages[0];
+        for (int note = 1; note <= 5; ++note)
+            EXPECT_TRUE(message.contains(QStringLiteral("%1. sayfa, MasterData1 %2. kayıt: SenetBDeger2 "
+                                                        "(B_ADRES, B_ADRES_DEVAMI) \"Cumhuriyet Mahallesi")
+                                             .arg((note - 1) / 3 + 1)
+                                             .arg(note)))
+                << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral("yazıcı"))) << message.toStdString();
+    }
+}
+
 TEST_F(Templates, ContractsListTheUnpaidNotesWithTheTotalInFiguresAndWords) {
     writeAmountRow(10000);
     const PdfRun first = run(QStringLiteral("Sozlesme1"), noteStatement(1));

@@ -6,7 +6,10 @@ changes them like any other. They are written by this program so that the six no
 contract's note and the receipt's two copies share one drawing of each block and stay alike.
 Every text that prints what a user typed (names, addresses, identity and tax numbers, amounts and
 amounts in words, notes, the creditor, the institution) says how it fits when it is long: the
-forms shrink it into its place (shrinkToFit), the lists and letters let it grow (autoHeight).
+forms shrink it into its place (shrinkToFit), the lists and letters let it grow (autoHeight). The
+layouts printed on cut or pre-printed paper (the notes, the contract's single note, the envelope,
+the receipt) have fixed bands: they keep their height and places whatever they print, and a value
+that fits its place at no size stops the report with a message naming it.
 Change the layout here and run it again:
 
     tools/templates/make_templates.py [OUTPUT_FOLDER]
@@ -47,7 +50,7 @@ def fmt_num(v):
 
 # Flags whose default is false: left out when false.
 FALSE_BY_DEFAULT = {"bold", "italic", "underline", "autoHeight", "stretch", "startNewPage", "shrinkToFit",
-                    "hideEmptyLines", "splitTotals"}
+                    "hideEmptyLines", "splitTotals", "fixed"}
 
 # How a text of user data fits: it grows with its lines, or it shrinks into its place on a form.
 GROW = {"autoHeight": True}
@@ -223,9 +226,10 @@ def note_block(p, fields, pictured):
     # The borrower ("ÖDEYECEK").
     o.append(text(f"{p}Odeyecek", 7, 51.5, 6, 35, "Ö\nD\nE\nY\nE\nC\nE\nK", size=7, bold=True,
                   color="#ffffff", fill=INK, align="center", valign="center", padding=0))
-    # Room for two lines of a long name, three of a long address; each shrinks into its place.
+    # Room for two lines of a long name and four of a long address (six at the smallest size, some 400
+    # letters); each shrinks into its place.
     rows = [("Adı Soyadı / Unvanı", f"[{f('B_ADI')}]", 7, True),
-            ("Adres", f"[TRIM({f('B_ADRES')} + ' ' + {f('B_ADRES_DEVAMI')})]", 10, False),
+            ("Adres", f"[TRIM({f('B_ADRES')} + ' ' + {f('B_ADRES_DEVAMI')})]", 13.5, False),
             ("T.C. Kimlik No", f"[{f('B_TC')}]", 4, False),
             ("Vergi Dairesi / No", f"[TRIM({f('B_VERGI_DAIRESI')} + ' ' + {f('B_VERGI_NO')})]", 4, False)]
     y = 52
@@ -244,7 +248,7 @@ def note_block(p, fields, pictured):
         o.append(text(f"{p}K{n}Baslik", x0, 52, 41, 4, "KEFİL", size=7, bold=True, color=INK, visible=vis))
         # A name on one line while it fits there, on two at the smallest; four lines of address.
         o.append(text(f"{p}K{n}Adi", x0, 56.1, 41, 6, f"[{f(prefix + 'ADI')}]", font=SERIF, size=8,
-                      bold=True, visible=vis, wordWrap=False, **shrink(5.5)))
+                      bold=True, visible=vis, wordWrap=False, **shrink(5)))
         o.append(text(f"{p}K{n}Adres", x0, 62.3, 41, 10.4,
                       f"[TRIM({f(prefix + 'ADRES')} + ' ' + {f(prefix + 'ADRES_DEVAMI')})]", size=6.3,
                       visible=vis, **shrink(5)))
@@ -280,18 +284,20 @@ def note_template(kind, pictured):
     if kind == "A4":
         # One note at the top of each A4 page, with a cutting line under it.
         objs = block + cut_line("Kesim", 96, -3, 197)
-        pg = page("Page1", [band("masterData", "MasterData1", 99, objs, dataset=Q, sort=sort, startNewPage=True)],
+        pg = page("Page1", [band("masterData", "MasterData1", 99, objs, dataset=Q, sort=sort, startNewPage=True,
+                                 fixed=True)],
                   paper="A4", orientation="portrait", left=8, top=8, right=8, bottom=8)
         what = "One promissory note on each A4 page, with a cutting line under it."
     elif kind == "A4_3lu":
         # Three notes on each A4 page (99 mm each) with cutting lines between them.
         objs = offset(block, 0, 4.5) + cut_line("Kesim", 99, -3, 197, visible="Line mod 3 <> 0")
-        pg = page("Page1", [band("masterData", "MasterData1", 99, objs, dataset=Q, sort=sort)],
+        pg = page("Page1", [band("masterData", "MasterData1", 99, objs, dataset=Q, sort=sort, fixed=True)],
                   paper="A4", orientation="portrait", left=8, top=0, right=8, bottom=0)
         what = "Three promissory notes on each A4 page, with cutting lines between them."
     else:
         # One note in the middle of each A5 page (landscape).
-        pg = page("Page1", [band("masterData", "MasterData1", 90, block, dataset=Q, sort=sort, startNewPage=True)],
+        pg = page("Page1", [band("masterData", "MasterData1", 90, block, dataset=Q, sort=sort, startNewPage=True,
+                                 fixed=True)],
                   paper="A5", orientation="landscape", left=8, top=29, right=8, bottom=8)
         what = "One promissory note on each A5 page (landscape)."
     if pictured:
@@ -532,7 +538,7 @@ def contract2():
          f"Uyuşmazlıklarda [TRIM({f('IL')})] mahkemeleri ve icra daireleri yetkilidir. Beş maddeden "
          f"ibaret bu sözleşme, taraflarca okunup kabul edilerek [FORMATDATE({ISSUE_DAY})] tarihinde imza "
          "altına alınmıştır."),
-        extra_bands=[band("summary", "SummarySenet", 106, note, startNewPage=True)])
+        extra_bands=[band("summary", "SummarySenet", 106, note, startNewPage=True, fixed=True)])
     return report("Sözleşme ve Tekli Senet",
                   "The debt agreement with its payment plan (the unpaid notes of the note statement) and one "
                   "promissory note over the whole unpaid total, due with the last instalment; the total in "
@@ -561,7 +567,7 @@ def envelope():
     # One envelope for the debtor, however many notes the statement yields.
     pg = page("Page1", [band("masterData", "MasterData1", 90, objs, dataset=Q,
                              distinct=f("TBLSENETKIMLIK.ID"),
-                             startNewPage=True)],
+                             startNewPage=True, fixed=True)],
               paper="Custom", width=W, height=H, orientation="landscape", left=10, top=10, right=10, bottom=10)
     return report("Zarf", "A DL envelope (220 x 110 mm) addressed to the borrower of the note statement, from "
                   "the institution: one envelope for the debtor, however many unpaid notes the statement "
@@ -721,7 +727,7 @@ def receipt():
     objs = offset(receipt_copy("Musteri", "Müşteri Nüshası"), 0, 7)
     objs += cut_line("Kesim", 148.5, -7, 193)
     objs += offset(receipt_copy("Isletme", "İşletme Nüshası"), 0, 156)
-    pg = page("Page1", [band("masterData", "MasterData1", 297, objs, dataset=Q, startNewPage=True)],
+    pg = page("Page1", [band("masterData", "MasterData1", 297, objs, dataset=Q, startNewPage=True, fixed=True)],
               paper="A4", orientation="portrait", left=12, top=0, right=12, bottom=0)
     return report("Tahsilat Makbuzu", "A collection receipt in two copies on one A4 page (the customer's and the "
                   "business's), for each collection of the receipt statement, naming the institution that "
