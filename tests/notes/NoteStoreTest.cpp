@@ -233,6 +233,11 @@ TEST_F(Store, ACancelNeverTakesACollectionThatAnotherNoteStillNames) {
         {"its own collection", {{1, 250}}, false, O::CollectionDeleted, {}},
         {"a collection another note names", {{1, 100}}, true, O::CollectionKept, {1}},
         {"the number twice, another note names it", {{1, 100}, {2, 250}}, true, O::OneOfSeveralDeleted, {1}},
+        {"the number twice, the note's own the earlier",
+         {{1, 250}, {2, 100}},
+         true,
+         O::OneOfSeveralDeleted,
+         {2}},
         {"the number twice, no other note", {{1, 250}, {2, 250}}, false, O::OneOfSeveralDeleted, {1}},
         {"no collection of the number", {}, false, O::NoCollection, {}},
     };
