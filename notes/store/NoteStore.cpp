@@ -211,14 +211,12 @@ void NoteStore::saveSettings(const NumberSettings& s) {
 
 std::vector<ContractWords> NoteStore::fillContractWords(std::int64_t debtor, int paid) {
     db::Transaction tx(db_);
-    // One group per currency, codes compared as the report's statement compares them: trimmed,
-    // without regard to case.
+    // One group per currency code, trimmed and compared as the contract's statement compares it
+    // with the notes' codes: letter for letter.
     const db::Recordset totals = db_.query(
-        QStringLiteral(
-            "SELECT Min(Trim(Coalesce(PARA_BIRIMI, ''))) AS KOD, Sum(TUTAR) AS TOPLAM FROM TBLSENETLER"
-            " WHERE GENEL_ID = ? AND ODEME_DURUM = ?"
-            " GROUP BY Trim(Coalesce(PARA_BIRIMI, '')) COLLATE TRNOCASE"
-            " ORDER BY Trim(Coalesce(PARA_BIRIMI, '')) COLLATE TRNOCASE"),
+        QStringLiteral("SELECT Trim(Coalesce(PARA_BIRIMI, '')) AS KOD, Sum(TUTAR) AS TOPLAM FROM TBLSENETLER"
+                       " WHERE GENEL_ID = ? AND ODEME_DURUM = ?"
+                       " GROUP BY Trim(Coalesce(PARA_BIRIMI, '')) ORDER BY Trim(Coalesce(PARA_BIRIMI, ''))"),
         {whole(debtor), paid == 0 ? 0 : 1});
     std::vector<ContractWords> rows;
     rows.reserve(static_cast<size_t>(totals.recordCount()));

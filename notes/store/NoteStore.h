@@ -78,8 +78,9 @@ public:
     // Makes TBLTUTARYAZILI hold the amounts in words of a contract of the debtor's notes in the paid
     // state `paid` (0 unpaid, 1 paid): one row per currency, ID 1 to n in the order of the trimmed
     // currency codes, PARA_BIRIMI the trimmed code, TUTARYAZILI the words of that currency's total.
-    // Codes that differ only in case are one currency. Without notes, one row ID 1 with empty words
-    // and an empty code. Returns the rows' totals and words, in that order (none without notes).
+    // Codes are compared letter for letter, as the contract's statement (notes::ContractStatement)
+    // finds a note's row. Without notes, one row ID 1 with empty words and an empty code. Returns the
+    // rows' totals and words, in that order (none without notes).
     std::vector<ContractWords> fillContractWords(std::int64_t debtor, int paid);
 
 private:

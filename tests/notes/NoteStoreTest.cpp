@@ -306,7 +306,7 @@ TEST_F(Store, AContractsWordsNameEachCurrencysTotal) {
     addDebtor(1);
     addDebtor(2);
     const std::pair<const char*, qint64> notesOfDebtor1[] = {{"TL", 100},  {" TL", 200}, {"USD", 500},
-                                                             {"usd ", 20}, {"EUR", 7},   {"TL", 50}};
+                                                             {"USD ", 20}, {"EUR", 7},   {"TL", 50}};
     for (const auto& [currency, amount] : notesOfDebtor1) {
         addNote(1, 1, amount);
         db.execute(

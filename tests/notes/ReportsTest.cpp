@@ -213,6 +213,14 @@ TEST_F(Reports, ContractsStoreTheWordsOfEachCurrencysTotalAndThePreviewNamesItsN
     EXPECT_EQ(rows.value(u"PARA_BIRIMI").toString(), QStringLiteral("USD"));
     EXPECT_EQ(rows.value(u"TUTARYAZILI").toString(), QStringLiteral(" BeşYüz.USD Elli/100.USD "));
     EXPECT_EQ(f.TxtYaz2->text(), QStringLiteral("  ")); // no words for a sum of two currencies
+    // The contract's statement gives each note the words of its own currency's total.
+    const db::Recordset printed = run(reports->calls.last().SqlText);
+    ASSERT_EQ(printed.recordCount(), 2);
+    for (int r = 0; r < printed.recordCount(); ++r) {
+        const bool dollars = printed.valueAt(r, printed.fieldIndex(u"PARA_BIRIMI")).toString() == u"USD";
+        EXPECT_EQ(printed.valueAt(r, printed.fieldIndex(u"TUTARYAZILI")).toString(),
+                  dollars ? QStringLiteral(" BeşYüz.USD Elli/100.USD ") : QStringLiteral(" YediYüz.TL "));
+    }
 
     // The preview of the print page, on the note in dollars.
     f.TabControl->setCurrentIndex(1);
