@@ -130,14 +130,13 @@ void checkDatabaseFile(const QString& file) {
         throw ConnectionError(QStringLiteral("'%1' is not a database file.").arg(file));
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw ConnectionError(QStringLiteral("Could not open the database '%1': %2").arg(file, f.errorString()));
+        throw ConnectionError(
+            QStringLiteral("Could not open the database '%1': %2").arg(file, f.errorString()));
     static constexpr char Header[] = "SQLite format 3"; // with its terminating zero: 16 bytes
     if (f.read(sizeof Header) != QByteArray::fromRawData(Header, sizeof Header))
-        throw ConnectionError(QStringLiteral("Unrecognized database format '%1'.").arg(file), {}, SQLITE_NOTADB);
+        throw ConnectionError(QStringLiteral("Unrecognized database format '%1'.").arg(file), {},
+                              SQLITE_NOTADB);
 }
-
-// The most rows a query makes room for before it has read them.
-constexpr size_t MaxReservedRows = 100000;
 
 // A name in the program's dialect, where "…" would be a string.
 QString jetIdentifier(const QString& name) {
@@ -236,18 +235,20 @@ Recordset Connection::query(const QString& sql, const Params& params) {
         f.type = columnTypeFromDeclaration(sqlite3_column_decltype(stmt.get(), i));
         rs.fields_.push_back(std::move(f));
     }
-    // Room for as many rows as the statement gave last time (a grid is refilled by the same
-    // statement again and again), so that the values are not moved while the result grows.
-    rs.values_.reserve(std::min<size_t>(stmt.lastRowCount(), MaxReservedRows) * static_cast<size_t>(n));
     std::vector<ColumnType> types;
     types.reserve(static_cast<size_t>(n));
     for (const FieldInfo& f : rs.fields_)
         types.push_back(f.type);
-    RowReader reader(stmt, types);
-    while (stmt.step())
-        reader.appendRow(rs.values_);
-    if (n > 0)
-        stmt.setLastRowCount(rs.values_.size() / static_cast<size_t>(n));
+    auto rows = std::make_shared<PackedRows>(std::move(types));
+    {
+        // Room for as many rows as the statement gave last time (a grid is refilled by the same
+        // statement again and again).
+        PackedRowWriter writer(*rows, stmt, stmt.lastRowCount());
+        while (stmt.step())
+            writer.appendRow();
+    }
+    stmt.setLastRowCount(rows->rowCount());
+    rs.packed_ = std::move(rows);
     return rs;
 }
 
