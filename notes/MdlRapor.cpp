@@ -27,24 +27,36 @@ QString NoteStatement(std::int64_t debtor, int paid) {
 }
 
 QString ContractStatement(std::int64_t debtor, int paid) {
-    return NoteStatement(debtor, paid);
+    // The note statement with, on each note, the words of its currency's total: the row of
+    // TBLTUTARYAZILI whose currency is the note's (both trimmed), written by the contract's print
+    // command just before. A note whose currency has no row there carries no words.
+    return QStringLiteral(
+               "SELECT TBLSENETKIMLIK.*, TBLSENETLER.*, TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM,"
+               " TBLTUTARYAZILI.TUTARYAZILI"
+               " FROM (TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID)"
+               " LEFT JOIN TBLTUTARYAZILI"
+               " ON TRIM(TBLTUTARYAZILI.PARA_BIRIMI) = TRIM(TBLSENETLER.PARA_BIRIMI)"
+               " WHERE (((TBLSENETKIMLIK.ID)=%1) AND ((TBLSENETLER.ODEME_DURUM)=%2));")
+        .arg(number(debtor), digit(paid));
 }
 
 QString BalanceStatement() {
-    // Notes and collections are put under one another before they are summed, so that each total
-    // runs over its own table and a debtor with only notes or only collections is listed too.
+    // One row for each debtor and currency of its notes and collections. Notes and collections are
+    // put under one another and summed per debtor key and currency before the debtor's card is
+    // joined, so that each total runs over its own table, a debtor with only notes or only
+    // collections is listed too, and the sums never sort the joined rows by the card's texts.
     return QStringLiteral(
-        "SELECT TBLSENETKIMLIK.B_ADI, TBLSENETKIMLIK.K_ADI, Sum(HAREKET.SENET_TUTAR) AS ToplaTUTAR,"
-        " Sum(HAREKET.ODENEN_TUTAR) AS ToplaTUTAR1, TBLSENETKIMLIK.B_OZEL_KOD, TBLSENETKIMLIK.B_TEL1,"
-        " TBLSENETKIMLIK.ID"
+        "SELECT TBLSENETKIMLIK.B_ADI, TBLSENETKIMLIK.K_ADI, TOPLAM.ToplaTUTAR, TOPLAM.ToplaTUTAR1,"
+        " TBLSENETKIMLIK.B_OZEL_KOD, TBLSENETKIMLIK.B_TEL1, TBLSENETKIMLIK.ID, TOPLAM.PARA_BIRIMI"
         " FROM TBLSENETKIMLIK INNER JOIN"
-        " (SELECT TBLSENETLER.GENEL_ID, TBLSENETLER.TUTAR AS SENET_TUTAR, 0 AS ODENEN_TUTAR FROM TBLSENETLER"
-        " UNION ALL SELECT TBLSENET_ODENEN.GENEL_ID, 0, TBLSENET_ODENEN.TUTAR FROM TBLSENET_ODENEN) AS "
-        "HAREKET"
-        " ON TBLSENETKIMLIK.ID = HAREKET.GENEL_ID"
-        " GROUP BY TBLSENETKIMLIK.B_ADI, TBLSENETKIMLIK.K_ADI, TBLSENETKIMLIK.B_OZEL_KOD, "
-        "TBLSENETKIMLIK.B_TEL1,"
-        " TBLSENETKIMLIK.ID;");
+        " (SELECT HAREKET.GENEL_ID, HAREKET.PARA_BIRIMI, Sum(HAREKET.SENET_TUTAR) AS ToplaTUTAR,"
+        " Sum(HAREKET.ODENEN_TUTAR) AS ToplaTUTAR1"
+        " FROM (SELECT TBLSENETLER.GENEL_ID, TRIM(TBLSENETLER.PARA_BIRIMI) AS PARA_BIRIMI,"
+        " TBLSENETLER.TUTAR AS SENET_TUTAR, 0 AS ODENEN_TUTAR FROM TBLSENETLER"
+        " UNION ALL SELECT TBLSENET_ODENEN.GENEL_ID, TRIM(TBLSENET_ODENEN.PARA_BIRIMI), 0,"
+        " TBLSENET_ODENEN.TUTAR FROM TBLSENET_ODENEN) AS HAREKET"
+        " GROUP BY HAREKET.GENEL_ID, HAREKET.PARA_BIRIMI) AS TOPLAM"
+        " ON TBLSENETKIMLIK.ID = TOPLAM.GENEL_ID;");
 }
 
 QString DueStatement(QDate cutOff, int paid) {
@@ -58,10 +70,10 @@ QString DueStatement(QDate cutOff, int paid) {
 QString WarningStatement(std::int64_t debtor, int paid) {
     return QStringLiteral(
                "SELECT TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, Sum(TBLSENETLER.TUTAR) AS ToplaTUTAR,"
-               " TBLSENETLER.ALACAKLI, TBLSENETKIMLIK.B_ADI"
+               " TBLSENETLER.ALACAKLI, TBLSENETKIMLIK.B_ADI, TRIM(TBLSENETLER.PARA_BIRIMI) AS PARA_BIRIMI"
                " FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID"
                " GROUP BY TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, TBLSENETLER.ALACAKLI,"
-               " TBLSENETKIMLIK.B_ADI"
+               " TBLSENETKIMLIK.B_ADI, TRIM(TBLSENETLER.PARA_BIRIMI)"
                " HAVING (((TBLSENETKIMLIK.ID)=%1) AND ((TBLSENETLER.ODEME_DURUM)=%2));")
         .arg(number(debtor), digit(paid));
 }

@@ -76,7 +76,9 @@ void createSchema(db::Connection& c) {
                {"ALACAKLI", Text}, {"Senet_No", "INTEGER"}}),
         QStringLiteral("CREATE INDEX TBLSENETLER_GENEL_ID ON TBLSENETLER (GENEL_ID)"),
         QStringLiteral("CREATE INDEX TBLSENETLER_TAKIP_NO ON TBLSENETLER (TAKIP_NO)"),
-        QStringLiteral("CREATE INDEX TBLSENETLER_VEDE_THR ON TBLSENETLER (VEDE_THR)"),
+        // No index on the due date: the due list, the only statement that selects by it, takes
+        // every note due by a day, a large part of the table, which one pass over the table reads
+        // far faster than an index that fetches each note on its own.
         table("TBLSENET_ODENEN",
               {{"GENEL_ID", "INTEGER"}, {"ID", "INTEGER PRIMARY KEY"}, {"TASILAT_NO", "INTEGER"},
                {"ODEME_TARIH", "DATETIME"}, {"PARA_BIRIMI", Text}, {"TUTAR", "CURRENCY"}, {"Not", Text},
@@ -123,6 +125,8 @@ void upgradeSchema(db::Connection& c) {
     // The amounts in words of a contract, one row for each currency.
     if (!hasColumn(c, QStringLiteral("TBLTUTARYAZILI"), QStringLiteral("PARA_BIRIMI")))
         c.execute(QStringLiteral("ALTER TABLE TBLTUTARYAZILI ADD COLUMN PARA_BIRIMI ") + QLatin1String(Text));
+    // The due-date index of earlier set-ups (see createSchema).
+    c.execute(QStringLiteral("DROP INDEX IF EXISTS TBLSENETLER_VEDE_THR"));
     tx.commit();
 }
 

@@ -7,6 +7,7 @@ each benchmark (--benchmark_repetitions), the medians are compared, so that a no
 not decide the ratio; --benchmark_enable_random_interleaving spreads the noise over both sides.
 """
 import json
+import re
 import sys
 
 data = json.load(sys.stdin)
@@ -16,9 +17,12 @@ if medians:
     runs = [dict(b, name=b.get("run_name", b["name"].removesuffix("_median"))) for b in medians]
 else:
     runs = [b for b in benchmarks if b.get("run_type", "iteration") == "iteration"]
+# The suffixes Google Benchmark adds to a name for its options (a fixed count of iterations,
+# manual time) are no part of the case or the variant.
+OPTIONS = re.compile(r"/(iterations:\d+|repeats:\d+|threads:\d+|min_time:[0-9.]+s?|manual_time|real_time|process_time)")
 by_case = {}
 for b in runs:
-    case, _, variant = b["name"].partition("/")
+    case, _, variant = OPTIONS.sub("", b["name"]).partition("/")
     by_case.setdefault(case, {})[variant or "-"] = b
 
 # Everything of a run that is not one of the library's own fields is a counter of the benchmark's own.

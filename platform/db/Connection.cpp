@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/BackupTemporary.h"
 #include "platform/db/ConnectionImpl.h"
 #include "platform/db/ConnectionText.h"
 #include "platform/db/JetSql.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QUuid>
 #include <sodium.h>
 
 namespace db {
@@ -351,25 +351,23 @@ void Connection::backupTo(const QString& targetFile) {
     const QFileInfo live(c.file);
     if (target.exists() && target.canonicalFilePath() == live.canonicalFilePath())
         throw Error(QStringLiteral("The backup cannot overwrite the open database '%1'").arg(c.file));
-    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                         QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(8) +
-                         QStringLiteral(".tmp");
-    const QByteArray tempName = QFile::encodeName(temp);
+    // What killed or crashed backups into this folder left behind goes first.
+    BackupTemporary::removeStale(target.absolutePath());
+    // The copy is private from its first byte, whatever the umask: the file is made with mode 0600
+    // (never through a link) before SQLite writes into it, and its journal takes the same mode. Unless
+    // it is committed, it goes with every file SQLite made beside it.
+    BackupTemporary temp(targetFile);
+    const QByteArray tempName = QFile::encodeName(temp.path());
     auto fail = [&](const QString& why, int code) {
-        QFile::remove(temp);
         throw Error(QStringLiteral("The backup to '%1' failed: %2").arg(targetFile, why), {}, code);
     };
-    // The copy is private from its first byte, whatever the umask: the file is made with mode 0600
-    // (never through a link) before SQLite writes into it, and its journal takes the same mode.
-    QString why;
-    if (!sys::createPrivateFile(temp, &why))
-        throw Error(QStringLiteral("The backup to '%1' failed: %2").arg(targetFile, why));
 
     sqlite3* raw = nullptr;
     const int rc =
         sqlite3_open_v2(tempName.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     SqliteHandle dest(raw); // closes the copy on every path that leaves before the close below
     int code = rc;
+    QString why;
     if (rc != SQLITE_OK) {
         why = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
     } else if (sqlite3_backup* backup = sqlite3_backup_init(raw, "main", c.db.get(), "main")) {
@@ -402,8 +400,7 @@ void Connection::backupTo(const QString& targetFile) {
     dest.release();
     // One step replaces the earlier backup: until the new copy is complete and in place, the old one
     // stays whole.
-    if (::rename(tempName.constData(), QFile::encodeName(targetFile).constData()) != 0) {
-        const int error = errno;
+    if (const int error = temp.commit()) {
         fail(QStringLiteral("the copy could not be moved into place: %1")
                  .arg(QString::fromLocal8Bit(std::strerror(error))),
              0);

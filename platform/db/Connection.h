@@ -79,7 +79,9 @@ public:
     // Copies the whole database, consistent as of this moment, into `targetFile` (which is replaced).
     // The copy is written to a temporary file beside the target, private to the user (mode 0600
     // whatever the umask), and renamed over the target in one step: an earlier file of that name stays
-    // whole until the new copy is complete. Throws db::Error naming the target and the cause.
+    // whole until the new copy is complete. A backup that fails leaves no file of its own behind, and
+    // each backup first removes what killed or crashed backups left in its folder (BackupTemporary.h).
+    // Throws db::Error naming the target and the cause.
     void backupTo(const QString& targetFile);
 
     // Changes the password that protects the database (set-up and tests).

@@ -5,7 +5,10 @@
 #include "platform/report/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
+#include <limits>
 #include <map>
 #include <optional>
 #include <QDir>
@@ -58,11 +61,39 @@ bool breaksFigure(const QString& para, qsizetype at) {
 }
 
 class Measurer {
+    static constexpr double PxToMm = 25.4 / MeasureDpi;
+
 public:
     struct Entry {
+        Entry(const QFont& f, QPaintDevice* device)
+            : font(f, device), metrics(font, device), lineHeight(metrics.lineSpacing() * PxToMm) {
+            advances_.fill(std::numeric_limits<double>::quiet_NaN());
+        }
+
         QFont font;
         QFontMetricsF metrics;
         double lineHeight; // mm
+
+        // The width of one line in pixels of the measuring device. The fonts neither kern nor
+        // shape (makeFont), so a line of characters below U+0300 (the Latin scripts, Turkish
+        // among them) is as wide as the sum of its characters' advances, each measured once;
+        // any other line is measured whole.
+        double width(const QString& line) const {
+            double sum = 0;
+            for (const QChar c : line) {
+                const char16_t u = c.unicode();
+                if (u >= advances_.size() || u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad)
+                    return metrics.horizontalAdvance(line);
+                double& a = advances_[u];
+                if (std::isnan(a))
+                    a = metrics.horizontalAdvance(c);
+                sum += a;
+            }
+            return sum;
+        }
+
+    private:
+        mutable std::array<double, 0x300> advances_; // NaN: not measured yet
     };
 
     Measurer() : device_(1, 1, QImage::Format_Mono) {
@@ -71,22 +102,22 @@ public:
         device_.setDotsPerMeterY(dpm);
     }
 
+    // The font of a spec, made once: a report uses a handful, asked for once or more per text.
     const Entry& entry(const FontSpec& spec) {
-        const QString key = spec.family + QLatin1Char('|') + QString::number(spec.size) + QLatin1Char('|') +
-                            QLatin1Char(spec.bold ? 'b' : '-') + QLatin1Char(spec.italic ? 'i' : '-') +
-                            QLatin1Char(spec.underline ? 'u' : '-');
-        auto it = cache_.find(key);
-        if (it == cache_.end()) {
-            QFont f(makeFont(spec), &device_);
-            QFontMetricsF fm(f, &device_);
-            it = cache_.emplace(key, Entry{f, fm, fm.lineSpacing() * PxToMm}).first;
-        }
-        return it->second;
+        if (last_ && last_->spec == spec)
+            return last_->entry;
+        for (Cached& c : cache_)
+            if (c.spec == spec) {
+                last_ = &c;
+                return c.entry;
+            }
+        last_ = &cache_.emplace_back(spec, makeFont(spec), &device_);
+        return last_->entry;
     }
 
     // Whether one line fits `widthMm` as it stands.
     bool fitsWidth(const QString& line, const Entry& e, double widthMm) const {
-        return e.metrics.horizontalAdvance(line) <= std::max(widthMm, 0.1) / PxToMm;
+        return e.width(line) <= std::max(widthMm, 0.1) / PxToMm;
     }
 
     struct Broken {
@@ -100,11 +131,17 @@ public:
         Broken broken;
         QStringList& out = broken.lines;
         const double widthPx = std::max(widthMm, 0.1) / PxToMm;
+        // Most texts are one line that fits as it stands.
+        if (!text.contains(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')) &&
+            (!wrap || text.isEmpty() || e.width(text) <= widthPx)) {
+            out << text;
+            return broken;
+        }
         const QStringList paragraphs = text.split(QLatin1Char('\n'));
         for (QString para : paragraphs) {
             if (para.endsWith(QLatin1Char('\r')))
                 para.chop(1);
-            if (!wrap || para.isEmpty() || e.metrics.horizontalAdvance(para) <= widthPx) {
+            if (!wrap || para.isEmpty() || e.width(para) <= widthPx) {
                 out << para;
                 continue;
             }
@@ -134,9 +171,14 @@ public:
     }
 
 private:
-    static constexpr double PxToMm = 25.4 / MeasureDpi;
+    struct Cached {
+        Cached(const FontSpec& s, const QFont& f, QPaintDevice* device) : spec(s), entry(f, device) {}
+        FontSpec spec;
+        Entry entry;
+    };
     QImage device_;
-    std::map<QString, Entry> cache_;
+    std::deque<Cached> cache_; // entries stay where they are as others are added
+    Cached* last_ = nullptr;
 };
 
 struct CompiledObject {
@@ -943,7 +985,25 @@ private:
             Content c = evaluateBand(*pageFooter_);
             put(c, page_->size.height() - page_->marginBottom - pageFooter_->def->height);
         }
+        compact(*current_);
         current_ = nullptr;
+    }
+
+    // A finished page keeps no room to grow: a long list holds hundreds of thousands of items.
+    // Texts shared with the data (a field printed as it is) are left as they are.
+    static void compact(PreparedPage& page) {
+        page.items.shrink_to_fit();
+        for (PreparedItem& it : page.items) {
+            if (it.lines.isEmpty())
+                continue;
+            if (it.lines.capacity() > it.lines.size())
+                it.lines.squeeze();
+            for (qsizetype i = 0; i < it.lines.size(); ++i) {
+                const QString& line = std::as_const(it.lines)[i];
+                if (line.capacity() > line.size() && line.isDetached())
+                    it.lines[i].squeeze();
+            }
+        }
     }
 
     void put(Content& c, double top) {

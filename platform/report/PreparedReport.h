@@ -24,13 +24,18 @@ struct TextStyle {
 };
 
 struct PreparedItem {
+    // The fields are ordered by size so that a list's hundreds of thousands of items waste no
+    // room on padding.
     enum Kind : quint8 { Text, Line, Rect, Picture };
     Kind kind = Text;
-    QRectF rect; // on the page, millimetres; a line runs from the top-left to the bottom-right corner
     bool fromPageBand = false; // placed by a page header or footer
+    quint8 frame = 0;          // frame of a text or rectangle
+    quint8 lineStyle = 0;      // LineStyle of the line or frame
+    bool keepAspect = true;    // picture
+    int style = 0;             // text: index into PreparedReport::styles
+    QRectF rect; // on the page, millimetres; a line runs from the top-left to the bottom-right corner
 
     // Text
-    int style = 0;     // index into PreparedReport::styles
     QStringList lines; // the text broken into lines as laid out
     // The text as its field gave it, when the layout broke lines of its own (empty otherwise: the
     // lines joined by line breaks are the text).
@@ -41,15 +46,12 @@ struct PreparedItem {
     QString format;  // its display format
 
     // Frame, fill, line
-    quint8 frame = 0;
     double frameWidth = 0;
     QColor frameColor;
-    quint8 lineStyle = 0; // LineStyle of the line or frame
     QColor fill;
 
     // Picture
     QImage picture;
-    bool keepAspect = true;
 
     // The text as laid out, a line of the page a line.
     QString text() const { return lines.join(QLatin1Char('\n')); }

@@ -41,10 +41,6 @@ QFont makeFont(const FontSpec& spec) {
     return f;
 }
 
-const QFont& PageRenderer::font(int style) {
-    return fonts_[static_cast<size_t>(style)];
-}
-
 void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
                          const PreparedItem* highlight) {
     if (index < 0 || index >= report_.pageCount())
@@ -52,14 +48,17 @@ void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
     // Fonts are sized so that a point is a point of the page at this scale on this device.
     const double deviceDpi = p.device() ? p.device()->logicalDpiY() : 96.0;
     const double scale = pxPerMm * 25.4 / deviceDpi;
-    if (scale != fontScale_ || fonts_.size() != report_.styles.size()) {
+    if (scale != fontScale_ || fonts_.size() != report_.styles.size() || device_ != p.device()) {
         fonts_.clear();
+        metrics_.clear();
         for (const TextStyle& st : report_.styles) {
             QFont f = makeFont(st.font);
             f.setPointSizeF(st.font.size * scale);
             fonts_.push_back(f);
+            metrics_.emplace_back(f, p.device());
         }
         fontScale_ = scale;
+        device_ = p.device();
     }
     const PreparedPage& page = report_.pages[static_cast<size_t>(index)];
     auto toDevice = [&](const QRectF& mm) {
@@ -67,6 +66,8 @@ void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
                       mm.height() * pxPerMm);
     };
     p.save();
+    painterStyle_ = -1;
+    painterTextColor_ = QColor();
     for (const PreparedItem& it : page.items) {
         const QRectF r = toDevice(it.rect);
         if (it.fill.isValid() && it.kind != PreparedItem::Line)
@@ -88,6 +89,7 @@ void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
             break;
         case PreparedItem::Line: {
             p.setPen(itemPen(it, pxPerMm));
+            painterTextColor_ = QColor();
             p.drawLine(r.topLeft(), r.bottomRight());
             break;
         }
@@ -99,6 +101,7 @@ void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
             if (it.lineStyle == static_cast<quint8>(LineStyle::Solid))
                 pen.setCapStyle(Qt::SquareCap);
             p.setPen(pen);
+            painterTextColor_ = QColor();
             const QRectF n = r.normalized();
             if (it.frame == FrameAll) {
                 p.setBrush(Qt::NoBrush);
@@ -119,6 +122,7 @@ void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
             QPen pen(QColor(230, 120, 0));
             pen.setWidthF(2);
             p.setPen(pen);
+            painterTextColor_ = QColor();
             p.setBrush(Qt::NoBrush);
             p.drawRect(r.normalized());
         }
@@ -130,10 +134,16 @@ void PageRenderer::paintText(QPainter& p, const PreparedItem& it, const QRectF& 
     if (it.lines.isEmpty())
         return;
     const TextStyle& st = report_.styles[static_cast<size_t>(it.style)];
-    const QFont& f = font(it.style);
-    p.setFont(f);
-    p.setPen(st.color);
-    const QFontMetricsF fm(f, p.device());
+    if (painterStyle_ != it.style) {
+        p.setFont(fonts_[static_cast<size_t>(it.style)]);
+        painterStyle_ = it.style;
+    }
+    // An invalid colour never stands for a text pen: QPen(QColor()) paints black.
+    if (!painterTextColor_.isValid() || painterTextColor_ != st.color || !st.color.isValid()) {
+        p.setPen(st.color);
+        painterTextColor_ = st.color;
+    }
+    const QFontMetricsF& fm = metrics_[static_cast<size_t>(it.style)];
     const double lineHeight = it.lineHeight * pxPerMm;
     const double pad = it.padding * pxPerMm;
     const double gap = TextGapY * pxPerMm;

@@ -4,6 +4,7 @@
 #include "platform/report/PreparedReport.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <vector>
@@ -25,11 +26,18 @@ public:
 
 private:
     void paintText(QPainter& p, const PreparedItem& it, const QRectF& r, double pxPerMm);
-    const QFont& font(int style);
 
     const PreparedReport& report_;
+    // The font of each style at the scale and on the device painted last, with its metrics, made
+    // once rather than for every text.
     std::vector<QFont> fonts_;
+    std::vector<QFontMetricsF> metrics_;
     double fontScale_ = 0;
+    const QPaintDevice* device_ = nullptr;
+    // What the painter holds while a page is painted: the style whose font it has, and whether its
+    // pen is the text pen of that colour (frames and lines set pens of their own).
+    int painterStyle_ = -1;
+    QColor painterTextColor_;
 };
 
 // One page as a picture at `dpi` dots per inch on white.

@@ -91,7 +91,19 @@ TEST(Setup, AnEarlierDatabaseIsBroughtUpToTheCurrentTables) {
         c.execute(QStringLiteral("ALTER TABLE TBLTUTARYAZILI DROP COLUMN PARA_BIRIMI"));
         c.execute(QStringLiteral("UPDATE TBLTUTARYAZILI SET TUTARYAZILI = 'Bin.TL' WHERE ID = 1"));
         ASSERT_EQ(c.columns(QStringLiteral("TBLTUTARYAZILI")).size(), 2);
+        c.execute(QStringLiteral("CREATE INDEX TBLSENETLER_VEDE_THR ON TBLSENETLER (VEDE_THR)"));
     }
+    auto indexes = [](db::Connection& c) {
+        return c.scalar(QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master"
+                                       " WHERE type = 'index' AND tbl_name = 'TBLSENETLER' ORDER BY name)"))
+            .toString();
+    };
+    const QString fresh = [&] {
+        testing_support::TempProgramFolder other;
+        db::Connection c = other.connect();
+        return indexes(c);
+    }();
+    EXPECT_EQ(fresh, QStringLiteral("TBLSENETLER_GENEL_ID TBLSENETLER_TAKIP_NO"));
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         db::Connection c = folder.connect();
@@ -100,6 +112,8 @@ TEST(Setup, AnEarlierDatabaseIsBroughtUpToTheCurrentTables) {
                   QStringList({QStringLiteral("ID"), QStringLiteral("TUTARYAZILI"), QStringLiteral("PARA_BIRIMI")}));
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT TUTARYAZILI FROM TBLTUTARYAZILI WHERE ID = 1")).toString(),
                   QStringLiteral("Bin.TL"));
+        // The note table has the indexes of a database set up now.
+        EXPECT_EQ(indexes(c), fresh);
     }
 }
 

@@ -35,6 +35,9 @@ using report_tests::runTool;
 QString noteStatement(int debtor) {
     return notes::NoteStatement(debtor, 0);
 }
+QString contractStatement(int debtor) {
+    return notes::ContractStatement(debtor, 0);
+}
 QString balanceStatement() {
     return notes::BalanceStatement();
 }
@@ -317,10 +320,18 @@ protected:
         return folder.path() + QStringLiteral("/raporlar/Senet/") + name + QStringLiteral(".rapor");
     }
 
-    // What the contract buttons do before their report: the debtor's unpaid total in words.
+    // What the contract buttons do before their report: the debtor's unpaid total of each currency
+    // in words, a row for each currency.
+    void writeAmountRows(const QList<std::pair<QString, QString>>& wordsByCurrency) {
+        conn.execute(QStringLiteral("DELETE FROM TBLTUTARYAZILI"));
+        int id = 0;
+        for (const auto& [currency, words] : wordsByCurrency)
+            conn.insertRow(QStringLiteral("TBLTUTARYAZILI"), {{QStringLiteral("ID"), ++id},
+                                                              {QStringLiteral("TUTARYAZILI"), words},
+                                                              {QStringLiteral("PARA_BIRIMI"), currency}});
+    }
     void writeAmountRow(double total) {
-        conn.execute(QStringLiteral("UPDATE TBLTUTARYAZILI SET TUTARYAZILI = ? WHERE ID = 1"),
-                     {QStringLiteral(" ") + AmountInWords(total) + QLatin1Char(' ')});
+        writeAmountRows({{QStringLiteral("TL"), QStringLiteral(" ") + AmountInWords(total) + QLatin1Char(' ')}});
     }
 
     // The template through RAPOR_GORUNTULE: preview, PDF export from the preview, its text and pages.
@@ -637,7 +648,7 @@ TEST_F(Templates, AValueThatFitsItsPlaceOnTheNoteAtNoSizeIsNamedBeforeAnythingPr
 
 TEST_F(Templates, ContractsListTheUnpaidNotesWithTheTotalInFiguresAndWords) {
     writeAmountRow(10000);
-    const PdfRun first = run(QStringLiteral("Sozlesme1"), noteStatement(1));
+    const PdfRun first = run(QStringLiteral("Sozlesme1"), contractStatement(1));
     expectHolds(first,
                 {QStringLiteral("MUACCELİYET VE GECİKME FAİZİ SÖZLEŞMESİ"), Creditor,
                  QStringLiteral(
@@ -653,7 +664,7 @@ TEST_F(Templates, ContractsListTheUnpaidNotesWithTheTotalInFiguresAndWords) {
                  QStringLiteral("Alacaklı"), QStringLiteral("Borçlu"), QStringLiteral("Sayfa 1 /")});
     expectLacks(first, {QStringLiteral("777,77")});
 
-    const PdfRun second = run(QStringLiteral("Sozlesme2"), noteStatement(1));
+    const PdfRun second = run(QStringLiteral("Sozlesme2"), contractStatement(1));
     expectHolds(second,
                 {QStringLiteral("BORÇ İKRARI VE ÖDEME SÖZLEŞMESİ"), QStringLiteral("Şükrü Işıkoğlu"),
                  QStringLiteral("2 59 01.03.2024 30.04.2024 2.500,00 TL"),
@@ -668,7 +679,7 @@ TEST_F(Templates, ContractsListTheUnpaidNotesWithTheTotalInFiguresAndWords) {
     EXPECT_FALSE(second.pages.front().contains(QStringLiteral("TEMİNAT SENEDİ")));
 
     // A debtor without guarantors: no guarantor among the parties or the signatures.
-    const report::PreparedReport alone = prepare(QStringLiteral("Sozlesme1"), noteStatement(2));
+    const report::PreparedReport alone = prepare(QStringLiteral("Sozlesme1"), contractStatement(2));
     expectSoundLayout(QStringLiteral("Sozlesme1 (debtor 2)"), alone);
     QString all;
     for (const report::PreparedPage& page : alone.pages)
@@ -896,6 +907,35 @@ TEST_F(Templates, AmountsAreSummedAndLabelledForEachCurrency) {
 
     const PdfRun letter = run(QStringLiteral("ihtarname"), warningStatement(1), QStringLiteral("-USD"));
     expectHolds(letter, {QStringLiteral("# 10.000,00 TL ve 1.500,00 USD # tutarındadır")});
+    EXPECT_EQ(letter.pages.size(), 1);
+
+    // The contracts: the total in figures and in words for each currency; the second contract's
+    // guarantee is one note for each currency, over that currency's total, due with its last
+    // instalment, each on a page of its own.
+    writeAmountRows({{QStringLiteral("TL"), QStringLiteral(" OnBin.TL ")},
+                     {QStringLiteral("USD"), QStringLiteral(" BinBeşYüz.USD ")}});
+    const QStringList totals = {QStringLiteral("Toplam (4 adet senet) 10.000,00 TL"),
+                                QStringLiteral("Yalnız: # OnBin.TL #"),
+                                QStringLiteral("Toplam (2 adet senet) 1.500,00 USD"),
+                                QStringLiteral("Yalnız: # BinBeşYüz.USD #")};
+    const PdfRun first = run(QStringLiteral("Sozlesme1"), contractStatement(1), QStringLiteral("-USD"));
+    expectHolds(first, totals);
+    const PdfRun second = run(QStringLiteral("Sozlesme2"), contractStatement(1), QStringLiteral("-USD"));
+    expectHolds(second, totals + QStringList{QStringLiteral("her para birimi için")});
+    expectLacks(second, {QStringLiteral("11.500,00"), QStringLiteral("10.000,00 USD"),
+                         QStringLiteral("1.500,00 TL"), QStringLiteral("tek senet")});
+    ASSERT_GE(second.pages.size(), 3);
+    const QString tlNote = second.pages[second.pages.size() - 2], usdNote = second.pages.back();
+    for (const QString& guarantee : {tlNote, usdNote})
+        EXPECT_EQ(guarantee.count(QStringLiteral("TEMİNAT SENEDİ")), 1) << guarantee.toStdString();
+    for (const QString& e : {QStringLiteral("TL borcu için senet"), QStringLiteral("# 10.000,00 TL #"),
+                             QStringLiteral("yalnız # OnBin.TL # ödeyeceğim"),
+                             QStringLiteral("mukabilinde 29.06.2024 tarihinde")})
+        EXPECT_TRUE(tlNote.contains(e)) << e.toStdString() << " in " << tlNote.toStdString();
+    for (const QString& e : {QStringLiteral("USD borcu için senet"), QStringLiteral("# 1.500,00 USD #"),
+                             QStringLiteral("yalnız # BinBeşYüz.USD # ödeyeceğim"),
+                             QStringLiteral("mukabilinde 20.07.2024 tarihinde")})
+        EXPECT_TRUE(usdNote.contains(e)) << e.toStdString() << " in " << usdNote.toStdString();
 }
 
 // --- the longest realistic values ------------------------------------------------------------------
@@ -984,8 +1024,8 @@ TEST_F(Templates, NoWordOfTheLongestValuesIsLost) {
         {"Senet_A4_3lu_Resimli", noteStatement(6), note},
         {"Senet_A5", noteStatement(6), note},
         {"Senet_A5_Resimli", noteStatement(6), note},
-        {"Sozlesme1", noteStatement(6), contract},
-        {"Sozlesme2", noteStatement(6), contract + note},
+        {"Sozlesme1", contractStatement(6), contract},
+        {"Sozlesme2", contractStatement(6), contract + note},
         {"Zarf", noteStatement(6), institution + QStringList{LongName, LongAddress, LongAddressMore}},
         {"ihtarname", warningStatement(6),
          institution + QStringList{LongCreditor, LongName, LongAddress, LongAddressMore, HugeAmount}},

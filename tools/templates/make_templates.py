@@ -15,9 +15,10 @@ Change the layout here and run it again:
     tools/templates/make_templates.py [OUTPUT_FOLDER]
 
 Every template reads the rows its button hands over by the column names the note form's
-statements give (the note statement: the debtor card and its unpaid notes; the balance, due,
-warning, analysis and receipt statements). The contracts also read the amount in words of the
-debtor's unpaid total from TBLTUTARYAZILI themselves (a second query, ADOQuery2); the receipt, the
+statements give (the note statement: the debtor card and its unpaid notes; the contract statement:
+the same, each note with the amount in words of its currency's total from TBLTUTARYAZILI; the
+balance, due, warning, analysis and receipt statements). Every total is one for each currency:
+nothing is added up across currencies. The receipt, the
 envelope and the warning letter read the institution (Kurum: row 1 of TBLKOOPERATIF_TANIMLA); the
 balance list and the warning letter read their totals per currency from detail queries keyed to
 each row of the statement, and the warning letter the debtor's address.
@@ -380,6 +381,9 @@ def clause_bands(clauses, width):
     return [clause_band("summary", name, heading, body, width) for name, heading, body in clauses]
 
 
+# Whether the notes are all in one currency (in a band that does not split its totals).
+ONE_CURRENCY = f"MIN({CURRENCY}) = MAX({CURRENCY})"
+
 # The day the debtor's notes were issued (the latest, when they come from several series): the
 # date of the contract that goes with them.
 ISSUE_DAY = f"MAX(IIF({f('DUZENLEME_THR')}, {f('DUZENLEME_THR')}, {f('SENET_THR')}))"
@@ -420,22 +424,26 @@ def note_list_bands(sort):
                         sort=sort, stretch=True, totalsBy=CURRENCY)
 
 
-WORDS = "ADOQuery2.TUTARYAZILI"
-WORDS_QUERY = ("ADOQuery2", "SELECT * FROM TBLTUTARYAZILI WHERE TBLTUTARYAZILI.ID = 1")
+# The amount in words of the notes' total in one currency: the contract statement hands each note
+# the words of its currency's total (TBLTUTARYAZILI, written by the print command per currency), so
+# that in a band that splits its totals by currency the words of that currency are the largest (and
+# only) words of its rows.
+WORDS = f"TRIM(MAX({f('TUTARYAZILI')}))"
 
 
 def total_bands(width):
-    """The total of the notes, one line for each currency, and the debtor's total in words."""
+    """The total of the notes and the total in words, for each currency: nothing is added up across
+    currencies."""
+    in_words = f"[IIF({WORDS} <> '', 'Yalnız: # ' + {WORDS} + ' #', '')]"
     return [
         band("summary", "SummaryCizgi", 1.5, [line("lnToplam", 0, 0.5, width, 0.5, width=0.4, color=INK)]),
-        band("summary", "SummaryToplam", 6.5, [
+        band("summary", "SummaryToplam", 13.5, [
             text("txtToplamEtiket", 0, 0, 118, 6, "Toplam ([COUNT()] adet senet)", font=SERIF, size=9.5,
                  bold=True),
             text("txtToplam", 118, 0, 72, 6, f"[FORMATMONEY(SUM({f('TUTAR')}))] [SplitValue]", font=SERIF,
-                 size=9.5, bold=True, align="right", **FIGURE)], splitTotals=True),
-        band("summary", "SummaryYazili", 7, [
-            text("txtYazili", 0, 0.5, width, 6, f"Yalnız: # [TRIM({WORDS})] #", font=SERIF, size=9.5,
-                 visible=nonempty(WORDS), **GROW)]),
+                 size=9.5, bold=True, align="right", **FIGURE),
+            text("txtYazili", 0, 7, width, 6, in_words, font=SERIF, size=9.5, **GROW)],
+            splitTotals=True, stretch=True),
     ]
 
 
@@ -493,20 +501,22 @@ def contract1():
          f"[FORMATDATE({ISSUE_DAY})] tarihinde imza altına alınmıştır."))
     return report("Muacceliyet ve Gecikme Faizi Sözleşmesi",
                   "The acceleration and late-interest agreement: the parties from the debtor card, the "
-                  "unpaid notes of the note statement, their total in figures and, from TBLTUTARYAZILI, in "
-                  "words; dated the day the notes were issued.", [pg], extra_queries=[WORDS_QUERY])
+                  "unpaid notes of the contract statement, their total in figures and in words (each note "
+                  "carries the words of its currency's total from TBLTUTARYAZILI) for each currency; dated "
+                  "the day the notes were issued.", [pg])
 
 
 def contract2():
     W = 190
-    # The single note over the whole debt, due with the last instalment.
+    # The guarantee note: one for each currency of the debt (a promissory note promises one sum in
+    # one currency), over that currency's total, due with its last instalment, with its words.
     single = {
         "issue": ISSUE_DAY,
         "due": f"MAX({f('VEDE_THR')})",
         "amount": f"SUM({f('TUTAR')})",
-        "currency": f"TRIM({f('PARA_BIRIMI')})",
+        "currency": "SplitValue",
         "number": "'1/1'",
-        "words": f"TRIM({WORDS})",
+        "words": WORDS,
         "creditor": f"TRIM({f('ALACAKLI')})",
         "place": f"TRIM({f('IL')})",
         "com1": f"TRIM({f('Com1')})",
@@ -514,8 +524,9 @@ def contract2():
         "com3": f"TRIM({f('Com3')})",
         "com4": f"TRIM({f('Com4')})",
     }
-    note = [text("txtSenetBaslik", 0, 0, W, 6, "TEMİNAT SENEDİ (Sözleşmenin 2. maddesindeki tek senet)",
-                 font=SERIF, size=10, bold=True, color=INK, align="center")]
+    note = [text("txtSenetBaslik", 0, 0, W, 6,
+                 "TEMİNAT SENEDİ (Sözleşmenin 2. maddesindeki [IIF(SplitCount > 1, SplitValue + ' borcu için "
+                 "senet', 'tek senet')])", font=SERIF, size=10, bold=True, color=INK, align="center")]
     note += offset(note_block("Tek", single, pictured=False), -2, 9)
     note += cut_line("Kesim", 104, -3, 193)
     pg = contract_page(
@@ -524,9 +535,13 @@ def contract2():
          "Borçlu, alacaklıya aşağıda dökümü verilen tutarda borçlu olduğunu kabul ve ikrar eder; bu borcu "
          "aşağıdaki ödeme planında yazılı vade tarihlerinde ve tutarlarda ödemeyi taahhüt eder."),
         [("txtMadde2", "Madde 2 – Teminat Senedi",
-          "Borçlu, borcun tamamına karşılık, son taksitin vade tarihini taşıyan ve toplam borç tutarında "
-          "tek bir emre muharrer senet (bono) düzenleyerek alacaklıya teslim etmiştir. Borcun tamamı "
-          "ödendiğinde bu senet borçluya iade edilir; kısmi ödemeler senetten mahsup edilir."),
+          f"[IIF({ONE_CURRENCY}, 'Borçlu, borcun tamamına karşılık, son taksitin vade tarihini taşıyan ve "
+          "toplam borç tutarında tek bir emre muharrer senet (bono) düzenleyerek alacaklıya teslim "
+          "etmiştir. Borcun tamamı ödendiğinde bu senet borçluya iade edilir; kısmi ödemeler senetten "
+          "mahsup edilir.', 'Borçlu, borcun tamamına karşılık, her para birimi için o para birimindeki son "
+          "taksitin vade tarihini taşıyan ve o para birimindeki toplam borç tutarında birer emre muharrer "
+          "senet (bono) düzenleyerek alacaklıya teslim etmiştir. Borcun tamamı ödendiğinde bu senetler "
+          "borçluya iade edilir; kısmi ödemeler ödendikleri para biriminin senedinden mahsup edilir.')]"),
          ("txtMadde3", "Madde 3 – Muacceliyet ve Gecikme",
           "Taksitlerden herhangi biri vadesinde ödenmezse kalan borcun tamamı muaccel hâle gelir. "
           "Geciken tutarlara, vade tarihinden ödeme tarihine kadar yürürlükteki mevzuatta öngörülen "
@@ -538,11 +553,12 @@ def contract2():
          f"Uyuşmazlıklarda [TRIM({f('IL')})] mahkemeleri ve icra daireleri yetkilidir. Beş maddeden "
          f"ibaret bu sözleşme, taraflarca okunup kabul edilerek [FORMATDATE({ISSUE_DAY})] tarihinde imza "
          "altına alınmıştır."),
-        extra_bands=[band("summary", "SummarySenet", 106, note, startNewPage=True, fixed=True)])
+        extra_bands=[band("summary", "SummarySenet", 106, note, startNewPage=True, fixed=True, splitTotals=True)])
     return report("Sözleşme ve Tekli Senet",
-                  "The debt agreement with its payment plan (the unpaid notes of the note statement) and one "
-                  "promissory note over the whole unpaid total, due with the last instalment; the total in "
-                  "words comes from TBLTUTARYAZILI.", [pg], extra_queries=[WORDS_QUERY])
+                  "The debt agreement with its payment plan (the unpaid notes of the contract statement) and, "
+                  "for each currency, one promissory note over that currency's unpaid total, due with its last "
+                  "instalment, on a page of its own; the totals in words come from TBLTUTARYAZILI through the "
+                  "statement.", [pg])
 
 
 # --- envelope, warning letter, receipt -----------------------------------------------------------
@@ -654,7 +670,9 @@ def warning_letter():
         band("groupHeader", "Paragraf3", 0, [], condition=letter),
         band("groupHeader", "Paragraf2", 0, [], condition=letter),
         band("groupHeader", "Paragraf1", 0, [], condition=letter),
-        band("masterData", "MasterData1", 0, [], dataset=Q),
+        # The statement has a row for each currency of a letter: the letter's currencies come once
+        # from the detail query.
+        band("masterData", "MasterData1", 0, [], dataset=Q, distinct=letter),
         band("detailData", "TutarSatiri", 0, [], dataset="Tutarlar"),
         band("groupFooter", "Madde1", 9, paragraph(1, body[0]), group="Paragraf1", stretch=True),
         band("groupFooter", "Madde2", 9, paragraph(2, body[1]), group="Paragraf2", stretch=True),
@@ -791,7 +809,9 @@ def balance_list():
                                                            "[FORMATDATE(Date)] tarihi itibarıyla borçluların "
                                                            "senet, tahsilat ve bakiye toplamları", W)),
         band("pageHeader", "PageHeader1", 8, table_header("hdr", cols)),
-        band("masterData", "MasterData1", 0, [], dataset=Q, sort=f"{f('B_ADI')}, {f('ID')}"),
+        # The statement has a row for each currency of a debtor: the debtor prints once, its
+        # currencies come from the detail query.
+        band("masterData", "MasterData1", 0, [], dataset=Q, sort=f"{f('B_ADI')}, {f('ID')}", distinct=f("ID")),
         band("detailData", "Bakiye", 5.5, table_row("txtSatir", cells), dataset="Bakiyeler", stretch=True,
              totalsBy=currency),
         band("summary", "SummaryCizgi", 1.5, [line("lnToplam", 0, 0.5, W, 0.5, width=0.4, color=INK)]),

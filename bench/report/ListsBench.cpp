@@ -1,0 +1,194 @@
+// The note form's two lists at growing sizes, each size against the smallest in the same run. The
+// cost of a list should grow with its rows and no faster, so each case reports its time per row of
+// output (manual time: the run's time divided by the rows) and its ratio to 10 000 notes is the
+// growth per row:
+//   BalanceStatement:  the balance statement through the data layer (one row for each debtor and
+//                      currency with notes or collections)
+//   DueStatement:      the due statement through the data layer (the unpaid notes due by a day)
+//   DueList:           the due list template prepared over the due statement: query, sort, groups,
+//                      fitting, page breaks and sums; its counters give the prepared report's heap
+//                      per data row and the process's peak memory so far
+// Each size has 100 000 debtors; ten notes to a debtor (a series), a third of all notes unpaid and
+// due by the day, one note in fifty in USD, one collection to a debtor with notes. Sizes: Baseline
+// (10 000 notes), 100k and, with TARVOLIN_BENCH_MILLION=1 in the environment, 1M. A peak to quote
+// is that of a run of one case alone (--benchmark_filter=DueList/1M).
+
+#include "notes/MdlRapor.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionText.h"
+#include "platform/report/Report.h"
+#include "setup/Schema.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <QApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int DebtorCount = 100000;
+const char* const Password = "bench";
+const QDate CutOff(2024, 12, 31);
+
+struct Database {
+    QTemporaryDir dir;
+    QString file;
+
+    explicit Database(int notes) {
+        file = dir.filePath(QStringLiteral("Tarvolin.mdb"));
+        db::Connection c = db::Connection::create(file, QString::fromLatin1(Password));
+        setup::createSchema(c);
+        db::Transaction tx(c);
+        c.execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000),"
+            " ad(k, ad) AS (VALUES (0, 'Ali'), (1, 'Ayşe'), (2, 'Mehmet'), (3, 'Şükrü'), (4, 'Çağrı'),"
+            " (5, 'Özlem'), (6, 'İbrahim'), (7, 'Gül'), (8, 'Ömer'), (9, 'Işıl')),"
+            " soyad(k, ad) AS (VALUES (0, 'Yılmaz'), (1, 'Kaya'), (2, 'Demir'), (3, 'Şahin'), (4, 'Çelik'),"
+            " (5, 'Öztürk'), (6, 'Aydın'))"
+            " INSERT INTO TBLSENETKIMLIK (ID, B_ADI, B_ADRES, B_ADRES_DEVAMI, B_TC, B_VERGI_DAIRESI, B_VERGI_NO,"
+            " B_TEL1, B_TEL2, B_EK_BILGI, B_OZEL_KOD, K_ADI, K_ADRES, K_TC, K_TEL1)"
+            " SELECT i, ad.ad || ' ' || soyad.ad || ' ' || i, 'Cumhuriyet Mah. ' || (i % 300) || '. Sokak No '"
+            " || (i % 90), 'İlkadım / SAMSUN', 10000000000 + i * 7919, 'Gaziler', 1000000 + i,"
+            " printf('0362 %07d', i), '', '', 'K' || (i % 50), 'Kefil ' || i, 'Atatürk Bulvarı ' || (i % 200),"
+            " 20000000000 + i, '0532 000 00 00'"
+            " FROM n JOIN ad ON ad.k = i % 10 JOIN soyad ON soyad.k = i / 10 % 7"));
+        // A note's debtor: ten notes in a row to one debtor, the debtors spread over the cards.
+        c.execute(QStringLiteral(
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                      " INSERT INTO TBLSENETLER (GENEL_ID, ID, TAKIP_NO, SENET_THR, VEDE_THR, PARA_BIRIMI,"
+                      " TUTAR, \"Not\", ODEME_DURUM, TUTAR_YAZILI, IL, Com1, Com2, Com3, Com4, DUZENLEME_THR,"
+                      " ALACAKLI, Senet_No)"
+                      " SELECT (i - 1) / 10 * 7919 % 100000 + 1, (i - 1) % 10 + 1, i, '2024-01-01',"
+                      " date('2024-01-01', '+' || (i * 37 % 730) || ' days'),"
+                      " CASE WHEN i % 50 = 0 THEN 'USD' ELSE 'TL' END, 100 + i % 1000 + 0.25, '',"
+                      " CASE WHEN i % 3 = 0 THEN 1 ELSE 0 END, '  İkiYüzElli.TL ', 'SAMSUN', 'in', 'm', 'm',"
+                      " 'Malen', '2024-01-01', 'Örnek Kooperatif', (i - 1) % 10 + 1 FROM n"),
+                  {notes});
+        c.execute(QStringLiteral(
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                      " INSERT INTO TBLSENET_ODENEN (GENEL_ID, ID, TASILAT_NO, ODEME_TARIH, PARA_BIRIMI, TUTAR,"
+                      " \"Not\", TUTARYAZILI)"
+                      " SELECT (i - 1) * 7919 % 100000 + 1, i, i, '2024-02-01', 'TL', 50, '', ' Elli.TL ' FROM n"),
+                  {notes / 10});
+        tx.commit();
+        c.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+
+    QString connectionText() const { return db::ConnectionText::compose(file, QString::fromLatin1(Password)); }
+};
+
+bool millionWanted() {
+    return qEnvironmentVariableIntValue("TARVOLIN_BENCH_MILLION") == 1;
+}
+
+Database& database(int notes) {
+    static std::map<int, std::unique_ptr<Database>> made;
+    auto& d = made[notes];
+    if (!d)
+        d = std::make_unique<Database>(notes);
+    return *d;
+}
+
+db::Connection& connection(int notes) {
+    static std::map<int, db::Connection> open;
+    auto it = open.find(notes);
+    if (it == open.end())
+        it = open.emplace(notes, db::Connection::open(database(notes).connectionText())).first;
+    return it->second;
+}
+
+// Runs `once` (which returns the rows it made) and reports its time per row.
+template <typename Run>
+void perRow(benchmark::State& state, Run once) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const long long rows = once();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (rows <= 0) {
+            state.SkipWithError("no rows");
+            return;
+        }
+        state.SetIterationTime(took.count() / static_cast<double>(rows));
+        state.counters["rows"] = static_cast<double>(rows);
+    }
+}
+
+void balanceStatement(benchmark::State& state, int notes) {
+    db::Connection& c = connection(notes);
+    perRow(state, [&] { return c.query(notes::BalanceStatement()).recordCount(); });
+}
+
+void dueStatement(benchmark::State& state, int notes) {
+    db::Connection& c = connection(notes);
+    perRow(state, [&] { return c.query(notes::DueStatement(CutOff, 0)).recordCount(); });
+}
+
+size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+void dueList(benchmark::State& state, int notes) {
+    connection(notes); // the database exists before anything is measured
+    const QString connectionText = database(notes).connectionText();
+    const QString sql = notes::DueStatement(CutOff, 0);
+    const long long rows = connection(notes).query(sql).recordCount();
+    perRow(state, [&] {
+        const size_t before = heapInUse();
+        report::Report r;
+        r.loadFromFile(QStringLiteral(TARVOLIN_SOURCE_DIR "/programfolder/raporlar/Senet/Vadesi_Gelenler.rapor"));
+        static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"))->setConnectionText(connectionText);
+        static_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(sql);
+        if (!r.prepare()) {
+            state.SkipWithError(r.lastError().toStdString().c_str());
+            return 0LL;
+        }
+        state.counters["pages"] = r.prepared().pageCount();
+        state.counters["preparedBytesPerRow"] =
+            static_cast<double>(heapInUse() - before) / static_cast<double>(std::max(rows, 1LL));
+        struct rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["peakMB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+        return rows;
+    });
+}
+
+void registerAll() {
+    struct Size {
+        const char* label;
+        int notes;
+    };
+    std::vector<Size> all{{"Baseline", 10000}, {"100k", 100000}};
+    if (millionWanted())
+        all.push_back({"1M", 1000000});
+    for (const Size& s : all) {
+        const std::string suffix = std::string("/") + s.label;
+        using Case = std::pair<const char*, void (*)(benchmark::State&, int)>;
+        for (auto [name, run] : {Case{"BalanceStatement", balanceStatement}, Case{"DueStatement", dueStatement},
+                                 Case{"DueList", dueList}}) {
+            auto* b = benchmark::RegisterBenchmark((std::string(name) + suffix).c_str(),
+                                                   [run, notes = s.notes](benchmark::State& state) { run(state, notes); });
+            // A fixed count of runs: the time a run reports is its time per row, which the
+            // benchmark's own minimum time would otherwise have it repeat some thousand times.
+            b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(run == dueList ? 1 : 3);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
