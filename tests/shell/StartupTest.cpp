@@ -199,7 +199,7 @@ TEST_F(StartupTest, AMissingDatabaseEndsWithOneMessageNamingIt) {
 TEST_F(StartupTest, ADatabasePathThatIsAFolderIsSaidToBeOne) {
     QFile::remove(folder.databaseFile());
     ASSERT_TRUE(QDir().mkdir(folder.databaseFile()));
-    sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
+    ProgramInstance instance;
     EXPECT_EQ(Main(instance), StartResult::Failed);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(
