@@ -152,6 +152,9 @@ void SearchDebtors(grid::Grid& debtors, const QString& name, const QString& iden
             params.emplace_back(*text + u'%');
         }
     }
+    // The rows shown until now are let go before the search fetches, so that a search over every
+    // debtor needs the memory of one list, not two.
+    debtors.setRowCount(0);
     db::Recordset rows = MainConnection().query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ") +
                                                     conditions.join(QStringLiteral(" AND ")),
                                                 params);
