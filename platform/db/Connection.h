@@ -33,9 +33,10 @@ public:
 
     // Opens the database named by the connection text and checks its password. Throws
     // db::ConnectionTextError for a malformed text and db::ConnectionError when the file is missing,
-    // is not a database of this program, or the password does not match. The file and its -wal and
-    // -shm files are made private to their owner on the way (sys::makePrivate); one of another
-    // account keeps its mode.
+    // is a folder or anything but a file, is not a database of this program (an empty file among
+    // them), or the password does not match; an open that is refused writes nothing into the file.
+    // A database file and its -wal and -shm files are made private to their owner on the way
+    // (sys::makePrivate); one of another account keeps its mode.
     static Connection open(const QString& connectionText);
 
     // Creates a new database file (which must not exist) protected by `password`, with the mode 0600

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QLockFile>
@@ -192,6 +193,19 @@ TEST_F(StartupTest, AMissingDatabaseEndsWithOneMessageNamingIt) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(folder.databaseFile())) << messages[0].text;
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Could not find file"))) << messages[0].text;
+    EXPECT_FALSE(forms::isLoaded<FrmGiris1>());
+}
+
+TEST_F(StartupTest, ADatabasePathThatIsAFolderIsSaidToBeOne) {
+    QFile::remove(folder.databaseFile());
+    ASSERT_TRUE(QDir().mkdir(folder.databaseFile()));
+    ProgramInstance instance;
+    EXPECT_EQ(Main(instance), StartResult::Failed);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(
+        QStringLiteral("'%1' is a folder, not a database.").arg(folder.databaseFile())))
+        << messages[0].text;
+    EXPECT_FALSE(messages[0].text.contains(QStringLiteral("Could not find file"))) << messages[0].text;
     EXPECT_FALSE(forms::isLoaded<FrmGiris1>());
 }
 
