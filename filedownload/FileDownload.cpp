@@ -25,30 +25,24 @@ void requireInteger(int value) {
         throw overflowError();
 }
 
-// A length header: its byte count, or no length at all. 13 for a text that is no count, 6 for a count
-// beyond a Long. A header sent more than once reads as its values joined by ", ": repeats of one value
-// are that value, differing values are no count.
-int parseLength(const QString& text, qint32& bytes, bool& known) {
+// The size a reply's length gives (read once, by the transfer that framed its body): 6 for a count
+// beyond a Long, 13 for a length that cannot be read, `known` false for a reply without one.
+int sizeFromLength(const net::ContentLength& length, qint32& bytes, bool& known) {
     known = false;
     bytes = 0;
-    QString value;
-    for (const QString& element : text.split(QLatin1Char(','))) {
-        const QString v = element.trimmed();
-        if (v.isEmpty())
-            continue;
-        if (!value.isEmpty() && v != value)
-            return TypeMismatch;
-        value = v;
-    }
-    if (value.isEmpty())
+    switch (length.kind) {
+    case net::ContentLength::Kind::Absent:
         return 0;
-    bool ok = false;
-    const qlonglong n = value.toLongLong(&ok);
-    if (!ok || n < 0)
+    case net::ContentLength::Kind::Unreadable:
         return TypeMismatch;
-    if (n > kLongMax)
+    case net::ContentLength::Kind::TooLarge:
         return Overflow;
-    bytes = static_cast<qint32>(n);
+    case net::ContentLength::Kind::Bytes:
+        break;
+    }
+    if (length.bytes > kLongMax)
+        return Overflow;
+    bytes = static_cast<qint32>(length.bytes);
     known = true;
     return 0;
 }
@@ -71,19 +65,19 @@ HostError startError(const net::TransferError& e) {
                      e.message());
 }
 
-// "bytes FIRST-LAST/TOTAL" (TOTAL may be "*", given as -1).
-bool parseContentRange(const QString& text, qint64& first, qint64& total) {
-    static const QRegularExpression form(QStringLiteral(R"(^\s*bytes\s+(\d+)-(\d+)/(\d+|\*)\s*$)"),
-                                         QRegularExpression::CaseInsensitiveOption);
+// "bytes FIRST-LAST/TOTAL" (TOTAL may be "*", given as -1): a range that LAST does not precede and
+// that lies within TOTAL.
+bool parseContentRange(const QString& text, qint64& first, qint64& last, qint64& total) {
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*bytes\s+(\d{1,18})-(\d{1,18})/(\d{1,18}|\*)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto m = form.match(text);
     if (!m.hasMatch())
         return false;
-    bool ok = false;
-    first = m.captured(1).toLongLong(&ok);
-    if (!ok)
-        return false;
-    total = m.captured(3) == QLatin1String("*") ? -1 : m.captured(3).toLongLong(&ok);
-    return ok;
+    first = m.captured(1).toLongLong();
+    last = m.captured(2).toLongLong();
+    total = m.captured(3) == QLatin1String("*") ? -1 : m.captured(3).toLongLong();
+    return first <= last && (total < 0 || last < total);
 }
 
 } // namespace
@@ -416,7 +410,7 @@ void FileDownload::ProcessResponse() {
 void FileDownload::processSizeReply() {
     qint32 bytes = 0;
     bool known = false;
-    if (const int error = parseLength(Inet1->header("Content-Length"), bytes, known)) {
+    if (const int error = sizeFromLength(Inet1->contentLength(), bytes, known)) {
         restoreCursor();
         emit DownloadBroken(error);
         return;
@@ -428,7 +422,7 @@ void FileDownload::processSizeReply() {
 }
 
 int FileDownload::readReplyHeaders() {
-    if (const int error = parseLength(Inet1->header("Content-Length"), fileSizeBytes_, sizeKnown_))
+    if (const int error = sizeFromLength(Inet1->contentLength(), fileSizeBytes_, sizeKnown_))
         return error;
     fileDate_ = fileDateFromHeader(Inet1->header("Last-Modified"));
     return 0;
@@ -446,16 +440,25 @@ bool FileDownload::beginDownloadReply() {
     }
     fileNumber_ = 1;
     downloadedBytes_ = 0;
+    rangeEnd_ = -1;
     return true;
 }
 
 bool FileDownload::beginResumedReply() {
+    rangeEnd_ = -1;
     if (Inet1->statusCode() == 206) {
         qint64 first = -1;
+        qint64 last = -1;
         qint64 total = -1;
         const qint64 length = file_.length();
-        if (!parseContentRange(Inet1->header("Content-Range"), first, total) || first != length) {
+        if (!parseContentRange(Inet1->header("Content-Range"), first, last, total) || first != length) {
             // Not the rest of this file: appending it would leave a hole or repeat bytes.
+            breakWithMismatch();
+            return false;
+        }
+        const net::ContentLength body = Inet1->contentLength();
+        if (body.kind == net::ContentLength::Kind::Bytes && body.bytes > last - first + 1) {
+            // A body longer than the range it stands for.
             breakWithMismatch();
             return false;
         }
@@ -478,6 +481,8 @@ bool FileDownload::beginResumedReply() {
             stopWithError(error);
             return false;
         }
+        rangeStart_ = first;
+        rangeEnd_ = last + 1;
         return true;
     }
     // The server sent the whole file: the part file starts again from its beginning.
@@ -534,6 +539,13 @@ void FileDownload::step(quint64 serial) {
 bool FileDownload::writePiece(const QByteArray& piece) {
     // The file must still end where the count says, or this piece would leave a hole or repeat bytes.
     if (file_.position() != downloadedBytes_ || file_.length() != downloadedBytes_) {
+        breakWithMismatch();
+        return false;
+    }
+    if (rangeEnd_ >= 0 && downloadedBytes_ + piece.size() > rangeEnd_) {
+        // The body runs past the range the server stated: none of it can be trusted. What it
+        // brought is taken back, so that the next resume asks for the same range again.
+        file_.truncate(rangeStart_);
         breakWithMismatch();
         return false;
     }

@@ -15,9 +15,11 @@
 //                   follows and the bar returns to 0. A reply without a length is written to its end.
 //   Cancel          stops the request; the part file stays open and the counts stay, no event.
 //   ResumeDownload  asks for the rest with "Range: bytes=N-", N being the bytes really in the part
-//                   file. A 206 reply whose range starts at N is appended; a 200 reply (the whole file)
-//                   starts the part file again from its beginning; a 206 reply for any other range is
-//                   refused with DownloadBroken(0). With nothing pending it raises DownloadComplete.
+//                   file. A 206 reply whose range starts at N is appended, never past the range's end;
+//                   a 200 reply (the whole file) starts the part file again from its beginning; a 206
+//                   reply for any other range, or whose body is longer than its range, is refused with
+//                   DownloadBroken(0), and what it brought is taken back. With nothing pending it
+//                   raises DownloadComplete.
 //   failures        every failed request, an error status, a reply that ends before its length, and an
 //                   error while writing raise DownloadBroken (11 for the request, otherwise the forms
 //                   runtime's error number) and restore the screen cursor; a failed size query raises
@@ -186,6 +188,10 @@ private:
 
     PartFile file_;
     bool sizeKnown_ = false; // the reply gave a length (else the body is written to its end)
+    // The byte range a 206 reply to a resume stated, [rangeStart_, rangeEnd_); rangeEnd_ -1 for a
+    // reply that is no range.
+    qint64 rangeStart_ = 0;
+    qint64 rangeEnd_ = -1;
 
     // The piece loop: one request's body, one piece per turn of the event loop.
     quint64 serial_ = 0;         // changes whenever a request starts or is cancelled

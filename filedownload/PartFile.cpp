@@ -102,10 +102,10 @@ int PartFile::seekToEnd() {
     return ::lseek(fd_, 0, SEEK_END) < 0 ? fileErrorNumber(errno) : 0;
 }
 
-int PartFile::restart() {
+int PartFile::truncate(qint64 length) {
     if (fd_ < 0)
         return BadFileName;
-    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0)
+    if (::ftruncate(fd_, length) != 0 || ::lseek(fd_, length, SEEK_SET) < 0)
         return fileErrorNumber(errno);
     return 0;
 }

@@ -30,8 +30,10 @@ public:
     qint64 position() const;
     // Moves the write position to the end of the file (where a resumed download continues).
     int seekToEnd();
+    // Cuts the file back to its first `length` bytes and writes on from there.
+    int truncate(qint64 length);
     // Empties the file and writes from its start again.
-    int restart();
+    int restart() { return truncate(0); }
     // Flushes the file to disk, closes it and renames it over the target.
     int commit();
     // Closes the file and leaves it as it is.

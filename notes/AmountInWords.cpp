@@ -5,16 +5,20 @@
 
 namespace {
 
-constexpr std::array<const char*, 10> Units = {"", "Bir", "İki", "Üç", "Dört", "Beş", "Altı", "Yedi", "Sekiz", "Dokuz"};
-constexpr std::array<const char*, 10> Tens = {"", "On", "Yirmi", "Otuz", "Kırk", "Elli", "Altmış", "Yetmiş", "Seksen", "Doksan"};
+constexpr std::array<const char*, 10> Units = {"",    "Bir",  "İki",  "Üç",    "Dört",
+                                               "Beş", "Altı", "Yedi", "Sekiz", "Dokuz"};
+constexpr std::array<const char*, 10> Tens = {"",     "On",     "Yirmi",  "Otuz",   "Kırk",
+                                              "Elli", "Altmış", "Yetmiş", "Seksen", "Doksan"};
 constexpr std::array<const char*, 6> Groups = {"", "Bin", "Milyon", "Milyar", "Trilyon", "Katrilyon"};
 
-double sign(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
-
 // Rounds to the nearest whole number, an exact half to the even neighbour.
-double roundHalfEven(double x) { return std::nearbyint(x); }
+double roundHalfEven(double x) {
+    return std::nearbyint(x);
+}
 
-QString utf8(const char* s) { return QString::fromUtf8(s); }
+QString utf8(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 } // namespace
 
@@ -50,43 +54,43 @@ QString NumberInWords(double value) {
     return result;
 }
 
-QString AmountInWords(double amount) {
+namespace {
+
+// The amount in words, the whole part followed by `wholeUnit` and the hundredths by `hundredthsUnit`.
+QString amountWords(double amount, const QString& wholeUnit, const QString& hundredthsUnit) {
     if (!std::isfinite(amount))
         return QString();
     if (amount < 0) {
-        const QString magnitude = AmountInWords(-amount);
+        const QString magnitude = amountWords(-amount, wholeUnit, hundredthsUnit);
         return magnitude.isEmpty() ? QString() : QStringLiteral("Eksi") + magnitude.trimmed();
     }
     const double r = DecimalRound(amount, 2, true);
     if (r >= 1e18)
         return QString();
-    const double lira = std::floor(r);
-    const double kurus = (r - lira) * 100;
+    const double whole = std::floor(r);
+    const double hundredths = (r - whole) * 100;
     QString text;
-    if (lira > 0)
-        text = NumberInWords(lira) + QStringLiteral(".TL");
-    if (kurus > 0)
-        text += QLatin1Char(' ') + NumberInWords(kurus) + QStringLiteral(".Kr");
+    if (whole > 0)
+        text = NumberInWords(whole) + wholeUnit;
+    if (hundredths > 0)
+        text += QLatin1Char(' ') + NumberInWords(hundredths) + hundredthsUnit;
     return text;
 }
 
-double DecimalRoundStep(double value, std::int32_t digits, bool bankers) {
-    const double scale = std::pow(10.0, digits);
-    if (bankers)
-        return roundHalfEven(value * scale) / scale;
-    const double product = value * scale;
-    return std::trunc(product + sign(value) * 0.5) / scale;
+} // namespace
+
+QString AmountInWords(double amount) {
+    return amountWords(amount, QStringLiteral(".TL"), QStringLiteral(".Kr"));
 }
 
-double DecimalRound(double value, std::int32_t digits, bool bankers) {
-    const double p = DecimalRoundStep(value, 7, false);
-    const double scale = std::pow(10.0, digits);
-    if (bankers)
-        return roundHalfEven(p * scale) / scale;
-    double x = p * scale + sign(p) * 0.5;
-    // Rounded to 12 decimals, halves to even; beyond 2^52 a double has no such decimals to round.
-    const double scaled12 = x * 1e12;
-    if (std::fabs(scaled12) < 4503599627370496.0)
-        x = roundHalfEven(scaled12) / 1e12;
-    return std::trunc(x) / scale;
+bool IsTurkishLira(const QString& currency) {
+    const QString code = currency.trimmed();
+    return code.isEmpty() || code.compare(QLatin1String("TL"), Qt::CaseInsensitive) == 0;
+}
+
+QString AmountInWords(double amount, const QString& currency) {
+    if (IsTurkishLira(currency))
+        return AmountInWords(amount);
+    const QString code = currency.trimmed();
+    return amountWords(amount, QLatin1Char('.') + code, QStringLiteral("/100.") + code);
 }

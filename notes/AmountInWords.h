@@ -1,9 +1,11 @@
 #pragma once
-// Money amounts in Turkish words as notes, receipts and contracts print them, and decimal rounding.
+// Money amounts in Turkish words as notes, receipts and contracts print them. The decimal rounding
+// they start with (DecimalRound, DecimalRoundStep) lies beneath the note windows and the date picker,
+// in app/Rounding.h.
+
+#include "app/Rounding.h"
 
 #include <QString>
-
-#include <cstdint>
 
 // The amount in words: the lira part run together followed by ".TL", then, when there are kuruş,
 // one blank, the kuruş in words and ".Kr" ("BinİkiYüzElli.TL Elli.Kr", " Elli.Kr", "" for 0). The
@@ -12,13 +14,18 @@
 // finite, give the empty text.
 QString AmountInWords(double amount);
 
+// Whether a currency code names the Turkish lira: "TL" in any case, blanks around it ignored, or no
+// code at all.
+bool IsTurkishLira(const QString& currency);
+
+// The amount in words naming its currency `currency`, a code as stored ("TL", "USD", "EUR"). The
+// Turkish lira (IsTurkishLira) is written as AmountInWords(amount) writes it. Any other currency:
+// the whole part in words followed by "." and the trimmed code, then, when there are hundredths, one
+// blank, the hundredths in words followed by "/100." and the code: 500 USD "BeşYüz.USD", 1.250,50 EUR
+// "BinİkiYüzElli.EUR Elli/100.EUR", 0,29 USD " YirmiDokuz/100.USD". Rounding, negative amounts and
+// limits as for AmountInWords(amount).
+QString AmountInWords(double amount, const QString& currency);
+
 // A whole number from 0 to below 10^18 in Turkish words ("Bin", "BirMilyon", "" for 0). The value
 // may carry rounding noise; each group of three digits is rounded to the nearest whole number.
 QString NumberInWords(double value);
-
-// Rounds to `digits` decimals after pre-rounding to 7 decimals (halves away from zero); then halves
-// go to the even neighbour when `bankers` is true, away from zero otherwise.
-double DecimalRound(double value, std::int32_t digits, bool bankers);
-
-// One rounding step without the pre-rounding.
-double DecimalRoundStep(double value, std::int32_t digits, bool bankers);

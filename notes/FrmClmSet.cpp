@@ -1,11 +1,10 @@
 #include "notes/FrmClmSet.h"
 
+#include "app/Module1.h"
 #include "notes/FormActivation.h"
 #include "platform/forms/Placement.h"
 #include "platform/forms/SharedWindow.h"
 #include "platform/grid/Grid.h"
-#include "shell/FrmMenu1.h"
-#include "shell/Module1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -66,8 +65,7 @@ FrmClmSet::FrmClmSet() : QDialog(nullptr) {
 
 void FrmClmSet::formLoad() {
     forms::placeOnScreen(*this, 0.5, 0.5, 1.22 / 2, 0.5);
-    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon()
-                                              : QApplication::windowIcon());
+    setWindowIcon(QApplication::windowIcon());
 }
 
 void FrmClmSet::DtSet(const QString& formName, grid::Grid* target) {

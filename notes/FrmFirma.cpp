@@ -1,5 +1,6 @@
 #include "notes/FrmFirma.h"
 
+#include "app/Module1.h"
 #include "notes/BindDataSource.h"
 #include "notes/DataCombo.h"
 #include "notes/FormActivation.h"
@@ -13,8 +14,6 @@
 #include "platform/forms/SharedWindow.h"
 #include "platform/forms/TextProperty.h"
 #include "platform/sys/ProgramFolder.h"
-#include "shell/FrmMenu1.h"
-#include "shell/Module1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -311,8 +310,7 @@ QString FrmFirma::picturesFolder() {
 
 void FrmFirma::formLoad() {
     forms::placeOnScreen(*this, 1 / 1.74, 1 / 1.5, 1.2 / 3, 1.0 / 3);
-    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon()
-                                              : QApplication::windowIcon());
+    setWindowIcon(QApplication::windowIcon());
     TabControl3->setCurrentIndex(0);
     BindDataSource(*IL, MainConnection().query(QStringLiteral("select Kod,Ad from TblIl")));
     BosResimGetir();

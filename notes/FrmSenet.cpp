@@ -4,11 +4,14 @@
 
 #include "notes/FrmSenet.h"
 
+#include "app/Mdlgnl.h"
+#include "app/Module1.h"
 #include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/FormActivation.h"
 #include "notes/FrmSenetEkle.h"
 #include "notes/MdlSenet.h"
+#include "notes/store/StoreErrors.h"
 #include "platform/db/Errors.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
@@ -16,10 +19,6 @@
 #include "platform/forms/SharedWindow.h"
 #include "platform/grid/Grid.h"
 #include "platform/sys/ProgramFolder.h"
-#include "shell/FrmKoopTanitim.h"
-#include "shell/FrmMenu1.h"
-#include "shell/Mdlgnl.h"
-#include "shell/Module1.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -230,6 +229,14 @@ db::Value keyParameter(const QString& text) {
 }
 
 const QString GroupingPrompt = QStringLiteral("Sütunu Buraya Taşıyarak Gruplandırma Yapabilrsiniz...");
+
+// Whether two stored currency codes name one currency: both the Turkish lira, or the same code
+// without regard to blanks around it and to case.
+bool sameCurrency(const QString& a, const QString& b) {
+    if (IsTurkishLira(a) || IsTurkishLira(b))
+        return IsTurkishLira(a) && IsTurkishLira(b);
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -833,22 +840,45 @@ void FrmSenet::connectHandlers() {
     connect(TxtTahsilat_No, &QLineEdit::textChanged, TxtTahsilat_Numarasi, &QLineEdit::setText);
     // The series window's count is set through its shared instance, which the write loads.
     connect(TxtTakip_Numarasi, &QLineEdit::textChanged, this,
-            [this] { guarded([] { forms::shared<FrmSenetEkle>().TxtTaksitSayi->setValue(1); }); });
+            [this] { guarded([] { forms::shared<FrmSenetEkle>().setCount(1); }); });
 
-    // Amounts in words.
-    connect(Senetler_Tutar, &notes::CurrencyEdit::valueChanged, this,
-            [this] { writeWords(Senetler_Tutar, TxtYaz1, QStringLiteral("  "), QStringLiteral(" ")); });
-    connect(TxtTutar, &notes::CurrencyEdit::valueChanged, this,
-            [this] { writeWords(TxtTutar, TxtYaz3, QStringLiteral("  "), QStringLiteral(" ")); });
-    connect(TxtOdenGerek, &notes::CurrencyEdit::valueChanged, this,
-            [this] { writeWords(TxtOdenGerek, TxtYaz, QStringLiteral("# "), QStringLiteral(" #")); });
-    connect(TxtOdenGerek2, &notes::CurrencyEdit::valueChanged, this,
-            [this] { writeWords(TxtOdenGerek2, TxtYaz2, QStringLiteral(" "), QStringLiteral(" ")); });
+    // Amounts in words, each naming its currency: the panels' currency boxes, the currency of the
+    // note in the preview, the one currency of the unpaid notes.
+    const auto notePanelWords = [this] {
+        writeWords(Senetler_Tutar, TxtYaz1, QStringLiteral("  "), QStringLiteral(" "),
+                   TxtSenetler_para_birim->text());
+    };
+    connect(Senetler_Tutar, &notes::CurrencyEdit::valueChanged, this, notePanelWords);
+    connect(TxtSenetler_para_birim, &QLineEdit::textChanged, this, notePanelWords);
+    const auto collectionPanelWords = [this] {
+        writeWords(TxtTutar, TxtYaz3, QStringLiteral("  "), QStringLiteral(" "), Txt7->text());
+    };
+    connect(TxtTutar, &notes::CurrencyEdit::valueChanged, this, collectionPanelWords);
+    connect(Txt7, &QLineEdit::textChanged, this, collectionPanelWords);
+    connect(TxtOdenGerek, &notes::CurrencyEdit::valueChanged, this, [this] {
+        writeWords(TxtOdenGerek, TxtYaz, QStringLiteral("# "), QStringLiteral(" #"), previewCurrency_);
+    });
+    connect(TxtOdenGerek2, &notes::CurrencyEdit::valueChanged, this, [this] {
+        writeWords(TxtOdenGerek2, TxtYaz2, QStringLiteral(" "), QStringLiteral(" "), unpaidCurrency());
+    });
 }
 
 void FrmSenet::writeWords(notes::CurrencyEdit* box, QLineEdit* target, const QString& prefix,
-                          const QString& suffix) {
-    target->setText(prefix + AmountInWords(box->value().toDouble()) + suffix);
+                          const QString& suffix, const std::optional<QString>& currency) {
+    target->setText(prefix + (currency ? AmountInWords(box->value().toDouble(), *currency) : QString()) +
+                    suffix);
+}
+
+std::optional<QString> FrmSenet::unpaidCurrency() const {
+    std::optional<QString> common;
+    for (int r = 1; r <= sg4->rowCount(); ++r) {
+        const QString currency = sg4->cellText(r, 6);
+        if (!common)
+            common = currency;
+        else if (!sameCurrency(*common, currency))
+            return std::nullopt;
+    }
+    return common.value_or(QString());
 }
 
 bool FrmSenet::eventFilter(QObject* watched, QEvent* event) {
@@ -871,10 +901,7 @@ bool FrmSenet::eventFilter(QObject* watched, QEvent* event) {
 
 void FrmSenet::formLoad() {
     forms::placeOnScreen(*this, 1 / 1.74, 1 / 1.5, 1.0 / 3, 1.0 / 3);
-    if (forms::isLoaded<FrmMenu1>())
-        setWindowIcon(forms::shared<FrmMenu1>().windowIcon());
-    else
-        setWindowIcon(QApplication::windowIcon());
+    setWindowIcon(QApplication::windowIcon());
 
     // The picture beside the preview; a missing or unreadable file leaves the image empty.
     {
@@ -1084,7 +1111,7 @@ void FrmSenet::afterCardFilled() {
     TabControl->setCurrentIndex(0);
     refillNoteGrids();
     refillCollectionGrid();
-    TXTALACAKLI->setText(forms::shared<FrmKoopTanıtım>().TxtKOOP_AD->text());
+    TXTALACAKLI->setText(notes::InstitutionName());
     fillPreviewFromFirstUnpaid();
 }
 
@@ -1107,11 +1134,8 @@ void FrmSenet::fillPreviewFromFirstUnpaid() {
         Txt6->setText(sg4->cellText(s, 5));
     if (differs(4, "Tarihi"))
         Txt5->setText(sg4->cellText(s, 4));
-    if (differs(7, "Tutar")) {
-        const db::Money amount = s > 0 ? sg4->cell(s, 7).toMoney() : db::Money();
-        Text8->setValue(amount);
-        TxtOdenGerek->setValue(amount);
-    }
+    if (differs(7, "Tutar"))
+        showPreviewAmount(s);
     Text9->setText(QStringLiteral("#"));
     if (differs(6, "Para Birimi"))
         Label28->setText(QStringLiteral("Tutar (") + sg4->cellText(s, 6) + u')');
@@ -1125,9 +1149,17 @@ void FrmSenet::FillPreviewFromUnpaid() {
     Text11->setText(sg4->cellText(s, 3));
     Txt6->setText(sg4->cellText(s, 5));
     Txt5->setText(sg4->cellText(s, 4));
-    Text8->setValue(sg4->cell(s, 7).toMoney());
-    TxtOdenGerek->setValue(sg4->cell(s, 7).toMoney());
+    showPreviewAmount(s);
     Text9->setText(QStringLiteral("#"));
+}
+
+void FrmSenet::showPreviewAmount(int row) {
+    const db::Money amount = sg4->cell(row, 7).toMoney();
+    previewCurrency_ = sg4->cellText(row, 6);
+    Text8->setValue(amount);
+    TxtOdenGerek->setValue(amount);
+    // The words name the note's currency, also when another note of the same amount was shown.
+    writeWords(TxtOdenGerek, TxtYaz, QStringLiteral("# "), QStringLiteral(" #"), previewCurrency_);
 }
 
 // ----------------------------------------------------------------------------------------------------
@@ -1189,13 +1221,12 @@ void FrmSenet::writeCaptions(const notes::TotalErrorHandler& onError) {
 // ----------------------------------------------------------------------------------------------------
 // Messages and failures
 
-void FrmSenet::warn(const QString& text) {
-    forms::msgBox(text, forms::Buttons::Ok, forms::Icon::Information, QStringLiteral("Uyarı"));
-}
-
 void FrmSenet::guarded(const std::function<void()>& handler) {
     try {
         handler();
+    } catch (const notes::StoreError& e) {
+        // What the note store refuses is said in its own words.
+        notes::Warn(e.message());
     } catch (const std::exception& e) {
         notes::ShowFailure(QStringLiteral("İşlem tamamlanamadı."), e);
     }

@@ -228,17 +228,34 @@ private:
     void refillCollectionGrid();
     void resetPreviewLists();
     void readSettings();
-    void writeWords(notes::CurrencyEdit* box, QLineEdit* target, const QString& prefix,
-                    const QString& suffix);
+    // Writes the amount of `box` in words naming `currency` into `target` between `prefix` and
+    // `suffix`; without a currency (amounts of several currencies) no words.
+    void writeWords(notes::CurrencyEdit* box, QLineEdit* target, const QString& prefix, const QString& suffix,
+                    const std::optional<QString>& currency);
+    // The currency of the debtor's unpaid notes (sg4) when they share one; none when they differ.
+    std::optional<QString> unpaidCurrency() const;
+    // Shows the amount of the unpaid note in row `row` of sg4 in the preview, in words naming its
+    // currency.
+    void showPreviewAmount(int row);
     void exportGrid(grid::Grid* grid, const QString& tool);
     void printCollectionReceipt(std::int64_t collection);
+    // The note-series dialog for the selected debtor; the notes grids follow a series it stores.
+    void openSeriesDialog();
+    // The collection dialog for the selected debtor, paying `note` (with its amount) when given; the
+    // lists follow a collection it stores. Returns the number of the collection stored, if one was.
+    std::optional<std::int64_t>
+    enterCollection(const std::optional<std::pair<notes::NoteKey, db::Money>>& note);
+    // Refreshes the lists after a dialog stored something (`stored` says what): the notes grids, the
+    // collections grid or both. A failure says that what was stored stands.
+    void refreshAfterStore(const QString& stored, bool noteGrids, bool collectionGrid);
     void runReport(const QString& name, const QString& sql);
-    QString contractWords();
+    // Stores the amounts in words of a contract of the debtor's notes in the paid state `paid` for its
+    // template, one for each currency, and shows the total in TxtOdenGerek2 and, when the notes have
+    // one currency, its words in TxtYaz2.
+    void contractWords(std::int64_t debtor, int paid);
 
-    // A warning titled "Uyarı".
-    static void warn(const QString& text);
-    // Runs a handler; a failure it does not catch itself is shown in one message and the window
-    // stays usable.
+    // Runs a handler; a failure it does not catch itself is shown in one message (what the note
+    // store refuses as a warning in the store's words) and the window stays usable.
     void guarded(const std::function<void()>& handler);
 
     bool ticking_ = false;
@@ -248,4 +265,6 @@ private:
     bool expanded2_ = true;
     // The save dialog's file name stays from one export to the next.
     QString dlgFileName_;
+    // The currency of the note the preview shows.
+    QString previewCurrency_ = QStringLiteral("TL");
 };

@@ -2,7 +2,6 @@
 // selected debtor, the two tool bars with their exports, the numbering settings and the print and
 // report buttons. Every change of notes or collections ends by refilling the grids it touched.
 
-#include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/FormActivation.h"
 #include "notes/FrmClmSet.h"
@@ -11,13 +10,13 @@
 #include "notes/FrmTahsilat.h"
 #include "notes/MdlRapor.h"
 #include "notes/MdlSenet.h"
-#include "platform/db/Connection.h"
+#include "notes/store/NoteStore.h"
+#include "notes/store/StoreErrors.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
 #include "platform/forms/SharedWindow.h"
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridExport.h"
-#include "shell/Module1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,27 +28,15 @@
 
 namespace {
 
-const QString NoDebtor = QStringLiteral(" Öncelikle Kişi Kartı Seçiniz");
+// What the note store says about a card that is not stored, also when no card is selected at all.
+const QString NoDebtor = notes::DebtorNotStored().message();
 const QString NoNote = QStringLiteral("Listede seçili bir senet bulunmuyor.");
 const QString NoCollection = QStringLiteral("Listede seçili bir tahsilat bulunmuyor.");
-const QString NoteNotPaid = QStringLiteral("Seçili senetin tahsilatı bulunmuyor.");
 
 // The deletion question: OK and Cancel, no icon; true only for OK.
 bool confirmDeletion(const QString& question) {
     return forms::msgBox(question, forms::Buttons::OkCancel, forms::Icon::None,
                          QStringLiteral("Silme İşlemi Yapılacak...")) == forms::Answer::Ok;
-}
-
-db::Value number(std::int64_t n) {
-    return db::Value(static_cast<long long>(n));
-}
-
-// A box's text as the value of a whole-number column: the number, or the text itself, which the
-// column then refuses with a clear error.
-db::Value wholeNumberOf(const QString& text) {
-    if (const auto n = notes::WholeNumber(text))
-        return number(*n);
-    return text;
 }
 
 // The note in the current row of the notes grid, as the commands name it.
@@ -80,7 +67,7 @@ std::optional<NoteRow> currentNote(const grid::Grid& notesGrid) {
 
 // The stored note of a grid row.
 notes::NoteKey keyOf(const NoteRow& note) {
-    return {note.rowKey, note.debtor};
+    return {note.rowKey.toInt(), note.debtor.toInt()};
 }
 
 } // namespace
@@ -99,48 +86,15 @@ void FrmSenet::Command2_Click() {
 
 void FrmSenet::Command3_Click() {
     const auto key = selectedDebtor();
-    if (!key || B_ADI->text().isEmpty())
+    if (!key)
         return;
-    {
-        db::Recordset card = MainConnection().openForUpdate(QStringLiteral("TBLSENETKIMLIK"),
-                                                            QStringLiteral("ID = ?"), {number(*key)});
-        if (card.isEmpty()) {
-            card.addNew();
-            card.setValue(u"ID", number(*key));
-        }
-        card.setValue(u"ID", number(*key));
-        const std::pair<const char16_t*, QLineEdit*> fields[] = {
-            {u"B_ADI", B_ADI},
-            {u"B_ADRES", B_ADRES},
-            {u"B_ADRES_DEVAMI", B_ADRES_DEVAMI},
-            {u"B_EK_BILGI", B_EK_BILGI},
-            {u"B_OZEL_KOD", B_OZEL_KOD},
-            {u"B_TC", B_TC},
-            {u"B_TEL1", B_TEL1},
-            {u"B_TEL2", B_TEL2},
-            {u"B_VERGI_DAIRESI", B_VERGI_DAIRESI},
-            {u"B_VERGI_NO", B_VERGI_NO},
-            {u"K_ADI", K_ADI},
-            {u"K_ADRES", K_ADRES},
-            {u"K_ADRES_DEVAMI", K_ADRES_DEVAMI},
-            {u"K_TC", K_TC},
-            {u"K_TEL1", K_TEL1},
-            {u"K_TEL2", K_TEL2},
-            {u"K_VERGI_DAIRESI", K_VERGI_DAIRESI},
-            {u"K_VERGI_NO", K_VERGI_NO},
-            {u"K1_ADI", K1_ADI},
-            {u"K1_ADRES", K1_ADRES},
-            {u"K1_ADRES_DEVAMI", K1_ADRES_DEVAMI},
-            {u"K1_TC", K1_TC},
-            {u"K1_TEL1", K1_TEL1},
-            {u"K1_TEL2", K1_TEL2},
-            {u"K1_VERGI_DAIRESI", K1_VERGI_DAIRESI},
-            {u"K1_VERGI_NO", K1_VERGI_NO},
-        };
-        for (const auto& [column, b] : fields)
-            card.setValue(QStringView(column), b->text());
-        card.update();
-    }
+    notes::DebtorCard card;
+    card.id = *key;
+    const std::array<QLineEdit*, 27> boxes = cardBoxes();
+    for (size_t i = 0; i < card.texts.size(); ++i)
+        card.texts[i] = boxes[i + 1]->text();
+    if (!notes::MainNoteStore().saveDebtorCard(card))
+        return; // no borrower's name: nothing to store
     // The first debtors again; the saved debtor's row is the current one when it is listed.
     notes::FillFirstDebtors(*sg3);
     if (const int row = debtorRow(*key); row > 0)
@@ -186,72 +140,69 @@ void FrmSenet::Command9_Click() {
 void FrmSenet::Command8_Click() {
     const auto debtor = selectedDebtor();
     if (!debtor) {
-        warn(NoDebtor);
+        notes::Warn(NoDebtor);
         return;
     }
     if (!Senetler_Tutar->confirmAmount())
         return;
-    {
-        db::Recordset note = MainConnection().openForUpdate(
-            QStringLiteral("TBLSENETLER"), QStringLiteral("GENEL_ID = ? AND ID = ?"),
-            {number(*debtor), wholeNumberOf(Senetler_TxtBil_Kod->text())});
-        if (note.isEmpty()) {
-            note.addNew();
-            note.setValue(u"ID", wholeNumberOf(Senetler_TxtBil_Kod->text()));
-        }
-        note.setValue(u"GENEL_ID", number(*debtor));
-        note.setValue(u"ID", wholeNumberOf(Senetler_TxtBil_Kod->text()));
-        note.setValue(u"DUZENLEME_THR", DUZENLEME_THR->date());
-        note.setValue(u"SENET_THR", Seneler_Thr->date());
-        note.setValue(u"VEDE_THR", Senetler_Vade_Thr->date());
-        note.setValue(u"TUTAR", Senetler_Tutar->value());
-        note.setValue(u"Senet_No", wholeNumberOf(TxtSENET_SIRA->text()));
-        note.setValue(u"Com1", Com1->currentText());
-        note.setValue(u"ALACAKLI", TXTALACAKLI->text());
-        note.setValue(u"Com2", Com2->currentText());
-        note.setValue(u"TUTAR_YAZILI", TxtYaz1->text());
-        note.setValue(u"Com3", Com3->currentText());
-        note.setValue(u"Com4", Com4->currentText());
-        note.setValue(u"IL", TXTIL->text());
-        note.setValue(u"TAKIP_NO", wholeNumberOf(TxtTakip_Numarasi->text()));
-        note.setValue(u"PARA_BIRIMI", TxtSenetler_para_birim->text());
-        note.setValue(u"Not", TxtSenetler_Not->text());
-        note.setValue(u"ODEME_DURUM", QStringLiteral("0"));
-        note.update();
-    }
+    const auto id = notes::RequireWholeNumber(Senetler_TxtBil_Kod, QStringLiteral("Senet numarası"));
+    const auto tracking =
+        id ? notes::RequireWholeNumber(TxtTakip_Numarasi, QStringLiteral("Takip numarası")) : std::nullopt;
+    const auto place =
+        tracking ? notes::RequireWholeNumber(TxtSENET_SIRA, QStringLiteral("Senet sırası")) : std::nullopt;
+    if (!place)
+        return;
+    notes::Note note;
+    note.debtor = *debtor;
+    note.id = *id;
+    note.tracking = *tracking;
+    note.seriesNumber = *place;
+    note.issueDate = DUZENLEME_THR->date();
+    note.noteDate = Seneler_Thr->date();
+    note.dueDate = Senetler_Vade_Thr->date();
+    note.amount = Senetler_Tutar->value();
+    note.suffixes = {Com1->currentText(), Com2->currentText(), Com3->currentText(), Com4->currentText()};
+    note.creditor = TXTALACAKLI->text();
+    note.place = TXTIL->text();
+    note.currency = TxtSenetler_para_birim->text();
+    note.remark = TxtSenetler_Not->text();
+    notes::MainNoteStore().saveNote(note);
     refillNoteGrids();
 }
 
 void FrmSenet::Command10_Click() {
     const auto debtor = selectedDebtor();
     if (!debtor) {
-        warn(NoDebtor);
+        notes::Warn(NoDebtor);
         return;
     }
     if (!TxtTutar->confirmAmount())
         return;
-    const db::Value key = wholeNumberOf(Odenen_TxtBil_Kod->text());
-    {
-        db::Recordset row = MainConnection().openForUpdate(QStringLiteral("TBLSENET_ODENEN"),
-                                                           QStringLiteral("ID = ?"), {key});
-        if (row.isEmpty())
-            row.addNew();
-        row.setValue(u"ID", key);
-        row.setValue(u"TASILAT_NO", wholeNumberOf(TxtTahsilat_Numarasi->text()));
-        row.setValue(u"PARA_BIRIMI", Txt7->text());
-        row.setValue(u"ODEME_TARIH", DateTimePicker1->date());
-        row.setValue(u"Not", TxtTahsil_Not->text());
-        row.setValue(u"TUTAR", TxtTutar->value());
-        row.setValue(u"GENEL_ID", number(*debtor));
-        row.setValue(u"TUTARYAZILI", TxtYaz3->text());
-        row.update();
+    const auto number = notes::RequireWholeNumber(TxtTahsilat_Numarasi, QStringLiteral("Tahsilat numarası"));
+    const auto key = number
+                         ? notes::RequireWholeNumber(Odenen_TxtBil_Kod, QStringLiteral("Tahsilat numarası"))
+                         : std::nullopt;
+    if (!key)
+        return;
+    notes::Collection collection;
+    collection.id = *key;
+    collection.number = *number;
+    collection.debtor = *debtor;
+    collection.date = DateTimePicker1->date();
+    collection.currency = Txt7->text();
+    collection.amount = TxtTutar->value();
+    collection.remark = TxtTahsil_Not->text();
+    try {
+        notes::MainNoteStore().storeCollection(collection);
+    } catch (const notes::CollectionNumberInUse& e) {
+        notes::Warn(e.message());
+        TxtTahsilat_Numarasi->setFocus();
+        return;
     }
     refillCollectionGrid();
     SSPanel3->hide();
-    if (ChcYazdir->isChecked()) {
-        if (const auto collection = notes::WholeNumber(Odenen_TxtBil_Kod->text()))
-            printCollectionReceipt(*collection);
-    }
+    if (ChcYazdir->isChecked())
+        printCollectionReceipt(*key);
 }
 
 // ----------------------------------------------------------------------------------------------------
@@ -260,91 +211,121 @@ void FrmSenet::Command10_Click() {
 void FrmSenet::Command14_Click() {
     const auto note = currentNote(*Sg1);
     if (!note) {
-        warn(NoNote);
+        notes::Warn(NoNote);
         return;
     }
     if (!selectedDebtor() || B_ADI->text().isEmpty()) {
-        warn(NoDebtor);
+        notes::Warn(NoDebtor);
         return;
     }
     if (note->paid)
         return; // paid already
 
-    // The note's amount is written into the collection window, which the write loads; the window
-    // stores the collection and the note's paid mark together and tells which collection it saved.
-    FrmTahsilat& dialog = forms::shared<FrmTahsilat>();
-    dialog.TxtTutar->setValue(note->amount);
-    dialog.payNote(keyOf(*note));
-    std::optional<std::int64_t> savedNumber;
-    const QMetaObject::Connection saved = connect(
-        &dialog, &FrmTahsilat::collectionSaved, this,
-        [&savedNumber](std::int64_t, std::int64_t collectionNumber) { savedNumber = collectionNumber; });
-    notes::showModal(&dialog);
-    disconnect(saved);
-    // Closed without saving, the note stays unpaid; saved, the window has refilled the grids.
-    if (savedNumber)
+    // The collection window stores the collection and the note's paid mark together; closed without
+    // saving, the note stays unpaid.
+    if (const auto savedNumber = enterCollection(std::pair(keyOf(*note), note->amount)))
         TxtTahsilat_Numarasi->setText(QString::number(*savedNumber));
 }
 
 void FrmSenet::Command15_Click() {
-    notes::showModal(&forms::shared<FrmSenetEkle>());
+    openSeriesDialog();
+}
+
+void FrmSenet::openSeriesDialog() {
+    FrmSenetEkle& dialog = forms::shared<FrmSenetEkle>();
+    dialog.setSource({selectedDebtor(),
+                      TXTIL->text(),
+                      TXTALACAKLI->text(),
+                      {Com1->currentText(), Com2->currentText(), Com3->currentText(), Com4->currentText()}});
+    const QMetaObject::Connection stored = connect(&dialog, &FrmSenetEkle::seriesStored, this, [this] {
+        refreshAfterStore(QStringLiteral("Senetler kaydedildi, ancak senet listesi yenilenemedi."), true,
+                          false);
+    });
+    notes::showModal(&dialog);
+    disconnect(stored);
+}
+
+std::optional<std::int64_t>
+FrmSenet::enterCollection(const std::optional<std::pair<notes::NoteKey, db::Money>>& note) {
+    FrmTahsilat& dialog = forms::shared<FrmTahsilat>();
+    dialog.setDebtor(selectedDebtor());
+    if (note)
+        dialog.payNote(note->first, note->second);
+    std::optional<std::int64_t> savedNumber;
+    const QMetaObject::Connection saved = connect(
+        &dialog, &FrmTahsilat::collectionSaved, this,
+        [this, &savedNumber, paysNote = note.has_value()](std::int64_t, std::int64_t collectionNumber) {
+            savedNumber = collectionNumber;
+            refreshAfterStore(QStringLiteral("Tahsilat kaydedildi, ancak liste yenilenemedi."), paysNote,
+                              true);
+        });
+    notes::showModal(&dialog);
+    disconnect(saved);
+    return savedNumber;
+}
+
+void FrmSenet::refreshAfterStore(const QString& stored, bool noteGrids, bool collectionGrid) {
+    try {
+        if (collectionGrid)
+            refillCollectionGrid();
+        if (noteGrids)
+            refillNoteGrids();
+    } catch (const std::exception& e) {
+        notes::ShowFailure(stored, e);
+    }
 }
 
 void FrmSenet::Command16_Click() {
     const auto note = currentNote(*Sg1);
     if (!note) {
-        warn(NoNote);
+        notes::Warn(NoNote);
         return;
     }
     // An unpaid note has no collection to cancel; its old collection number may belong to a newer
     // collection by now.
     if (!note->paid) {
-        warn(NoteNotPaid);
+        notes::Warn(notes::NoteNotPaid().message());
         return;
     }
     if (!confirmDeletion(QStringLiteral("Seçili Tahsilat Kayıdını Silmek İstiyormusunuz ? ")))
         return;
-    {
-        db::Connection& c = MainConnection();
-        db::Transaction tx(c);
-        c.execute(QStringLiteral("DELETE FROM TBLSENET_ODENEN WHERE GENEL_ID = ? AND TASILAT_NO = ?"),
-                  {note->debtor, note->collectionNumber});
-        if (selectedDebtor() && !B_ADI->text().isEmpty()) {
-            db::Recordset row = notes::OpenNote(keyOf(*note));
-            if (!row.isEmpty()) {
-                row.setValue(u"ODEME_DURUM", QStringLiteral("0"));
-                row.setValue(u"Not", QStringLiteral("Tahsilat Silindi"));
-                row.update();
-            }
-        }
-        tx.commit();
-    }
+    const notes::CancelOutcome outcome = notes::MainNoteStore().cancelCollection(keyOf(*note));
     refillNoteGrids();
     refillCollectionGrid();
+    // A collection that is not the note's alone stays for the notes that name it.
+    const QString number = note->collectionNumber.toString();
+    if (outcome == notes::CancelOutcome::CollectionKept)
+        notes::Warn(
+            QStringLiteral("Senet ödenmedi olarak işaretlendi. %1 numaralı tahsilat başka senetlere de "
+                           "ait olduğu için silinmedi.")
+                .arg(number));
+    else if (outcome == notes::CancelOutcome::OneOfSeveralDeleted)
+        notes::Warn(QStringLiteral("Bu borçlunun %1 numaralı birden fazla tahsilatı var; yalnızca seçili "
+                                   "senedin tahsilatı silindi.")
+                        .arg(number));
 }
 
 void FrmSenet::Command17_Click() {
     const auto note = currentNote(*Sg1);
     if (!note) {
-        warn(NoNote);
+        notes::Warn(NoNote);
         return;
     }
     if (!confirmDeletion(QStringLiteral("Seçili Kayıdı Silmek İstiyormusunuz ? ")))
         return;
-    MainConnection().execute(QStringLiteral("DELETE FROM TBLSENETLER WHERE rowid = ? AND GENEL_ID = ?"),
-                             {note->rowKey, note->debtor});
+    notes::MainNoteStore().deleteNote(keyOf(*note));
     refillNoteGrids();
 }
 
 void FrmSenet::Command18_Click() {
     const auto debtor = selectedDebtor();
     if (Sg1->currentRow() == 0 || !debtor) {
-        warn(NoNote);
+        notes::Warn(NoNote);
         return;
     }
     if (!confirmDeletion(QStringLiteral("Tüm Senet Kayıdı Silmek İstiyormusunuz ? ")))
         return;
-    MainConnection().execute(QStringLiteral("DELETE FROM TBLSENETLER WHERE GENEL_ID = ?"), {number(*debtor)});
+    notes::MainNoteStore().deleteNotesOf(*debtor);
     refillNoteGrids();
 }
 
@@ -354,15 +335,18 @@ void FrmSenet::Command18_Click() {
 void FrmSenet::Command19_Click() {
     const int r = Sg2->currentRow();
     if (r == 0) {
-        warn(NoCollection);
+        notes::Warn(NoCollection);
         return;
     }
-    const db::Value debtor = Sg2->cell(r, 1);
-    const db::Value id = Sg2->cell(r, 2);
+    const auto debtor = notes::WholeNumber(Sg2->cell(r, 1).toString());
+    const auto id = notes::WholeNumber(Sg2->cell(r, 2).toString());
+    if (!debtor || !id) {
+        notes::Warn(NoCollection);
+        return;
+    }
     if (!confirmDeletion(QStringLiteral("Seçili Tahsilat Kayıdını Silmek İstiyormusunuz ? ")))
         return;
-    MainConnection().execute(QStringLiteral("DELETE FROM TBLSENET_ODENEN WHERE GENEL_ID = ? AND ID = ?"),
-                             {debtor, id});
+    notes::MainNoteStore().deleteCollection(*debtor, *id);
     refillNoteGrids();
     refillCollectionGrid();
 }
@@ -370,11 +354,11 @@ void FrmSenet::Command19_Click() {
 void FrmSenet::ToolBar21_ButtonClick(const QString& tool) {
     if (tool == u"YKE") {
         if (B_ADI->text().isEmpty() || !selectedDebtor()) {
-            warn(NoDebtor);
+            notes::Warn(NoDebtor);
             return;
         }
         try {
-            notes::showModal(&forms::shared<FrmTahsilat>());
+            enterCollection(std::nullopt);
             // The collection panel is made ready for the next collection.
             notes::ProposeNextKey(Odenen_TxtBil_Kod, QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID"));
             notes::ProposeNextKey(TxtTahsilat_Numarasi, QStringLiteral("TBLSENET_ODENEN"),
@@ -383,7 +367,7 @@ void FrmSenet::ToolBar21_ButtonClick(const QString& tool) {
             TxtTahsil_Not->clear();
             TxtTutar->setValueText(QStringLiteral("0,00"));
         } catch (const std::exception&) {
-            warn(NoDebtor);
+            notes::Warn(NoDebtor);
         }
     } else if (tool == u"Sutun") {
         ShowColumnSettings(objectName(), Sg2);
@@ -394,7 +378,7 @@ void FrmSenet::ToolBar21_ButtonClick(const QString& tool) {
         const int r = Sg2->currentRow();
         const auto collection = r > 0 ? notes::WholeNumber(Sg2->cellText(r, 2)) : std::nullopt;
         if (!collection) {
-            warn(NoCollection);
+            notes::Warn(NoCollection);
             return;
         }
         printCollectionReceipt(*collection);
@@ -403,7 +387,7 @@ void FrmSenet::ToolBar21_ButtonClick(const QString& tool) {
 
 void FrmSenet::ToolBar22_ButtonClick(const QString& tool) {
     if (tool == u"YKE")
-        notes::showModal(&forms::shared<FrmSenetEkle>());
+        openSeriesDialog();
     else if (tool == u"Sutun")
         ShowColumnSettings(objectName(), Sg1);
     else if (tool == u"Tool0" || tool == u"Tool1" || tool == u"Tool2")
@@ -443,7 +427,7 @@ void FrmSenet::exportGrid(grid::Grid* target, const QString& tool) {
     const QStringList chosen = Dlg.selectedFiles();
     dlgFileName_ = chosen.isEmpty() ? QString() : chosen.first();
     if (dlgFileName_.trimmed().isEmpty()) {
-        warn(QStringLiteral("Dosya Adını Giriniz."));
+        notes::Warn(QStringLiteral("Dosya Adını Giriniz."));
         return;
     }
     target->exportTo(dlgFileName_, e->format, grid::ExportHeadings | grid::ExportVisibleColumnsOnly);
@@ -453,15 +437,15 @@ void FrmSenet::exportGrid(grid::Grid* target, const QString& tool) {
 // Settings
 
 void FrmSenet::Command11_Click() {
-    const db::Value key = wholeNumberOf(Senet_Ayar_TxtBil_Kod->text());
-    db::Recordset row =
-        MainConnection().openForUpdate(QStringLiteral("TBLSENET_AYAR"), QStringLiteral("ID = ?"), {key});
-    if (row.isEmpty())
-        row.addNew();
-    row.setValue(u"ID", key);
-    row.setValue(u"TAKIP_NO", wholeNumberOf(TxtTakip_No->text()));
-    row.setValue(u"TAHSILAT_NO", wholeNumberOf(TxtTahsilat_No->text()));
-    row.update();
+    const auto key = notes::RequireWholeNumber(Senet_Ayar_TxtBil_Kod, QStringLiteral("Ayar numarası"));
+    const auto tracking =
+        key ? notes::RequireWholeNumber(TxtTakip_No, QStringLiteral("Senet takip numarası")) : std::nullopt;
+    const auto collection =
+        tracking ? notes::RequireWholeNumber(TxtTahsilat_No, QStringLiteral("Tahsilat numarası"))
+                 : std::nullopt;
+    if (!collection)
+        return;
+    notes::MainNoteStore().saveSettings({*key, *tracking, *collection});
 }
 
 // ----------------------------------------------------------------------------------------------------
@@ -475,14 +459,16 @@ void FrmSenet::printCollectionReceipt(std::int64_t collection) {
     runReport(QStringLiteral("Tahsilat_Makbuzu"), notes::ReceiptStatement(collection));
 }
 
-QString FrmSenet::contractWords() {
-    // The unpaid total of the debtor being printed, as of now, in words.
-    const db::Value total = MainConnection().scalar(
-        QStringLiteral("SELECT Sum(TUTAR) FROM TBLSENETLER WHERE GENEL_ID = ? AND ODEME_DURUM = 0"),
-        {number(*selectedDebtor())});
-    TxtOdenGerek2->setValue(total.isNull() ? db::Money() : total.toMoney());
-    writeWords(TxtOdenGerek2, TxtYaz2, QStringLiteral(" "), QStringLiteral(" "));
-    return TxtYaz2->text();
+void FrmSenet::contractWords(std::int64_t debtor, int paid) {
+    // The totals of the notes the contract prints, as of now, in words, one for each currency; the
+    // store keeps them for the contract's template.
+    const std::vector<notes::ContractWords> totals = notes::MainNoteStore().fillContractWords(debtor, paid);
+    db::Money total;
+    for (const notes::ContractWords& t : totals)
+        total += t.total;
+    TxtOdenGerek2->setValue(total);
+    // One currency: its words. A sum over several currencies has none.
+    TxtYaz2->setText(totals.size() == 1 ? totals.front().words : QStringLiteral("  "));
 }
 
 void FrmSenet::PrintButton_Click(const QString& name) {
@@ -500,7 +486,7 @@ void FrmSenet::PrintButton_Click(const QString& name) {
         const int r = Sg2->currentRow();
         const auto collection = r > 0 ? notes::WholeNumber(Sg2->cellText(r, 2)) : std::nullopt;
         if (!collection) {
-            warn(NoCollection);
+            notes::Warn(NoCollection);
             return;
         }
         printCollectionReceipt(*collection);
@@ -509,7 +495,7 @@ void FrmSenet::PrintButton_Click(const QString& name) {
     // The remaining reports are those of the selected debtor.
     const auto debtor = selectedDebtor();
     if (!debtor) {
-        warn(NoDebtor);
+        notes::Warn(NoDebtor);
         return;
     }
     if (name == u"ihtarname") {
@@ -518,15 +504,7 @@ void FrmSenet::PrintButton_Click(const QString& name) {
         runReport(name, notes::AnalysisStatement(*debtor));
     } else {
         if (name == u"Sozlesme1" || name == u"Sozlesme2") {
-            const QString words = contractWords();
-            db::Recordset row =
-                MainConnection().openForUpdate(QStringLiteral("TBLTUTARYAZILI"), QStringLiteral("ID = 1"));
-            if (row.isEmpty()) {
-                row.addNew();
-                row.setValue(u"ID", QStringLiteral("1"));
-            }
-            row.setValue(u"TUTARYAZILI", words);
-            row.update();
+            contractWords(*debtor, paid);
             runReport(name, notes::ContractStatement(*debtor, paid));
             return;
         }

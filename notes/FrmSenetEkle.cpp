@@ -1,23 +1,19 @@
 #include "notes/FrmSenetEkle.h"
 
-#include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/DialogLook.h"
 #include "notes/FormActivation.h"
-#include "notes/FrmSenet.h"
 #include "notes/MdlSenet.h"
-#include "platform/db/Connection.h"
+#include "notes/store/NoteSeries.h"
+#include "notes/store/StoreErrors.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
 #include "platform/forms/SharedWindow.h"
 #include "platform/grid/Grid.h"
-#include "shell/FrmMenu1.h"
-#include "shell/Module1.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,14 +60,27 @@ std::vector<grid::ColumnLayout> previewColumns() {
     return c;
 }
 
-// The fields of TBLSENETLER that the preview's columns 1 to 18 go into.
-constexpr const char16_t* NoteFields[] = {
-    u"GENEL_ID", u"ID",   u"TAKIP_NO",    u"SENET_THR",     u"VEDE_THR", u"PARA_BIRIMI",
-    u"TUTAR",    u"Not",  u"ODEME_DURUM", u"TUTAR_YAZILI",  u"IL",       u"Com1",
-    u"Com2",     u"Com3", u"Com4",        u"DUZENLEME_THR", u"ALACAKLI", u"Senet_No"};
-
-QString wordsOf(db::Money amount) {
-    return QStringLiteral("  ") + AmountInWords(amount.toDouble()) + QStringLiteral(" ");
+// A note of the series as a row of the preview, its columns 1 to 18; the debtor's column stays
+// empty while no debtor is named.
+grid::GridModel::Row previewRow(const notes::Note& n, bool withDebtor) {
+    return {withDebtor ? db::Value(static_cast<long long>(n.debtor)) : db::Value(),
+            static_cast<long long>(n.id),
+            static_cast<long long>(n.tracking),
+            n.noteDate,
+            n.dueDate,
+            n.currency,
+            n.amount,
+            n.remark,
+            QStringLiteral("0"),
+            notes::StoredWords(n.amount, n.currency),
+            n.place,
+            n.suffixes[0],
+            n.suffixes[1],
+            n.suffixes[2],
+            n.suffixes[3],
+            n.issueDate,
+            n.creditor,
+            static_cast<long long>(n.seriesNumber)};
 }
 
 } // namespace
@@ -190,8 +199,12 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
     connect(PushButton1, &QPushButton::clicked, this, [this] { forms::unload(this); });
     Senetler_Tutar->allowLeavingTo(PushButton1);
     connect(Senetler_Tutar, &notes::CurrencyEdit::valueChanged, PVCurrency1, &notes::CurrencyEdit::setValue);
-    connect(PVCurrency1, &notes::CurrencyEdit::valueChanged, this,
-            [this](db::Money amount) { TxtYaz1->setText(wordsOf(amount)); });
+    // The words of one note's amount, naming the series' currency.
+    const auto writeWords = [this] {
+        TxtYaz1->setText(notes::StoredWords(PVCurrency1->value(), TxtSenetler_para_birim->text()));
+    };
+    connect(PVCurrency1, &notes::CurrencyEdit::valueChanged, this, writeWords);
+    connect(TxtSenetler_para_birim, &QLineEdit::textChanged, this, writeWords);
     connect(TxtGunSayi, &QSpinBox::valueChanged, this,
             [this](int days) { Senetler_Vade_Thr->setDate(notes::Today().addDays(days)); });
     OnFormActivate(this, [this] {
@@ -207,8 +220,7 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
 
 void FrmSenetEkle::formLoad() {
     forms::placeOnScreen(*this, 0.5, 0.5, 1.22 / 2, 0.5);
-    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon()
-                                              : QApplication::windowIcon());
+    setWindowIcon(QApplication::windowIcon());
 }
 
 void FrmSenetEkle::showEvent(QShowEvent* event) {
@@ -217,8 +229,12 @@ void FrmSenetEkle::showEvent(QShowEvent* event) {
         notes::activateNow(this);
 }
 
+void FrmSenetEkle::setCount(int count) {
+    TxtTaksitSayi->setValue(count);
+}
+
 void FrmSenetEkle::Form_Activate() {
-    TxtTakip_Numarasi->setText(forms::shared<FrmSenet>().TxtTakip_No->text());
+    TxtTakip_Numarasi->setText(QString::number(notes::StoredNumberSettings().tracking));
     notes::ProposeNextKey(TxtTakip_Numarasi, QStringLiteral("TBLSENETLER"), QStringLiteral("TAKIP_NO"));
     const QDate today = notes::Today();
     Seneler_Thr->setDate(today);
@@ -228,48 +244,41 @@ void FrmSenetEkle::Form_Activate() {
 
 void FrmSenetEkle::TaksitHesapla_Click() {
     Sg1->setRowCount(0);
+    series_.clear();
     const QDate today = notes::Today();
     Seneler_Thr->setDate(today);
     Senetler_Vade_Thr->setDate(today);
-    const int count = TxtTaksitSayi->value();
-    if (count <= 0)
+    if (TxtTaksitSayi->value() <= 0)
         return;
     if (!Senetler_Tutar->confirmAmount())
         return;
 
-    // Whole kuruş: every note the quotient cut to the kuruş, the last one the rest; no note of a
-    // series is for nothing.
-    const std::int64_t units = Senetler_Tutar->value().units();
-    const std::int64_t totalKurus = (units >= 0 ? units + 50 : units - 50) / 100;
-    if (totalKurus <= 0 || totalKurus < count) {
-        refuse(totalKurus <= 0 ? QStringLiteral("Senetlerin toplam tutarı sıfırdan büyük olmalıdır.")
-                               : QStringLiteral("Toplam tutar, her senete en az 0,01 düşecek kadar "
-                                                "büyük olmalıdır."));
+    notes::SeriesTerms terms;
+    terms.debtor = source_.debtor.value_or(0);
+    terms.firstTracking = notes::WholeNumber(TxtTakip_Numarasi->text()).value_or(0);
+    terms.noteDate = Seneler_Thr->date();
+    terms.issueDate = DUZENLEME_THR->date();
+    terms.total = Senetler_Tutar->value();
+    terms.count = TxtTaksitSayi->value();
+    terms.intervalDays = TxtGunSayi->value();
+    terms.currency = TxtSenetler_para_birim->text();
+    terms.remark = TxtSenetler_Not->toPlainText();
+    terms.place = source_.place;
+    terms.suffixes = source_.suffixes;
+    terms.creditor = source_.creditor;
+    try {
+        series_ = notes::PlanSeries(terms);
+    } catch (const notes::SeriesRefused& e) {
+        refuse(e.message());
         return;
     }
-    const std::int64_t eachKurus = totalKurus / count;
-    const db::Money each = db::Money::fromUnits(eachKurus * 100);
-    const db::Money last = db::Money::fromUnits((totalKurus - eachKurus * (count - 1)) * 100);
-    PVCurrency1->setValue(each);
-
-    const FrmSenet& form = forms::shared<FrmSenet>();
-    const auto debtor = form.selectedDebtor();
-    const std::int64_t start = notes::WholeNumber(TxtTakip_Numarasi->text()).value_or(0);
+    PVCurrency1->setValue(series_.front().amount);
     std::vector<grid::GridModel::Row> rows;
-    rows.reserve(static_cast<size_t>(count));
-    QDate due = Senetler_Vade_Thr->date();
-    for (int i = 1; i <= count; ++i) {
-        due = due.addDays(TxtGunSayi->value());
-        const db::Money amount = i == count ? last : each;
-        rows.push_back({debtor ? db::Value(static_cast<long long>(*debtor)) : db::Value(), i,
-                        static_cast<long long>(start + i - 1), Seneler_Thr->date(), due,
-                        TxtSenetler_para_birim->text(), amount, TxtSenetler_Not->toPlainText(),
-                        QStringLiteral("0"), wordsOf(amount), form.TXTIL->text(), form.Com1->currentText(),
-                        form.Com2->currentText(), form.Com3->currentText(), form.Com4->currentText(),
-                        DUZENLEME_THR->date(), form.TXTALACAKLI->text(), i});
-    }
+    rows.reserve(series_.size());
+    for (const notes::Note& n : series_)
+        rows.push_back(previewRow(n, source_.debtor.has_value()));
     Sg1->setRows(std::move(rows));
-    Senetler_Vade_Thr->setDate(due);
+    Senetler_Vade_Thr->setDate(series_.back().dueDate);
 }
 
 void FrmSenetEkle::refuse(const QString& text) {
@@ -278,36 +287,20 @@ void FrmSenetEkle::refuse(const QString& text) {
 }
 
 void FrmSenetEkle::ButTahsilat_Click() {
-    if (Sg1->rowCount() == 0)
+    if (series_.empty())
         return;
     if (!Senetler_Tutar->confirmAmount())
         return;
-    // The series belongs to a stored debtor card: a key proposed for a new card is not one yet.
-    const db::Value debtor = Sg1->cell(std::max(1, Sg1->currentRow()), 1);
-    if (debtor.isNull() || !notes::IsStoredDebtor(notes::WholeNumber(debtor.toString()))) {
-        forms::msgBox(QStringLiteral(" Öncelikle Kişi Kartı Seçiniz"), forms::Buttons::Ok,
-                      forms::Icon::Information, QStringLiteral("Uyarı"));
+    try {
+        notes::MainNoteStore().storeSeries(series_);
+    } catch (const notes::DebtorNotStored& e) {
+        // The series belongs to a stored debtor card: a key proposed for a new card is not one yet.
+        notes::Warn(e.message());
         return;
     }
-    {
-        db::Connection& c = MainConnection();
-        db::Transaction tx(c);
-        db::Recordset notes = c.openForAppend(QStringLiteral("TBLSENETLER"));
-        for (int r = 1; r <= Sg1->rowCount(); ++r) {
-            notes.addNew();
-            for (int column = 1; column <= 18; ++column)
-                notes.setValue(QStringView(NoteFields[column - 1]), Sg1->cell(r, column));
-            notes.update();
-        }
-        tx.commit();
-    }
-    // The series stands from here on: the dialog closes whatever follows, so that it is not stored twice.
-    try {
-        FrmSenet& form = forms::shared<FrmSenet>();
-        notes::FillNoteGrids(*form.Sg1, *form.sg4, form.selectedDebtor());
-    } catch (const std::exception& e) {
-        notes::ShowFailure(QStringLiteral("Senetler kaydedildi, ancak senet listesi yenilenemedi."), e);
-    }
+    // The series stands from here on: the dialog closes whatever its caller does with the news, so
+    // that it is not stored twice.
+    emit seriesStored(series_.front().debtor);
     forms::unload(this);
 }
 

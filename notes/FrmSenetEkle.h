@@ -1,21 +1,27 @@
 #pragma once
 // The note-series dialog "Senet Giriş": turns a total, a number of notes and a day interval into a
-// series of instalment notes for the note form's selected debtor. "Hesapla" fills the preview grid,
-// "Şimdi Onay Yap" stores the whole series at once (all notes or none), refills the note form's
-// notes grids and closes the dialog; "Vazgec" closes it without storing anything. A series is
-// stored only for a stored debtor card; once it is stored the dialog closes, also when the note
-// form's lists cannot be refreshed afterwards (it says so), so that a retry cannot store it twice.
+// series of instalment notes for the debtor its caller names (setSource). "Hesapla" computes the
+// series (notes::PlanSeries) and shows it in the preview grid, "Şimdi Onay Yap" stores exactly the
+// notes computed, all or none, tells its caller (seriesStored) and closes the dialog; "Vazgec" closes
+// it without storing anything. A series is stored only for a stored debtor card; once it is stored
+// the dialog closes, so that a retry cannot store it twice.
 //
 // The amounts are whole kuruş: each note takes the total divided by the count, cut to the kuruş,
 // and the last note takes what remains, so that the series adds up to the total; each note carries
 // the words of its own amount. A total that is no amount, or that leaves a note without a kuruş
 // (zero or negative totals included), makes no series.
 //
-// One shared instance (forms::shared<FrmSenetEkle>()); a write into one of its boxes loads it.
-// Each activation proposes the first tracking number (the largest stored one plus one, or the note
-// form's setting plus one while no note is stored) and sets the dates to today.
+// One shared instance (forms::shared<FrmSenetEkle>()). Each activation proposes the first tracking
+// number (the largest stored one plus one, or the stored setting plus one while no note is stored)
+// and sets the dates to today.
 
+#include "notes/store/NoteValues.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <QDialog>
+#include <vector>
 
 class QDateEdit;
 class QLabel;
@@ -55,9 +61,27 @@ public:
     notes::CurrencyEdit* PVCurrency1; // amount of one note (hidden)
     QLineEdit* TxtYaz1;               // its words (hidden)
 
+    // What the caller gives every note of the series: the debtor (none while no debtor is
+    // selected: the series is then not stored), the place, the creditor and the four legal suffixes
+    // (Com1 to Com4).
+    struct Source {
+        std::optional<std::int64_t> debtor;
+        QString place;
+        QString creditor;
+        std::array<QString, 4> suffixes;
+    };
+    void setSource(const Source& source) { source_ = source; }
+
+    // Sets the number of notes (the caller resets it to 1 whenever its tracking number changes).
+    void setCount(int count);
+
     void Form_Activate();
     void TaksitHesapla_Click();
     void ButTahsilat_Click();
+
+signals:
+    // A series of notes of `debtor` was stored.
+    void seriesStored(std::int64_t debtor);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,4 +91,7 @@ protected:
 private:
     // Tells why the total cannot make a series and puts the focus into the total's box.
     void refuse(const QString& text);
+
+    Source source_;
+    std::vector<notes::Note> series_; // the series computed, as the preview shows it
 };

@@ -1,18 +1,13 @@
 #include "notes/FrmTahsilat.h"
 
-#include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/DialogLook.h"
-#include "notes/FrmSenet.h"
 #include "notes/MdlRapor.h"
 #include "notes/MdlSenet.h"
-#include "platform/db/Connection.h"
+#include "notes/store/StoreErrors.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
 #include "platform/forms/SharedWindow.h"
-#include "platform/grid/Grid.h"
-#include "shell/FrmMenu1.h"
-#include "shell/Module1.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,9 +95,12 @@ FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
     Text7 = hidden("Text7");
     ODEMEDURUMU = hidden("ODEMEDURUMU", QStringLiteral("0"));
 
-    connect(TxtTutar, &notes::CurrencyEdit::valueChanged, this, [this](db::Money amount) {
-        TxtYaz3->setText(QStringLiteral("  ") + AmountInWords(amount.toDouble()) + QStringLiteral(" "));
-    });
+    // The words of the amount, naming the collection's currency.
+    const auto writeWords = [this] {
+        TxtYaz3->setText(notes::StoredWords(TxtTutar->value(), Txt7->text()));
+    };
+    connect(TxtTutar, &notes::CurrencyEdit::valueChanged, this, writeWords);
+    connect(Txt7, &QLineEdit::textChanged, this, writeWords);
     connect(Command10, &QPushButton::clicked, this, [this] {
         try {
             Command10_Click();
@@ -116,36 +114,47 @@ FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
 
 void FrmTahsilat::formLoad() {
     forms::placeOnScreen(*this, 1 / 1.44, 0.5, 1.22 / 2, 0.5);
-    setWindowIcon(forms::isLoaded<FrmMenu1>() ? forms::shared<FrmMenu1>().windowIcon()
-                                              : QApplication::windowIcon());
-    TxtTahsilat_Numarasi->setText(forms::shared<FrmSenet>().TxtTahsilat_No->text());
+    setWindowIcon(QApplication::windowIcon());
+    TxtTahsilat_Numarasi->setText(QString::number(notes::StoredNumberSettings().collection));
     notes::ProposeNextKey(Odenen_TxtBil_Kod, QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID"));
     notes::ProposeNextKey(TxtTahsilat_Numarasi, QStringLiteral("TBLSENET_ODENEN"),
                           QStringLiteral("TASILAT_NO"));
     DateTimePicker1->setDate(notes::Today());
     TxtTutar->setValueText(QStringLiteral("0,00"));
-    TxtYaz3->setText(QStringLiteral("  ") + AmountInWords(0) + QStringLiteral(" "));
+    TxtYaz3->setText(notes::StoredWords(db::Money(), Txt7->text()));
+}
+
+void FrmTahsilat::payNote(const notes::NoteKey& note, db::Money amount) {
+    paidNote_ = note;
+    TxtTutar->setValue(amount);
 }
 
 void FrmTahsilat::Command10_Click() {
-    FrmSenet& form = forms::shared<FrmSenet>();
-    const auto debtor = form.selectedDebtor();
-    if (!notes::IsStoredDebtor(debtor)) {
-        forms::msgBox(QStringLiteral(" Öncelikle Kişi Kartı Seçiniz"), forms::Buttons::Ok,
-                      forms::Icon::Information, QStringLiteral("Uyarı"));
+    const auto number = notes::RequireWholeNumber(TxtTahsilat_Numarasi, QStringLiteral("Tahsilat numarası"));
+    if (!number)
         return;
-    }
-    const auto key = notes::WholeNumber(Odenen_TxtBil_Kod->text());
-    const auto number = notes::WholeNumber(TxtTahsilat_Numarasi->text());
-    if (!key || !number) {
-        forms::msgBox(QStringLiteral("Tahsilat numarası bir sayı olmalıdır."), forms::Buttons::Ok,
-                      forms::Icon::Information, QStringLiteral("Uyarı"));
+    const auto key = notes::RequireWholeNumber(Odenen_TxtBil_Kod, QStringLiteral("Tahsilat numarası"));
+    if (!key)
         return;
-    }
     if (!TxtTutar->confirmAmount())
         return;
+    notes::Collection collection;
+    collection.id = *key;
+    collection.number = *number;
+    collection.debtor = debtor_.value_or(0);
+    collection.date = DateTimePicker1->date();
+    collection.currency = Txt7->text();
+    collection.amount = TxtTutar->value();
+    collection.remark = TxtTahsilat_Not->toPlainText();
     try {
-        storeCollection(*debtor, *key, *number);
+        notes::MainNoteStore().storeCollection(collection, paidNote_);
+    } catch (const notes::DebtorNotStored& e) {
+        notes::Warn(e.message());
+        return;
+    } catch (const notes::CollectionNumberInUse& e) {
+        notes::Warn(e.message());
+        TxtTahsilat_Numarasi->setFocus();
+        return;
     } catch (const std::exception& e) {
         notes::ShowFailure(
             paidNote_ ? QStringLiteral("Tahsilat kaydedilemedi; tahsilat yazılmadı, senet ödenmemiş kaldı.")
@@ -153,15 +162,8 @@ void FrmTahsilat::Command10_Click() {
             e);
         return;
     }
-    emit collectionSaved(*key, *number);
     // The collection stands from here on: the dialog closes whatever follows.
-    try {
-        notes::FillCollectionGrid(*form.Sg2, debtor);
-        if (paidNote_)
-            notes::FillNoteGrids(*form.Sg1, *form.sg4, debtor);
-    } catch (const std::exception& e) {
-        notes::ShowFailure(QStringLiteral("Tahsilat kaydedildi, ancak liste yenilenemedi."), e);
-    }
+    emit collectionSaved(*key, *number);
     if (ChcYazdir->isChecked()) {
         // The receipt of the collection just stored; a receipt that cannot be shown leaves it stored.
         try {
@@ -172,29 +174,6 @@ void FrmTahsilat::Command10_Click() {
         }
     }
     forms::unload(this);
-}
-
-void FrmTahsilat::storeCollection(std::int64_t debtor, std::int64_t key, std::int64_t number) {
-    db::Connection& c = MainConnection();
-    db::Transaction tx(c);
-    {
-        db::Recordset row = c.openForUpdate(QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID = ?"),
-                                            {static_cast<long long>(key)});
-        if (row.isEmpty())
-            row.addNew();
-        row.setValue(u"ID", static_cast<long long>(key));
-        row.setValue(u"TASILAT_NO", static_cast<long long>(number));
-        row.setValue(u"PARA_BIRIMI", Txt7->text());
-        row.setValue(u"ODEME_TARIH", DateTimePicker1->date());
-        row.setValue(u"Not", TxtTahsilat_Not->toPlainText());
-        row.setValue(u"TUTAR", TxtTutar->value());
-        row.setValue(u"GENEL_ID", static_cast<long long>(debtor));
-        row.setValue(u"TUTARYAZILI", TxtYaz3->text());
-        row.update();
-    }
-    if (paidNote_)
-        notes::MarkNotePaid(*paidNote_, number);
-    tx.commit();
 }
 
 void FrmTahsilat::reject() {

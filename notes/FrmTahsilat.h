@@ -1,21 +1,21 @@
 #pragma once
-// The collection dialog "Tahsilat": records one payment received from the note form's selected
-// debtor. Loading proposes the next collection key and number (the largest stored ones plus one),
-// today's date and the amount "0,00"; "Kaydet" stores the collection, refills the note form's
-// collections grid, previews its receipt when "Makbuzu Yazdır" is ticked and closes; "İptal"
-// closes without storing. It refuses to store a collection while the note form has no stored
-// debtor selected, or while the amount box holds no amount.
+// The collection dialog "Tahsilat": records one payment received from the debtor its caller names
+// (setDebtor). Loading proposes the next collection key and number (the largest stored ones plus
+// one, or the stored setting plus one while no collection is stored), today's date and the amount
+// "0,00"; "Kaydet" stores the collection, tells its caller (collectionSaved), previews its receipt
+// when "Makbuzu Yazdır" is ticked and closes; "İptal" closes without storing. It refuses to store a
+// collection for a debtor whose card is not stored, under a number that another collection of the
+// debtor carries (the focus goes to the number), or while the amount box holds no amount.
 //
 // A collection that pays a note (payNote) is stored together with the note's paid mark in one
 // transaction, committed before the receipt preview opens: both are stored, or neither is and the
-// dialog says so and stays open. Once the collection is stored the dialog closes, also when the note
-// form's lists cannot be refreshed afterwards (it says so).
+// dialog says so and stays open. Once the collection is stored the dialog closes.
 //
-// One shared instance (forms::shared<FrmTahsilat>()): a write into one of its boxes loads it first,
-// so an amount the caller puts into TxtTutar before showing it stands. collectionSaved tells the
-// caller which collection was stored.
+// One shared instance (forms::shared<FrmTahsilat>()); what the caller gives it after the load stands
+// when it is shown.
 
-#include "notes/MdlSenet.h"
+#include "notes/store/NoteValues.h"
+#include "platform/db/Money.h"
 
 #include <cstdint>
 #include <optional>
@@ -50,8 +50,11 @@ public:
     QLineEdit *Text4, *Text5, *Text6, *Text7; // the report runner's last four arguments (hidden)
     QLineEdit* ODEMEDURUMU;                   // hidden, "0"
 
-    // The collection about to be entered pays `note`: saving marks it paid along with the collection.
-    void payNote(const notes::NoteKey& note) { paidNote_ = note; }
+    // The debtor the collection is for; without one the collection is not stored.
+    void setDebtor(std::optional<std::int64_t> debtor) { debtor_ = debtor; }
+    // The collection about to be entered pays `note`, whose amount it proposes: saving marks the note
+    // paid along with the collection.
+    void payNote(const notes::NoteKey& note, db::Money amount);
 
     void Command10_Click();
 
@@ -64,8 +67,6 @@ protected:
     void reject() override;
 
 private:
-    // Stores the collection, and the paid mark of the note it pays, in one transaction.
-    void storeCollection(std::int64_t debtor, std::int64_t key, std::int64_t number);
-
+    std::optional<std::int64_t> debtor_;
     std::optional<notes::NoteKey> paidNote_;
 };

@@ -1,9 +1,9 @@
 #include "notes/MdlRapor.h"
 
+#include "app/Module1.h"
 #include "notes/FormActivation.h"
 #include "platform/sys/ProgramFolder.h"
 #include "reportrunner/ReportCall.h"
-#include "shell/Module1.h"
 
 namespace notes {
 namespace {

@@ -1,13 +1,13 @@
 #include "notes/MdlSenet.h"
 
+#include "app/Mdlgnl.h"
+#include "app/Module1.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/db/TurkishText.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/grid/Grid.h"
-#include "shell/Mdlgnl.h"
-#include "shell/Module1.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -89,27 +89,42 @@ void ShowFailure(const QString& what, const std::exception& error) {
         forms::Buttons::Ok, forms::Icon::Critical);
 }
 
-bool IsStoredDebtor(std::optional<std::int64_t> debtor) {
-    return debtor && MainConnection()
-                             .scalar(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK WHERE ID = ?"),
-                                     {db::Value(static_cast<long long>(*debtor))})
-                             .toInt() > 0;
+QString InstitutionName() {
+    try {
+        return MainConnection()
+            .scalar(QStringLiteral("SELECT KOOP_AD FROM TBLKOOPERATIF_TANIMLA WHERE ID = 1"))
+            .toString();
+    } catch (const db::Error& e) {
+        qWarning("The institution record could not be read: %s", qPrintable(e.text()));
+        return QString();
+    }
 }
 
-db::Recordset OpenNote(const NoteKey& note) {
-    return MainConnection().openForUpdate(QStringLiteral("TBLSENETLER"),
-                                          QStringLiteral("rowid = ? AND GENEL_ID = ?"),
-                                          {note.rowKey, note.debtor});
+void Warn(const QString& text) {
+    forms::msgBox(text, forms::Buttons::Ok, forms::Icon::Information, QStringLiteral("Uyarı"));
 }
 
-void MarkNotePaid(const NoteKey& note, std::int64_t collectionNumber) {
-    db::Recordset row = OpenNote(note);
+std::optional<std::int64_t> RequireWholeNumber(QLineEdit* box, const QString& what) {
+    if (const auto n = WholeNumber(box->text()))
+        return n;
+    Warn(what + QStringLiteral(" bir sayı olmalıdır."));
+    box->setFocus();
+    return std::nullopt;
+}
+
+NoteStore MainNoteStore() {
+    return NoteStore(MainConnection());
+}
+
+NumberSettings StoredNumberSettings() {
+    NumberSettings settings;
+    const db::Recordset row =
+        MainConnection().query(QStringLiteral("SELECT * FROM TBLSENET_AYAR WHERE ID = 1"));
     if (row.isEmpty())
-        throw db::Error(QStringLiteral("Tahsil edilen senet artık kayıtlı değil."));
-    row.setValue(u"ODEME_DURUM", QStringLiteral("1"));
-    row.setValue(u"Not", QStringLiteral("Tahsilat:") + QString::number(collectionNumber));
-    row.setValue(u"TAHSILAT_NO", db::Value(static_cast<long long>(collectionNumber)));
-    row.update();
+        return settings;
+    settings.tracking = row.value(u"TAKIP_NO").toInt();
+    settings.collection = row.value(u"TAHSILAT_NO").toInt();
+    return settings;
 }
 
 void FillFirstDebtors(grid::Grid& debtors) {
@@ -137,6 +152,9 @@ void SearchDebtors(grid::Grid& debtors, const QString& name, const QString& iden
             params.emplace_back(*text + u'%');
         }
     }
+    // The rows shown until now are let go before the search fetches, so that a search over every
+    // debtor needs the memory of one list, not two.
+    debtors.setRowCount(0);
     db::Recordset rows = MainConnection().query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ") +
                                                     conditions.join(QStringLiteral(" AND ")),
                                                 params);

@@ -1,10 +1,12 @@
 #pragma once
 // Shared routines of the note windows: the key rule on a key box, the grid fills of debtors, notes
-// and collections, the debtor search, column totals, and today's date.
+// and collections, the debtor search, column totals, warnings, and today's date. The windows write
+// the note tables only through the note store (notes/store/NoteStore.h).
 //
 // Every statement runs on the main connection; values from boxes and grid cells go in as
 // parameters.
 
+#include "notes/store/NoteStore.h"
 #include "platform/db/Recordset.h"
 
 #include <cstdint>
@@ -50,22 +52,24 @@ void ProposeNextKey(QLineEdit* box, const QString& table, const QString& column)
 // description.
 void ShowFailure(const QString& what, const std::exception& error);
 
-// Whether a debtor card is stored under `debtor` (a key box may hold a proposed key that is not).
-bool IsStoredDebtor(std::optional<std::int64_t> debtor);
+// The institution's name, which the notes carry as their creditor: KOOP_AD of row 1 of
+// TBLKOOPERATIF_TANIMLA as the institution record keeps it; empty when the row, its name or the table
+// cannot be read.
+QString InstitutionName();
 
-// One stored note, as a row of the notes grid names it: its row identity and its debtor.
-struct NoteKey {
-    db::Value rowKey; // the stored row's identity (Grid::rowKey of the notes grid)
-    db::Value debtor; // GENEL_ID
-};
+// A warning of the note windows: an information box titled "Uyarı".
+void Warn(const QString& text);
 
-// Opens exactly that note for update (no row when it is no longer stored).
-db::Recordset OpenNote(const NoteKey& note);
+// The whole number in `box`; otherwise warns "<what> bir sayı olmalıdır.", puts the focus into the
+// box and gives nothing.
+std::optional<std::int64_t> RequireWholeNumber(QLineEdit* box, const QString& what);
 
-// Marks the note paid by the collection numbered `collectionNumber`: ODEME_DURUM "1", `Not`
-// "Tahsilat:" and the number, TAHSILAT_NO the number. Throws db::Error when the note is no longer
-// stored or the database refuses.
-void MarkNotePaid(const NoteKey& note, std::int64_t collectionNumber);
+// The note store on the main connection.
+NoteStore MainNoteStore();
+
+// The numbering settings of row 1 of TBLSENET_AYAR, from which the entry dialogs start their numbers
+// while the tables hold none; a missing row or value reads as 0.
+NumberSettings StoredNumberSettings();
 
 // The first debtors: "Select top 100 *  from  TBLSENETKIMLIK ".
 void FillFirstDebtors(grid::Grid& debtors);

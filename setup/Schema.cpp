@@ -6,6 +6,7 @@
 #include "platform/sys/PrivateFiles.h"
 #include "setup/SeedData.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -150,11 +151,75 @@ void addLoginAccount(db::Connection& c, const QString& userName, const QString& 
                                           {"Password", sys::hashLoginPassword(password)}});
 }
 
+namespace {
+
+const QLatin1String DatabaseName("Tarvolin.mdb");
+// The name the database is built under until it is complete.
+const QLatin1String TemporaryName(".Tarvolin.mdb.setup");
+// The files SQLite keeps beside a database and reads back into it when it opens it.
+constexpr const char* CompanionEndings[] = {"-wal", "-shm", "-journal"};
+
+QString databaseFolderOf(const QString& programFolder) {
+    return programFolder + QStringLiteral("/database");
+}
+
+// A file, folder or link (also one that points nowhere) of that name.
+bool present(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Removes the files of a database that the set-up made itself.
+void removeOwnDatabase(const QString& file) {
+    QFile::remove(file);
+    for (const char* ending : CompanionEndings)
+        QFile::remove(file + QLatin1String(ending));
+}
+
+} // namespace
+
+QStringList leftOverDatabaseFiles(const QString& programFolder) {
+    const QString folder = databaseFolderOf(programFolder) + QLatin1Char('/');
+    QStringList found;
+    for (const char* ending : CompanionEndings) {
+        if (const QString f = folder + DatabaseName + QLatin1String(ending); present(f))
+            found << f;
+    }
+    for (const char* ending : {"", "-wal", "-shm", "-journal"}) {
+        if (const QString f = folder + TemporaryName + QLatin1String(ending); present(f))
+            found << f;
+    }
+    return found;
+}
+
+QString moveAsideLeftOverFile(const QString& file) {
+    const QString base = file + QStringLiteral(".left-over-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // QFile::rename never replaces an existing file: a name taken meanwhile is passed over.
+    for (int n = 1;; ++n) {
+        const QString target = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        if (present(target))
+            continue;
+        QFile f(file);
+        if (f.rename(target))
+            return target;
+        if (!present(target))
+            throw SetupError(QStringLiteral("The left-over file '%1' cannot be moved aside: %2")
+                                 .arg(file, f.errorString()));
+    }
+}
+
 void createInstallation(const QString& folder, const QString& adminUser, const QString& adminPassword) {
-    const QString databaseFolder = folder + QStringLiteral("/database");
-    const QString databaseFile = databaseFolder + QStringLiteral("/Tarvolin.mdb");
+    const QString databaseFolder = databaseFolderOf(folder);
+    const QString databaseFile = databaseFolder + QLatin1Char('/') + DatabaseName;
     if (QFileInfo::exists(databaseFile))
         throw SetupError(QStringLiteral("The database '%1' exists already; nothing was changed.").arg(databaseFile));
+    if (const QStringList leftOver = leftOverDatabaseFiles(folder); !leftOver.isEmpty())
+        throw SetupError(
+            QStringLiteral("Files of an earlier database lie where the new one would be created: "
+                           "%1. A new database beside them would take in their data; move them "
+                           "away first. Nothing was changed.")
+                .arg(leftOver.join(QStringLiteral(", "))));
     if (adminUser.trimmed().isEmpty() || adminPassword.isEmpty())
         throw SetupError(QStringLiteral("A login account needs a user name and a password"));
     // Only the installation's account reads the database: the folder is 0700, the file 0600.
@@ -163,13 +228,13 @@ void createInstallation(const QString& folder, const QString& adminUser, const Q
         throw SetupError(QStringLiteral("The folder '%1' cannot be created: %2").arg(databaseFolder, why));
 
     // The database is built under a temporary name and moved into place only when it is complete.
-    const QString temp = databaseFolder + QStringLiteral("/.Tarvolin.mdb.setup");
-    for (const char* suffix : {"", "-wal", "-shm"})
-        QFile::remove(temp + QLatin1String(suffix));
+    const QString temp = databaseFolder + QLatin1Char('/') + TemporaryName;
     const QString password = randomPassword();
+    bool made = false;
     try {
         {
             db::Connection c = db::Connection::create(temp, password);
+            made = true;
             createSchema(c);
             seedDatabase(c);
             addLoginAccount(c, adminUser, adminPassword);
@@ -193,12 +258,13 @@ void createInstallation(const QString& folder, const QString& adminUser, const Q
         if (!QFile::rename(temp, databaseFile))
             throw SetupError(QStringLiteral("The database cannot be moved to '%1'").arg(databaseFile));
     } catch (...) {
-        for (const char* suffix : {"", "-wal", "-shm"})
-            QFile::remove(temp + QLatin1String(suffix));
+        if (made)
+            removeOwnDatabase(temp);
         throw;
     }
-    for (const char* suffix : {"-wal", "-shm"})
-        QFile::remove(temp + QLatin1String(suffix));
+    // What the closed connection of the temporary database may have left of its own.
+    for (const char* ending : CompanionEndings)
+        QFile::remove(temp + QLatin1String(ending));
 }
 
 } // namespace setup

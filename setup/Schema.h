@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -30,10 +31,22 @@ void seedDatabase(db::Connection& connection);
 // Adds a login account under the next UserID, its password stored as a hash.
 void addLoginAccount(db::Connection& connection, const QString& userName, const QString& password);
 
+// Files in the folder "database" that SQLite would take into a database created there: the -wal,
+// -shm and -journal files of "Tarvolin.mdb", and a database an interrupted set-up left under its
+// temporary name with its own companions. A removed database's rows live on in its -wal or
+// -journal, and a new file of the same name would read them back.
+QStringList leftOverDatabaseFiles(const QString& programFolder);
+
+// Moves `file` aside within its folder, whole, to a new name that says what it is
+// ("Tarvolin.mdb-wal.left-over-20250131-142500"), and returns that name. Replaces and deletes
+// nothing; throws SetupError naming the file when it cannot be moved.
+QString moveAsideLeftOverFile(const QString& file);
+
 // Creates "database/Tarvolin.mdb" and "Tarvolin.conf" (mode 0600) in `programFolder`, with a newly
 // generated database password and the first login account; the folder "database" gets the mode 0700,
-// also when it existed already. Refuses (SetupError) when the database exists already; nothing is
-// changed then. Nothing half-made stays behind on failure.
+// also when it existed already. Refuses (SetupError) when the database exists already, or when
+// left-over files (leftOverDatabaseFiles) lie where the new database would take them in, naming
+// them; nothing is changed then. Nothing half-made stays behind on failure.
 void createInstallation(const QString& programFolder, const QString& adminUser, const QString& adminPassword);
 
 

@@ -4,7 +4,8 @@
 //
 // The folder defaults to the one that holds this program. The first login account's name and
 // password are asked on the terminal, or taken from TARVOLIN_ADMIN_USER and TARVOLIN_ADMIN_PASSWORD.
-// An existing database is never touched.
+// An existing database is never touched; files an earlier database left beside it (its -wal, -shm or
+// -journal) are moved aside, never deleted, and the user is told where they are.
 
 #include "platform/db/Errors.h"
 #include "platform/sys/InstallConfig.h"
@@ -73,6 +74,15 @@ int main(int argc, char** argv) {
                     break;
                 std::fputs("The two passwords differ; once more.\n", stderr);
             }
+        }
+        // Files an earlier database left (its -wal holds rows it committed) would pass into the new
+        // database: they are kept, under names that say what they are, where the new one cannot read them.
+        for (const QString& file : setup::leftOverDatabaseFiles(folder)) {
+            const QString aside = setup::moveAsideLeftOverFile(file);
+            std::fprintf(stderr,
+                         "tarvolin-setup: '%s' was left over from an earlier database; it was moved aside, "
+                         "unchanged, to '%s'.\n",
+                         qPrintable(file), qPrintable(aside));
         }
         setup::createInstallation(folder, user, password);
     } catch (const setup::SetupError& e) {

@@ -1,5 +1,6 @@
 #include "shell/FrmKoopTanitim.h"
 
+#include "app/Module1.h"
 #include "platform/db/Errors.h"
 #include "platform/forms/EnterAsTab.h"
 #include "platform/forms/Failure.h"
@@ -8,7 +9,6 @@
 #include "platform/forms/SharedWindow.h"
 #include "platform/forms/TextProperty.h"
 #include "shell/FrmMenu1.h"
-#include "shell/Module1.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,5 +1,6 @@
 #include "shell/FrmMenu1.h"
 
+#include "app/Module1.h"
 #include "notes/FrmFirma.h"
 #include "notes/FrmSenet.h"
 #include "platform/commandbars/BackstageView.h"
@@ -20,7 +21,6 @@
 #include "shell/FrmYardim.h"
 #include "shell/FrmYardimDestek.h"
 #include "shell/mdlhotsname.h"
-#include "shell/Module1.h"
 #include "shell/pageBackstageSend.h"
 
 #include <algorithm>

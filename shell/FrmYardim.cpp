@@ -1,5 +1,7 @@
 #include "shell/FrmYardim.h"
 
+#include "app/Mdlgnl.h"
+#include "app/Module1.h"
 #include "platform/db/Errors.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/SharedWindow.h"
@@ -9,8 +11,6 @@
 #include "platform/sys/ProgramFolder.h"
 #include "shell/frmBackupDatabase.h"
 #include "shell/FrmMenu1.h"
-#include "shell/Mdlgnl.h"
-#include "shell/Module1.h"
 
 #include <QApplication>
 #include <QFrame>

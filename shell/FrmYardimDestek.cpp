@@ -1,11 +1,11 @@
 #include "shell/FrmYardimDestek.h"
 
+#include "app/Module1.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/sys/Desktop.h"
 #include "platform/sys/InstallConfig.h"
 #include "platform/sys/ProgramFolder.h"
-#include "shell/Module1.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,5 +1,6 @@
 #include "shell/LoginWindow.h"
 
+#include "app/Module1.h"
 #include "platform/forms/EnterAsTab.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
@@ -7,7 +8,6 @@
 #include "platform/forms/SharedWindow.h"
 #include "platform/sys/LoginPassword.h"
 #include "platform/sys/ProgramFolder.h"
-#include "shell/Module1.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,11 @@
 #include "platform/sys/InstallConfig.h"
 #include "platform/sys/PrivateFiles.h"
 #include "platform/sys/ProgramFolder.h"
-#include "platform/sys/SingleInstance.h"
 #include "shell/FrmGiris1.h"
+
+ProgramInstance::ProgramInstance()
+    : sys::SingleInstance(sys::programPath(QStringLiteral("database")),
+                          QStringLiteral("tarvolin-senet-takip")) {}
 
 QString LegalTrademarks() {
     return {};
@@ -32,8 +35,10 @@ StartResult Main(sys::SingleInstance& instance) {
                       forms::Buttons::Ok, forms::Icon::Information);
         return StartResult::AlreadyRunning;
     }
-    // An installation made before its data was kept private: the folder is closed to other accounts
-    // here, the database and its companion files by the connection that opens them.
+    // The settings file holds the database password. An installation made before its data was kept
+    // private, or a file whose mode was changed since: the file and the database folder are closed to
+    // other accounts here, the database and its companion files by the connection that opens them.
+    sys::makePrivate(sys::InstallConfig::path(sys::programFolder()));
     sys::makePrivate(sys::programPath(QStringLiteral("database")));
     try {
         forms::shared<FrmGiris1>().show();

@@ -1,24 +1,29 @@
 #pragma once
 // The start procedure of Tarvolin Senet Takip.
 
+#include "platform/sys/SingleInstance.h"
+
 #include <exception>
 #include <QString>
 
-namespace sys {
-class SingleInstance;
-}
+// The program's lock: one running copy per installation and user, kept in the installation's private
+// "database" folder, whatever the environment the copy starts in.
+class ProgramInstance : public sys::SingleInstance {
+public:
+    ProgramInstance();
+};
 
 enum class StartResult {
     Running,        // the start-up login window is up; the program runs in the event loop
-    AlreadyRunning, // another copy runs in this session; the program ends
+    AlreadyRunning, // another copy of the user runs on this installation; the program ends
     Failed,         // the settings or the database cannot be opened; the program ends
 };
 
-// Lets only one copy of the program run in the user's session (`instance` holds the lock for the
-// rest of the run), then shows the start-up login window. A second copy shows the legal-trademark
-// text followed by " is Already Runnig on this system!" and ends without opening a window; a
-// settings file or database that cannot be opened ends with one message naming the file and the
-// cause.
+// Lets only one copy of the program run on the installation for the user (`instance` holds the lock
+// for the rest of the run), closes the settings file and the data to other accounts, then shows the
+// start-up login window. A second copy shows the legal-trademark text followed by " is Already Runnig
+// on this system!" and ends without opening a window; a settings file or database that cannot be
+// opened ends with one message naming the file and the cause.
 StartResult Main(sys::SingleInstance& instance);
 
 // The one message of a start that cannot go on ("Tarvolin Senet Takip cannot start." and the cause):

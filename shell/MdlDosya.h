@@ -73,10 +73,12 @@ public:
     QString SelectedPaths1() const;
     QString SelectedPaths2() const;
     // Carries out `operation` on the folder list and the file list (into `destination` for a move or
-    // a copy), then asks the owner to refresh its views. Nothing is ever lost on the way: an entry
+    // a copy), then asks the owner to refresh its views. Nothing is ever lost on the way (see
+    // platform/sys/FileTree.h): links are moved, copied and deleted as links, never followed; an entry
     // copied or moved onto itself, or a folder into one of its own folders, stays as it is; a copy
-    // replaces an existing file of its name only once the new copy is whole; a move never replaces
-    // one.
+    // replaces an existing file of its name only once the new copy is whole. A move never replaces
+    // anything: when any of its names stands in the destination already, nothing is moved and a
+    // message names them.
     void DeleteSelectedItems();
 
     QString folderList;
@@ -86,5 +88,9 @@ public:
 
 private:
     QString selectedPaths(bool folders) const;
+    // The entry's name in the destination.
+    QString targetOf(const QString& path) const;
+    // Moves the entries into the destination; the message naming what stood there already, if any.
+    QString moveAll(const QStringList& entries) const;
     FileBrowserOwner& owner_;
 };

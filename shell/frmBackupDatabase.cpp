@@ -1,5 +1,6 @@
 #include "shell/frmBackupDatabase.h"
 
+#include "app/Module1.h"
 #include "platform/db/Errors.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
@@ -9,7 +10,6 @@
 #include "platform/sys/ProgramFolder.h"
 #include "shell/FolderLists.h"
 #include "shell/FrmMenu1.h"
-#include "shell/Module1.h"
 #include "shell/ProgressBar.h"
 
 #include <QApplication>

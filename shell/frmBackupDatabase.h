@@ -5,8 +5,9 @@
 //
 // The copy is made from the open database with SQLite's online backup into a temporary file that is
 // renamed into place, so a backup file is always complete; an existing file of that name is replaced
-// and the live database itself is never a target. A failure says what failed and ends the progress
-// display of an earlier backup, so the success message always belongs to the last attempt.
+// and the live database itself is never a target. A failure leaves no file of the backup behind, says
+// what failed and ends the progress display of an earlier backup, so the success message always
+// belongs to the last attempt. Each backup first removes what killed backups left in its folder.
 //
 // One shared instance (forms::shared<frmBackupDatabase>()); the accounts page shows it modally.
 // "Kapat" unloads it.

@@ -3,7 +3,6 @@
 #include "shell/Main.h"
 
 #include "platform/forms/Failure.h"
-#include "platform/sys/SingleInstance.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -16,7 +15,7 @@ int main(int argc, char** argv) {
     if (toolkitTexts.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&toolkitTexts);
-    sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
+    ProgramInstance instance;
     switch (Main(instance)) {
     case StartResult::AlreadyRunning:
         return 0;

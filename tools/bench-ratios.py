@@ -25,10 +25,26 @@ for b in runs:
     case, _, variant = OPTIONS.sub("", b["name"]).partition("/")
     by_case.setdefault(case, {})[variant or "-"] = b
 
+# Everything of a run that is not one of the library's own fields is a counter of the benchmark's own.
+OWN_FIELDS = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
+              "real_time", "cpu_time", "time_unit", "family_index", "per_family_instance_index",
+              "aggregate_name", "aggregate_unit", "label", "error_occurred", "error_message", "skipped",
+              "skip_message", "bytes_per_second", "items_per_second"}
+
+
+def counters(b):
+    shown = []
+    for key, value in b.items():
+        if key in OWN_FIELDS or not isinstance(value, (int, float)):
+            continue
+        shown.append(f"{key}={value:.4g}")
+    return "   " + " ".join(shown) if shown else ""
+
+
 for case, variants in by_case.items():
     base = variants.get("Baseline")
     for variant, b in variants.items():
         line = f"{case:40s} {variant:12s} {b['real_time']:12.1f} {b['time_unit']}"
         if base and variant != "Baseline":
             line += f"   ratio {b['real_time'] / base['real_time']:.2f}x"
-        print(line)
+        print(line + counters(b))

@@ -6,12 +6,12 @@
 //   NoteGrids:     the notes grid and the unpaid-notes grid of a debtor with 500 notes / the two
 //                  bare queries
 
+#include "app/Module1.h"
 #include "notes/MdlSenet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionText.h"
 #include "platform/grid/Grid.h"
 #include "setup/Schema.h"
-#include "shell/Module1.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "datecontrols/datepicker/DMdatepicker.h"
 
+#include "app/Rounding.h"
 #include "datecontrols/datepicker/LanguageTables.h"
-#include "notes/AmountInWords.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/host/Units.h"
 

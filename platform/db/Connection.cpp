@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/BackupTemporary.h"
 #include "platform/db/ConnectionImpl.h"
 #include "platform/db/ConnectionText.h"
 #include "platform/db/JetSql.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QUuid>
 #include <sodium.h>
 
 namespace db {
@@ -70,6 +70,15 @@ void keepPrivate(const QString& file) {
         sys::makePrivate(file + QLatin1String(ending));
 }
 
+// What the open or the first statement's failure says to the user.
+ConnectionError openFailure(const QString& file, const QString& cause, int code) {
+    if ((code & 0xff) == SQLITE_NOTADB)
+        return ConnectionError(QStringLiteral("Unrecognized database format '%1'.").arg(file), {}, code);
+    return ConnectionError(QStringLiteral("Could not open the database '%1': %2").arg(file, cause), {}, code);
+}
+
+// Opens the file with SQLite's connection settings of the layer. Writes nothing: the database keeps
+// its journal mode until useWal.
 std::shared_ptr<ConnectionImpl> openFile(const QString& file, bool readOnly, bool create) {
     auto impl = std::make_shared<ConnectionImpl>();
     impl->file = file;
@@ -81,10 +90,7 @@ std::shared_ptr<ConnectionImpl> openFile(const QString& file, bool readOnly, boo
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
     impl->db.reset(raw);
     if (rc != SQLITE_OK)
-        throw ConnectionError(
-            QStringLiteral("Could not open the database '%1': %2")
-                .arg(file, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))),
-            {}, rc);
+        throw openFailure(file, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)), rc);
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, 5000);
     // Double-quoted text is always a name here; the dialect's "strings" are translated to '…'.
@@ -92,22 +98,45 @@ std::shared_ptr<ConnectionImpl> openFile(const QString& file, bool readOnly, boo
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     registerFunctions(raw);
     try {
-        if (!readOnly)
-            impl->exec("PRAGMA journal_mode=WAL");
         impl->exec("PRAGMA synchronous=FULL");
         impl->exec("PRAGMA foreign_keys=OFF");
     } catch (const Error& e) {
-        if ((e.sqliteCode() & 0xff) == SQLITE_NOTADB)
-            throw ConnectionError(QStringLiteral("Unrecognized database format '%1'.").arg(file), {},
-                                  e.sqliteCode());
-        throw ConnectionError(QStringLiteral("Could not open the database '%1': %2").arg(file, e.message()),
-                              {}, e.sqliteCode());
+        throw openFailure(file, e.message(), e.sqliteCode());
     }
     return impl;
 }
 
-// The most rows a query makes room for before it has read them.
-constexpr size_t MaxReservedRows = 100000;
+// Puts a writable database into WAL journal mode (a change of its header the first time).
+void useWal(ConnectionImpl& impl) {
+    if (impl.readOnly)
+        return;
+    try {
+        impl.exec("PRAGMA journal_mode=WAL");
+    } catch (const Error& e) {
+        throw openFailure(impl.file, e.message(), e.sqliteCode());
+    }
+}
+
+// Refuses, before SQLite sees it, a path that cannot hold a database of this program: a missing
+// path, a folder, anything but a regular file, and a file that does not begin as every SQLite
+// database begins (an empty file among them, which SQLite would make a new database of).
+void checkDatabaseFile(const QString& file) {
+    const QFileInfo info(file);
+    if (info.isDir())
+        throw ConnectionError(QStringLiteral("'%1' is a folder, not a database.").arg(file));
+    if (!info.exists())
+        throw ConnectionError(QStringLiteral("Could not find file '%1'.").arg(file));
+    if (!info.isFile())
+        throw ConnectionError(QStringLiteral("'%1' is not a database file.").arg(file));
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ConnectionError(
+            QStringLiteral("Could not open the database '%1': %2").arg(file, f.errorString()));
+    static constexpr char Header[] = "SQLite format 3"; // with its terminating zero: 16 bytes
+    if (f.read(sizeof Header) != QByteArray::fromRawData(Header, sizeof Header))
+        throw ConnectionError(QStringLiteral("Unrecognized database format '%1'.").arg(file), {},
+                              SQLITE_NOTADB);
+}
 
 // A name in the program's dialect, where "…" would be a string.
 QString jetIdentifier(const QString& name) {
@@ -126,10 +155,10 @@ ConnectionImpl& Connection::impl() const {
 
 Connection Connection::open(const QString& connectionText) {
     const ConnectionText parsed = ConnectionText::parse(connectionText);
-    const QFileInfo info(parsed.dataSource);
-    if (!info.exists() || !info.isFile())
-        throw ConnectionError(QStringLiteral("Could not find file '%1'.").arg(parsed.dataSource));
+    checkDatabaseFile(parsed.dataSource);
     keepPrivate(parsed.dataSource);
+    // Nothing is written before the file has shown itself a database of this program with this
+    // password: a refused open leaves it as it was.
     auto impl = openFile(parsed.dataSource, parsed.readOnly, false);
     Value stored;
     try {
@@ -144,6 +173,7 @@ Connection Connection::open(const QString& connectionText) {
     }
     if (stored.isNull() || !passwordMatches(parsed.password, stored.toString().toLatin1()))
         throw ConnectionError(QStringLiteral("Not a valid password."));
+    useWal(*impl);
     // The first read made the companions, with the mode of the file made private above; a copy of
     // the program that opened the file before it was made private may have made them otherwise.
     keepPrivate(parsed.dataSource);
@@ -159,6 +189,7 @@ Connection Connection::create(const QString& file, const QString& password) {
         throw ConnectionError(QStringLiteral("The database '%1' cannot be created: %2").arg(file, why));
     try {
         auto impl = openFile(file, false, true);
+        useWal(*impl);
         impl->exec("CREATE TABLE SysTarvolin (Ad TEXT PRIMARY KEY, Deger TEXT)");
         Connection c(std::move(impl));
         c.setPassword(password);
@@ -204,18 +235,20 @@ Recordset Connection::query(const QString& sql, const Params& params) {
         f.type = columnTypeFromDeclaration(sqlite3_column_decltype(stmt.get(), i));
         rs.fields_.push_back(std::move(f));
     }
-    // Room for as many rows as the statement gave last time (a grid is refilled by the same
-    // statement again and again), so that the values are not moved while the result grows.
-    rs.values_.reserve(std::min<size_t>(stmt.lastRowCount(), MaxReservedRows) * static_cast<size_t>(n));
     std::vector<ColumnType> types;
     types.reserve(static_cast<size_t>(n));
     for (const FieldInfo& f : rs.fields_)
         types.push_back(f.type);
-    RowReader reader(stmt, types);
-    while (stmt.step())
-        reader.appendRow(rs.values_);
-    if (n > 0)
-        stmt.setLastRowCount(rs.values_.size() / static_cast<size_t>(n));
+    auto rows = std::make_shared<PackedRows>(std::move(types));
+    {
+        // Room for as many rows as the statement gave last time (a grid is refilled by the same
+        // statement again and again).
+        PackedRowWriter writer(*rows, stmt, stmt.lastRowCount());
+        while (stmt.step())
+            writer.appendRow();
+    }
+    stmt.setLastRowCount(rows->rowCount());
+    rs.packed_ = std::move(rows);
     return rs;
 }
 
@@ -318,25 +351,23 @@ void Connection::backupTo(const QString& targetFile) {
     const QFileInfo live(c.file);
     if (target.exists() && target.canonicalFilePath() == live.canonicalFilePath())
         throw Error(QStringLiteral("The backup cannot overwrite the open database '%1'").arg(c.file));
-    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                         QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128).left(8) +
-                         QStringLiteral(".tmp");
-    const QByteArray tempName = QFile::encodeName(temp);
+    // What killed or crashed backups into this folder left behind goes first.
+    BackupTemporary::removeStale(target.absolutePath());
+    // The copy is private from its first byte, whatever the umask: the file is made with mode 0600
+    // (never through a link) before SQLite writes into it, and its journal takes the same mode. Unless
+    // it is committed, it goes with every file SQLite made beside it.
+    BackupTemporary temp(targetFile);
+    const QByteArray tempName = QFile::encodeName(temp.path());
     auto fail = [&](const QString& why, int code) {
-        QFile::remove(temp);
         throw Error(QStringLiteral("The backup to '%1' failed: %2").arg(targetFile, why), {}, code);
     };
-    // The copy is private from its first byte, whatever the umask: the file is made with mode 0600
-    // (never through a link) before SQLite writes into it, and its journal takes the same mode.
-    QString why;
-    if (!sys::createPrivateFile(temp, &why))
-        throw Error(QStringLiteral("The backup to '%1' failed: %2").arg(targetFile, why));
 
     sqlite3* raw = nullptr;
     const int rc =
         sqlite3_open_v2(tempName.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     SqliteHandle dest(raw); // closes the copy on every path that leaves before the close below
     int code = rc;
+    QString why;
     if (rc != SQLITE_OK) {
         why = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
     } else if (sqlite3_backup* backup = sqlite3_backup_init(raw, "main", c.db.get(), "main")) {
@@ -369,8 +400,7 @@ void Connection::backupTo(const QString& targetFile) {
     dest.release();
     // One step replaces the earlier backup: until the new copy is complete and in place, the old one
     // stays whole.
-    if (::rename(tempName.constData(), QFile::encodeName(targetFile).constData()) != 0) {
-        const int error = errno;
+    if (const int error = temp.commit()) {
         fail(QStringLiteral("the copy could not be moved into place: %1")
                  .arg(QString::fromLocal8Bit(std::strerror(error))),
              0);

@@ -33,9 +33,10 @@ public:
 
     // Opens the database named by the connection text and checks its password. Throws
     // db::ConnectionTextError for a malformed text and db::ConnectionError when the file is missing,
-    // is not a database of this program, or the password does not match. The file and its -wal and
-    // -shm files are made private to their owner on the way (sys::makePrivate); one of another
-    // account keeps its mode.
+    // is a folder or anything but a file, is not a database of this program (an empty file among
+    // them), or the password does not match; an open that is refused writes nothing into the file.
+    // A database file and its -wal and -shm files are made private to their owner on the way
+    // (sys::makePrivate); one of another account keeps its mode.
     static Connection open(const QString& connectionText);
 
     // Creates a new database file (which must not exist) protected by `password`, with the mode 0600
@@ -78,7 +79,9 @@ public:
     // Copies the whole database, consistent as of this moment, into `targetFile` (which is replaced).
     // The copy is written to a temporary file beside the target, private to the user (mode 0600
     // whatever the umask), and renamed over the target in one step: an earlier file of that name stays
-    // whole until the new copy is complete. Throws db::Error naming the target and the cause.
+    // whole until the new copy is complete. A backup that fails leaves no file of its own behind, and
+    // each backup first removes what killed or crashed backups left in its folder (BackupTemporary.h).
+    // Throws db::Error naming the target and the cause.
     void backupTo(const QString& targetFile);
 
     // Changes the password that protects the database (set-up and tests).

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <QStringEncoder>
 #include <stdexcept>
+#include <type_traits>
 
 namespace db {
 
@@ -263,6 +264,36 @@ Value StatementLease::fromText(ColumnType type, const char* utf8, int size) {
     return text();
 }
 
+namespace {
+
+// A stored whole number or double as a column of `type` reads it.
+template <typename Number> Value numberValue(ColumnType type, Number number) {
+    constexpr bool whole = std::is_integral_v<Number>;
+    try {
+        if (type == ColumnType::Currency)
+            return whole ? Money::fromWhole(static_cast<std::int64_t>(number))
+                         : Money::fromDouble(static_cast<double>(number));
+    } catch (const std::range_error&) {
+        // beyond what an amount can hold: the stored number as it stands
+    }
+    if (type == ColumnType::YesNo)
+        return number != 0;
+    if constexpr (whole)
+        return static_cast<long long>(number);
+    else
+        return number;
+}
+
+} // namespace
+
+Value StatementLease::fromInteger(ColumnType type, std::int64_t number) {
+    return numberValue(type, number);
+}
+
+Value StatementLease::fromDouble(ColumnType type, double number) {
+    return numberValue(type, number);
+}
+
 Value StatementLease::column(int i, ColumnType type, int storage) const {
     switch (storage) {
     case SQLITE_NULL:
@@ -273,23 +304,11 @@ Value StatementLease::column(int i, ColumnType type, int storage) const {
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, i)),
                           sqlite3_column_bytes(stmt_, i));
+    case SQLITE_INTEGER:
+        return fromInteger(type, sqlite3_column_int64(stmt_, i));
     default:
-        break;
+        return fromDouble(type, sqlite3_column_double(stmt_, i));
     }
-    // A number: an amount or yes/no by the column's type, otherwise as stored.
-    const bool whole = storage == SQLITE_INTEGER;
-    try {
-        if (type == ColumnType::Currency)
-            return whole ? Money::fromWhole(sqlite3_column_int64(stmt_, i))
-                         : Money::fromDouble(sqlite3_column_double(stmt_, i));
-    } catch (const std::range_error&) {
-        // beyond what an amount can hold: the stored number as it stands
-    }
-    if (type == ColumnType::YesNo)
-        return sqlite3_column_double(stmt_, i) != 0.0;
-    if (whole)
-        return static_cast<long long>(sqlite3_column_int64(stmt_, i));
-    return sqlite3_column_double(stmt_, i);
 }
 
 // ---- RowReader ----

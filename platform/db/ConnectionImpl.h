@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
+#include "platform/db/PackedRows.h"
 #include "platform/db/Recordset.h"
 
 #include <list>
@@ -79,6 +80,10 @@ public:
     Value column(int i, ColumnType type, int storage) const;
     // A stored text (UTF-8, `size` bytes) converted as a column of `type` reads it.
     static Value fromText(ColumnType type, const char* text, int size);
+    // A stored whole number or double converted as a column of `type` reads it: an amount or yes/no
+    // by the column's type, otherwise as stored.
+    static Value fromInteger(ColumnType type, std::int64_t number);
+    static Value fromDouble(ColumnType type, double number);
 
 private:
     ConnectionImpl* owner_;
@@ -121,6 +126,23 @@ private:
     const StatementLease& stmt_;
     int first_;
     std::vector<Column> columns_;
+};
+
+// Reads the rows of a statement into packed rows, one for each column of the statement.
+class PackedRowWriter {
+public:
+    // Makes room for `expectedRows` at once.
+    PackedRowWriter(PackedRows& rows, const StatementLease& stmt, std::size_t expectedRows);
+    ~PackedRowWriter();
+    PackedRowWriter(const PackedRowWriter&) = delete;
+    PackedRowWriter& operator=(const PackedRowWriter&) = delete;
+    // Appends the statement's current row.
+    void appendRow();
+
+private:
+    PackedRows& rows_;
+    const StatementLease& stmt_;
+    std::string row_; // the row being packed, reused from row to row
 };
 
 struct ConnectionImpl {

@@ -71,15 +71,21 @@ int Recordset::requireField(QStringView name) const {
     return i;
 }
 
-const Value& Recordset::value(int index) const {
+Value Recordset::value(int index) const {
     checkCurrent();
     field(index);
-    return values_[position_ * fields_.size() + index];
+    return at(static_cast<size_t>(position_), index);
 }
 
-const Value& Recordset::value(QStringView name) const {
+Value Recordset::value(QStringView name) const {
     checkCurrent();
-    return values_[position_ * fields_.size() + requireField(name)];
+    return at(static_cast<size_t>(position_), requireField(name));
+}
+
+Value Recordset::valueAt(int row, int index) const {
+    if (row < 0 || index < 0 || index >= fieldCount() || static_cast<size_t>(row) >= rowCount())
+        outsideRecordset(row, index);
+    return at(static_cast<size_t>(row), index);
 }
 
 void Recordset::outsideRecordset(int row, int index) const {

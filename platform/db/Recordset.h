@@ -9,7 +9,12 @@
 // A recordset made by Connection::openForUpdate can also change its table: addNew() starts a new
 // row, setValue() changes a field of the current row, update() stores the current row,
 // deleteCurrent() removes it. Values are converted to the column's type when they are set.
+//
+// The rows of a query (Connection::query) are packed rows (PackedRows.h): read-only, decoded into
+// values as they are read, and shared, never copied, with whatever shows them.
 
+#include "platform/db/ColumnType.h"
+#include "platform/db/PackedRows.h"
 #include "platform/db/Value.h"
 
 #include <memory>
@@ -20,9 +25,6 @@
 namespace db {
 
 struct ConnectionImpl;
-
-// The declared type of a column, as the layer stores and reads it.
-enum class ColumnType { Unknown, Integer, Double, Currency, DateTime, YesNo, Text, Blob };
 
 struct FieldInfo {
     QString name;  // as the query names it (the alias, where there is one)
@@ -55,16 +57,15 @@ public:
 
     // The current row's value; throws db::RecordsetStateError at EOF/BOF, db::FieldNotFound for an
     // unknown name or position.
-    const Value& value(int index) const;
-    const Value& value(QStringView name) const;
-    const Value& operator[](QStringView name) const { return value(name); }
+    Value value(int index) const;
+    Value value(QStringView name) const;
+    Value operator[](QStringView name) const { return value(name); }
     // A value of any row.
-    const Value& valueAt(int row, int index) const {
-        const size_t at = static_cast<size_t>(row) * fields_.size() + static_cast<size_t>(index);
-        if (row < 0 || index < 0 || static_cast<size_t>(index) >= fields_.size() || at >= values_.size())
-            outsideRecordset(row, index);
-        return values_[at];
-    }
+    Value valueAt(int row, int index) const;
+
+    // The rows of a query, to share: they never change. Null for an updatable recordset, whose rows
+    // are its own to change.
+    const std::shared_ptr<const PackedRows>& packedRows() const { return packed_; }
 
     // Editing (recordsets from Connection::openForUpdate only; others throw db::RecordsetStateError).
     bool isUpdatable() const { return edit_ != nullptr; }
@@ -77,7 +78,15 @@ private:
     friend class Connection;
     struct EditState;
 
-    size_t rowCount() const { return fields_.empty() ? 0 : values_.size() / fields_.size(); }
+    size_t rowCount() const {
+        if (fields_.empty())
+            return 0;
+        return packed_ ? packed_->rowCount() : values_.size() / fields_.size();
+    }
+    Value at(size_t row, int index) const {
+        return packed_ ? packed_->value(row, index)
+                       : values_[row * fields_.size() + static_cast<size_t>(index)];
+    }
     void checkCurrent() const {
         if (position_ < 0 || eof())
             noCurrentRecord();
@@ -89,7 +98,8 @@ private:
     QString updateStatement(const QString& table, const std::vector<int>& changed) const;
 
     std::vector<FieldInfo> fields_;
-    std::vector<Value> values_; // row-major
+    std::shared_ptr<const PackedRows> packed_; // a query's rows
+    std::vector<Value> values_;                // an updatable recordset's rows, row-major
     long position_ = 0;
     std::shared_ptr<EditState> edit_;
 };

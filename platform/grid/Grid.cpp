@@ -1,5 +1,7 @@
 #include "platform/grid/Grid.h"
 
+#include "platform/db/Errors.h"
+
 #include <cmath>
 #include <QEvent>
 #include <QHeaderView>
@@ -245,8 +247,51 @@ void Grid::setRowCount(int count) {
 }
 
 void Grid::setRows(std::vector<GridModel::Row> rows) {
-    QHeaderView* v = view_->verticalHeader();
     model_->replaceRows(std::move(rows));
+    rowsReplaced();
+}
+
+void Grid::fillFrom(db::Recordset& records) {
+    if (records.eof()) {
+        setRows({});
+        return;
+    }
+    std::vector<int> fieldOf;
+    fieldOf.reserve(static_cast<size_t>(columnCount()));
+    for (int c = 1; c <= columnCount(); ++c) {
+        const QString& key = column(c).key;
+        const int field = records.fieldIndex(key);
+        if (field < 0)
+            throw db::FieldNotFound(
+                QStringLiteral("Item cannot be found in the collection: the result has no field '%1'")
+                    .arg(key));
+        fieldOf.push_back(field);
+    }
+    if (records.bof())
+        throw db::RecordsetStateError(
+            QStringLiteral("Either BOF or EOF is True: there is no current record"));
+    const int first = records.position();
+    if (const auto& packed = records.packedRows()) {
+        model_->showRows(packed, static_cast<size_t>(first), std::move(fieldOf));
+    } else {
+        // An updatable recordset's rows may still change: the grid keeps a copy.
+        std::vector<GridModel::Row> rows;
+        rows.reserve(static_cast<size_t>(records.recordCount() - first));
+        for (int r = first; r < records.recordCount(); ++r) {
+            GridModel::Row& row = rows.emplace_back();
+            row.reserve(fieldOf.size());
+            for (const int field : fieldOf)
+                row.push_back(records.valueAt(r, field));
+        }
+        model_->replaceRows(std::move(rows));
+    }
+    records.moveLast();
+    records.moveNext();
+    rowsReplaced();
+}
+
+void Grid::rowsReplaced() {
+    QHeaderView* v = view_->verticalHeader();
     for (int i = 0; i < model_->rowCount(); ++i) {
         if (v->visualIndex(i) != i)
             v->moveSection(v->visualIndex(i), i);

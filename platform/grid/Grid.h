@@ -20,6 +20,7 @@
 // The grid's exports (spreadsheet, XML, text; GridExport.h) write the columns and rows in their
 // display order, with the captions, types and hidden flags of the layout.
 
+#include "platform/db/Recordset.h"
 #include "platform/db/Value.h"
 #include "platform/grid/ColumnLayout.h"
 #include "platform/grid/GridModel.h"
@@ -58,6 +59,14 @@ public:
     // Replaces every row at once (cells of data columns 1 to n), without showing a half-filled grid;
     // the first row becomes current.
     void setRows(std::vector<GridModel::Row> rows);
+    // Replaces every row at once by the records from the current one to the last, each column
+    // showing the field its key names, and leaves the recordset at its end; the first row becomes
+    // current. The rows of a query are shared with the recordset, not copied. Throws
+    // db::FieldNotFound, leaving the grid as it was, when there are records and one column's key
+    // names no field of them. The rows shown until then are let go here; a caller that fetches anew
+    // for a full grid empties it (setRowCount(0)) before its query, so that the memory of the old
+    // rows serves the new ones.
+    void fillFrom(db::Recordset& records);
     // A value per row that no column shows (a stored row's own identity), set after the rows; see
     // GridModel::setRowKeys. Null for a row without one.
     void setRowKeys(std::vector<db::Value> keys);
@@ -104,6 +113,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // After every row was replaced: rows in their own order, the first one current.
+    void rowsReplaced();
     void applyColumnWidths();
     void checkColumn(int index) const;
     // Shows the frozen part (a second view over the left edge of the first) as the columns stand.

@@ -43,7 +43,7 @@ bool GridModel::truthOf(const db::Value& value) {
 }
 
 void GridModel::setRowKeys(std::vector<db::Value> keys) {
-    keys.resize(rows_.size());
+    keys.resize(static_cast<size_t>(dataRowCount()));
     rowKeys_ = std::move(keys);
 }
 
@@ -58,6 +58,9 @@ void GridModel::setLayout(std::vector<ColumnLayout> layout) {
     layout_ = std::move(layout);
     for (Row& r : rows_)
         r.resize(layout_.size());
+    for (auto& [row, cells] : changed_)
+        cells.resize(layout_.size());
+    shared_.fieldOf.resize(layout_.size(), -1);
     endResetModel();
 }
 
@@ -70,38 +73,89 @@ ColumnLayout& GridModel::layoutAt(int column) {
 void GridModel::setDataRowCount(int count) {
     count = std::max(0, count);
     const int now = dataRowCount();
-    if (count < now) {
+    if (count == 0 && now > 0) {
+        beginRemoveRows({}, 0, now - 1);
+        clearRows();
+        endRemoveRows();
+    } else if (count < now) {
         beginRemoveRows({}, count, now - 1);
-        rows_.resize(static_cast<size_t>(count));
-        if (rowKeys_.size() > rows_.size())
-            rowKeys_.resize(rows_.size());
+        if (count <= shared_.count) {
+            std::vector<Row>().swap(rows_);
+            shared_.count = count;
+            std::erase_if(changed_, [count](const auto& entry) { return entry.first >= count; });
+        } else {
+            rows_.resize(static_cast<size_t>(count - shared_.count));
+        }
+        if (rowKeys_.size() > static_cast<size_t>(count))
+            rowKeys_.resize(static_cast<size_t>(count));
         endRemoveRows();
     } else if (count > now) {
         beginInsertRows({}, now, count - 1);
-        rows_.resize(static_cast<size_t>(count), Row(layout_.size()));
+        rows_.resize(static_cast<size_t>(count - shared_.count), Row(layout_.size()));
         endInsertRows();
     }
 }
 
+void GridModel::clearRows() {
+    shared_ = SharedRows();
+    changed_.clear();
+    std::vector<Row>().swap(rows_);
+    std::vector<db::Value>().swap(rowKeys_);
+}
+
 void GridModel::replaceRows(std::vector<Row> rows) {
     beginResetModel();
+    clearRows();
     rows_ = std::move(rows);
-    rowKeys_.clear();
     for (Row& r : rows_)
         r.resize(layout_.size());
     endResetModel();
 }
 
-const db::Value& GridModel::value(int row, int column) const {
+void GridModel::showRows(std::shared_ptr<const db::PackedRows> rows, std::size_t first,
+                         std::vector<int> fieldOf) {
+    beginResetModel();
+    clearRows();
+    if (rows && first < rows->rowCount()) {
+        shared_.count = static_cast<int>(rows->rowCount() - first);
+        shared_.rows = std::move(rows);
+        shared_.first = first;
+        shared_.fieldOf = std::move(fieldOf);
+        shared_.fieldOf.resize(layout_.size(), -1);
+    }
+    endResetModel();
+}
+
+db::Value GridModel::value(int row, int column) const {
     if (row < 0 || row >= dataRowCount() || column < 1 || column > dataColumnCount())
-        return nullValue();
-    return rows_[static_cast<size_t>(row)][static_cast<size_t>(column - 1)];
+        return {};
+    const auto c = static_cast<size_t>(column - 1);
+    if (row >= shared_.count)
+        return rows_[static_cast<size_t>(row - shared_.count)][c];
+    if (!changed_.empty()) {
+        if (const auto it = changed_.find(row); it != changed_.end())
+            return it->second[c];
+    }
+    const int field = shared_.fieldOf[c];
+    return field < 0 ? db::Value() : shared_.rows->value(shared_.first + static_cast<size_t>(row), field);
+}
+
+GridModel::Row& GridModel::ownRow(int row) {
+    if (row >= shared_.count)
+        return rows_[static_cast<size_t>(row - shared_.count)];
+    if (const auto it = changed_.find(row); it != changed_.end())
+        return it->second;
+    Row cells;
+    cells.reserve(layout_.size());
+    for (int c = 1; c <= dataColumnCount(); ++c)
+        cells.push_back(value(row, c));
+    return changed_.emplace(row, std::move(cells)).first->second;
 }
 
 void GridModel::setValue(int row, int column, const db::Value& value) {
     if (row < 0 || row >= dataRowCount() || column < 1 || column > dataColumnCount())
         throw std::out_of_range("grid cell out of range");
-    rows_[static_cast<size_t>(row)][static_cast<size_t>(column - 1)] = value;
+    ownRow(row)[static_cast<size_t>(column - 1)] = value;
     const QModelIndex i = index(row, column);
     emit dataChanged(i, i);
 }
@@ -156,17 +210,19 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() == 0)
         return {};
     const ColumnLayout& col = layout_[static_cast<size_t>(index.column() - 1)];
-    const db::Value& v = value(index.row(), index.column());
+    // The cell is read only for the roles that show it.
     if (col.type == DisplayType::YesNo) {
         if (role == Qt::CheckStateRole)
-            return isTrue(v) ? Qt::Checked : Qt::Unchecked;
+            return isTrue(value(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked;
         return {};
     }
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(v, col.type);
-    case Qt::EditRole:
+        return displayText(value(index.row(), index.column()), col.type);
+    case Qt::EditRole: {
+        const db::Value v = value(index.row(), index.column());
         return v.isNull() ? QVariant(QString()) : QVariant(v.toString());
+    }
     case Qt::TextAlignmentRole:
         if (col.type == DisplayType::Currency)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -192,7 +248,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     } else {
         return false;
     }
-    rows_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column() - 1)] = v;
+    ownRow(index.row())[static_cast<size_t>(index.column() - 1)] = v;
     emit dataChanged(index, index);
     emit cellEdited(index.row(), index.column());
     return true;

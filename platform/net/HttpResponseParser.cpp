@@ -103,6 +103,26 @@ QByteArray HeaderFields::value(QByteArrayView name) const {
     return values(name).join(", ");
 }
 
+// ---- ContentLength ------------------------------------------------------------------------------
+
+ContentLength ContentLength::of(const HeaderFields& headers) {
+    const QList<QByteArray> elements = listElements(headers.values("Content-Length"));
+    if (elements.isEmpty())
+        return {};
+    for (const QByteArray& other : elements)
+        if (other != elements[0])
+            return {Kind::Unreadable, -1};
+    QByteArrayView digits = elements[0];
+    for (const char c : digits)
+        if (c < '0' || c > '9')
+            return {Kind::Unreadable, -1};
+    // Leading zeros add nothing to the count.
+    while (digits.size() > 1 && digits[0] == '0')
+        digits = digits.sliced(1);
+    const qint64 bytes = decimalCount(digits);
+    return bytes < 0 ? ContentLength{Kind::TooLarge, -1} : ContentLength{Kind::Bytes, bytes};
+}
+
 // ---- HttpResponseParser -------------------------------------------------------------------------
 
 void HttpResponseParser::reset(bool headRequest) {
@@ -281,19 +301,16 @@ void HttpResponseParser::endOfHead() {
         stage_ = Stage::ChunkSizeLine;
         return;
     }
-    const QList<QByteArray> lengths = listElements(headers_.values("Content-Length"));
-    if (!lengths.isEmpty()) {
-        const qint64 length = decimalCount(lengths[0]);
-        for (const QByteArray& other : lengths) {
-            if (length < 0 || other != lengths[0]) {
-                fail(QStringLiteral("The reply's length \"%1\" cannot be read")
-                         .arg(QString::fromLatin1(headers_.value("Content-Length"))));
-                return;
-            }
+    const ContentLength length = ContentLength::of(headers_);
+    if (length.kind != ContentLength::Kind::Absent) {
+        if (length.kind != ContentLength::Kind::Bytes) {
+            fail(QStringLiteral("The reply's length \"%1\" cannot be read")
+                     .arg(QString::fromLatin1(headers_.value("Content-Length"))));
+            return;
         }
         framing_ = Framing::Length;
-        length_ = remaining_ = length;
-        stage_ = length == 0 ? Stage::Done : Stage::LengthBody;
+        length_ = remaining_ = length.bytes;
+        stage_ = length.bytes == 0 ? Stage::Done : Stage::LengthBody;
         return;
     }
     framing_ = Framing::UntilClose;

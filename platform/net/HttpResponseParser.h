@@ -4,7 +4,8 @@
 //   nothing at all        the reply to a HEAD request, and statuses 204 and 304;
 //   Transfer-Encoding     "chunked" as the only coding: the body ends only at the zero-size chunk and
 //                         the empty line after its trailer fields; any other coding is refused;
-//   Content-Length        exactly that many bytes; a length that is not one number is refused;
+//   Content-Length        exactly that many bytes (ContentLength); a length that cannot be read or
+//                         is too large is refused;
 //   the connection's end  when neither is given.
 // Interim replies (1xx) are skipped. A close of the connection before the body's end is a failure,
 // never an end, unless the body is framed by that close. Pure: no sockets, no signals.
@@ -31,6 +32,23 @@ public:
 private:
     friend class HttpResponseParser;
     QList<QPair<QByteArray, QByteArray>> fields_;
+};
+
+// What a reply's Content-Length fields say, read once for every reader of a reply: the framing of
+// its body and the size a download expects. The value is one count of decimal digits (nothing else,
+// not even a sign); the same count repeated, in one field or in several, is that count; counts that
+// differ, or anything that is not such a count, cannot be read.
+struct ContentLength {
+    enum class Kind {
+        Absent,     // no Content-Length field
+        Bytes,      // `bytes` holds the count
+        TooLarge,   // a count of more than 18 digits (after leading zeros)
+        Unreadable, // anything else
+    };
+    Kind kind = Kind::Absent;
+    qint64 bytes = -1;
+
+    static ContentLength of(const HeaderFields& headers);
 };
 
 class HttpResponseParser {

@@ -111,6 +111,8 @@ public:
     int statusCode() const { return status_; }
     // The text of one reply header, matched without regard to case; empty when the reply has none.
     QString header(const QByteArray& name) const;
+    // The reply's length, as its body was framed by (also for a reply to HEAD, which has no body).
+    ContentLength contentLength() const { return ContentLength::of(parser_.headers()); }
     // The next maxBytes of the body, or fewer only where the body ends (or fails); empty while fewer
     // have arrived (bodyReadable() tells when to ask again) and when the body is exhausted
     // (bodyEnded()).

@@ -55,18 +55,30 @@ bool makePrivateFolder(const QString& folder, QString* error) {
     return setMode(name, st, S_IRWXU, folder, error);
 }
 
-bool createPrivateFile(const QString& file, QString* error) {
+int openNewPrivateFile(const QString& file, QString* error) {
     const QByteArray name = QFile::encodeName(file);
     const int fd =
-        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return fail(error, file, errno);
+        ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        fail(error, file, errno);
+        return -1;
+    }
     // The umask may have taken the owner's rights too.
-    const bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 || fail(error, file, errno);
-    ::close(fd);
-    if (!ok)
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+        fail(error, file, errno);
+        ::close(fd);
         ::unlink(name.constData());
-    return ok;
+        return -1;
+    }
+    return fd;
+}
+
+bool createPrivateFile(const QString& file, QString* error) {
+    const int fd = openNewPrivateFile(file, error);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 } // namespace sys

@@ -23,4 +23,8 @@ bool makePrivateFolder(const QString& folder, QString* error = nullptr);
 // `error`) when the path exists already, also as a symbolic link.
 bool createPrivateFile(const QString& file, QString* error = nullptr);
 
+// The same, leaving the new file open for reading and writing: its descriptor (close-on-exec), which
+// the caller closes; -1 on failure.
+int openNewPrivateFile(const QString& file, QString* error = nullptr);
+
 } // namespace sys

@@ -2,72 +2,87 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <QDir>
 #include <QFile>
-#include <QLockFile>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace sys {
 namespace {
 
-// How many names under the temporary folder are tried before giving up.
-constexpr int FolderNameTries = 64;
+// How often a name that something else stood at is tried again.
+constexpr int OpenTries = 4;
 
-// Whether `path` is a folder, not a link, that belongs to this user and that no other account may
-// enter. A folder of the user's own that others may enter is closed to them when `tighten` is set.
-bool isPrivateFolder(const QString& path, bool tighten) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+// Closes a folder of the user's own that others may enter to them, as the program keeps its data.
+void closeToOthers(int dirFd) {
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
-    if (ok && (st.st_mode & 077) != 0)
-        ok = tighten && ::fchmod(fd, 0700) == 0;
-    ::close(fd);
-    return ok;
+    if (::fstat(dirFd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::fchmod(dirFd, st.st_mode & 07700);
 }
 
-// The user's private folder: the runtime folder, or the first name under the temporary folder that is
-// free or already the user's. Empty when there is none.
-QString privateFolder(const QString& name) {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && isPrivateFolder(runtime, false))
-        return runtime;
-    const QString base = QDir::tempPath() + QLatin1Char('/') + name + QStringLiteral("-%1").arg(::geteuid());
-    for (int i = 0; i < FolderNameTries; ++i) {
-        const QString candidate = i == 0 ? base : base + QStringLiteral("-%1").arg(i);
-        if (::mkdir(QFile::encodeName(candidate).constData(), 0700) != 0 && errno != EEXIST)
-            continue;
-        if (isPrivateFolder(candidate, true))
-            return candidate;
+// The lock file `name` in the folder `dirFd`, open for writing: a regular file of this user's, made
+// when missing. Whatever else stands at the name (a link, a FIFO, a file of another account) is
+// removed, never followed or waited on. -1 when no such file can be had.
+int openLockFile(int dirFd, const QByteArray& name) {
+    for (int i = 0; i < OpenTries; ++i) {
+        int fd = ::openat(dirFd, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::openat(dirFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+            if (fd < 0 && errno == EEXIST)
+                continue; // another copy made it just now
+        }
+        if (fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+                return fd;
+            ::close(fd);
+        } else if (errno != ELOOP && errno != EACCES && errno != EPERM && errno != ENXIO) {
+            return -1; // no folder, a read-only one, no room: nothing to remove would help
+        }
+        if (::unlinkat(dirFd, name.constData(), 0) != 0 && errno != ENOENT)
+            return -1;
     }
-    return {};
+    return -1;
 }
 
 } // namespace
 
-QString SingleInstance::lockFilePath(const QString& name) {
-    const QString folder = privateFolder(name);
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name + QStringLiteral(".lock");
+SingleInstance::SingleInstance(const QString& folder, const QString& name)
+    : folder_(folder), path_(folder + QLatin1Char('/') + name + QStringLiteral("-%1.lock").arg(::geteuid())) {
 }
 
-SingleInstance::SingleInstance(const QString& name) {
-    const QString path = lockFilePath(name);
-    if (path.isEmpty())
-        return;
-    lock_ = std::make_unique<QLockFile>(path);
-    // Only a dead owner makes the lock stale, never its age: a program may run for weeks.
-    lock_->setStaleLockTime(0);
+SingleInstance::~SingleInstance() {
+    if (fd_ >= 0)
+        ::close(fd_);
 }
-
-SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::tryAcquire() {
-    if (!acquired_)
-        acquired_ = !lock_ || lock_->tryLock(0);
-    return acquired_;
+    if (acquired_)
+        return true;
+    if (fd_ < 0) {
+        const int dirFd = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            closeToOthers(dirFd);
+            fd_ = openLockFile(dirFd, QFile::encodeName(path_.mid(folder_.size() + 1)));
+            ::close(dirFd);
+        }
+        if (fd_ < 0)
+            return acquired_ = true;
+    }
+    int rc;
+    do
+        rc = ::flock(fd_, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0 && errno == EWOULDBLOCK)
+        return false;
+    // Taken (or a file system without locks, where no copy can be seen). The file names its holder
+    // for people to read; the lock holds without it.
+    const QByteArray pid = QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
+    const bool named = ::ftruncate(fd_, 0) == 0 &&
+                       ::pwrite(fd_, pid.constData(), static_cast<size_t>(pid.size()), 0) == pid.size();
+    Q_UNUSED(named);
+    return acquired_ = true;
 }
 
 } // namespace sys

@@ -6,6 +6,9 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -53,6 +56,74 @@ TEST_F(ConnectionTest, WrongPasswordAndMissingFileAreRefusedClearly) {
     junk.close();
     EXPECT_THROW(db::Connection::open(connectionText(junk.fileName(), QStringLiteral("pw"))),
                  db::ConnectionError);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An open that is refused leaves the file as it was and makes no file beside it: an empty file is
+// not made a database, and a database of another program or with another password is not put into
+// another journal mode.
+TEST_F(ConnectionTest, ARefusedOpenWritesNothing) {
+    // This program's database and one of another program, both with a rollback journal as SQLite
+    // makes them by default, and one of this program's in its own journal mode.
+    conn.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    conn = db::Connection();
+    const QString walMode = dir.filePath(QStringLiteral("wal.mdb"));
+    db::Connection::create(walMode, QStringLiteral("pw"));
+    const QString other = dir.filePath(QStringLiteral("other.mdb"));
+    {
+        db::Connection c = db::Connection::create(other, QStringLiteral("pw"));
+        c.execute(QStringLiteral("DROP TABLE SysTarvolin"));
+        c.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    }
+    const auto make = [&](const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        return path;
+    };
+    const struct {
+        QString file;
+        const char* password;
+        const char* message;
+    } cases[] = {
+        {make("empty.mdb", {}), "pw", "Unrecognized database format"},
+        {make("text.mdb", QByteArray(8192, 'x')), "pw", "Unrecognized database format"},
+        {make("short.mdb", QByteArray("SQLite format")), "pw", "Unrecognized database format"},
+        {other, "pw", "Unrecognized database format"},
+        {file, "wrong", "Not a valid password"},
+        {walMode, "wrong", "Not a valid password"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QByteArray before = fileBytes(c.file);
+        try {
+            db::Connection::open(connectionText(c.file, QLatin1String(c.password)));
+            ADD_FAILURE() << "opened";
+        } catch (const db::ConnectionError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.message))) << e.message().toStdString();
+        }
+        EXPECT_EQ(fileBytes(c.file), before);
+        for (const char* ending : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(QFileInfo::exists(c.file + QLatin1String(ending))) << ending;
+    }
+    // The database itself still opens with its password.
+    EXPECT_NO_THROW(db::Connection::open(connectionText(file, QStringLiteral("pw"))));
+}
+
+// A path that is a folder is said to be one, not reported missing.
+TEST_F(ConnectionTest, AFolderIsSaidToBeOne) {
+    const QString folder = dir.filePath(QStringLiteral("Tarvolin.mdb"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    try {
+        db::Connection::open(connectionText(folder, QStringLiteral("pw")));
+        FAIL() << "opened a folder";
+    } catch (const db::ConnectionError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'%1' is a folder, not a database.").arg(folder));
+    }
 }
 
 TEST_F(ConnectionTest, DueDateEqualToALiteralIsIncluded) {

@@ -233,6 +233,60 @@ TEST_F(DownloadTest, APartialAnswerThatDoesNotContinueTheFileIsRefused) {
     EXPECT_EQ(readAll(target), content);
 }
 
+// A partial answer whose body runs past the range it states: nothing past the range is written, what
+// the answer brought is taken back, and the fault is reported; however often it comes, the part file
+// never grows past the file. A sound answer then completes the file.
+TEST_F(DownloadTest, APartialAnswerLongerThanItsRangeIsTakenBackAndReported) {
+    const QByteArray content = randomBytes(2500, 18);
+    const QByteArray overlong = content.mid(1024) + QByteArray(600, 'j');
+    const Script serveFile = fileScript(content);
+    ScriptedHttpServer server([&](const Request& r, Connection& c) {
+        using Headers = QList<QPair<QByteArray, QByteArray>>;
+        const Headers range = {{"Content-Range", "bytes 1024-2499/2500"}};
+        switch (r.index) {
+        case 1: // framed by a length longer than the range
+            c.send(
+                responseHead(206, range + Headers{{"Content-Length", QByteArray::number(overlong.size())}}) +
+                overlong);
+            return;
+        case 2: // framed by the close of the connection
+            c.send(responseHead(206, range) + overlong);
+            c.fin();
+            return;
+        case 3: // chunked
+            c.send(responseHead(206, range + Headers{{"Transfer-Encoding", "chunked"}}) +
+                   chunked(overlong, 700));
+            return;
+        default:
+            serveFile(r, c);
+        }
+    });
+    control->setURL(server.url());
+    onChunk = [&] {
+        if (control->downloadedBytes() == 1024 && control->Mode() == 1)
+            control->Cancel();
+    };
+    control->Download();
+    settle();
+    ASSERT_EQ(QFileInfo(target + ".part").size(), 1024);
+
+    for (int resume = 1; resume <= 3; ++resume) {
+        SCOPED_TRACE(resume);
+        const size_t before = events.size();
+        control->ResumeDownload();
+        ASSERT_TRUE(waitForEnd(before));
+        EXPECT_EQ(names(before).last(), "DownloadBroken(0)");
+        EXPECT_EQ(control->downloadedBytes(), 1024);
+        EXPECT_EQ(QFileInfo(target + ".part").size(), 1024);
+        EXPECT_EQ(server.requests().at(resume).header("Range"), "bytes=1024-");
+    }
+    const size_t before = events.size();
+    control->ResumeDownload();
+    ASSERT_TRUE(waitForEnd(before));
+    EXPECT_EQ(names(before).last(), "DownloadComplete");
+    EXPECT_EQ(readAll(target), content);
+}
+
 // A body that stops early: each break raises DownloadBroken(11) with the count of the bytes really in
 // the file, and a resume then gives the exact file.
 struct BreakCase {
@@ -461,13 +515,18 @@ TEST_F(DownloadTest, DataArrivingInBurstsStillComesInFullPieces) {
     EXPECT_EQ(readAll(target), content);
 }
 
+// The size query and the download read a length alike, as the transfer frames the body by it: one
+// answer for each length, and no file for a download that cannot go on.
 TEST_F(DownloadTest, LengthsBeyondALongOrUnreadableBreakTheDownload) {
     struct Case {
         QByteArray length;
         QString expected;
     };
-    const std::vector<Case> cases = {
-        {"3000000000", "DownloadBroken(6)"}, {"-5", "DownloadBroken(13)"}, {"many", "DownloadBroken(13)"}};
+    const std::vector<Case> cases = {{"3000000000", "DownloadBroken(6)"},
+                                     {"99999999999999999999", "DownloadBroken(6)"},
+                                     {"-5", "DownloadBroken(13)"},
+                                     {"+100000", "DownloadBroken(13)"},
+                                     {"many", "DownloadBroken(13)"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length.toStdString());
         ScriptedHttpServer server([&](const Request&, Connection& conn) {
@@ -481,6 +540,7 @@ TEST_F(DownloadTest, LengthsBeyondALongOrUnreadableBreakTheDownload) {
             ASSERT_TRUE(waitForEnd());
             EXPECT_EQ(names(), QStringList{c.expected});
             EXPECT_FALSE(QFileInfo::exists(target));
+            EXPECT_FALSE(QFileInfo::exists(target + ".part"));
         }
     }
 }

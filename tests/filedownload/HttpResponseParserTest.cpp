@@ -227,3 +227,36 @@ TEST(HttpResponseParserTest, FramingThatCannotBeTrustedFailsTheBody) {
         EXPECT_EQ(out.body, "abc");
     }
 }
+
+// One reading of a length for every reader: digits only, the same count however often it is sent.
+TEST(HttpResponseParserTest, ALengthIsOneCountOfDigits) {
+    using Kind = net::ContentLength::Kind;
+    struct Case {
+        QList<QByteArray> fields;
+        Kind kind;
+        qint64 bytes;
+    };
+    const std::vector<Case> cases = {
+        {{}, Kind::Absent, -1},
+        {{"2500"}, Kind::Bytes, 2500},
+        {{"2500", "2500"}, Kind::Bytes, 2500},
+        {{"2500, 2500"}, Kind::Bytes, 2500},
+        {{"000000000000000000000002500"}, Kind::Bytes, 2500},
+        {{"999999999999999999"}, Kind::Bytes, 999999999999999999},
+        {{"99999999999999999999"}, Kind::TooLarge, -1},
+        {{"2500", "2400"}, Kind::Unreadable, -1},
+        {{"+100000"}, Kind::Unreadable, -1},
+        {{"-5"}, Kind::Unreadable, -1},
+        {{"1e3"}, Kind::Unreadable, -1},
+        {{"many"}, Kind::Unreadable, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields.join(" | ").toStdString());
+        net::HeaderFields headers;
+        for (const QByteArray& field : c.fields)
+            headers.append("Content-Length", field);
+        const net::ContentLength length = net::ContentLength::of(headers);
+        EXPECT_EQ(length.kind, c.kind);
+        EXPECT_EQ(length.bytes, c.bytes);
+    }
+}

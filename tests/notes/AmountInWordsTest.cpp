@@ -61,6 +61,30 @@ TEST(AmountInWords, NegativeAmountsReadAsMinusTheMagnitude) {
     EXPECT_EQ(AmountInWords(std::numeric_limits<double>::quiet_NaN()), QString());
 }
 
+// A note, collection or contract in another currency names that currency; the Turkish lira keeps its
+// words.
+TEST(AmountInWords, NamesTheAmountsOwnCurrency) {
+    struct Case {
+        double amount;
+        const char* currency;
+        const char* text;
+    };
+    const Case cases[] = {
+        {500, "USD", "BeşYüz.USD"},
+        {1250.5, "EUR", "BinİkiYüzElli.EUR Elli/100.EUR"},
+        {0.29, " usd ", " YirmiDokuz/100.usd"},
+        {-5.25, "GBP", "EksiBeş.GBP YirmiBeş/100.GBP"},
+        {0.005, "USD", ""},
+        {1250.5, "TL", "BinİkiYüzElli.TL Elli.Kr"},
+        {1250.5, " tl ", "BinİkiYüzElli.TL Elli.Kr"},
+        {0.29, "", " YirmiDokuz.Kr"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.currency);
+        EXPECT_EQ(AmountInWords(c.amount, QString::fromUtf8(c.currency)), QString::fromUtf8(c.text));
+    }
+}
+
 TEST(NumberInWords, Groups) {
     EXPECT_EQ(NumberInWords(1000), QStringLiteral("Bin"));
     EXPECT_EQ(NumberInWords(1000000), QStringLiteral("BirMilyon"));
@@ -78,9 +102,10 @@ TEST(DecimalRound, HalvesBothWays) {
         double expected;
     };
     const Case cases[] = {
-        {2.5, 0, false, 3},    {-2.5, 0, false, -3},  {2.5, 0, true, 2},     {3.5, 0, true, 4},
-        {-2.5, 0, true, -2},   {0.125, 2, true, 0.12}, {0.125, 2, false, 0.13}, {1.005, 2, false, 1.01},
-        {2.675, 2, true, 2.68}, {0.4999999999, 0, false, 1}, {12.3456, 3, false, 12.346}, {0, 2, true, 0},
+        {2.5, 0, false, 3},          {-2.5, 0, false, -3},        {2.5, 0, true, 2},
+        {3.5, 0, true, 4},           {-2.5, 0, true, -2},         {0.125, 2, true, 0.12},
+        {0.125, 2, false, 0.13},     {1.005, 2, false, 1.01},     {2.675, 2, true, 2.68},
+        {0.4999999999, 0, false, 1}, {12.3456, 3, false, 12.346}, {0, 2, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " " << c.digits << " " << c.bankers);

@@ -111,6 +111,41 @@ TEST_F(SeriesDialog, ASeriesIsStoredWhollyOrNotAtAll) {
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER")), 0);
 }
 
+// What "Hesapla" computed is what is stored: the preview only shows it.
+TEST_F(SeriesDialog, TheSeriesIsStoredAsComputedWhateverThePreviewGridHolds) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    withDialog([](FrmSenetEkle& d) {
+        compute(d, QStringLiteral("100"), 2, 30);
+        ASSERT_EQ(d.Sg1->rowCount(), 2);
+        d.Sg1->setCell(1, 7, db::Money::fromWhole(999));
+        d.Sg1->setCell(2, 3, 5);
+        d.Sg1->setCell(2, 10, QStringLiteral("başka yazı"));
+        QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
+    });
+    db::Recordset stored = db().query(QStringLiteral("SELECT * FROM TBLSENETLER ORDER BY ID"));
+    ASSERT_EQ(stored.recordCount(), 2);
+    EXPECT_EQ(stored.value(u"TUTAR").toMoney(), db::Money::fromWhole(50));
+    stored.moveNext();
+    EXPECT_EQ(stored.value(u"TAKIP_NO").toInt(), 2);
+    EXPECT_EQ(stored.value(u"TUTAR_YAZILI").toString(), QStringLiteral("  Elli.TL "));
+}
+
+TEST_F(SeriesDialog, TheWordsOfEachNoteNameTheSeriesCurrency) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    withDialog([](FrmSenetEkle& d) {
+        compute(d, QStringLiteral("1000,50"), 2, 30);
+        EXPECT_EQ(d.TxtYaz1->text(), QStringLiteral("  BeşYüz.TL YirmiBeş.Kr "));
+        retype(d.TxtSenetler_para_birim, QStringLiteral("USD"));
+        EXPECT_EQ(d.TxtYaz1->text(), QStringLiteral("  BeşYüz.USD YirmiBeş/100.USD "));
+        QTest::mouseClick(d.TaksitHesapla, Qt::LeftButton);
+        EXPECT_EQ(d.Sg1->cell(2, 10).toString(), QStringLiteral("  BeşYüz.USD YirmiBeş/100.USD "));
+        QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE PARA_BIRIMI = 'USD' AND "
+                                   "TUTAR_YAZILI = '  BeşYüz.USD YirmiBeş/100.USD '")),
+              2);
+}
+
 class CollectionDialog : public notes_test::NotesTest {};
 
 TEST_F(CollectionDialog, AnEmptyTableGivesKeyOneAndTheSettingPlusOne) {
@@ -126,6 +161,8 @@ TEST_F(CollectionDialog, AnEmptyTableGivesKeyOneAndTheSettingPlusOne) {
     EXPECT_EQ(d.Txt7->text(), QStringLiteral("TL"));
     d.TxtTutar->setValueText(QStringLiteral("0,5"));
     EXPECT_EQ(d.TxtYaz3->text(), QStringLiteral("   Elli.Kr "));
+    d.Txt7->setText(QStringLiteral("EUR"));
+    EXPECT_EQ(d.TxtYaz3->text(), QStringLiteral("   Elli/100.EUR "));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Tahsilat"));
 }
 

@@ -3,9 +3,9 @@
 // collection stored under key 0 prints its receipt, and the series preview keeps its amount column
 // in place when it scrolls sideways.
 
+#include "app/FrmHata.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/FrmSenetEkle.h"
-#include "shell/FrmHata.h"
 #include "tests/notes/NotesFixture.h"
 
 #include <QPushButton>

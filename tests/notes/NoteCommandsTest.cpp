@@ -311,6 +311,65 @@ TEST_F(NoteCommands, TheCollectionDialogRefusesToSaveWithoutAStoredDebtor) {
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
 }
 
+// A collection number is used once per debtor; a cancel takes only what is the note's own.
+TEST_F(NoteCommands, ACollectionNumberOfTheDebtorIsRefusedAndACancelKeepsOtherNotesCollections) {
+    seed(); // note 12 paid by collection 5
+    FrmSenet& f = openForm();
+    auto inUse = [](int number) {
+        return QStringLiteral("%1 numaralı tahsilat bu borçluya zaten kayıtlı. Tahsilat No alanına başka bir "
+                              "numara giriniz.")
+            .arg(number);
+    };
+    clickRow(f.Sg1, rowOf(f.Sg1, 3, 10));
+    modals.next([&](QWidget* w) {
+        auto* d = qobject_cast<FrmTahsilat*>(w);
+        ASSERT_NE(d, nullptr);
+        d->ChcYazdir->setChecked(false);
+        retype(d->TxtTahsilat_Numarasi, QStringLiteral("5"));
+        QTest::mouseClick(d->Command10, Qt::LeftButton);
+        EXPECT_EQ(messageTexts(), QStringList{inUse(5)});
+        EXPECT_EQ(messages.back().title, QStringLiteral("Uyarı"));
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(waitFor([&] { return d->TxtTahsilat_Numarasi->hasFocus(); }));
+        EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE ODEME_DURUM = 1")), 1);
+        retype(d->TxtTahsilat_Numarasi, QStringLiteral("6"));
+        QTest::mouseClick(d->Command10, Qt::LeftButton);
+    });
+    f.Command14->click();
+    EXPECT_TRUE(modals.idle());
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE TASILAT_NO = 6")), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Not] FROM TBLSENETLER WHERE TAKIP_NO = 10")).toString(),
+              QStringLiteral("Tahsilat:6"));
+
+    // The collection panel refuses the number as well.
+    messages.clear();
+    f.Odenen_TxtBil_Kod->setText(QStringLiteral("9"));
+    f.TxtTahsilat_Numarasi->setText(QStringLiteral("6"));
+    f.TxtTutar->setValueText(QStringLiteral("40"));
+    f.Command10->click();
+    EXPECT_EQ(messageTexts(), QStringList{inUse(6)});
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE ID = 9")), 0);
+
+    // Data stored before the rule: note 11 names collection 5 as well, of which there are two rows.
+    addCollection(1, 3, 5, 200);
+    db().execute(QStringLiteral(
+        "UPDATE TBLSENETLER SET ODEME_DURUM = 1, TAHSILAT_NO = 5, [Not] = 'Tahsilat:5' WHERE TAKIP_NO = 11"));
+    clickRow(f.sg3, 1);
+    clickRow(f.Sg1, rowOf(f.Sg1, 3, 11));
+    messages.clear();
+    f.Command16->click();
+    ASSERT_EQ(messages.size(), 2u) << messageTexts().join(u'|'); // the question, then what was done
+    EXPECT_EQ(messages[1].text, QStringLiteral("Bu borçlunun 5 numaralı birden fazla tahsilatı var; yalnızca "
+                                               "seçili senedin tahsilatı silindi."));
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE TASILAT_NO = 5")), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TUTAR FROM TBLSENET_ODENEN WHERE TASILAT_NO = 5")).toMoney(),
+              db::Money::fromWhole(300)); // note 12's collection stays
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE ODEME_DURUM = 1 AND TAHSILAT_NO = 5")),
+        1);
+}
+
 TEST_F(NoteCommands, TheColumnChooserHidesAndOrdersTheColumnsOfItsToolBarsGrid) {
     seed();
     FrmSenet& f = openForm();

@@ -2,11 +2,11 @@
 // of notes, a collection and its cancelling, the captions, the deletion questions, the commands on
 // empty grids and the activation rules.
 
+#include "app/FrmHata.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/FrmClmSet.h"
 #include "notes/FrmSenetEkle.h"
 #include "notes/FrmTahsilat.h"
-#include "shell/FrmHata.h"
 #include "shell/FrmKoopTanitim.h"
 #include "tests/notes/NotesFixture.h"
 
@@ -473,7 +473,7 @@ TEST_F(NoteForm, ThePreviewShowsTheFirstUnpaidNoteAndKeepsItWhenThereIsNone) {
             EXPECT_EQ(e.box->text(), QString::fromUtf8(e.text)) << e.box->objectName();
         EXPECT_EQ(f.Text8->value(), db::Money::fromWhole(250));
         EXPECT_EQ(f.TxtOdenGerek->value(), db::Money::fromWhole(250));
-        EXPECT_EQ(f.TxtYaz->text(), QStringLiteral("# İkiYüzElli.TL #"));
+        EXPECT_EQ(f.TxtYaz->text(), QStringLiteral("# İkiYüzElli.EUR #")); // the note's own currency
         EXPECT_EQ(f.Label28->text(), QStringLiteral("Tutar (EUR)"));
     };
     showsTheNote();

@@ -4,6 +4,7 @@
 // fixed at 1 March 2025, a driver for the modal windows that the commands open, and the ways a user
 // reaches the widgets (clicks on grid rows, typing Turkish letters).
 
+#include "app/Module1.h"
 #include "notes/FrmSenet.h"
 #include "notes/MdlSenet.h"
 #include "platform/db/Connection.h"
@@ -12,7 +13,6 @@
 #include "platform/forms/SharedWindow.h"
 #include "platform/grid/Grid.h"
 #include "reportrunner/ReportCall.h"
-#include "shell/Module1.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/Typing.h"

@@ -195,6 +195,45 @@ TEST_F(Reports, ContractsStoreTheWordsOfThePrintedDebtorsUnpaidTotalAtTheMomentO
     EXPECT_TRUE(reports->calls[1].SqlText.contains(QStringLiteral("((TBLSENETKIMLIK.ID)=2)")));
 }
 
+// A contract over notes of two currencies names each currency's total, never a sum of both; the
+// print page's note names the currency of the note it shows.
+TEST_F(Reports, ContractsStoreTheWordsOfEachCurrencysTotalAndThePreviewNamesItsNotesCurrency) {
+    seed();
+    addNote(2, 2, 21, 500.5, QDate(2025, 5, 1));
+    db().execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = 'USD' WHERE TAKIP_NO = 21"));
+    FrmSenet& f = openForm();
+    clickRow(f.sg3, 2);
+    f.Sozlesme1->click();
+    db::Recordset rows = db().query(QStringLiteral("SELECT * FROM TBLTUTARYAZILI ORDER BY ID"));
+    ASSERT_EQ(rows.recordCount(), 2);
+    EXPECT_EQ(rows.value(u"PARA_BIRIMI").toString(), QStringLiteral("TL"));
+    EXPECT_EQ(rows.value(u"TUTARYAZILI").toString(), QStringLiteral(" YediYüz.TL "));
+    rows.moveNext();
+    EXPECT_EQ(rows.value(u"ID").toInt(), 2);
+    EXPECT_EQ(rows.value(u"PARA_BIRIMI").toString(), QStringLiteral("USD"));
+    EXPECT_EQ(rows.value(u"TUTARYAZILI").toString(), QStringLiteral(" BeşYüz.USD Elli/100.USD "));
+    EXPECT_EQ(f.TxtYaz2->text(), QStringLiteral("  ")); // no words for a sum of two currencies
+    // The contract's statement gives each note the words of its own currency's total.
+    const db::Recordset printed = run(reports->calls.last().SqlText);
+    ASSERT_EQ(printed.recordCount(), 2);
+    for (int r = 0; r < printed.recordCount(); ++r) {
+        const bool dollars = printed.valueAt(r, printed.fieldIndex(u"PARA_BIRIMI")).toString() == u"USD";
+        EXPECT_EQ(printed.valueAt(r, printed.fieldIndex(u"TUTARYAZILI")).toString(),
+                  dollars ? QStringLiteral(" BeşYüz.USD Elli/100.USD ") : QStringLiteral(" YediYüz.TL "));
+    }
+
+    // The preview of the print page, on the note in dollars.
+    f.TabControl->setCurrentIndex(1);
+    int row = 0;
+    for (int r = 1; r <= f.sg4->rowCount(); ++r) {
+        if (f.sg4->cell(r, 3).toInt() == 21)
+            row = r;
+    }
+    ASSERT_GT(row, 0);
+    clickRow(f.sg4, row);
+    EXPECT_EQ(f.TxtYaz->text(), QStringLiteral("# BeşYüz.USD Elli/100.USD #"));
+}
+
 TEST_F(Reports, AMissingReportLibraryIsShownAndTheFormStaysUsable) {
     seed();
     reports.reset(); // the real call: the temporary program folder has no report library

@@ -7,6 +7,7 @@
 #include "tests/support/TempProgramFolder.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -163,5 +164,89 @@ TEST(Setup, TheDataIsPrivateWhateverTheUmask) {
         c.execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = 5"));
         EXPECT_EQ(fileMode(database + QStringLiteral("/Tarvolin.mdb-wal")), 0600);
         EXPECT_EQ(fileMode(database + QStringLiteral("/Tarvolin.mdb-shm")), 0600);
+    }
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && f.write(bytes) == bytes.size();
+}
+
+db::Connection openInstallation(const QString& folder) {
+    const QString password =
+        sys::InstallConfig::load(folder).value(QLatin1String(sys::InstallConfig::DatabasePassword));
+    return db::Connection::open(
+        db::ConnectionText::compose(folder + QStringLiteral("/database/Tarvolin.mdb"), password));
+}
+
+} // namespace
+
+// A database removed while its -wal still held a committed debtor, and the -wal of a set-up killed
+// before it finished: a new set-up keeps both, whole, under names that say what they are and tells
+// where; the new database holds none of their rows.
+TEST(Setup, FilesOfARemovedDatabaseAreMovedAsideAndStayOutOfTheNewOne) {
+    QTemporaryDir dir;
+    ASSERT_EQ(runSetup(dir.path(), QStringLiteral("eski"), QStringLiteral("p")), 0);
+    const QString database = dir.path() + QStringLiteral("/database/Tarvolin.mdb");
+    QByteArray wal;
+    {
+        db::Connection c = openInstallation(dir.path());
+        c.execute(QStringLiteral("INSERT INTO TBLSENETKIMLIK (ID, B_ADI) VALUES (1, 'Silinen Borçlu')"));
+        wal = fileBytes(database + QStringLiteral("-wal")); // the debtor lives only here so far
+    }
+    ASSERT_FALSE(wal.isEmpty());
+    ASSERT_TRUE(QFile::remove(database));
+    const QString leftOver[] = {database + QStringLiteral("-wal"),
+                                dir.path() + QStringLiteral("/database/.Tarvolin.mdb.setup-wal")};
+    for (const QString& f : leftOver)
+        ASSERT_TRUE(writeFile(f, wal)) << f.toStdString();
+
+    QString output;
+    ASSERT_EQ(runSetup(dir.path(), QStringLiteral("yeni"), QStringLiteral("p"), &output), 0)
+        << output.toStdString();
+    db::Connection c = openInstallation(dir.path());
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK")).toInt(), 0);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Username FROM Users")).toString(), QStringLiteral("yeni"));
+    for (const QString& f : leftOver) {
+        SCOPED_TRACE(f.toStdString());
+        const QFileInfo info(f);
+        const QStringList aside = info.dir().entryList({info.fileName() + QStringLiteral(".left-over-*")},
+                                                       QDir::Files | QDir::Hidden);
+        ASSERT_EQ(aside.size(), 1);
+        const QString moved = info.dir().filePath(aside[0]);
+        EXPECT_EQ(fileBytes(moved), wal); // kept whole
+        EXPECT_TRUE(output.contains(f) && output.contains(moved)) << output.toStdString();
+    }
+}
+
+// The set-up routine itself refuses to create a database beside any left-over file, naming it, and
+// changes nothing.
+TEST(Setup, ALeftOverFileIsNamedAndNothingIsChanged) {
+    for (const char* name :
+         {"Tarvolin.mdb-wal", "Tarvolin.mdb-shm", "Tarvolin.mdb-journal", ".Tarvolin.mdb.setup",
+          ".Tarvolin.mdb.setup-wal", ".Tarvolin.mdb.setup-shm", ".Tarvolin.mdb.setup-journal"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("database")));
+        const QString file = dir.path() + QStringLiteral("/database/") + QLatin1String(name);
+        ASSERT_TRUE(writeFile(file, "eski"));
+        EXPECT_EQ(setup::leftOverDatabaseFiles(dir.path()), QStringList{file});
+        try {
+            setup::createInstallation(dir.path(), QStringLiteral("yeni"), QStringLiteral("p"));
+            ADD_FAILURE() << "created a database beside " << name;
+        } catch (const setup::SetupError& e) {
+            EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
+        }
+        EXPECT_EQ(fileBytes(file), QByteArray("eski"));
+        EXPECT_EQ(QDir(dir.path() + QStringLiteral("/database")).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QLatin1String(name)});
+        EXPECT_FALSE(QFileInfo::exists(sys::InstallConfig::path(dir.path())));
     }
 }

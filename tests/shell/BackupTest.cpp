@@ -7,6 +7,7 @@
 #include "shell/FolderLists.h"
 #include "shell/frmBackupDatabase.h"
 #include "shell/ProgressBar.h"
+#include "tests/shell/FileWorker.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/FileModes.h"
 
@@ -14,11 +15,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // While set, renaming a file fails as a full or failing disk makes it fail.
@@ -186,6 +190,82 @@ TEST_F(BackupTest, EveryBackupIsPrivateWhateverTheUmask) {
     EXPECT_TRUE(messages.empty());
     for (const char* name : {"yeni.mdb", "okunur.mdb"})
         EXPECT_EQ(testing_support::fileMode(target.filePath(QString::fromLatin1(name))), 0600) << name;
+}
+
+// The files of a folder, hidden ones included.
+QStringList filesIn(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    names.sort();
+    return names;
+}
+
+// A backup whose disk fills up in the middle fails and leaves none of its files behind, wherever the
+// disk fills: as the copy is written, as its journal is, or as it is turned into one file of its own
+// (which goes through the write-ahead log's shared-memory file).
+TEST_F(BackupTest, ABackupThatFailsOnAFullDiskLeavesNothingBehind) {
+    for (const QString& full :
+         {QStringLiteral(".tmp"), QStringLiteral(".tmp-journal"), QStringLiteral(".tmp-shm")}) {
+        SCOPED_TRACE(full);
+        const shell_test::WorkerEnd end = shell_test::runFileWorker(
+            QStringLiteral("full:") + full, {QStringLiteral("backup"), folder.connectionText(),
+                                             target.filePath(QStringLiteral("yedek.mdb"))});
+        EXPECT_FALSE(end.killed);
+        EXPECT_EQ(end.exitCode, 1);
+        EXPECT_EQ(filesIn(target.path()), QStringList());
+    }
+}
+
+// What a backup killed in the middle left (its hidden temporary and journal) is removed by the next
+// backup into that folder; nothing else there is touched: files of other names, a temporary that a
+// running backup holds, one of another account.
+TEST_F(BackupTest, TheNextBackupRemovesWhatAKilledBackupLeft) {
+    const shell_test::WorkerEnd end = shell_test::runFileWorker(
+        QStringLiteral("kill:%1").arg(16 << 10),
+        {QStringLiteral("backup"), folder.connectionText(), target.filePath(QStringLiteral("yedek.mdb"))});
+    ASSERT_TRUE(end.killed);
+    ASSERT_FALSE(filesIn(target.path()).isEmpty()) << "the kill left nothing to clean up";
+
+    // Names of other patterns, and a name of the pattern that holds something else than a database.
+    const QStringList others = {QStringLiteral("notlar.tmp"), QStringLiteral(".yedek.mdb.0123abcd.tmp.txt"),
+                                QStringLiteral(".yedek.mdb.0123abcz.tmp"),
+                                QStringLiteral("yedek.mdb.0123abcd.tmp"),
+                                QStringLiteral(".baska.mdb.01234567.tmp")};
+    for (const QString& name : others) {
+        QFile f(target.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name.startsWith(QStringLiteral(".baska")) ? "başka bir programın dosyası" : "");
+    }
+    const QString running = target.filePath(QStringLiteral(".calisan.mdb.89abcdef.tmp"));
+    for (const QString& name : {running, running + QStringLiteral("-journal")}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    QStringList kept = others + QStringList{QFileInfo(running).fileName(),
+                                            QFileInfo(running).fileName() + QStringLiteral("-journal")};
+    // Where the test may give a file away (it runs as root in CI), another account's temporary stays.
+    const QString theirs = target.filePath(QStringLiteral(".onlarin.mdb.fedcba98.tmp"));
+    {
+        QFile f(theirs);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    if (::chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0)
+        kept << QFileInfo(theirs).fileName();
+    else
+        QFile::remove(theirs);
+
+    frmBackupDatabase& dialog = open();
+    dialog.timPrgBar->setInterval(100000);
+    backUp(dialog, target.path(), QStringLiteral("yedek"));
+    EXPECT_TRUE(messages.empty());
+    ::close(held);
+    kept << QStringLiteral("yedek.mdb");
+    kept.sort();
+    EXPECT_EQ(filesIn(target.path()), kept);
+    db::Connection c = openCopy(target.filePath(QStringLiteral("yedek.mdb")));
+    EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 TEST_F(BackupTest, AMissingFolderGivesTheFailureMessageAndNoProgress) {

@@ -1,12 +1,18 @@
 // The file-browser context menu and its file routines, on an owner window made for the test over a
 // temporary folder.
 
+#include "platform/sys/FileTree.h"
 #include "shell/MdlDosya.h"
 #include "shell/us.h"
+#include "tests/shell/FileWorker.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <map>
+#include <memory>
+#include <QCryptographicHash>
 #include <QMenu>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -194,6 +200,222 @@ TEST_F(FileBrowserMenuTest, AnOverwritingCopyReplacesTheTargetOnlyWithAWholeCopy
     module.DeleteSelectedItems();
     EXPECT_EQ(snapshot(dir.filePath(QStringLiteral("hedef"))),
               (std::map<QString, QByteArray>{{QStringLiteral("a.txt"), "yeni"}}));
+}
+
+// A folder for one test on another file system than `path`'s (/dev/shm is a memory file system on
+// most machines); null where this machine offers none.
+std::unique_ptr<QTemporaryDir> folderOnAnotherFileSystem(const QString& path) {
+    struct stat here {};
+    if (::stat(QFile::encodeName(path).constData(), &here) != 0)
+        return nullptr;
+    for (const QString& base : {QStringLiteral("/dev/shm"), QStringLiteral("/run/user/%1").arg(::geteuid()),
+                                QStringLiteral("/var/tmp"), QDir::homePath()}) {
+        struct stat there {};
+        if (::stat(QFile::encodeName(base).constData(), &there) != 0 || there.st_dev == here.st_dev)
+            continue;
+        auto folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/tarvolin-test-XXXXXX"));
+        if (folder->isValid())
+            return folder;
+    }
+    return nullptr;
+}
+
+// Makes the files (content) and folders (a name ending in "/") of `tree` under `root`.
+void makeTree(const QString& root, const std::map<QString, QByteArray>& tree) {
+    for (const auto& [name, content] : tree) {
+        const QString path = root + QLatin1Char('/') + name;
+        if (name.endsWith(QLatin1Char('/'))) {
+            ASSERT_TRUE(QDir().mkpath(path)) << path;
+        } else {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+            write(path, content);
+        }
+    }
+}
+
+// The text of the link at `path`, as it was made; empty for anything that is no link.
+QByteArray linkText(const QString& path) {
+    QByteArray text(4096, '\0');
+    const ssize_t n =
+        ::readlink(QFile::encodeName(path).constData(), text.data(), static_cast<size_t>(text.size()));
+    return n < 0 ? QByteArray() : text.left(n);
+}
+
+// The places a test moves into: a folder beside the source, and one on another file system where
+// there is one.
+class Destinations {
+public:
+    explicit Destinations(const QTemporaryDir& source) : other_(folderOnAnotherFileSystem(source.path())) {
+        list_ << source.filePath(QStringLiteral("hedef"));
+        if (other_)
+            list_ << other_->filePath(QStringLiteral("hedef"));
+    }
+    const QStringList& list() const { return list_; }
+
+private:
+    std::unique_ptr<QTemporaryDir> other_;
+    QStringList list_;
+};
+
+TEST_F(FileBrowserMenuTest, AMoveReplacesNothingAndNamesWhatStandsInItsWay) {
+    const Destinations destinations(dir);
+    for (const QString& destination : destinations.list()) {
+        SCOPED_TRACE(destination);
+        const QString source = dir.filePath(QStringLiteral("kaynak"));
+        makeTree(source, {{QStringLiteral("klasor/a.txt"), "yeni a"},
+                          {QStringLiteral("klasor/yeni.txt"), "yeni"},
+                          {QStringLiteral("b.txt"), "yeni b"},
+                          {QStringLiteral("c.txt"), "c"}});
+        makeTree(destination,
+                 {{QStringLiteral("klasor/a.txt"), "eski a"}, {QStringLiteral("b.txt"), "eski b"}});
+        const auto sourceBefore = snapshot(source);
+        const auto destinationBefore = snapshot(destination);
+        MdlDosya module(owner);
+        module.operation = MdlDosya::Move;
+        module.destination = destination;
+        module.folderList = source + QStringLiteral("/klasor");
+        module.fileList =
+            source + QStringLiteral("/b.txt") + MdlDosya::ListSeparator + source + QStringLiteral("/c.txt");
+        messages.clear();
+        module.DeleteSelectedItems();
+        EXPECT_EQ(snapshot(source), sourceBefore);
+        EXPECT_EQ(snapshot(destination), destinationBefore);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("Hedef klasörde aynı adı taşıyan öğeler var; hiçbir şey "
+                                                   "taşınmadı:\n\nklasor\nb.txt"));
+        EXPECT_EQ(messages[0].title, QStringLiteral("Taşıma"));
+        EXPECT_EQ(messages[0].icon, forms::Icon::Exclamation);
+
+        // Once the way is clear, everything moves, and nothing is left beside it.
+        ASSERT_TRUE(sys::removeEntry(destination + QStringLiteral("/klasor")));
+        ASSERT_TRUE(sys::removeEntry(destination + QStringLiteral("/b.txt")));
+        module.DeleteSelectedItems();
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(snapshot(destination), sourceBefore);
+        EXPECT_TRUE(snapshot(source).empty());
+        ASSERT_TRUE(sys::removeEntry(destination));
+    }
+}
+
+TEST_F(FileBrowserMenuTest, ALinkIsDeletedAndMovedAsTheLinkItself) {
+    QTemporaryDir outside;
+    makeTree(outside.path(),
+             {{QStringLiteral("ic/veri.txt"), "veri"}, {QStringLiteral("dosya.txt"), "dosya"}});
+    const auto before = snapshot(outside.path());
+    ASSERT_TRUE(
+        QFile::link(outside.filePath(QStringLiteral("ic")), dir.filePath(QStringLiteral("bag-klasor"))));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("dosya.txt")),
+                            dir.filePath(QStringLiteral("bag-dosya"))));
+    owner.rows = {{QStringLiteral("bag-klasor"), dir.filePath(QStringLiteral("bag-klasor")),
+                   QStringLiteral("  "), true},
+                  {QStringLiteral("bag-dosya"), dir.filePath(QStringLiteral("bag-dosya")),
+                   QStringLiteral("1 KB"), true}};
+    us menu(owner);
+    answer = forms::Answer::Yes;
+    menu.obriši->trigger();
+    EXPECT_FALSE(sys::entryExists(dir.filePath(QStringLiteral("bag-klasor"))));
+    EXPECT_FALSE(sys::entryExists(dir.filePath(QStringLiteral("bag-dosya"))));
+    EXPECT_EQ(snapshot(outside.path()), before);
+
+    // A link moved to the same file system or another is the same link there.
+    const Destinations destinations(dir);
+    for (const QString& destination : destinations.list()) {
+        SCOPED_TRACE(destination);
+        ASSERT_TRUE(QDir().mkpath(destination));
+        const QString link = dir.filePath(QStringLiteral("bag"));
+        ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("ic")), link));
+        MdlDosya module(owner);
+        module.operation = MdlDosya::Move;
+        module.destination = destination;
+        module.folderList = link;
+        module.DeleteSelectedItems();
+        EXPECT_FALSE(sys::entryExists(link));
+        EXPECT_EQ(linkText(destination + QStringLiteral("/bag")),
+                  QFile::encodeName(outside.filePath(QStringLiteral("ic"))));
+        EXPECT_EQ(snapshot(outside.path()), before);
+    }
+}
+
+// A folder copy copies every link as a link with the same text, even one that leads back up to the
+// folder itself or nowhere, and follows none of them.
+TEST_F(FileBrowserMenuTest, AFolderCopyCopiesLinksAsLinksAndFollowsNone) {
+    QTemporaryDir outside;
+    makeTree(outside.path(), {{QStringLiteral("disarida.txt"), "dışarıda"}});
+    const QString source = dir.filePath(QStringLiteral("kaynak"));
+    makeTree(source, {{QStringLiteral("alt/ic.txt"), "iç"}});
+    const std::map<QString, QByteArray> links = {
+        {QStringLiteral("yukari"), ".."},
+        {QStringLiteral("alt/kendisi"), "../alt"},
+        {QStringLiteral("disari"), QFile::encodeName(outside.filePath(QStringLiteral("disarida.txt")))},
+        {QStringLiteral("hicbir-yer"), "yok"}};
+    for (const auto& [name, text] : links)
+        ASSERT_EQ(
+            ::symlink(text.constData(), QFile::encodeName(source + QLatin1Char('/') + name).constData()), 0);
+    const auto entries = [](const QString& root) {
+        QStringList names;
+        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names << QDir(root).relativeFilePath(it.next());
+        names.sort();
+        return names;
+    };
+    const Destinations destinations(dir);
+    for (const QString& destination : destinations.list()) {
+        SCOPED_TRACE(destination);
+        ASSERT_TRUE(QDir().mkpath(destination));
+        MdlDosya module(owner);
+        module.operation = MdlDosya::Copy;
+        module.destination = destination;
+        module.folderList = source;
+        module.DeleteSelectedItems();
+        const QString copy = destination + QStringLiteral("/kaynak");
+        EXPECT_EQ(entries(copy), entries(source));
+        for (const auto& [name, text] : links)
+            EXPECT_EQ(linkText(copy + QLatin1Char('/') + name), text) << name;
+        QFile inner(copy + QStringLiteral("/alt/ic.txt"));
+        ASSERT_TRUE(inner.open(QIODevice::ReadOnly));
+        EXPECT_EQ(inner.readAll(), "iç");
+        // Nothing else is left beside the copy.
+        EXPECT_EQ(QDir(destination).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("kaynak")});
+    }
+}
+
+// A move to another file system cut off in the middle (the worker is killed as it writes) leaves
+// nothing under the final name and the original whole; the move then goes through.
+TEST_F(FileBrowserMenuTest, AMoveToAnotherFileSystemCutOffMidwayLeavesNoHalfFile) {
+    const Destinations destinations(dir);
+    if (destinations.list().size() < 2)
+        GTEST_SKIP() << "no second file system here";
+    const QString destination = destinations.list().at(1);
+    ASSERT_TRUE(QDir().mkpath(destination));
+    const QString file = dir.filePath(QStringLiteral("buyuk.bin"));
+    QByteArray content(4 << 20, '\0');
+    for (int i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 + i / 4096);
+    write(file, content);
+    const QString moved = destination + QStringLiteral("/buyuk.bin");
+
+    const shell_test::WorkerEnd end = shell_test::runFileWorker(QStringLiteral("kill:%1").arg(512 << 10),
+                                                                {QStringLiteral("move"), file, destination});
+    ASSERT_TRUE(end.killed);
+    EXPECT_FALSE(sys::entryExists(moved));
+    QFile original(file);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), content);
+    original.close();
+
+    MdlDosya module(owner);
+    module.operation = MdlDosya::Move;
+    module.destination = destination;
+    module.fileList = file;
+    module.DeleteSelectedItems();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(sys::entryExists(file));
+    QFile result(moved);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_EQ(result.readAll(), content);
 }
 
 TEST_F(FileBrowserMenuTest, SendToRecycleBinAsksFirstAndNeedsARowInTheList) {

@@ -1,7 +1,7 @@
 #include "platform/grid/Grid.h"
 
+#include "app/Mdlgnl.h"
 #include "platform/db/Errors.h"
-#include "shell/Mdlgnl.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "app/FrmHata.h"
+#include "app/Mdlgnl.h"
 #include "platform/db/Errors.h"
-#include "shell/FrmHata.h"
-#include "shell/Mdlgnl.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QPlainTextEdit>

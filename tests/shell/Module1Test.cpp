@@ -1,12 +1,11 @@
-#include "shell/Module1.h"
+#include "app/Module1.h"
 
 #include "platform/db/Errors.h"
 #include "platform/sys/InstallConfig.h"
 #include "tests/support/TempProgramFolder.h"
 
-#include <QFile>
-
 #include <gtest/gtest.h>
+#include <QFile>
 
 TEST(JetDateLiteral, MonthFirstWithItsBlanks) {
     EXPECT_EQ(JetDateLiteral(QDate(2011, 3, 5)), QStringLiteral("#   03/05/2011  #"));
@@ -20,8 +19,9 @@ TEST(Connections, ConnectionTextOpensBothSharedConnections) {
     testing_support::TempProgramFolder folder;
     const QString text = DbConnectionString();
     EXPECT_EQ(text, DbConnectionString());
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + folder.path() +
-                                QStringLiteral("/database/Tarvolin.mdb;Persist Security Info=False;Jet OLEDB:Database Password=")));
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + folder.path() +
+        QStringLiteral("/database/Tarvolin.mdb;Persist Security Info=False;Jet OLEDB:Database Password=")));
     EXPECT_TRUE(text.endsWith(QLatin1Char(' ')));
     EXPECT_FALSE(text.endsWith(QStringLiteral("  ")));
 

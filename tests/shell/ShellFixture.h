@@ -2,10 +2,10 @@
 // What the shell's window tests share: a program folder of their own, message boxes and the
 // program's end caught instead of shown, and a clean slate of shared windows and connections.
 
+#include "app/Module1.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/ProgramEnd.h"
 #include "platform/forms/SharedWindow.h"
-#include "shell/Module1.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/Typing.h"
 

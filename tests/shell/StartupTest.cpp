@@ -1,18 +1,20 @@
 #include "platform/sys/InstallConfig.h"
-#include "platform/sys/SingleInstance.h"
 #include "shell/FrmGiris1.h"
 #include "shell/FrmMenu1.h"
 #include "shell/Main.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/FileModes.h"
 
+#include <fcntl.h>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,102 +22,161 @@ namespace {
 
 using shell_test::waitFor;
 
-// Each test has a session runtime folder of its own, so that its copies of the program meet only
-// each other.
+// The process id a lock file names as its holder; 0 when it names none.
+qint64 lockHolder(const QString& lockFile) {
+    QFile f(lockFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+}
+
+// Whether the process `pid` has `file` open.
+bool hasOpen(qint64 pid, const QString& file) {
+    const QString wanted = QFileInfo(file).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFileInfo(fd.symLinkTarget()).canonicalFilePath() == wanted)
+            return true;
+    }
+    return false;
+}
+
+// Each test has a session runtime folder of its own: a lock that the environment chose would be kept
+// apart from the other tests' copies by it.
 class StartupTest : public shell_test::ShellTest {
 protected:
     QTemporaryDir runtime_;
     shell_test::ScopedEnv runtimeEnv_{"XDG_RUNTIME_DIR", runtime_.path()};
 };
 
-TEST_F(StartupTest, OneInstancePerSession) {
-    sys::SingleInstance first(QStringLiteral("tarvolin-test"));
-    sys::SingleInstance second(QStringLiteral("tarvolin-test"));
+TEST_F(StartupTest, OneInstancePerInstallationAndUser) {
+    QTemporaryDir installation, another;
+    sys::SingleInstance first(installation.path(), QStringLiteral("tarvolin-test"));
+    sys::SingleInstance second(installation.path(), QStringLiteral("tarvolin-test"));
     EXPECT_TRUE(first.tryAcquire());
     EXPECT_TRUE(first.tryAcquire());
     EXPECT_FALSE(second.tryAcquire());
-    sys::SingleInstance other(QStringLiteral("another-program"));
+    EXPECT_EQ(first.lockFilePath(),
+              installation.path() + QStringLiteral("/tarvolin-test-%1.lock").arg(::geteuid()));
+    EXPECT_EQ(lockHolder(first.lockFilePath()), QCoreApplication::applicationPid());
+    EXPECT_EQ(testing_support::fileMode(first.lockFilePath()), 0600);
+    sys::SingleInstance elsewhere(another.path(), QStringLiteral("tarvolin-test"));
+    EXPECT_TRUE(elsewhere.tryAcquire());
+    sys::SingleInstance other(installation.path(), QStringLiteral("another-program"));
     EXPECT_TRUE(other.tryAcquire());
 }
 
-// Where the session has no runtime folder of the user's own, the lock lives in a folder of the user's
-// own under the temporary folder; what other accounts left there never keeps the program from
-// starting, and still only one copy runs.
+// Nothing another account leaves in the installation's folder keeps the user's copy from starting, and
+// nothing there is followed: a link at the lock's name, a file of another account holding a lock under
+// it, another account's own lock. A folder open to others is closed to them.
 TEST_F(StartupTest, NoFileOfAnotherAccountKeepsTheProgramFromStarting) {
-    QTemporaryDir tmp;
-    const shell_test::ScopedEnv tmpdir("TMPDIR", tmp.path());
-    const shell_test::ScopedEnv noRuntime("XDG_RUNTIME_DIR", QString());
+    QTemporaryDir installation, outside;
     const QString name = QStringLiteral("tarvolin-test");
-    const QString base =
-        tmp.path() + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(::geteuid());
-    // A lock file held under the name the program once used, a folder under the program's first name
-    // and a link under its second.
-    QLockFile held(base + QStringLiteral(".lock"));
-    ASSERT_TRUE(held.tryLock(0));
-    ASSERT_TRUE(QDir().mkdir(base));
-    ASSERT_TRUE(QDir().mkdir(tmp.filePath(QStringLiteral("elsewhere"))));
-    ASSERT_TRUE(QFile::link(tmp.filePath(QStringLiteral("elsewhere")), base + QStringLiteral("-1")));
-    // They belong to another account where the test may give them away (it runs as root in CI).
-    const bool otherAccount =
-        ::chown(QFile::encodeName(base).constData(), 65534, 65534) == 0 &&
-        ::chown(QFile::encodeName(base + QStringLiteral(".lock")).constData(), 65534, 65534) == 0;
+    const QString mine = installation.path() + QStringLiteral("/tarvolin-test-%1.lock").arg(::geteuid());
+    const QString victim = outside.filePath(QStringLiteral("victim"));
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    ASSERT_TRUE(testing_support::setFileMode(installation.path(), 0777));
+    // Another account's own lock, held.
+    QLockFile theirs(installation.path() + QStringLiteral("/tarvolin-test-65534.lock"));
+    ASSERT_TRUE(theirs.tryLock(0));
 
-    sys::SingleInstance first(name);
-    EXPECT_TRUE(first.tryAcquire());
-    const QString folder = QFileInfo(sys::SingleInstance::lockFilePath(name)).absolutePath();
-    if (otherAccount)
-        EXPECT_EQ(folder, base + QStringLiteral("-2"));
-    struct stat st {};
-    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_EQ(st.st_uid, ::geteuid());
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_TRUE(QDir(tmp.filePath(QStringLiteral("elsewhere"))).isEmpty()); // nothing through the link
-    sys::SingleInstance second(name);
-    EXPECT_FALSE(second.tryAcquire());
+    // A link at the lock's name.
+    ASSERT_TRUE(QFile::link(victim, mine));
+    {
+        sys::SingleInstance instance(installation.path(), name);
+        EXPECT_TRUE(instance.tryAcquire());
+        EXPECT_FALSE(QFileInfo(mine).isSymLink());
+        EXPECT_EQ(testing_support::fileMode(installation.path()), 0700);
+    }
+    QFile kept(victim);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep me");
 
-    // A runtime folder that others may enter is no private place either.
-    QTemporaryDir open;
-    ASSERT_TRUE(QFile::setPermissions(open.path(), QFileDevice::Permissions(0x7777)));
-    const shell_test::ScopedEnv runtime("XDG_RUNTIME_DIR", open.path());
-    EXPECT_EQ(QFileInfo(sys::SingleInstance::lockFilePath(name)).absolutePath(), folder);
+    // A file at the lock's name that another account holds locked (the test gives it away where it may:
+    // it runs as root in CI).
+    QFile::remove(mine);
+    const int held = ::open(QFile::encodeName(mine).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    if (::fchown(held, 65534, 65534) == 0) {
+        sys::SingleInstance instance(installation.path(), name);
+        EXPECT_TRUE(instance.tryAcquire());
+        sys::SingleInstance second(installation.path(), name);
+        EXPECT_FALSE(second.tryAcquire());
+    }
+    ::close(held);
 }
 
-TEST_F(StartupTest, ASecondCopyShowsTheMessageAndTheFirstKeepsRunning) {
+// The lock belongs to the installation: a copy started with another session runtime folder, or none,
+// and another temporary folder, finds the first copy and never reaches its login window; a copy killed
+// outright leaves nothing that keeps the next one from starting.
+TEST_F(StartupTest, NoEnvironmentLetsASecondCopyPastTheFirstAndAKillBlocksNothing) {
     const QString program =
         qEnvironmentVariable("TARVOLIN_STAGE_DIR") + QStringLiteral("/tarvolin-senet-takip");
     ASSERT_TRUE(QFile::exists(program)) << program;
+    const QString lockFile = ProgramInstance().lockFilePath();
+    EXPECT_EQ(QFileInfo(lockFile).absolutePath(), folder.path() + QStringLiteral("/database"));
+
     QProcess first;
     first.setProcessChannelMode(QProcess::ForwardedChannels);
     first.start(program, {});
     ASSERT_TRUE(first.waitForStarted());
-    // The first copy holds the session's lock once it runs.
-    const QString lockPath = sys::SingleInstance::lockFilePath(QStringLiteral("tarvolin-senet-takip"));
+    // The first copy holds the lock and shows its login window, which opens the database.
     ASSERT_TRUE(waitFor(
         [&] {
-            qint64 pid = 0;
-            QString host, app;
-            return QLockFile(lockPath).getLockInfo(&pid, &host, &app) && pid == first.processId();
+            return lockHolder(lockFile) == first.processId() &&
+                   hasOpen(first.processId(), folder.databaseFile());
         },
         60000));
 
-    sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
-    EXPECT_EQ(Main(instance), StartResult::AlreadyRunning);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral(" is Already Runnig on this system!"));
-    EXPECT_EQ(messages[0].icon, forms::Icon::Information);
-    EXPECT_EQ(messages[0].title, QStringLiteral("Tarvolin Senet Takip"));
-    EXPECT_FALSE(forms::isLoaded<FrmGiris1>()); // no window opened
-    EXPECT_FALSE(LoginConnection().isOpen());
+    QTemporaryDir otherTmp;
+    {
+        const shell_test::ScopedEnv noRuntime("XDG_RUNTIME_DIR", QString());
+        const shell_test::ScopedEnv tmp("TMPDIR", otherTmp.path());
+        ProgramInstance instance;
+        EXPECT_EQ(Main(instance), StartResult::AlreadyRunning);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QStringLiteral(" is Already Runnig on this system!"));
+        EXPECT_EQ(messages[0].icon, forms::Icon::Information);
+        EXPECT_EQ(messages[0].title, QStringLiteral("Tarvolin Senet Takip"));
+        EXPECT_FALSE(forms::isLoaded<FrmGiris1>()); // no window opened
+        EXPECT_FALSE(LoginConnection().isOpen());
+    }
 
-    EXPECT_FALSE(first.waitForFinished(500));
+    // A real second copy in another environment: it takes up the installation's lock file, finds it
+    // held and stays at its message, the database untouched.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), otherTmp.path());
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(program, {});
+    ASSERT_TRUE(second.waitForStarted());
+    EXPECT_TRUE(waitFor([&] { return hasOpen(second.processId(), lockFile); }, 60000));
+    QTest::qWait(1000);
+    EXPECT_EQ(second.state(), QProcess::Running);
+    EXPECT_FALSE(hasOpen(second.processId(), folder.databaseFile()));
+    EXPECT_EQ(lockHolder(lockFile), first.processId());
+    second.kill();
+    second.waitForFinished();
+
+    // The first copy is unaffected until it is killed; the next start then runs.
     EXPECT_EQ(first.state(), QProcess::Running);
-    first.kill();
+    first.kill(); // SIGKILL: nothing of the program's own runs
     first.waitForFinished();
+    EXPECT_TRUE(QFile::exists(lockFile));
+    messages.clear();
+    ProgramInstance instance;
+    EXPECT_EQ(Main(instance), StartResult::Running);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(lockHolder(lockFile), QCoreApplication::applicationPid());
 }
 
 TEST_F(StartupTest, StartShowsTheStartUpLoginWindow) {
-    sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
+    ProgramInstance instance;
     EXPECT_EQ(Main(instance), StartResult::Running);
     EXPECT_TRUE(instance.isAcquired());
     ASSERT_TRUE(forms::isLoaded<FrmGiris1>());
@@ -127,7 +188,7 @@ TEST_F(StartupTest, StartShowsTheStartUpLoginWindow) {
 
 TEST_F(StartupTest, AMissingDatabaseEndsWithOneMessageNamingIt) {
     QFile::remove(folder.databaseFile());
-    sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
+    ProgramInstance instance;
     EXPECT_EQ(Main(instance), StartResult::Failed);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(folder.databaseFile())) << messages[0].text;
@@ -135,11 +196,24 @@ TEST_F(StartupTest, AMissingDatabaseEndsWithOneMessageNamingIt) {
     EXPECT_FALSE(forms::isLoaded<FrmGiris1>());
 }
 
+TEST_F(StartupTest, ADatabasePathThatIsAFolderIsSaidToBeOne) {
+    QFile::remove(folder.databaseFile());
+    ASSERT_TRUE(QDir().mkdir(folder.databaseFile()));
+    ProgramInstance instance;
+    EXPECT_EQ(Main(instance), StartResult::Failed);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(
+        QStringLiteral("'%1' is a folder, not a database.").arg(folder.databaseFile())))
+        << messages[0].text;
+    EXPECT_FALSE(messages[0].text.contains(QStringLiteral("Could not find file"))) << messages[0].text;
+    EXPECT_FALSE(forms::isLoaded<FrmGiris1>());
+}
+
 TEST_F(StartupTest, AWrongDatabasePasswordEndsWithOneMessage) {
     sys::InstallConfig config = sys::InstallConfig::load(folder.path());
     config.setValue(QLatin1String(sys::InstallConfig::DatabasePassword), QStringLiteral("not-the-password"));
     config.save(folder.path());
-    sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
+    ProgramInstance instance;
     EXPECT_EQ(Main(instance), StartResult::Failed);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(folder.databaseFile())) << messages[0].text;
@@ -149,7 +223,7 @@ TEST_F(StartupTest, AWrongDatabasePasswordEndsWithOneMessage) {
 
 TEST_F(StartupTest, AMissingSettingsFileEndsWithOneMessageNamingIt) {
     QFile::remove(sys::InstallConfig::path(folder.path()));
-    sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
+    ProgramInstance instance;
     EXPECT_EQ(Main(instance), StartResult::Failed);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(sys::InstallConfig::path(folder.path()))) << messages[0].text;
@@ -157,7 +231,8 @@ TEST_F(StartupTest, AMissingSettingsFileEndsWithOneMessageNamingIt) {
 }
 
 // An installation whose data other accounts could read (folder 0755, files 0644, the database open
-// in another copy so that its -wal and -shm files exist) is closed to them when the program starts.
+// in another copy so that its -wal and -shm files exist, the settings file 0666) is closed to them when
+// the program starts.
 TEST_F(StartupTest, AnInstallationReadableByOthersIsMadePrivateAtStart) {
     using testing_support::fileMode;
     testing_support::ScopedUmask umask(0022);
@@ -167,8 +242,12 @@ TEST_F(StartupTest, AnInstallationReadableByOthersIsMadePrivateAtStart) {
     ASSERT_TRUE(testing_support::setFileMode(database, 0755));
     for (const char* f : {"", "-wal", "-shm"})
         ASSERT_TRUE(testing_support::setFileMode(folder.databaseFile() + QLatin1String(f), 0644)) << f;
-    sys::SingleInstance instance(QStringLiteral("tarvolin-senet-takip"));
+    // The settings file holds the database password.
+    const QString settings = sys::InstallConfig::path(folder.path());
+    ASSERT_TRUE(testing_support::setFileMode(settings, 0666));
+    ProgramInstance instance;
     EXPECT_EQ(Main(instance), StartResult::Running);
+    EXPECT_EQ(fileMode(settings), 0600);
     EXPECT_EQ(fileMode(database), 0700);
     for (const char* f : {"", "-wal", "-shm"})
         EXPECT_EQ(fileMode(folder.databaseFile() + QLatin1String(f)), 0600) << f;

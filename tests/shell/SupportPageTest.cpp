@@ -1,10 +1,10 @@
 // The support page and the send page; the installation's settings that they read.
 
+#include "app/Module1.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/sys/Desktop.h"
 #include "platform/sys/InstallConfig.h"
 #include "shell/FrmYardimDestek.h"
-#include "shell/Module1.h"
 #include "shell/pageBackstageSend.h"
 #include "tests/shell/ShellFixture.h"
 

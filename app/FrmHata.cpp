@@ -1,4 +1,4 @@
-#include "shell/FrmHata.h"
+#include "app/FrmHata.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
-#include "shell/Mdlgnl.h"
+#include "app/Mdlgnl.h"
 
+#include "app/FrmHata.h"
+#include "app/Module1.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/forms/Failure.h"
 #include "platform/grid/Grid.h"
-#include "shell/FrmHata.h"
-#include "shell/Module1.h"
 
 #include <cmath>
 #include <QDateTime>
@@ -13,32 +13,7 @@
 #include <vector>
 
 void FillGridFromRecordset(grid::Grid& grid, db::Recordset& records) {
-    std::vector<grid::GridModel::Row> rows;
-    if (!records.eof()) {
-        std::vector<int> fieldOf;
-        fieldOf.reserve(static_cast<size_t>(grid.columnCount()));
-        for (int c = 1; c <= grid.columnCount(); ++c) {
-            const QString& key = grid.column(c).key;
-            const int field = records.fieldIndex(key);
-            if (field < 0)
-                throw db::FieldNotFound(
-                    QStringLiteral("Item cannot be found in the collection: the result has no field '%1'")
-                        .arg(key));
-            fieldOf.push_back(field);
-        }
-        const int first = records.position();
-        const int end = records.recordCount();
-        rows.reserve(static_cast<size_t>(end - first));
-        for (int r = first; r < end; ++r) {
-            grid::GridModel::Row& row = rows.emplace_back();
-            row.reserve(fieldOf.size());
-            for (int field : fieldOf)
-                row.push_back(records.valueAt(r, field));
-        }
-        records.moveLast();
-        records.moveNext();
-    }
-    grid.setRows(std::move(rows));
+    grid.fillFrom(records);
 }
 
 QString LogErrorMessage(double errorNumber, const std::optional<QString>& catalogueText,

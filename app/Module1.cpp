@@ -1,4 +1,4 @@
-#include "shell/Module1.h"
+#include "app/Module1.h"
 
 #include "platform/db/ConnectionText.h"
 #include "platform/sys/InstallConfig.h"
@@ -30,22 +30,30 @@ QString DbConnectionString() {
                                        config.value(QLatin1String(sys::InstallConfig::DatabasePassword)));
 }
 
-db::Connection& MainConnection() { return sharedConnection(0); }
-db::Connection& LoginConnection() { return sharedConnection(1); }
+db::Connection& MainConnection() {
+    return sharedConnection(0);
+}
+db::Connection& LoginConnection() {
+    return sharedConnection(1);
+}
 
 db::Recordset& LoginRecordset() {
     static db::Recordset records;
     return records;
 }
 
-void OpenMainConnection() { openInto(MainConnection()); }
-void OpenLoginConnection() { openInto(LoginConnection()); }
+void OpenMainConnection() {
+    openInto(MainConnection());
+}
+void OpenLoginConnection() {
+    openInto(LoginConnection());
+}
 
 QString JetDateLiteral(QDate date) {
     const QString month = QString::number(date.month()).rightJustified(2, QLatin1Char('0'));
     const QString day = QString::number(date.day()).rightJustified(2, QLatin1Char('0'));
-    return QStringLiteral("#   ") + month + QLatin1Char('/') + day + QLatin1Char('/') + QString::number(date.year()) +
-           QStringLiteral("  #");
+    return QStringLiteral("#   ") + month + QLatin1Char('/') + day + QLatin1Char('/') +
+           QString::number(date.year()) + QStringLiteral("  #");
 }
 
 QString InstallationSetting(const char* key) {

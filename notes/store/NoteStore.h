@@ -1,0 +1,92 @@
+#pragma once
+// The note store: every write of the note tables — debtor cards (TBLSENETKIMLIK), notes
+// (TBLSENETLER), collections (TBLSENET_ODENEN), the numbering settings (TBLSENET_AYAR) and the
+// contracts' amounts in words (TBLTUTARYAZILI) — as functions on values. The note windows call it and
+// write no note table themselves; it uses no widget.
+//
+// Each operation runs in one transaction: it stores all it was given or nothing. What an operation
+// refuses comes as a notes::StoreError (StoreErrors.h) whose sentence the window shows; a failure of
+// the database comes as db::Error.
+
+#include "notes/store/NoteValues.h"
+#include "platform/db/Connection.h"
+
+#include <optional>
+#include <vector>
+
+namespace notes {
+
+// What cancelling a note's collection did besides setting the note unpaid.
+enum class CancelOutcome {
+    CollectionDeleted,   // the note's collection was deleted
+    NoCollection,        // the debtor has no collection of the note's number: nothing was deleted
+    CollectionKept,      // other paid notes of the debtor name that collection: it was kept for them
+    OneOfSeveralDeleted, // several collections of the debtor carry the number: only one was deleted
+};
+
+// A currency's total of a contract's notes and its amount in words, as TBLTUTARYAZILI holds it.
+struct ContractWords {
+    QString currency; // the trimmed currency code
+    db::Money total;
+    QString words; // one blank, the total in words naming the currency, one blank
+};
+
+class NoteStore {
+public:
+    // The store writes through `connection` (a handle sharing the open database).
+    explicit NoteStore(db::Connection connection);
+
+    // Whether a debtor card is stored under `debtor`.
+    bool isStoredDebtor(std::int64_t debtor);
+
+    // Adds the card, or overwrites the card stored under its key. A card whose borrower's name
+    // (B_ADI) is empty is not stored: returns false.
+    bool saveDebtorCard(const DebtorCard& card);
+
+    // Adds the notes of a series, every one unpaid. Throws DebtorNotStored when a note's debtor card
+    // is not stored.
+    void storeSeries(const std::vector<Note>& series);
+
+    // Adds the note, unpaid, or overwrites the note of its debtor with its ID. Throws DebtorNotStored.
+    void saveNote(const Note& note);
+
+    // Adds the collection, or overwrites the collection stored under its key; when it pays a note
+    // (`pays`), marks that note paid by it: ODEME_DURUM "1", `Not` "Tahsilat:" and the number,
+    // TAHSILAT_NO the number. Throws DebtorNotStored, CollectionNumberInUse when another collection
+    // of the debtor carries the number, NoteNotStored when the note to pay is gone.
+    void storeCollection(const Collection& collection, const std::optional<NoteKey>& pays = std::nullopt);
+
+    // Cancels the collection of a paid note: the note becomes unpaid with `Not` "Tahsilat Silindi"
+    // (its TAHSILAT_NO stays) and its collection — the debtor's collection with the note's
+    // TAHSILAT_NO — is deleted, unless other paid notes of the debtor name it. When stored data holds
+    // several collections of the debtor with that number, only one is deleted, the note's own: the one
+    // of the note's amount, the latest of them, while enough remain for the other notes that name the
+    // number. Throws NoteNotStored, NoteNotPaid.
+    CancelOutcome cancelCollection(const NoteKey& note);
+
+    // Deletes the debtor's collection with key `id`; notes that name it keep their paid mark.
+    void deleteCollection(std::int64_t debtor, std::int64_t id);
+
+    // Deletes exactly one note; its collection stays.
+    void deleteNote(const NoteKey& note);
+    // Deletes every note of the debtor; the card and its collections stay.
+    void deleteNotesOf(std::int64_t debtor);
+
+    // Adds the settings row, or overwrites the row stored under its key.
+    void saveSettings(const NumberSettings& settings);
+
+    // Makes TBLTUTARYAZILI hold the amounts in words of a contract of the debtor's notes in the paid
+    // state `paid` (0 unpaid, 1 paid): one row per currency, ID 1 to n in the order of the trimmed
+    // currency codes, PARA_BIRIMI the trimmed code, TUTARYAZILI the words of that currency's total.
+    // Codes are compared letter for letter, as the contract's statement (notes::ContractStatement)
+    // finds a note's row. Without notes, one row ID 1 with empty words and an empty code. Returns the
+    // rows' totals and words, in that order (none without notes).
+    std::vector<ContractWords> fillContractWords(std::int64_t debtor, int paid);
+
+private:
+    void requireStoredDebtor(std::int64_t debtor);
+
+    db::Connection db_;
+};
+
+} // namespace notes

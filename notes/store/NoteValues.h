@@ -1,0 +1,72 @@
+#pragma once
+// The note tables' rows as values: a debtor card, a note, a collection, the numbering settings, and
+// the address of one stored note. The windows fill them from their boxes; the note store writes them.
+
+#include "platform/db/Money.h"
+
+#include <array>
+#include <cstdint>
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+namespace notes {
+
+// A debtor card of TBLSENETKIMLIK: its key and its 26 texts, the empty text included.
+struct DebtorCard {
+    // The text columns after ID in the table's column order: borrower B_ADI … B_OZEL_KOD, first
+    // guarantor K_ADI … K_VERGI_NO, second guarantor K1_ADI … K1_VERGI_NO.
+    static const std::array<QStringView, 26> TextFields;
+
+    std::int64_t id = 0;
+    std::array<QString, 26> texts; // in the order of TextFields
+};
+
+// One promissory note of TBLSENETLER. Its amount in words is not a field: the store writes the words
+// of `amount` in `currency` (StoredWords), so that they can never tell another amount.
+struct Note {
+    std::int64_t debtor = 0;         // GENEL_ID
+    std::int64_t id = 0;             // ID: the note's place in its series, not unique
+    std::int64_t tracking = 0;       // TAKIP_NO
+    QDate noteDate;                  // SENET_THR
+    QDate dueDate;                   // VEDE_THR
+    QDate issueDate;                 // DUZENLEME_THR
+    QString currency;                // PARA_BIRIMI
+    db::Money amount;                // TUTAR
+    QString remark;                  // Not
+    QString place;                   // IL
+    std::array<QString, 4> suffixes; // Com1 … Com4
+    QString creditor;                // ALACAKLI
+    std::int64_t seriesNumber = 1;   // Senet_No
+};
+
+// One collection (a payment received from a debtor) of TBLSENET_ODENEN; its words, as a note's, are
+// written by the store.
+struct Collection {
+    std::int64_t id = 0;     // ID, the key
+    std::int64_t number = 0; // TASILAT_NO, the number the user sees and the receipt prints
+    std::int64_t debtor = 0; // GENEL_ID
+    QDate date;              // ODEME_TARIH
+    QString currency;        // PARA_BIRIMI
+    db::Money amount;        // TUTAR
+    QString remark;          // Not
+};
+
+// The numbering settings row of TBLSENET_AYAR.
+struct NumberSettings {
+    std::int64_t id = 1;         // ID
+    std::int64_t tracking = 0;   // TAKIP_NO: where the series dialog starts its tracking numbers
+    std::int64_t collection = 0; // TAHSILAT_NO: where the collection dialog starts its numbers
+};
+
+// Exactly one stored note: its row identity (notes share IDs and tracking numbers) and its debtor.
+struct NoteKey {
+    std::int64_t row = 0;    // the database's row identity of the note
+    std::int64_t debtor = 0; // GENEL_ID
+};
+
+// The words stored beside an amount (TUTAR_YAZILI of a note, TUTARYAZILI of a collection): two
+// blanks, the amount in words naming `currency` (AmountInWords) and one blank.
+QString StoredWords(db::Money amount, const QString& currency);
+
+} // namespace notes

@@ -1,0 +1,55 @@
+#pragma once
+// What the note store refuses, as typed errors. Each carries one Turkish sentence that a window can
+// show the user as it is; nothing was stored when one is thrown. Failures of the database itself come
+// as db::Error.
+
+#include <QString>
+#include <stdexcept>
+
+namespace notes {
+
+class StoreError : public std::runtime_error {
+public:
+    explicit StoreError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    // The sentence for the user.
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// The debtor card that a note, series or collection belongs to is not stored (a proposed key of a
+// new card is not a card yet).
+class DebtorNotStored : public StoreError {
+public:
+    DebtorNotStored() : StoreError(QStringLiteral(" Öncelikle Kişi Kartı Seçiniz")) {}
+};
+
+// Another collection of the same debtor already carries the collection number.
+class CollectionNumberInUse : public StoreError {
+public:
+    explicit CollectionNumberInUse(qint64 number)
+        : StoreError(QStringLiteral("%1 numaralı tahsilat bu borçluya zaten kayıtlı. Tahsilat No alanına "
+                                    "başka bir numara giriniz.")
+                         .arg(number)) {}
+};
+
+// The note that an operation names is no longer stored.
+class NoteNotStored : public StoreError {
+public:
+    NoteNotStored() : StoreError(QStringLiteral("Seçili senet artık kayıtlı değil.")) {}
+};
+
+// The note whose collection is to be cancelled is not paid.
+class NoteNotPaid : public StoreError {
+public:
+    NoteNotPaid() : StoreError(QStringLiteral("Seçili senetin tahsilatı bulunmuyor.")) {}
+};
+
+// A series cannot be made of the terms given (the sentence says why).
+class SeriesRefused : public StoreError {
+    using StoreError::StoreError;
+};
+
+} // namespace notes

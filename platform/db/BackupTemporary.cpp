@@ -1,0 +1,153 @@
+#include "platform/db/BackupTemporary.h"
+
+#include "platform/db/Errors.h"
+#include "platform/sys/PrivateFiles.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUuid>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace db {
+namespace {
+
+// The files SQLite may make beside a database it writes.
+constexpr const char* Companions[] = {"-journal", "-wal", "-shm"};
+
+// How often a new temporary is tried when another copy's clean-up took the one just made.
+constexpr int CreateTries = 4;
+
+// ".<name>.<8 hex digits>.tmp", or one of its companions.
+const QRegularExpression& temporaryPattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\..+\.[0-9a-f]{8}\.tmp(-journal|-wal|-shm)?$)"));
+    return pattern;
+}
+
+QString newTemporaryName(const QString& target) {
+    const QFileInfo t(target);
+    return t.absolutePath() + QStringLiteral("/.") + t.fileName() + QLatin1Char('.') +
+           QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
+}
+
+// Whether `st` is a regular file of this user's.
+bool isOwnFile(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// Removes `path` when it is a regular file of this user's (never a link or another account's file).
+void removeOwnFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && isOwnFile(st))
+        ::unlink(name.constData());
+}
+
+void removeCompanions(const QString& path) {
+    for (const char* suffix : Companions)
+        removeOwnFile(path + QLatin1String(suffix));
+}
+
+// Takes the lock of a temporary without waiting; false when a running backup holds it (or the file
+// system keeps no locks, where a running backup cannot be told apart).
+bool lockNow(int fd) {
+    int rc;
+    do
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+// Whether the open file `fd` holds what a backup writes: nothing yet, or an SQLite database.
+bool holdsBackup(int fd) {
+    static constexpr char Header[] = "SQLite format 3"; // with its terminating zero: 16 bytes
+    char start[sizeof Header] = {};
+    const ssize_t n = ::pread(fd, start, sizeof start, 0);
+    return n == 0 ||
+           (n == static_cast<ssize_t>(sizeof start) && std::memcmp(start, Header, sizeof start) == 0);
+}
+
+// Whether `path` still names the open file `fd`.
+bool stillNamed(int fd, const QString& path) {
+    struct stat open {
+    }, named{};
+    return ::fstat(fd, &open) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+} // namespace
+
+BackupTemporary::BackupTemporary(const QString& target) : target_(target) {
+    QString why;
+    for (int i = 0; i < CreateTries; ++i) {
+        path_ = newTemporaryName(target);
+        fd_ = sys::openNewPrivateFile(path_, &why);
+        if (fd_ < 0)
+            break;
+        // On a file system without locks the backup goes on unlocked: no clean-up there removes it.
+        const bool locked = lockNow(fd_);
+        if ((locked || errno != EWOULDBLOCK) && stillNamed(fd_, path_))
+            return;
+        // Another copy's clean-up took it for a stale one before it was locked.
+        ::close(fd_);
+        fd_ = -1;
+        why = QStringLiteral("the temporary file '%1' was removed by another backup").arg(path_);
+    }
+    throw Error(QStringLiteral("The backup to '%1' failed: %2").arg(target, why));
+}
+
+BackupTemporary::~BackupTemporary() {
+    if (!committed_) {
+        removeCompanions(path_);
+        removeOwnFile(path_);
+    }
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int BackupTemporary::commit() {
+    if (::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData()) != 0)
+        return errno;
+    committed_ = true;
+    return 0;
+}
+
+void BackupTemporary::removeStale(const QString& folder) {
+    QSet<QString> temporaries;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = temporaryPattern().match(name);
+        if (m.hasMatch())
+            temporaries.insert(folder + QLatin1Char('/') + name.chopped(m.capturedLength(1)));
+    }
+    for (const QString& path : std::as_const(temporaries)) {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0) {
+            // Companions whose temporary is gone.
+            if (errno == ENOENT)
+                removeCompanions(path);
+            continue;
+        }
+        if (!isOwnFile(st))
+            continue;
+        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Held while it goes, so that no backup takes it up meanwhile.
+        if (lockNow(fd) && stillNamed(fd, path) && holdsBackup(fd)) {
+            removeCompanions(path);
+            ::unlink(name.constData());
+        }
+        ::close(fd);
+    }
+}
+
+} // namespace db
