@@ -19,8 +19,17 @@ struct Faded {
     ucTransparency* fader;
 };
 
-// A form holding a fader loaded from `bag`, shown (its load) with the fade timer stopped so that the
-// test drives the ticks by hand.
+// Shows `frame` (the form's load) and lets the hide that the load asked for happen, with the fade
+// timer stopped first: the test drives the ticks by hand, and none of the timer's may come in between
+// however late the event loop runs.
+void showStopped(QWidget* frame, ucTransparency* fader) {
+    frame->show();
+    fader->tmrFade().stop();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fader->tmrFade().isActive());
+}
+
+// A form holding a fader loaded from `bag`, shown with the fade timer stopped.
 Faded load(const host::PropertyBag& bag = {}, bool userMode = true) {
     Faded f{std::make_unique<QWidget>(), nullptr};
     f.form->resize(200, 100);
@@ -30,9 +39,7 @@ Faded load(const host::PropertyBag& bag = {}, bool userMode = true) {
     f.fader->setAmbient(ambient);
     f.fader->setSessionEndingProbe([] { return false; });
     f.fader->readProperties(bag);
-    f.form->show();
-    QCoreApplication::processEvents(); // the hide that the load asked for
-    f.fader->tmrFade().stop();
+    showStopped(f.form.get(), f.fader);
     return f;
 }
 
@@ -75,9 +82,7 @@ TEST(ucTransparency, OnAnMdiChildItFadesAndHidesTheChildNotTheMainWindow) {
     auto* fader = new ucTransparency(child);
     fader->setSessionEndingProbe([] { return false; });
     fader->readProperties({}); // UnloadOnComplete True
-    sub->show();               // the child's load
-    QCoreApplication::processEvents();
-    fader->tmrFade().stop();
+    showStopped(sub, fader); // the child's load
     const QRect mainPlace = main.geometry();
     auto mainAsItWas = [&] {
         return main.isVisible() && main.geometry() == mainPlace && main.windowOpacity() == 1.0 &&
