@@ -234,10 +234,11 @@ void ReportViewer::exportWithPrompts() {
     const QString caption = QStringLiteral("Dosya Gönderme");
     const QString path =
         chooseFile_ ? chooseFile_(caption, filterTexts.join(QStringLiteral(";;")), &selected)
-                    : QFileDialog::getSaveFileName(window(), caption, QString(),
+                    : QFileDialog::getSaveFileName(window(), caption, folder_.path(),
                                                    filterTexts.join(QStringLiteral(";;")), &selected);
     if (path.isEmpty())
         return;
+    folder_.remember(path);
     // The format the user chose; else the one the file name's suffix names; else the first.
     const report::ExportFilter* filter = nullptr;
     for (const auto& f : filters_)

@@ -7,6 +7,8 @@
 // Page numbers count from 1. The zoom level is a percentage, or 1 for the page width and 2 for the
 // whole page; each change of it is reported by zoomLevelChanged().
 
+#include "platform/report/FileFolder.h"
+
 #include <functional>
 #include <memory>
 #include <QString>
@@ -103,6 +105,7 @@ private:
     QScrollArea* scrollArea_ = nullptr;
     std::vector<std::unique_ptr<report::ExportFilter>> filters_;
     FileChooser chooseFile_;
+    report::FileFolder folder_;
     QStringList messages_;
     qint16 zoom_ = 100;
     bool busy_ = false;

@@ -1302,10 +1302,11 @@ void DesignerWindow::applyToReport() {
 bool DesignerWindow::save() {
     QString path = report_.fileName();
     if (path.isEmpty()) {
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("Şablonu Kaydet"), QString(),
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("Şablonu Kaydet"), folder_.path(),
                                             QStringLiteral("Rapor şablonu (*.rapor)"));
         if (path.isEmpty())
             return false;
+        folder_.remember(path);
     }
     try {
         // The template's own statements, variables and connection text; never the run's. One the

@@ -10,6 +10,7 @@
 // caller set for the run, and never a password.
 
 #include "platform/report/DesignerProperties.h"
+#include "platform/report/FileFolder.h"
 #include "platform/report/Template.h"
 
 #include <functional>
@@ -162,6 +163,7 @@ private:
 
     Report& report_;
     PreviewOpener openPreview_;
+    FileFolder folder_;
     ReportDefinition def_;
     ReportDefinition original_; // as the report had it when the designer opened or last saved
     Selection selection_;

@@ -550,8 +550,10 @@ void PreviewWindow::message(const QString& text) {
 QString PreviewWindow::chooseFile(const QString& caption, const QString& filter, bool save) {
     if (chooseFile_)
         return chooseFile_(caption, filter, save);
-    return save ? QFileDialog::getSaveFileName(this, caption, QString(), filter)
-                : QFileDialog::getOpenFileName(this, caption, QString(), filter);
+    const QString path = save ? QFileDialog::getSaveFileName(this, caption, folder_.path(), filter)
+                              : QFileDialog::getOpenFileName(this, caption, folder_.path(), filter);
+    folder_.remember(path);
+    return path;
 }
 
 std::optional<std::vector<int>> PreviewWindow::exportPages(const QString& format, bool ask) {

@@ -4,6 +4,7 @@
 // full screen and close (the report's preview options say which are shown). Modal and maximised
 // as the options say.
 
+#include "platform/report/FileFolder.h"
 #include "platform/report/Template.h"
 
 #include <functional>
@@ -97,6 +98,7 @@ private:
     Report& report_;
     FileChooser chooseFile_;
     MessageSink showMessage_;
+    FileFolder folder_;
 
     QToolBar* toolBar = nullptr;
     QComboBox* cmbZoom = nullptr;

@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDataStream>
+#include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QGraphicsItem>
 #include <QGraphicsView>
@@ -187,6 +189,57 @@ TEST_F(Preview, ExportsSavesAndOpensPreparedReports) {
     menu->findChild<QAction*>(QStringLiteral("export_csv"))->trigger();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("/nonexistent/x.csv")));
+}
+
+// The file dialogs open in the user's documents folder, then where the user last chose a file;
+// never in the folder the program was started from.
+TEST_F(Preview, FileDialogsOpenInTheDocumentsFolderThenInTheLastOneUsed) {
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    const QString userHome = dir.filePath(QStringLiteral("ev")), other = dir.filePath(QStringLiteral("baska"));
+    ASSERT_TRUE(QDir().mkpath(userHome + QStringLiteral("/Documents")) && QDir().mkpath(other));
+    qputenv("HOME", QFile::encodeName(userHome));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(userHome + QStringLiteral("/.config")));
+    struct Restore {
+        QByteArray home, config;
+        ~Restore() {
+            qputenv("HOME", home);
+            config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
+        }
+    } restore{home, config};
+    ASSERT_NE(QDir::currentPath(), userHome + QStringLiteral("/Documents"));
+
+    report::PreviewWindow w(report);
+    w.show();
+    QStringList openedIn;
+    QString choose; // the file the user picks; empty: the user cancels
+    ModalWatcher watcher([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return;
+        openedIn << dialog->directory().absolutePath();
+        if (!choose.isEmpty()) {
+            dialog->selectFile(choose);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    auto* csvExport = w.findChild<QMenu*>(QStringLiteral("mnuDisaAktar"))
+                          ->findChild<QAction*>(QStringLiteral("export_csv"));
+    choose = other + QStringLiteral("/liste.csv");
+    csvExport->trigger();
+    EXPECT_TRUE(QFile::exists(choose));
+    choose.clear();
+    click(w.findChild<QToolBar*>(QStringLiteral("toolBar")), w.action(report::PbSave));
+    ASSERT_EQ(openedIn.size(), 2);
+    EXPECT_EQ(openedIn[0], userHome + QStringLiteral("/Documents"));
+    EXPECT_EQ(openedIn[1], other);
+
+    // Without a documents folder: the home folder.
+    QDir(userHome + QStringLiteral("/Documents")).removeRecursively();
+    report::PreviewWindow second(report);
+    second.show();
+    click(second.findChild<QToolBar*>(QStringLiteral("toolBar")), second.action(report::PbOpen));
+    ASSERT_EQ(openedIn.size(), 3);
+    EXPECT_EQ(openedIn[2], userHome);
 }
 
 TEST_F(Preview, EachExportFirstAsksForItsPagesWhenItsOptionsAreToBeShown) {
