@@ -562,6 +562,11 @@ int compare(const db::Value& l, const db::Value& r) {
     using T = db::Value::Type;
     const bool ld = l.type() == T::Date || l.type() == T::DateTime;
     const bool rd = r.type() == T::Date || r.type() == T::DateTime;
+    if (l.type() == T::Date && r.type() == T::Date) {
+        // Days against days need no time of day: a local one looks up the zone's rules each time.
+        const QDate a = l.toDate(), b = r.toDate();
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
     if (ld || rd) {
         const QDateTime a = l.toDateTime(), b = r.toDateTime();
         return a < b ? -1 : a > b ? 1 : 0;
@@ -879,7 +884,11 @@ QString formatValue(const db::Value& v, const QString& format) {
     if (format == QLatin1String("date") || format.startsWith(QLatin1String("date:"))) {
         const QString pattern = format.size() > 5 ? format.mid(5) : QStringLiteral("dd.MM.yyyy");
         QDateTime dt;
-        if (v.type() == T::Date || v.type() == T::DateTime)
+        if (v.type() == T::Date && !pattern.contains(QLatin1Char('t')))
+            // A day has no zone of its own: only a pattern that shows the zone needs the local
+            // time's (whose rules the C library looks up again for every value).
+            dt = QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+        else if (v.type() == T::Date || v.type() == T::DateTime)
             dt = v.toDateTime();
         else if (v.type() == T::Text)
             dt = db::parseDateTimeText(v.toString());
