@@ -156,7 +156,7 @@ QString borderCss(const PreparedItem& it) {
     if (!it.frame)
         return {};
     const QString b =
-        QStringLiteral("%1 solid %2").arg(mm(std::max(it.frameWidth, 0.1)), cssColor(it.frameColor));
+        QStringLiteral("%1 solid %2").arg(mm(std::max(it.frameWidth(), 0.1)), cssColor(it.frameColor()));
     QString css;
     if (it.frame & FrameLeft)
         css += QStringLiteral("border-left:") + b + QLatin1Char(';');
@@ -204,7 +204,7 @@ void HtmlExport::exportTo(const PreparedReport& report, const QString& path) con
             switch (it.kind) {
             case PreparedItem::Text: {
                 if (!emptyLines && it.lines.join(QString()).trimmed().isEmpty() && !it.frame &&
-                    !it.fill.isValid())
+                    !it.fill().isValid())
                     continue;
                 const TextStyle& st = report.styles[static_cast<size_t>(it.style)];
                 QString css = QStringLiteral("left:%1;top:%2;width:%3;height:%4;padding:%5 "
@@ -224,8 +224,8 @@ void HtmlExport::exportTo(const PreparedReport& report, const QString& path) con
                             : st.align == HAlign::Right ? QStringLiteral("right")
                                                         : QStringLiteral("justify")) +
                            QLatin1Char(';');
-                if (it.fill.isValid())
-                    css += QStringLiteral("background:") + cssColor(it.fill) + QLatin1Char(';');
+                if (it.fill().isValid())
+                    css += QStringLiteral("background:") + cssColor(it.fill()) + QLatin1Char(';');
                 css += borderCss(it);
                 QStringList lines;
                 for (const QString& l : it.lines)
@@ -235,21 +235,21 @@ void HtmlExport::exportTo(const PreparedReport& report, const QString& path) con
                 break;
             }
             case PreparedItem::Picture:
-                if (!it.picture.isNull())
+                if (!it.picture().isNull())
                     h += QStringLiteral("<img "
                                         "style=\"position:absolute;left:%1;top:%2;width:%3;height:%4;object-"
                                         "fit:%5;%6\" src=\"%7\" alt=\"\">\n")
                              .arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()),
-                                  it.keepAspect ? QStringLiteral("contain") : QStringLiteral("fill"),
-                                  borderCss(it), pngDataUrl(it.picture));
+                                  it.keepAspect() ? QStringLiteral("contain") : QStringLiteral("fill"),
+                                  borderCss(it), pngDataUrl(it.picture()));
                 break;
             case PreparedItem::Rect:
                 h += QStringLiteral("<div "
                                     "style=\"position:absolute;box-sizing:border-box;left:%1;top:%2;width:%3;"
                                     "height:%4;%5%6\"></div>\n")
                          .arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()),
-                              it.fill.isValid()
-                                  ? QStringLiteral("background:") + cssColor(it.fill) + QLatin1Char(';')
+                              it.fill().isValid()
+                                  ? QStringLiteral("background:") + cssColor(it.fill()) + QLatin1Char(';')
                                   : QString(),
                               borderCss(it));
                 break;
@@ -261,8 +261,8 @@ void HtmlExport::exportTo(const PreparedReport& report, const QString& path) con
                         .arg(it.rect.top())
                         .arg(it.rect.right())
                         .arg(it.rect.bottom())
-                        .arg(cssColor(it.frameColor))
-                        .arg(std::max(it.frameWidth, 0.1));
+                        .arg(cssColor(it.frameColor()))
+                        .arg(std::max(it.frameWidth(), 0.1));
                 break;
             }
         }
@@ -527,8 +527,8 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
                 QString b;
                 const QString line =
                     QStringLiteral("\\brdrs\\brdrw%1\\brdrcf%2")
-                        .arg(std::clamp(twips(it.frameWidth), 1, 75))
-                        .arg(colorIndex(it.frameColor.isValid() ? it.frameColor : QColor(Qt::black)));
+                        .arg(std::clamp(twips(it.frameWidth()), 1, 75))
+                        .arg(colorIndex(it.frameColor().isValid() ? it.frameColor() : QColor(Qt::black)));
                 if (sides & FrameTop)
                     b += QStringLiteral("\\brdrt") + line;
                 if (sides & FrameLeft)
@@ -539,8 +539,8 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
                     b += QStringLiteral("\\brdrr") + line;
                 return b;
             };
-            const QString shading = it.fill.isValid()
-                                        ? QStringLiteral("\\cbpat%1\\shading10000").arg(colorIndex(it.fill))
+            const QString shading = it.fill().isValid()
+                                        ? QStringLiteral("\\cbpat%1\\shading10000").arg(colorIndex(it.fill()))
                                         : QString();
             switch (it.kind) {
             case PreparedItem::Text: {
@@ -569,20 +569,20 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
                 break;
             }
             case PreparedItem::Picture: {
-                if (it.picture.isNull())
+                if (it.picture().isNull())
                     break;
                 QByteArray png;
                 QBuffer b(&png);
                 b.open(QIODevice::WriteOnly);
-                it.picture.save(&b, "PNG");
+                it.picture().save(&b, "PNG");
                 QSizeF target = r.size();
-                if (it.keepAspect)
-                    target = QSizeF(it.picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
+                if (it.keepAspect())
+                    target = QSizeF(it.picture().size()).scaled(r.size(), Qt::KeepAspectRatio);
                 body += QStringLiteral(
                             "{%1%2 {\\pict\\pngblip\\picw%3\\pich%4\\picwgoal%5\\pichgoal%6 %7}\\par}\n")
                             .arg(frame, borders(it.frame))
-                            .arg(it.picture.width())
-                            .arg(it.picture.height())
+                            .arg(it.picture().width())
+                            .arg(it.picture().height())
                             .arg(twips(target.width()))
                             .arg(twips(target.height()))
                             .arg(QString::fromLatin1(png.toHex()));
@@ -599,14 +599,14 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
                             .arg(twips(r.left()))
                             .arg(twips(r.top()))
                             .arg(std::max(twips(r.width()), 1))
-                            .arg(std::max(twips(it.frameWidth), 15));
+                            .arg(std::max(twips(it.frameWidth()), 15));
                     body += QStringLiteral("{%1%2\\fs2 \\par}\n").arg(f, borders(FrameTop));
                 } else if (std::abs(it.rect.width()) < 0.01) {
                     QString f =
                         QStringLiteral("\\pard\\plain\\pvpg\\phpg\\posx%1\\posy%2\\absw%3\\absh-%4\\nowrap")
                             .arg(twips(r.left()))
                             .arg(twips(r.top()))
-                            .arg(std::max(twips(it.frameWidth), 15))
+                            .arg(std::max(twips(it.frameWidth()), 15))
                             .arg(std::max(twips(r.height()), 1));
                     body += QStringLiteral("{%1%2\\fs2 \\par}\n").arg(f, borders(FrameLeft));
                 }

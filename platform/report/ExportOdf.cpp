@@ -142,7 +142,7 @@ QString alignName(HAlign a) {
 QString borderAttrs(const PreparedItem& it) {
     auto side = [&](int flag) {
         return (it.frame & flag) ? QStringLiteral("%1 solid %2")
-                                       .arg(mm(std::max(it.frameWidth, 0.05)), it.frameColor.name())
+                                       .arg(mm(std::max(it.frameWidth(), 0.05)), it.frameColor().name())
                                  : QStringLiteral("none");
     };
     return QStringLiteral(
@@ -193,8 +193,8 @@ void OdtExport::exportTo(const PreparedReport& report, const QString& path) cons
                 continue;
             const QRectF r = it.rect.normalized();
             const QString fill =
-                (background && it.fill.isValid())
-                    ? QStringLiteral(" draw:fill=\"solid\" draw:fill-color=\"%1\"").arg(it.fill.name())
+                (background && it.fill().isValid())
+                    ? QStringLiteral(" draw:fill=\"solid\" draw:fill-color=\"%1\"").arg(it.fill().name())
                     : QStringLiteral(" draw:fill=\"none\"");
             const QString geometry =
                 QStringLiteral(" svg:x=\"%1\" svg:y=\"%2\" svg:width=\"%3\" svg:height=\"%4\"")
@@ -226,7 +226,7 @@ void OdtExport::exportTo(const PreparedReport& report, const QString& path) cons
                 break;
             }
             case PreparedItem::Picture: {
-                if (it.picture.isNull())
+                if (it.picture().isNull())
                     break;
                 const QString name = QStringLiteral("Pictures/resim%1.png").arg(pictures.size() + 1);
                 pictures << name;
@@ -246,7 +246,7 @@ void OdtExport::exportTo(const PreparedReport& report, const QString& path) cons
                 const QString stroke =
                     it.frame ? QStringLiteral(
                                    " draw:stroke=\"solid\" svg:stroke-width=\"%1\" svg:stroke-color=\"%2\"")
-                                   .arg(mm(it.frameWidth), it.frameColor.name())
+                                   .arg(mm(it.frameWidth()), it.frameColor().name())
                              : QStringLiteral(" draw:stroke=\"none\"");
                 shapes += QStringLiteral("<draw:rect draw:style-name=\"%1\" draw:z-index=\"%2\"%3%4/>\n")
                               .arg(graphicStyle(placement + fill + stroke))
@@ -258,7 +258,7 @@ void OdtExport::exportTo(const PreparedReport& report, const QString& path) cons
                 const QString gs = graphicStyle(
                     placement +
                     QStringLiteral(" draw:stroke=\"solid\" svg:stroke-width=\"%1\" svg:stroke-color=\"%2\"")
-                        .arg(mm(it.frameWidth), it.frameColor.name()));
+                        .arg(mm(it.frameWidth()), it.frameColor().name()));
                 shapes += QStringLiteral("<draw:line draw:style-name=\"%1\" draw:z-index=\"%2\"%3 "
                                          "svg:x1=\"%4\" svg:y1=\"%5\" svg:x2=\"%6\" svg:y2=\"%7\"/>\n")
                               .arg(gs)
@@ -317,9 +317,9 @@ void OdtExport::exportTo(const PreparedReport& report, const QString& path) cons
     int n = 0;
     for (const PreparedPage& page : report.pages)
         for (const PreparedItem& it : page.items)
-            if (it.kind == PreparedItem::Picture && !it.picture.isNull() &&
+            if (it.kind == PreparedItem::Picture && !it.picture().isNull() &&
                 !(suppressPageHeadersFooters && it.fromPageBand))
-                zip.add(pictures[n++].toUtf8().constData(), pngOf(it.picture), false);
+                zip.add(pictures[n++].toUtf8().constData(), pngOf(it.picture()), false);
     zip.close();
 }
 

@@ -265,6 +265,7 @@ struct CompiledObject {
     Expression visible;
     int style = 0;
     bool totalPages = false;
+    QSharedDataPointer<ItemLook> look; // its frame, fill and picture fitting, shared by its items
 };
 
 struct CompiledBand {
@@ -633,6 +634,14 @@ private:
         for (const ViewObject& o : band.objects) {
             CompiledObject co;
             co.def = &o;
+            {
+                PreparedItem plain;
+                plain.setFrame(o.frameWidth, o.frameColor);
+                plain.setFill(o.fill);
+                plain.setKeepAspect(o.kind != ObjectKind::Picture || o.keepAspect);
+                if (!plain.look().sameAs(ItemLook()))
+                    co.look = new ItemLook(plain.look());
+            }
             try {
                 if (!o.visible.trimmed().isEmpty())
                     co.visible = Expression::parse(o.visible);
@@ -908,10 +917,8 @@ private:
             it.rect = o.rect;
             it.fromPageBand = pageBand;
             it.frame = static_cast<quint8>(o.frame);
-            it.frameWidth = o.frameWidth;
-            it.frameColor = o.frameColor;
             it.lineStyle = static_cast<quint8>(o.lineStyle);
-            it.fill = o.fill;
+            it.setLook(co.look);
             try {
                 switch (o.kind) {
                 case ObjectKind::Text: {
@@ -948,22 +955,24 @@ private:
                 }
                 case ObjectKind::Picture: {
                     it.kind = PreparedItem::Picture;
-                    it.keepAspect = o.keepAspect;
+                    QImage picture;
                     if (!co.field.isEmpty()) {
                         const db::Value v = co.field.evaluate(*this);
                         if (v.type() == db::Value::Type::Blob)
-                            it.picture = QImage::fromData(v.toBlob());
+                            picture = QImage::fromData(v.toBlob());
                         else
-                            it.picture = loadPicture(formatValue(v, {}));
+                            picture = loadPicture(formatValue(v, {}));
                     }
-                    if (it.picture.isNull() && !co.file.segments().isEmpty()) {
+                    if (picture.isNull() && !co.file.segments().isEmpty()) {
                         QString path;
                         for (const auto& seg : co.file.segments())
                             path += seg.source.isNull() ? seg.literal
                                     : seg.variableName ? formatValue(variableByName(seg.source.trimmed()), {})
                                                        : formatValue(seg.expression.evaluate(*this), {});
-                        it.picture = loadPicture(path);
+                        picture = loadPicture(path);
                     }
+                    if (!picture.isNull())
+                        it.setPicture(picture);
                     break;
                 }
                 case ObjectKind::Line:

@@ -273,10 +273,25 @@ public:
         return s_.atEnd();
     }
 
+    // The look to give an item: none for the plain one, else one shared with the items read
+    // before that look the same (a list's rows repeat a few looks).
+    QSharedDataPointer<ItemLook> shared(const ItemLook& look) {
+        if (look.sameAs(ItemLook()))
+            return {};
+        for (const auto& known : looks_)
+            if (known->sameAs(look))
+                return known;
+        if (looks_.size() == 16)
+            looks_.erase(looks_.begin());
+        looks_.emplace_back(new ItemLook(look));
+        return looks_.back();
+    }
+
 private:
     UnpackingDevice& body_;
     QDataStream s_;
     QHash<QByteArray, QImage> pictures_;
+    std::vector<QSharedDataPointer<ItemLook>> looks_;
     qint64 pictureBytes_ = 0;
 };
 
@@ -304,17 +319,19 @@ PreparedItem readItem(BodyReader& in, quint32 version, const PreparedReport& r, 
     it.frame = in.read<quint8>(where);
     if (it.frame > FrameAll)
         BodyReader::bad(where + QStringLiteral(": çerçeve"));
-    it.frameWidth = in.number(0, MaxLength, where + QStringLiteral(": çerçeve kalınlığı"));
-    it.frameColor = in.color(where);
-    it.fill = in.color(where);
-    it.keepAspect = in.read<bool>(where);
+    ItemLook look;
+    look.frameWidth = in.number(0, MaxLength, where + QStringLiteral(": çerçeve kalınlığı"));
+    look.frameColor = in.color(where);
+    look.fill = in.color(where);
+    look.keepAspect = in.read<bool>(where);
     if (version >= 2)
         it.lineStyle = in.read<quint8>(where);
     if (it.lineStyle > static_cast<quint8>(LineStyle::Dot))
         BodyReader::bad(where + QStringLiteral(": çizgi biçimi"));
     if (version >= 3)
         it.unbroken = in.read<QString>(where);
-    it.picture = in.picture(where);
+    look.picture = in.picture(where);
+    it.setLook(in.shared(look));
     return it;
 }
 
@@ -382,10 +399,12 @@ void PreparedReport::save(QIODevice& device) const {
                 s << static_cast<quint8>(it.kind) << it.rect << it.fromPageBand
                   << static_cast<qint32>(it.style) << it.lines << it.lineHeight << it.padding;
                 writeValue(s, it.value);
-                s << it.format << it.frame << it.frameWidth << it.frameColor << it.fill << it.keepAspect;
+                const ItemLook& look = it.look();
+                s << it.format << it.frame << look.frameWidth << look.frameColor << look.fill
+                  << look.keepAspect;
                 s << it.lineStyle << it.unbroken;
-                s << (it.kind == PreparedItem::Picture && !it.picture.isNull() ? pngOf(it.picture)
-                                                                               : QByteArray());
+                s << (it.kind == PreparedItem::Picture && !look.picture.isNull() ? pngOf(look.picture)
+                                                                                 : QByteArray());
             }
         }
         s << static_cast<quint32>(outline.size());

@@ -10,6 +10,8 @@
 #include <QIODevice>
 #include <QList>
 #include <QRectF>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QStringList>
 #include <vector>
 
@@ -23,6 +25,22 @@ struct TextStyle {
     bool operator==(const TextStyle&) const = default;
 };
 
+// What few items carry beyond their place and text: a frame's width and colour, a fill, a picture.
+// The items of one object share it (the rows of a list have their object's look), and an item that
+// changes its own gets a copy.
+struct ItemLook : QSharedData {
+    double frameWidth = 0;
+    QColor frameColor;
+    QColor fill;
+    QImage picture;
+    bool keepAspect = true; // picture
+
+    bool sameAs(const ItemLook& o) const {
+        return frameWidth == o.frameWidth && frameColor == o.frameColor && fill == o.fill &&
+               keepAspect == o.keepAspect && picture.cacheKey() == o.picture.cacheKey();
+    }
+};
+
 struct PreparedItem {
     // The fields are ordered by size so that a list's hundreds of thousands of items waste no
     // room on padding.
@@ -31,7 +49,6 @@ struct PreparedItem {
     bool fromPageBand = false; // placed by a page header or footer
     quint8 frame = 0;          // frame of a text or rectangle
     quint8 lineStyle = 0;      // LineStyle of the line or frame
-    bool keepAspect = true;    // picture
     int style = 0;             // text: index into PreparedReport::styles
     QRectF rect; // on the page, millimetres; a line runs from the top-left to the bottom-right corner
 
@@ -45,18 +62,39 @@ struct PreparedItem {
     db::Value value; // the typed value when the text is a single reference (for spreadsheets)
     QString format;  // its display format
 
-    // Frame, fill, line
-    double frameWidth = 0;
-    QColor frameColor;
-    QColor fill;
-
-    // Picture
-    QImage picture;
-
     // The text as laid out, a line of the page a line.
     QString text() const { return lines.join(QLatin1Char('\n')); }
     // The text as its field gave it: without the breaks the layout made to fit it into its box.
     QString wholeText() const { return unbroken.isEmpty() ? text() : unbroken; }
+
+    // Frame, fill, line and picture.
+    const ItemLook& look() const { return look_ ? *look_ : noLook(); }
+    double frameWidth() const { return look().frameWidth; }
+    const QColor& frameColor() const { return look().frameColor; }
+    const QColor& fill() const { return look().fill; }
+    const QImage& picture() const { return look().picture; }
+    bool keepAspect() const { return look().keepAspect; }
+    // Takes a look to share with other items (null: none).
+    void setLook(QSharedDataPointer<ItemLook> look) { look_ = std::move(look); }
+    void setFrame(double width, const QColor& color) {
+        ownLook().frameWidth = width;
+        ownLook().frameColor = color;
+    }
+    void setFill(const QColor& fill) { ownLook().fill = fill; }
+    void setPicture(const QImage& picture) { ownLook().picture = picture; }
+    void setKeepAspect(bool keep) { ownLook().keepAspect = keep; }
+
+private:
+    static const ItemLook& noLook() {
+        static const ItemLook none;
+        return none;
+    }
+    ItemLook& ownLook() {
+        if (!look_)
+            look_ = new ItemLook;
+        return *look_; // a copy of its own when shared
+    }
+    QSharedDataPointer<ItemLook> look_;
 };
 
 // Where each of the first `count` laid-out `lines` begins in `whole`, the text they were broken

@@ -14,8 +14,8 @@ namespace {
 // A pen of the item's colour, width and line style; dashes and dots are sized in millimetres so
 // they look the same at every zoom and on paper.
 QPen itemPen(const PreparedItem& it, double pxPerMm) {
-    QPen pen(it.frameColor.isValid() ? it.frameColor : QColor(Qt::black));
-    const double width = std::max(it.frameWidth * pxPerMm, 0.5);
+    QPen pen(it.frameColor().isValid() ? it.frameColor() : QColor(Qt::black));
+    const double width = std::max(it.frameWidth() * pxPerMm, 0.5);
     pen.setWidthF(width);
     const auto style = static_cast<LineStyle>(it.lineStyle);
     if (style != LineStyle::Solid) {
@@ -73,21 +73,21 @@ void PageRenderer::paint(QPainter& p, int index, double pxPerMm, QPointF origin,
     painterTextColor_ = QColor();
     for (const PreparedItem& it : page.items) {
         const QRectF r = toDevice(it.rect);
-        if (it.fill.isValid() && it.kind != PreparedItem::Line)
-            p.fillRect(r.normalized(), it.fill);
+        if (it.fill().isValid() && it.kind != PreparedItem::Line)
+            p.fillRect(r.normalized(), it.fill());
         switch (it.kind) {
         case PreparedItem::Text:
             paintText(p, it, r, pxPerMm);
             break;
         case PreparedItem::Picture:
-            if (!it.picture.isNull()) {
+            if (!it.picture().isNull()) {
                 QRectF target = r;
-                if (it.keepAspect) {
-                    QSizeF s = QSizeF(it.picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
+                if (it.keepAspect()) {
+                    QSizeF s = QSizeF(it.picture().size()).scaled(r.size(), Qt::KeepAspectRatio);
                     target = QRectF(
                         r.topLeft() + QPointF((r.width() - s.width()) / 2, (r.height() - s.height()) / 2), s);
                 }
-                p.drawImage(target, it.picture);
+                p.drawImage(target, it.picture());
             }
             break;
         case PreparedItem::Line: {

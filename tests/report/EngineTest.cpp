@@ -290,8 +290,9 @@ TEST(PreparedReportFile, KeepsPagesThroughSaveAndLoad) {
     page.items.push_back(it);
     PreparedItem pic;
     pic.kind = PreparedItem::Picture;
-    pic.picture = QImage(4, 4, QImage::Format_RGB32);
-    pic.picture.fill(Qt::red);
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    pic.setPicture(red);
     page.items.push_back(pic);
     r.pages.push_back(page);
     QBuffer b;
@@ -303,7 +304,7 @@ TEST(PreparedReportFile, KeepsPagesThroughSaveAndLoad) {
     EXPECT_EQ(back.pages[0].size, QSizeF(148, 210));
     EXPECT_EQ(back.pages[0].items[0].lines, it.lines);
     EXPECT_EQ(back.pages[0].items[0].value, it.value);
-    EXPECT_EQ(back.pages[0].items[1].picture.pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(back.pages[0].items[1].picture().pixelColor(1, 1), QColor(Qt::red));
     EXPECT_TRUE(back.styles[0].font.bold);
     QBuffer junk;
     junk.setData("not a report");

@@ -476,7 +476,7 @@ PreparedItem pictureItem(const QImage& picture) {
     PreparedItem it;
     it.kind = PreparedItem::Picture;
     it.rect = QRectF(10, 10, 50, 30);
-    it.picture = picture;
+    it.setPicture(picture);
     return it;
 }
 
@@ -538,9 +538,9 @@ TEST(PreparedReportFile, APictureOnEveryPageIsDecodedOnceAndThePicturesStayWithi
     PreparedReport back;
     ASSERT_EQ(roundTripRefusal(shared, &back), QString());
     ASSERT_EQ(back.pageCount(), 3);
-    EXPECT_EQ(back.pages[0].items[0].picture, logo);
+    EXPECT_EQ(back.pages[0].items[0].picture(), logo);
     for (int i = 1; i < 3; ++i)
-        EXPECT_EQ(back.pages[i].items[0].picture.cacheKey(), back.pages[0].items[0].picture.cacheKey());
+        EXPECT_EQ(back.pages[i].items[0].picture().cacheKey(), back.pages[0].items[0].picture().cacheKey());
 
     // Two distinct pictures of 100 MB each once decoded: a report holding them is not written, and
     // a file holding them is refused at the second before it is decoded.

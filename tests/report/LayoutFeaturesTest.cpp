@@ -733,8 +733,7 @@ TEST(LayoutFeatureDrawing, DashesACuttingLineAndKeepsItsStyleInAPreparedReport) 
         line.kind = PreparedItem::Line;
         line.rect = QRectF(QPointF(5, style == LineStyle::Solid ? 5 : 15),
                            QPointF(95, style == LineStyle::Solid ? 5 : 15));
-        line.frameWidth = 0.5;
-        line.frameColor = Qt::black;
+        line.setFrame(0.5, Qt::black);
         line.lineStyle = static_cast<quint8>(style);
         page.items.push_back(line);
     }
