@@ -634,14 +634,13 @@ private:
         for (const ViewObject& o : band.objects) {
             CompiledObject co;
             co.def = &o;
-            {
-                PreparedItem plain;
-                plain.setFrame(o.frameWidth, o.frameColor);
-                plain.setFill(o.fill);
-                plain.setKeepAspect(o.kind != ObjectKind::Picture || o.keepAspect);
-                if (!plain.look().sameAs(ItemLook()))
-                    co.look = new ItemLook(plain.look());
-            }
+            ItemLook look;
+            look.frameWidth = o.frameWidth;
+            look.frameColor = o.frameColor;
+            look.fill = o.fill;
+            look.keepAspect = o.kind != ObjectKind::Picture || o.keepAspect;
+            if (!look.isPlain())
+                co.look = new ItemLook(look);
             try {
                 if (!o.visible.trimmed().isEmpty())
                     co.visible = Expression::parse(o.visible);
@@ -1271,7 +1270,6 @@ private:
         return parts;
     }
 
-    // Adds the current row of `master` to the aggregates that take its rows.
     // Adds the current row of a data band to the aggregates that take its rows: those that name
     // the band and, for a master band, those that name none. The calls of a band that splits its
     // totals add the row to the totals of the row's totalsBy value as well.

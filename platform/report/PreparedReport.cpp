@@ -276,7 +276,7 @@ public:
     // The look to give an item: none for the plain one, else one shared with the items read
     // before that look the same (a list's rows repeat a few looks).
     QSharedDataPointer<ItemLook> shared(const ItemLook& look) {
-        if (look.sameAs(ItemLook()))
+        if (look.isPlain())
             return {};
         for (const auto& known : looks_)
             if (known->sameAs(look))

@@ -39,6 +39,8 @@ struct ItemLook : QSharedData {
         return frameWidth == o.frameWidth && frameColor == o.frameColor && fill == o.fill &&
                keepAspect == o.keepAspect && picture.cacheKey() == o.picture.cacheKey();
     }
+    // No frame, fill or picture: the look of an item without one.
+    bool isPlain() const { return sameAs(ItemLook()); }
 };
 
 struct PreparedItem {
