@@ -28,14 +28,15 @@ QString NoteStatement(std::int64_t debtor, int paid) {
 
 QString ContractStatement(std::int64_t debtor, int paid) {
     // The note statement with, on each note, the words of its currency's total: the row of
-    // TBLTUTARYAZILI whose currency is the note's (both trimmed), written by the contract's print
-    // command just before. A note whose currency has no row there carries no words.
+    // TBLTUTARYAZILI whose currency is the note's (both trimmed, a missing code read as a blank
+    // one), written by the contract's print command just before. A note whose currency has no row
+    // there carries no words.
     return QStringLiteral(
                "SELECT TBLSENETKIMLIK.*, TBLSENETLER.*, TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM,"
                " TBLTUTARYAZILI.TUTARYAZILI"
                " FROM (TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID)"
                " LEFT JOIN TBLTUTARYAZILI"
-               " ON TRIM(TBLTUTARYAZILI.PARA_BIRIMI) = TRIM(TBLSENETLER.PARA_BIRIMI)"
+               " ON TRIM(Coalesce(TBLTUTARYAZILI.PARA_BIRIMI, '')) = TRIM(Coalesce(TBLSENETLER.PARA_BIRIMI, ''))"
                " WHERE (((TBLSENETKIMLIK.ID)=%1) AND ((TBLSENETLER.ODEME_DURUM)=%2));")
         .arg(number(debtor), digit(paid));
 }

@@ -91,6 +91,17 @@ TEST_F(Statements, EachContractNoteCarriesTheWordsOfItsCurrencysTotal) {
               conn.query(notes::NoteStatement(1, 0)).fieldNames());
 }
 
+// A note stored without a currency is grouped with those whose code is blank, as the print command
+// groups them when it writes the words.
+TEST_F(Statements, ANoteWithoutACurrencyCarriesTheWordsOfTheBlankCode) {
+    addNote(2, 1, QStringLiteral("TL"), 40, false, QStringLiteral("A"));
+    conn.execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = NULL WHERE GENEL_ID = 2"));
+    conn.execute(QStringLiteral("DELETE FROM TBLTUTARYAZILI"));
+    conn.execute(QStringLiteral("INSERT INTO TBLTUTARYAZILI (ID, TUTARYAZILI, PARA_BIRIMI) VALUES (1, ' Kırk.TL ', '')"));
+    EXPECT_EQ(rows(notes::ContractStatement(2, 0), {QStringLiteral("TAKIP_NO"), QStringLiteral("TUTARYAZILI")}),
+              (QStringList{QStringLiteral("21| Kırk.TL ")}));
+}
+
 TEST_F(Statements, NoStatementAddsUpAmountsOfDifferentCurrencies) {
     // The balance: a row for each debtor and currency, each total over its own table.
     EXPECT_EQ(rows(notes::BalanceStatement(), {QStringLiteral("ID"), QStringLiteral("B_ADI"),
