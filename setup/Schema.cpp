@@ -1,6 +1,8 @@
 #include "setup/Schema.h"
 
+#include "platform/db/DatabaseFiles.h"
 #include "platform/db/Errors.h"
+#include "platform/sys/FileTree.h"
 #include "platform/sys/InstallConfig.h"
 #include "platform/sys/LoginPassword.h"
 #include "platform/sys/PrivateFiles.h"
@@ -156,23 +158,15 @@ namespace {
 const QLatin1String DatabaseName("Tarvolin.mdb");
 // The name the database is built under until it is complete.
 const QLatin1String TemporaryName(".Tarvolin.mdb.setup");
-// The files SQLite keeps beside a database and reads back into it when it opens it.
-constexpr const char* CompanionEndings[] = {"-wal", "-shm", "-journal"};
 
 QString databaseFolderOf(const QString& programFolder) {
     return programFolder + QStringLiteral("/database");
 }
 
-// A file, folder or link (also one that points nowhere) of that name.
-bool present(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 // Removes the files of a database that the set-up made itself.
 void removeOwnDatabase(const QString& file) {
     QFile::remove(file);
-    for (const char* ending : CompanionEndings)
+    for (const char* ending : db::CompanionEndings)
         QFile::remove(file + QLatin1String(ending));
 }
 
@@ -181,12 +175,14 @@ void removeOwnDatabase(const QString& file) {
 QStringList leftOverDatabaseFiles(const QString& programFolder) {
     const QString folder = databaseFolderOf(programFolder) + QLatin1Char('/');
     QStringList found;
-    for (const char* ending : CompanionEndings) {
-        if (const QString f = folder + DatabaseName + QLatin1String(ending); present(f))
+    for (const char* ending : db::CompanionEndings) {
+        if (const QString f = folder + DatabaseName + QLatin1String(ending); sys::entryExists(f))
             found << f;
     }
-    for (const char* ending : {"", "-wal", "-shm", "-journal"}) {
-        if (const QString f = folder + TemporaryName + QLatin1String(ending); present(f))
+    if (const QString f = folder + TemporaryName; sys::entryExists(f))
+        found << f;
+    for (const char* ending : db::CompanionEndings) {
+        if (const QString f = folder + TemporaryName + QLatin1String(ending); sys::entryExists(f))
             found << f;
     }
     return found;
@@ -198,12 +194,12 @@ QString moveAsideLeftOverFile(const QString& file) {
     // QFile::rename never replaces an existing file: a name taken meanwhile is passed over.
     for (int n = 1;; ++n) {
         const QString target = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
-        if (present(target))
+        if (sys::entryExists(target))
             continue;
         QFile f(file);
         if (f.rename(target))
             return target;
-        if (!present(target))
+        if (!sys::entryExists(target))
             throw SetupError(QStringLiteral("The left-over file '%1' cannot be moved aside: %2")
                                  .arg(file, f.errorString()));
     }
@@ -263,7 +259,7 @@ void createInstallation(const QString& folder, const QString& adminUser, const Q
         throw;
     }
     // What the closed connection of the temporary database may have left of its own.
-    for (const char* ending : CompanionEndings)
+    for (const char* ending : db::CompanionEndings)
         QFile::remove(temp + QLatin1String(ending));
 }
 

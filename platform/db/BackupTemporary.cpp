@@ -1,26 +1,22 @@
 #include "platform/db/BackupTemporary.h"
 
+#include "platform/db/DatabaseFiles.h"
 #include "platform/db/Errors.h"
+#include "platform/sys/FileTree.h"
 #include "platform/sys/PrivateFiles.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QUuid>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
 namespace {
-
-// The files SQLite may make beside a database it writes.
-constexpr const char* Companions[] = {"-journal", "-wal", "-shm"};
 
 // How often a new temporary is tried when another copy's clean-up took the one just made.
 constexpr int CreateTries = 4;
@@ -30,12 +26,6 @@ const QRegularExpression& temporaryPattern() {
     static const QRegularExpression pattern(
         QStringLiteral(R"(^\..+\.[0-9a-f]{8}\.tmp(-journal|-wal|-shm)?$)"));
     return pattern;
-}
-
-QString newTemporaryName(const QString& target) {
-    const QFileInfo t(target);
-    return t.absolutePath() + QStringLiteral("/.") + t.fileName() + QLatin1Char('.') +
-           QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
 }
 
 // Whether `st` is a regular file of this user's.
@@ -52,7 +42,7 @@ void removeOwnFile(const QString& path) {
 }
 
 void removeCompanions(const QString& path) {
-    for (const char* suffix : Companions)
+    for (const char* suffix : CompanionEndings)
         removeOwnFile(path + QLatin1String(suffix));
 }
 
@@ -68,11 +58,9 @@ bool lockNow(int fd) {
 
 // Whether the open file `fd` holds what a backup writes: nothing yet, or an SQLite database.
 bool holdsBackup(int fd) {
-    static constexpr char Header[] = "SQLite format 3"; // with its terminating zero: 16 bytes
-    char start[sizeof Header] = {};
+    char start[DatabaseHeaderSize] = {};
     const ssize_t n = ::pread(fd, start, sizeof start, 0);
-    return n == 0 ||
-           (n == static_cast<ssize_t>(sizeof start) && std::memcmp(start, Header, sizeof start) == 0);
+    return n == 0 || isDatabaseHeader(start, n);
 }
 
 // Whether `path` still names the open file `fd`.
@@ -88,7 +76,7 @@ bool stillNamed(int fd, const QString& path) {
 BackupTemporary::BackupTemporary(const QString& target) : target_(target) {
     QString why;
     for (int i = 0; i < CreateTries; ++i) {
-        path_ = newTemporaryName(target);
+        path_ = sys::temporaryNameBeside(target, QStringLiteral(".tmp"));
         fd_ = sys::openNewPrivateFile(path_, &why);
         if (fd_ < 0)
             break;

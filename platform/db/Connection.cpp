@@ -3,6 +3,7 @@
 #include "platform/db/BackupTemporary.h"
 #include "platform/db/ConnectionImpl.h"
 #include "platform/db/ConnectionText.h"
+#include "platform/db/DatabaseFiles.h"
 #include "platform/db/JetSql.h"
 #include "platform/sys/PrivateFiles.h"
 
@@ -130,12 +131,10 @@ void checkDatabaseFile(const QString& file) {
         throw ConnectionError(QStringLiteral("'%1' is not a database file.").arg(file));
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw ConnectionError(
-            QStringLiteral("Could not open the database '%1': %2").arg(file, f.errorString()));
-    static constexpr char Header[] = "SQLite format 3"; // with its terminating zero: 16 bytes
-    if (f.read(sizeof Header) != QByteArray::fromRawData(Header, sizeof Header))
-        throw ConnectionError(QStringLiteral("Unrecognized database format '%1'.").arg(file), {},
-                              SQLITE_NOTADB);
+        throw openFailure(file, f.errorString(), 0);
+    const QByteArray start = f.read(DatabaseHeaderSize);
+    if (!isDatabaseHeader(start.constData(), start.size()))
+        throw openFailure(file, {}, SQLITE_NOTADB);
 }
 
 // A name in the program's dialect, where "…" would be a string.

@@ -29,13 +29,6 @@ QStringList entryNames(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
-// A new name beside `to` for what is made before it takes that name.
-QString temporaryBeside(const QString& to) {
-    const QFileInfo target(to);
-    return target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
-           QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".part");
-}
-
 // Whether `path` names `folder` itself or an entry inside it; `path` need not exist yet.
 bool isInside(const QString& path, const QString& folder) {
     const QString inside = QFileInfo(folder).canonicalFilePath();
@@ -161,7 +154,7 @@ MoveResult moveEntry(const QString& from, const QString& to) {
     if (errno != EXDEV)
         return MoveResult::Failed;
     // Another file system: a whole copy takes the new name before the original goes.
-    const QString temp = temporaryBeside(to);
+    const QString temp = temporaryNameBeside(to, QStringLiteral(".part"));
     if (!makeCopy(from, temp)) {
         removeEntry(temp);
         return MoveResult::Failed;
@@ -173,6 +166,12 @@ MoveResult moveEntry(const QString& from, const QString& to) {
     }
     removeEntry(from);
     return MoveResult::Moved;
+}
+
+QString temporaryNameBeside(const QString& target, const QString& ending) {
+    const QFileInfo t(target);
+    return t.absolutePath() + QStringLiteral("/.") + t.fileName() + QLatin1Char('.') +
+           QUuid::createUuid().toString(QUuid::Id128).left(8) + ending;
 }
 
 bool copyEntry(const QString& from, const QString& to) {
@@ -198,7 +197,7 @@ bool copyEntry(const QString& from, const QString& to) {
     } else if (targetExists && S_ISDIR(target.st_mode)) {
         return false;
     }
-    const QString temp = temporaryBeside(to);
+    const QString temp = temporaryNameBeside(to, QStringLiteral(".part"));
     const bool whole = makeCopy(from, temp);
     if (!entryExists(temp))
         return false;

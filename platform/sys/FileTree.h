@@ -5,9 +5,10 @@
 //     never followed, inside a folder or given by name;
 //   - a move never replaces anything;
 //   - what is written under a name (a copied file, a new folder copy, an entry moved to another file
-//     system) is made whole under a temporary name beside it, ".<name>.<random>.part", and then takes
-//     its name in one step, so a failure or a kill in the middle never leaves half a file or folder
-//     under that name.
+//     system) is made under a temporary name beside it, ".<name>.<random>.part", and then takes its
+//     name in one step, so a kill in the middle never leaves half a file or folder under that name.
+//     A move takes the name only once the copy is whole; a copy that failed part-way puts in place
+//     what it could copy and says that it failed.
 
 #include <QString>
 
@@ -21,8 +22,9 @@ enum class MoveResult {
 
 // Moves the entry at `from` (a file, a folder with everything in it, or a link) to the new name `to`.
 // Within one file system the entry is renamed; across two it is copied to a temporary name beside
-// `to`, renamed to `to`, and only then removed from `from`. An entry moved onto itself, or a folder
-// into one of its own folders, stays where it is (Failed).
+// `to`, renamed to `to`, and only then removed from `from` (Moved also when a part of the original
+// could not be removed). An entry moved onto itself, or a folder into one of its own folders, stays
+// where it is (Failed).
 MoveResult moveEntry(const QString& from, const QString& to);
 
 // Copies the entry at `from` to `to`. A file replaces a file or link of that name only once the copy is
@@ -37,6 +39,10 @@ bool removeEntry(const QString& path);
 
 // Whether anything (a link included, also one that leads nowhere) stands at `path`.
 bool entryExists(const QString& path);
+
+// A new name beside `target` for what is made before it takes that name:
+// ".<name>.<8 random hex digits><ending>".
+QString temporaryNameBeside(const QString& target, const QString& ending);
 
 // Whether `a` and `b` name the same entry, a link being an entry of its own.
 bool sameEntry(const QString& a, const QString& b);
