@@ -760,50 +760,47 @@ def list_title(title, subtitle, width):
 
 
 # The balance list's detail query: a debtor's note and collection totals in each currency, each over
-# its own table (the statement's ToplaTUTAR and ToplaTUTAR1 add all currencies together).
+# its own table (the statement's ToplaTUTAR and ToplaTUTAR1 add all currencies together). A blank
+# currency is TL.
+BALANCE_CURRENCY = "COALESCE(NULLIF(TRIM({0}.PARA_BIRIMI), ''), 'TL')"
 BALANCES = ("Bakiyeler",
             "SELECT HAREKET.PARA_BIRIMI, Sum(HAREKET.SENET_TUTAR) AS SENETLER, Sum(HAREKET.ODENEN_TUTAR) AS "
-            "TAHSILATLAR FROM (SELECT TRIM(TBLSENETLER.PARA_BIRIMI) AS PARA_BIRIMI, TBLSENETLER.TUTAR AS "
-            "SENET_TUTAR, 0 AS ODENEN_TUTAR FROM TBLSENETLER WHERE TBLSENETLER.GENEL_ID = :ID UNION ALL "
-            "SELECT TRIM(TBLSENET_ODENEN.PARA_BIRIMI), 0, TBLSENET_ODENEN.TUTAR FROM TBLSENET_ODENEN "
+            f"TAHSILATLAR FROM (SELECT {BALANCE_CURRENCY.format('TBLSENETLER')} AS PARA_BIRIMI, TBLSENETLER.TUTAR "
+            "AS SENET_TUTAR, 0 AS ODENEN_TUTAR FROM TBLSENETLER WHERE TBLSENETLER.GENEL_ID = :ID UNION ALL "
+            f"SELECT {BALANCE_CURRENCY.format('TBLSENET_ODENEN')}, 0, TBLSENET_ODENEN.TUTAR FROM TBLSENET_ODENEN "
             "WHERE TBLSENET_ODENEN.GENEL_ID = :ID) AS HAREKET GROUP BY HAREKET.PARA_BIRIMI ORDER BY 1", Q)
 
-
-def money_in(amount, currency, home="TL"):
-    """An amount as a list shows it: the currency written after it unless it is the home currency,
-    which the list's note names."""
-    return f"[FORMATMONEY({amount})][IIF({currency} <> '{home}', ' ' + {currency}, '')]"
+# An amount of a list: the amount alone in its box, as a number (a spreadsheet that the list is
+# exported to sums it), its currency in a box of its own beside it.
+AMOUNT = {"format": "money", **FIGURE}
 
 
 def balance_list():
     W = 190
-    cols = [("Sıra", 0, 8, "center"), ("Borçlu Adı", 8, 43, "left"), ("Kefil", 51, 31, "left"),
-            ("Özel Kod", 82, 16, "left"), ("Telefon", 98, 25, "left"), ("Senetler", 123, 22, "right"),
-            ("Tahsilatlar", 145, 22, "right"), ("Bakiye", 167, 23, "right")]
+    cols = [("Sıra", 0, 8, "center"), ("Borçlu Adı", 8, 38, "left"), ("Kefil", 46, 28, "left"),
+            ("Özel Kod", 74, 16, "left"), ("Telefon", 90, 25, "left"), ("Senetler", 115, 22, "right"),
+            ("Tahsilatlar", 137, 22, "right"), ("Bakiye", 159, 22, "right"), ("P.B.", 181, 9, "left")]
     notes, paid, currency = "Bakiyeler.SENETLER", "Bakiyeler.TAHSILATLAR", "Bakiyeler.PARA_BIRIMI"
     # One line for each currency of the debtor; the debtor's own columns on the first of them.
     first = {"visible": "DetailLine = 1"}
     cells = [("[Line]", 0, 8, "center", first),
-             (f"[{f('B_ADI')}]", 8, 43, "left", first),
-             (f"[{f('K_ADI')}]", 51, 31, "left", first),
-             (f"[{f('B_OZEL_KOD')}]", 82, 16, "left", {**first, **FIGURE}),
-             (f"[{f('B_TEL1')}]", 98, 25, "left", first),
-             (money_in(f"{notes} + 0", currency), 123, 22, "right", FIGURE),
-             (money_in(f"{paid} + 0", currency), 145, 22, "right", FIGURE),
-             (money_in(f"{notes} - {paid}", currency), 167, 23, "right", {"bold": True, **FIGURE})]
-    # The grand totals, one line for each currency.
-    split = f"IIF(SplitValue <> 'TL', ' ' + SplitValue, '')"
-    totals = [text("txtToplamEtiket", 0, 0, 98, 6, "Genel Toplam ([COUNT(Bakiye)] borçlu)", size=8.5, bold=True),
-              text("txtToplamSenet", 108, 0, 37, 6, f"[FORMATMONEY(SUM({notes}, Bakiye) + 0)][{split}]", size=8,
-                   bold=True, align="right", **FIGURE),
-              text("txtToplamTahsilat", 145, 0, 22, 6, f"[FORMATMONEY(SUM({paid}, Bakiye) + 0)][{split}]", size=8,
-                   bold=True, align="right", **FIGURE),
-              text("txtToplamBakiye", 167, 0, 23, 6, f"[FORMATMONEY(SUM({notes} - {paid}, Bakiye) + 0)][{split}]",
-                   size=8, bold=True, align="right", **FIGURE)]
-    others = f"SUM(IIF({currency} <> 'TL', 1, 0), Bakiye)"
-    note = text("txtNot", 0, 1.5, W, 5,
-                f"[IIF({others} = 0, 'Tutarlar TL''dir.', 'Para birimi yazılmayan tutarlar TL''dir.')] Bakiye: "
-                "senet toplamı ile tahsilat toplamının farkı.", size=7, color=GREY)
+             (f"[{f('B_ADI')}]", 8, 38, "left", first),
+             (f"[{f('K_ADI')}]", 46, 28, "left", first),
+             (f"[{f('B_OZEL_KOD')}]", 74, 16, "left", {**first, **FIGURE}),
+             (f"[{f('B_TEL1')}]", 90, 25, "left", first),
+             (f"[{notes}]", 115, 22, "right", AMOUNT),
+             (f"[{paid}]", 137, 22, "right", AMOUNT),
+             (f"[{notes} - {paid}]", 159, 22, "right", {"bold": True, **AMOUNT}),
+             (f"[{currency}]", 181, 9, "left", FIGURE)]
+    # The grand totals, one line for each currency, each under its column.
+    total = {"size": 8, "bold": True, "align": "right", **AMOUNT}
+    totals = [text("txtToplamEtiket", 0, 0, 115, 6, "Genel Toplam ([COUNT(Bakiye)] borçlu)", size=8.5, bold=True),
+              text("txtToplamSenet", 115, 0, 22, 6, f"[SUM({notes}, Bakiye)]", **total),
+              text("txtToplamTahsilat", 137, 0, 22, 6, f"[SUM({paid}, Bakiye)]", **total),
+              text("txtToplamBakiye", 159, 0, 22, 6, f"[SUM({notes} - {paid}, Bakiye)]", **total),
+              text("txtToplamParaBirimi", 181, 0, 9, 6, "[IIF(SplitCount = 0, 'TL', SplitValue)]", size=8,
+                   bold=True, **FIGURE)]
+    note = text("txtNot", 0, 1.5, W, 5, "Bakiye: senet toplamı ile tahsilat toplamının farkı.", size=7, color=GREY)
     pg = page("Page1", [
         band("reportTitle", "ReportTitle1", 18, list_title("BAKİYE LİSTESİ",
                                                            "[FORMATDATE(Date)] tarihi itibarıyla borçluların "
@@ -821,33 +818,40 @@ def balance_list():
     ], paper="A4", orientation="portrait", left=10, top=12, right=10, bottom=10)
     return report("Bakiye Listesi", "The balance list: every debtor of the balance statement with the total of "
                   "the notes, of the collections and the balance in each currency (from a detail query keyed to "
-                  "the debtor), grand totals for each currency at the end.", [pg], extra_queries=[BALANCES])
+                  "the debtor), grand totals for each currency at the end. Amounts stand alone in their boxes "
+                  "and the currency in a column of its own, so that an export to a spreadsheet sums them.",
+                  [pg], extra_queries=[BALANCES])
 
 
 def due_list():
     W = 190
-    cols = [("Vade Tarihi", 0, 22, "center"), ("Takip No", 22, 18, "center"), ("Borçlu Adı", 40, 52, "left"),
-            ("Telefon", 92, 26, "left"), ("Özel Kod", 118, 18, "left"), ("Senet Tarihi", 136, 22, "center"),
-            ("Tutar", 158, 32, "right")]
+    cols = [("Vade Tarihi", 0, 22, "center"), ("Takip No", 22, 18, "center"), ("Borçlu Adı", 40, 48, "left"),
+            ("Telefon", 88, 26, "left"), ("Özel Kod", 114, 18, "left"), ("Senet Tarihi", 132, 22, "center"),
+            ("Tutar", 154, 26, "right"), ("P.B.", 180, 10, "left")]
     month = f"FORMATDATE({f('VEDE_THR')}, 'MMMM yyyy')"
     cells = [(f"[{f('VEDE_THR')}]", 0, 22, "center", {"format": "date"}),
              (f"[{f('TAKIP_NO')}]", 22, 18, "center", {}),
-             (f"[{f('B_ADI')}]", 40, 52, "left", {}),
-             (f"[{f('B_TEL1')}]", 92, 26, "left", {}),
-             (f"[{f('B_OZEL_KOD')}]", 118, 18, "left", FIGURE),
-             (f"[{f('SENET_THR')}]", 136, 22, "center", {"format": "date"}),
-             (f"[FORMATMONEY({f('TUTAR')})] [TRIM({f('PARA_BIRIMI')})]", 158, 32, "right", FIGURE)]
+             (f"[{f('B_ADI')}]", 40, 48, "left", {}),
+             (f"[{f('B_TEL1')}]", 88, 26, "left", {}),
+             (f"[{f('B_OZEL_KOD')}]", 114, 18, "left", FIGURE),
+             (f"[{f('SENET_THR')}]", 132, 22, "center", {"format": "date"}),
+             (f"[{f('TUTAR')}]", 154, 26, "right", AMOUNT),
+             (f"[{CURRENCY}]", 180, 10, "left", FIGURE)]
     group_header = [text("txtAy", 0, 1, W, 6, f"[{month}]", size=9, bold=True, color=INK)]
-    # Totals for each currency, each labelled with it (TL when there is nothing to add up).
-    label = "IIF(SplitCount = 0, 'TL', SplitValue)"
-    group_footer = [text("txtAyToplamEtiket", 60, 0.5, 98, 5.5, f"[{month}] toplamı ([COUNT()] senet)", size=8,
+    # Totals for each currency, each under its column and labelled with its currency (TL when there
+    # is nothing to add up).
+    label = "[IIF(SplitCount = 0, 'TL', SplitValue)]"
+    group_footer = [text("txtAyToplamEtiket", 60, 0.5, 94, 5.5, f"[{month}] toplamı ([COUNT()] senet)", size=8,
                          bold=True, align="right"),
-                    text("txtAyToplam", 158, 0.5, 32, 5.5, f"[FORMATMONEY(SUM({f('TUTAR')}))] [{label}]", size=8,
-                         bold=True, align="right", frame="top", frameColor=INK, **FIGURE)]
-    summary = [text("txtGenelEtiket", 60, 0, 90, 6, "Genel Toplam ([COUNT()] senet)", size=9, bold=True,
+                    text("txtAyToplam", 154, 0.5, 26, 5.5, f"[SUM({f('TUTAR')})]", size=8, bold=True,
+                         align="right", frame="top", frameColor=INK, **AMOUNT),
+                    text("txtAyParaBirimi", 180, 0.5, 10, 5.5, label, size=8, bold=True, frame="top",
+                         frameColor=INK, **FIGURE)]
+    summary = [text("txtGenelEtiket", 60, 0, 94, 6, "Genel Toplam ([COUNT()] senet)", size=9, bold=True,
                     align="right"),
-               text("txtGenelToplam", 150, 0, 40, 6, f"[FORMATMONEY(SUM({f('TUTAR')}))] [{label}]", size=9,
-                    bold=True, align="right", **FIGURE)]
+               text("txtGenelToplam", 154, 0, 26, 6, f"[SUM({f('TUTAR')})]", size=9, bold=True, align="right",
+                    **AMOUNT),
+               text("txtGenelParaBirimi", 180, 0, 10, 6, label, size=9, bold=True, **FIGURE)]
     pg = page("Page1", [
         band("reportTitle", "ReportTitle1", 18, list_title("VADESİ GELEN SENETLER",
                                                            "[FORMATDATE(Date)] tarihine kadar vadesi gelmiş, "
@@ -863,8 +867,9 @@ def due_list():
         page_footer(W),
     ], paper="A4", orientation="portrait", left=10, top=12, right=10, bottom=10)
     return report("Vadesi Gelen Senetler", "The unpaid notes of every debtor due by the given day, in the order of "
-                  "their due dates, with a total for each month and a grand total, each for every currency.",
-                  [pg])
+                  "their due dates, with a total for each month and a grand total, each for every currency. "
+                  "Amounts stand alone in their boxes and the currency in a column of its own, so that an "
+                  "export to a spreadsheet sums them.", [pg])
 
 
 def analysis():
