@@ -4,7 +4,7 @@
 #include "platform/db/BackupTemporary.h"
 #include "platform/db/ConnectionText.h"
 #include "platform/sys/InstallConfig.h"
-#include "setup/Schema.h"
+#include "schema/Schema.h"
 #include "shell/FolderLists.h"
 #include "shell/frmBackupDatabase.h"
 #include "shell/ProgressBar.h"
