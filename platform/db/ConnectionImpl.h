@@ -233,7 +233,7 @@ bool beginsAsDatabase(sqlite3* db);
 
 // Writes a whole, consistent copy of the open database `source` into the existing, empty file
 // `target`, through SQLite's online backup, and leaves it as one file without a journal beside it.
-// Returns why it failed (with SQLite's result code in `code`), an empty text on success.
+// Returns why it failed (with SQLite's result code in `code` when given), an empty text on success.
 QString writeDatabaseCopy(sqlite3* source, const QString& target, int* code);
 
 } // namespace db

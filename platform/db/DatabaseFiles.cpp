@@ -54,8 +54,7 @@ bool copyHeldDatabase(const QString& from, const QString& to) {
     const SqliteHandle source(raw);
     if (rc != SQLITE_OK || !sys::createPrivateFile(to))
         return false;
-    int code = 0;
-    if (!writeDatabaseCopy(raw, to, &code).isEmpty()) {
+    if (!writeDatabaseCopy(raw, to, nullptr).isEmpty()) {
         removeDatabaseFiles(to);
         return false;
     }
