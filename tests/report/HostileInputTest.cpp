@@ -104,6 +104,7 @@ TEST(StrictTemplate, EveryAttributeTheWriterWritesIsRead) {
     master.distinct = QStringLiteral("Q.C");
     master.visible = QStringLiteral("Q.D");
     master.stretch = true;
+    master.rowCaption = QStringLiteral("'Borçlu ' + Q.B");
     ViewObject text;
     text.name = QStringLiteral("T");
     text.visible = QStringLiteral("Line > 1");
@@ -117,6 +118,7 @@ TEST(StrictTemplate, EveryAttributeTheWriterWritesIsRead) {
     text.autoHeight = true;
     text.format = QStringLiteral("money");
     text.padding = 1;
+    text.caption = QStringLiteral("Adres");
     text.frame = FrameLeft | FrameBottom;
     text.frameWidth = 0.5;
     text.frameColor = Qt::red;

@@ -631,8 +631,13 @@ TEST_F(Templates, NotesOnCutPaperKeepTheirPlacesWhateverTheyPrint) {
 }
 
 TEST_F(Templates, AValueThatFitsItsPlaceOnTheNoteAtNoSizeIsNamedBeforeAnythingPrints) {
-    addFiveNotesTo(conn, 7, QString(ThreeHundredLetters + QLatin1Char(' ')).repeated(3).trimmed());
-    // The preview does not open; the direct print names the field rather than go to a printer.
+    const QString address = QString(ThreeHundredLetters + QLatin1Char(' ')).repeated(3).trimmed();
+    addFiveNotesTo(conn, 7, address);
+    // The preview does not open; the direct print names the field rather than go to a printer:
+    // once for the debtor of all five notes, as the card calls it, with how many letters fit.
+    static const QRegularExpression fault(QStringLiteral(
+        "\nBorçlu Zeynep Kaya: Adres çok uzun \\((\\d+) harf\\); kutusuna en çok (\\d+) harf sığıyor$"));
+    int fit = 0;
     for (const QString& print : {QString(), QStringLiteral("1")}) {
         PreviewDriver driver(QDir(outDir_).filePath(QStringLiteral("sigmayan.pdf")));
         reportrunner::RAPOR_GORUNTULE(templatePath(QStringLiteral("Senet_A4_3lu")), folder.connectionText(),
@@ -640,14 +645,31 @@ TEST_F(Templates, AValueThatFitsItsPlaceOnTheNoteAtNoSizeIsNamedBeforeAnythingPr
         EXPECT_FALSE(driver.sawPreview);
         ASSERT_EQ(driver.messages.size(), 1) << driver.messages.join(u'|').toStdString();
         const QString& message = driver.messages[0];
-        for (int note = 1; note <= 5; ++note)
-            EXPECT_TRUE(message.contains(QStringLiteral("%1. sayfa, MasterData1 %2. kayıt: SenetBDeger2 "
-                                                        "(B_ADRES, B_ADRES_DEVAMI) \"Cumhuriyet Mahallesi")
-                                             .arg((note - 1) / 3 + 1)
-                                             .arg(note)))
-                << message.toStdString();
-        EXPECT_FALSE(message.contains(QStringLiteral("yazıcı"))) << message.toStdString();
+        const auto m = fault.match(message);
+        ASSERT_TRUE(m.hasMatch()) << message.toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), address.size());
+        fit = m.captured(2).toInt();
+        EXPECT_EQ(message.count(QStringLiteral("Adres")), 1) << message.toStdString();
+        for (const char* internal : {"MasterData1", "SenetBDeger2", "B_ADRES", "kayıt", "yazıcı"})
+            EXPECT_FALSE(message.contains(QString::fromUtf8(internal))) << message.toStdString();
     }
+    // That many letters of the address fit; some more do not.
+    ASSERT_GT(fit, 100);
+    ASSERT_LT(fit, address.size());
+    const QString update = QStringLiteral("UPDATE TBLSENETKIMLIK SET B_ADRES = ? WHERE ID = 7");
+    conn.execute(update, {address.left(fit)});
+    expectSoundLayout(QStringLiteral("Senet_A4_3lu"),
+                      prepare(QStringLiteral("Senet_A4_3lu"), noteStatement(7)));
+    conn.execute(update, {address.left(fit + 40)});
+    report::Report r;
+    ASSERT_TRUE(r.loadFromFile(templatePath(QStringLiteral("Senet_A4_3lu"))));
+    auto* database = static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"));
+    database->setConnectionText(folder.connectionText());
+    database->setConnected(true);
+    static_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(noteStatement(7));
+    EXPECT_FALSE(r.prepare());
+    EXPECT_TRUE(r.lastError().contains(QStringLiteral("Borçlu Zeynep Kaya: Adres çok uzun")))
+        << r.lastError().toStdString();
 }
 
 TEST_F(Templates, ContractsListTheUnpaidNotesWithTheTotalInFiguresAndWords) {

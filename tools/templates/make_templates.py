@@ -148,6 +148,9 @@ def nonempty(expr):
     return f"TRIM({expr}) <> ''"
 
 
+# What the message names a note's row by when a value of it fits its place at no size: its debtor.
+DEBTOR = f"'Borçlu ' + TRIM({f('B_ADI')})"
+
 # The currency of a note: the value its totals are split by.
 CURRENCY = f"TRIM({f('PARA_BIRIMI')})"
 
@@ -229,15 +232,17 @@ def note_block(p, fields, pictured):
                   color="#ffffff", fill=INK, align="center", valign="center", padding=0))
     # Room for two lines of a long name and four of a long address (six at the smallest size, some 400
     # letters); each shrinks into its place.
-    rows = [("Adı Soyadı / Unvanı", f"[{f('B_ADI')}]", 7, True),
-            ("Adres", f"[TRIM({f('B_ADRES')} + ' ' + {f('B_ADRES_DEVAMI')})]", 13.5, False),
-            ("T.C. Kimlik No", f"[{f('B_TC')}]", 4, False),
-            ("Vergi Dairesi / No", f"[TRIM({f('B_VERGI_DAIRESI')} + ' ' + {f('B_VERGI_NO')})]", 4, False)]
+    # Each value is named as the debtor card names its field when it fits its place at no size.
+    rows = [("Adı Soyadı / Unvanı", f"[{f('B_ADI')}]", 7, True, "Borçlu Adı"),
+            ("Adres", f"[TRIM({f('B_ADRES')} + ' ' + {f('B_ADRES_DEVAMI')})]", 13.5, False, "Adres"),
+            ("T.C. Kimlik No", f"[{f('B_TC')}]", 4, False, "T.C. Numarası"),
+            ("Vergi Dairesi / No", f"[TRIM({f('B_VERGI_DAIRESI')} + ' ' + {f('B_VERGI_NO')})]", 4, False,
+             "Vergi Dairesi / Vergi No")]
     y = 52
-    for i, (label, value, h, bold) in enumerate(rows):
+    for i, (label, value, h, bold, caption) in enumerate(rows):
         o.append(text(f"{p}BEtiket{i + 1}", 14.5, y, 25.5, 4, label + " :", size=6.5, color=LABEL))
         o.append(text(f"{p}BDeger{i + 1}", 40, y - 0.3, 60, h, value, font=SERIF, size=8.5 if bold else 7.5,
-                      bold=bold, **shrink(5)))
+                      bold=bold, caption=caption, **shrink(5)))
         y += h + 0.4
     o.append(line(f"{p}BImzaCizgi", 60, 83, 99, 83, width=0.3, style="dot", color=INK))
     o.append(text(f"{p}BImza", 60, 83.3, 39, 3.6, "Borçlu İmza", size=6.5, color=LABEL, align="center"))
@@ -249,15 +254,15 @@ def note_block(p, fields, pictured):
         o.append(text(f"{p}K{n}Baslik", x0, 52, 41, 4, "KEFİL", size=7, bold=True, color=INK, visible=vis))
         # A name on one line while it fits there, on two at the smallest; four lines of address.
         o.append(text(f"{p}K{n}Adi", x0, 56.1, 41, 6, f"[{f(prefix + 'ADI')}]", font=SERIF, size=8,
-                      bold=True, visible=vis, wordWrap=False, **shrink(5)))
+                      bold=True, visible=vis, wordWrap=False, caption=f"{n} Kefil Adı", **shrink(5)))
         o.append(text(f"{p}K{n}Adres", x0, 62.3, 41, 10.4,
                       f"[TRIM({f(prefix + 'ADRES')} + ' ' + {f(prefix + 'ADRES_DEVAMI')})]", size=6.3,
-                      visible=vis, **shrink(5)))
+                      visible=vis, caption=f"{n} Kefil Adres", **shrink(5)))
         o.append(text(f"{p}K{n}TC", x0, 72.9, 41, 3.5, f"T.C. Kimlik No: [{f(prefix + 'TC')}]", size=6.3,
-                      visible=vis, **shrink(5)))
+                      visible=vis, caption=f"{n} Kefil T.C.", **shrink(5)))
         o.append(text(f"{p}K{n}Vergi", x0, 76.5, 41, 5.5,
                       f"V.D. / No: [TRIM({f(prefix + 'VERGI_DAIRESI')} + ' ' + {f(prefix + 'VERGI_NO')})]",
-                      size=6.3, visible=vis, **shrink(5)))
+                      size=6.3, visible=vis, caption=f"{n} Kefil Vergi Dairesi / Vergi No", **shrink(5)))
         o.append(line(f"{p}K{n}ImzaCizgi", x0 + 3, 83, x0 + 38, 83, width=0.3, style="dot", color=INK,
                       visible=vis))
         o.append(text(f"{p}K{n}Imza", x0 + 3, 83.3, 35, 3.6, "Kefil İmza", size=6.5, color=LABEL,
@@ -286,19 +291,20 @@ def note_template(kind, pictured):
         # One note at the top of each A4 page, with a cutting line under it.
         objs = block + cut_line("Kesim", 96, -3, 197)
         pg = page("Page1", [band("masterData", "MasterData1", 99, objs, dataset=Q, sort=sort, startNewPage=True,
-                                 fixed=True)],
+                                 fixed=True, rowCaption=DEBTOR)],
                   paper="A4", orientation="portrait", left=8, top=8, right=8, bottom=8)
         what = "One promissory note on each A4 page, with a cutting line under it."
     elif kind == "A4_3lu":
         # Three notes on each A4 page (99 mm each) with cutting lines between them.
         objs = offset(block, 0, 4.5) + cut_line("Kesim", 99, -3, 197, visible="Line mod 3 <> 0")
-        pg = page("Page1", [band("masterData", "MasterData1", 99, objs, dataset=Q, sort=sort, fixed=True)],
+        pg = page("Page1", [band("masterData", "MasterData1", 99, objs, dataset=Q, sort=sort, fixed=True,
+                                 rowCaption=DEBTOR)],
                   paper="A4", orientation="portrait", left=8, top=0, right=8, bottom=0)
         what = "Three promissory notes on each A4 page, with cutting lines between them."
     else:
         # One note in the middle of each A5 page (landscape).
         pg = page("Page1", [band("masterData", "MasterData1", 90, block, dataset=Q, sort=sort, startNewPage=True,
-                                 fixed=True)],
+                                 fixed=True, rowCaption=DEBTOR)],
                   paper="A5", orientation="landscape", left=8, top=29, right=8, bottom=8)
         what = "One promissory note on each A5 page (landscape)."
     if pictured:
@@ -553,7 +559,8 @@ def contract2():
          f"Uyuşmazlıklarda [TRIM({f('IL')})] mahkemeleri ve icra daireleri yetkilidir. Beş maddeden "
          f"ibaret bu sözleşme, taraflarca okunup kabul edilerek [FORMATDATE({ISSUE_DAY})] tarihinde imza "
          "altına alınmıştır."),
-        extra_bands=[band("summary", "SummarySenet", 106, note, startNewPage=True, fixed=True, splitTotals=True)])
+        extra_bands=[band("summary", "SummarySenet", 106, note, startNewPage=True, fixed=True, splitTotals=True,
+                          rowCaption=DEBTOR)])
     return report("Sözleşme ve Tekli Senet",
                   "The debt agreement with its payment plan (the unpaid notes of the contract statement) and, "
                   "for each currency, one promissory note over that currency's unpaid total, due with its last "
@@ -575,15 +582,16 @@ def envelope():
         rect("rctPul", 172, 0, 28, 32, frame="all", frameWidth=0.3, frameColor=GREY, frameStyle="dash"),
         text("txtPul", 172, 12, 28, 8, "PUL", size=8, color=GREY, align="center", valign="center"),
         text("txtAliciEtiket", 92, 38, 108, 4.5, "SAYIN", size=7.5, bold=True, color=LABEL),
-        text("txtAlici", 92, 43, 108, 11, f"[{f('B_ADI')}]", font=SERIF, size=13, bold=True, **shrink(8)),
-        text("txtAdres", 92, 55, 108, 20, f"[TRIM({f('B_ADRES')})]\n[TRIM({f('B_ADRES_DEVAMI')})]",
+        text("txtAlici", 92, 43, 108, 11, f"[{f('B_ADI')}]", font=SERIF, size=13, bold=True, caption="Borçlu Adı",
+             **shrink(8)),
+        text("txtAdres", 92, 55, 108, 20, f"[TRIM({f('B_ADRES')})]\n[TRIM({f('B_ADRES_DEVAMI')})]", caption="Adres",
              font=SERIF, size=11, **shrink(7)),
         line("lnAlici", 92, 76, 200, 76, width=0.3, color=INK),
     ]
     # One envelope for the debtor, however many notes the statement yields.
     pg = page("Page1", [band("masterData", "MasterData1", 90, objs, dataset=Q,
                              distinct=f("TBLSENETKIMLIK.ID"),
-                             startNewPage=True, fixed=True)],
+                             startNewPage=True, fixed=True, rowCaption=DEBTOR)],
               paper="Custom", width=W, height=H, orientation="landscape", left=10, top=10, right=10, bottom=10)
     return report("Zarf", "A DL envelope (220 x 110 mm) addressed to the borrower of the note statement, from "
                   "the institution: one envelope for the debtor, however many unpaid notes the statement "
@@ -705,16 +713,18 @@ def receipt_copy(p, copy_name):
     o.append(text(f"{p}KurumAdres", 6, 26.5, W - 12, 8, f"[TRIM({K}.ADRES)]\nTel: {PHONES}", size=8,
                   hideEmptyLines=True, **shrink(5.5)))
     o.append(line(f"{p}Ayrac", 6, 35.5, W - 6, 35.5, width=0.3, color=INK))
-    rows = [("Ödeyen (Borçlu)", f"[{f('B_ADI')}]", True, 6),
-            ("T.C. Kimlik No", f"[{f('B_TC')}]", False, 6),
-            ("Vergi Dairesi / No", f"[TRIM({f('B_VERGI_DAIRESI')} + ' ' + {f('B_VERGI_NO')})]", False, 6),
-            ("Adres", f"[TRIM({f('B_ADRES')} + ' ' + {f('B_ADRES_DEVAMI')})]", False, 10),
-            ("Açıklama", f"[{f('TBLSENET_ODENEN.Not')}]", False, 9)]
+    # Each value of the card is named as the card names its field when it fits its place at no size.
+    rows = [("Ödeyen (Borçlu)", f"[{f('B_ADI')}]", True, 6, "Borçlu Adı"),
+            ("T.C. Kimlik No", f"[{f('B_TC')}]", False, 6, "T.C. Numarası"),
+            ("Vergi Dairesi / No", f"[TRIM({f('B_VERGI_DAIRESI')} + ' ' + {f('B_VERGI_NO')})]", False, 6,
+             "Vergi Dairesi / Vergi No"),
+            ("Adres", f"[TRIM({f('B_ADRES')} + ' ' + {f('B_ADRES_DEVAMI')})]", False, 10, "Adres"),
+            ("Açıklama", f"[{f('TBLSENET_ODENEN.Not')}]", False, 9, None)]
     y = 38.5
-    for i, (label, value, bold, h) in enumerate(rows):
+    for i, (label, value, bold, h, caption) in enumerate(rows):
         o.append(text(f"{p}Etiket{i + 1}", 6, y, lw, 6, label + " :", size=8.5, color=LABEL))
         o.append(text(f"{p}Deger{i + 1}", 6 + lw, y, W - 12 - lw, h, value, font=SERIF, size=10, bold=bold,
-                      **shrink(6)))
+                      caption=caption, **shrink(6)))
         y += h + 1
     y += 2
     o.append(text(f"{p}TutarEtiket", 6, y, lw, 10, "Tahsil Edilen Tutar :", size=8.5, bold=True, color=INK,
@@ -745,7 +755,8 @@ def receipt():
     objs = offset(receipt_copy("Musteri", "Müşteri Nüshası"), 0, 7)
     objs += cut_line("Kesim", 148.5, -7, 193)
     objs += offset(receipt_copy("Isletme", "İşletme Nüshası"), 0, 156)
-    pg = page("Page1", [band("masterData", "MasterData1", 297, objs, dataset=Q, startNewPage=True, fixed=True)],
+    pg = page("Page1", [band("masterData", "MasterData1", 297, objs, dataset=Q, startNewPage=True, fixed=True,
+                             rowCaption=DEBTOR)],
               paper="A4", orientation="portrait", left=12, top=0, right=12, bottom=0)
     return report("Tahsilat Makbuzu", "A collection receipt in two copies on one A4 page (the customer's and the "
                   "business's), for each collection of the receipt statement, naming the institution that "
