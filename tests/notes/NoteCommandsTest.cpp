@@ -370,6 +370,48 @@ TEST_F(NoteCommands, ACollectionNumberOfTheDebtorIsRefusedAndACancelKeepsOtherNo
         1);
 }
 
+// The trial's steps: note 4 paid by collection 1, that collection deleted, a new collection of
+// 50 TL entered through the collections tool bar, then note 4's collection cancelled. The new
+// collection gets a number never given before and stays.
+TEST_F(NoteCommands, ACancelNeverTakesACollectionThatMerelySharesANumber) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    for (int n = 1; n <= 4; ++n)
+        addNote(1, n, n, 100 * n);
+    FrmSenet& f = openForm();
+    clickRow(f.Sg1, rowOf(f.Sg1, 3, 4));
+    modals.next([](QWidget* w) {
+        auto* d = qobject_cast<FrmTahsilat*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->TxtTahsilat_Numarasi->text(), QStringLiteral("1"));
+        d->ChcYazdir->setChecked(false);
+        QTest::mouseClick(d->Command10, Qt::LeftButton);
+    });
+    click(f.Command14);
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT TAHSILAT_NO FROM TBLSENETLER WHERE TAKIP_NO = 4")).toInt(), 1);
+    clickRow(f.Sg2, 1);
+    click(f.Command19);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE ODEME_DURUM = 1")), 1);
+    modals.next([](QWidget* w) {
+        auto* d = qobject_cast<FrmTahsilat*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->TxtTahsilat_Numarasi->text(), QStringLiteral("2"));
+        d->ChcYazdir->setChecked(false);
+        retype(d->TxtTutar, QStringLiteral("50"));
+        QTest::mouseClick(d->Command10, Qt::LeftButton);
+    });
+    clickTool(f.ToolBar21, "YKE");
+    EXPECT_TRUE(modals.idle());
+    clickRow(f.Sg1, rowOf(f.Sg1, 3, 4));
+    click(f.Command16);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE ODEME_DURUM = 1")), 0);
+    db::Recordset kept = db().query(QStringLiteral("SELECT * FROM TBLSENET_ODENEN"));
+    ASSERT_EQ(kept.recordCount(), 1);
+    EXPECT_EQ(kept.value(u"TUTAR").toMoney(), db::Money::fromWhole(50));
+    EXPECT_EQ(kept.value(u"TASILAT_NO").toInt(), 2);
+    EXPECT_EQ(f.Sg2->rowCount(), 1);
+}
+
 TEST_F(NoteCommands, TheColumnChooserHidesAndOrdersTheColumnsOfItsToolBarsGrid) {
     seed();
     FrmSenet& f = openForm();

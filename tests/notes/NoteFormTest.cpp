@@ -352,6 +352,34 @@ TEST_F(NoteForm, ACollectionDialogClosedWithoutSavingLeavesTheNoteUnpaid) {
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 1);
 }
 
+// "Seçili Seneti Tahsilat Yap" on a note in dollars: the collection window proposes dollars, and the
+// stored collection, its words and the balance follow.
+TEST_F(NoteForm, ANotesCollectionIsProposedAndStoredInTheNotesCurrency) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    addNote(1, 1, 1, 1250.25);
+    db().execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = 'USD'"));
+    FrmSenet& f = openForm();
+    clickRow(f.Sg1, 1);
+    modals.next([&](QWidget* w) {
+        auto* d = qobject_cast<FrmTahsilat*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Txt7->text(), QStringLiteral("USD"));
+        EXPECT_EQ(d->TxtTutar->text(), QStringLiteral("1.250,25"));
+        QTest::mouseClick(d->Command10, Qt::LeftButton);
+    });
+    click(f.Command14);
+    EXPECT_TRUE(modals.idle());
+    db::Recordset c = db().query(QStringLiteral("SELECT * FROM TBLSENET_ODENEN"));
+    ASSERT_EQ(c.recordCount(), 1);
+    EXPECT_EQ(c.value(u"PARA_BIRIMI").toString(), QStringLiteral("USD"));
+    EXPECT_EQ(c.value(u"TUTARYAZILI").toString(), QStringLiteral("  BinİkiYüzElli.USD YirmiBeş/100.USD "));
+    ASSERT_EQ(reports->calls.size(), 1); // the receipt prints the stored row
+    EXPECT_TRUE(waitFor([&] {
+        return f.Sg2->caption() ==
+               QStringLiteral(" Bakiye : 0 USD            KAYIT TUTAR : 1250,25 USD                   ");
+    })) << f.Sg2->caption();
+}
+
 TEST_F(NoteForm, CaptionsCountAndSumTheGridsOnceASecond) {
     addDebtor(1, QStringLiteral("Ayşe Demir"));
     addNote(1, 1, 1, 1000);
@@ -364,20 +392,58 @@ TEST_F(NoteForm, CaptionsCountAndSumTheGridsOnceASecond) {
     EXPECT_EQ(f.Sg2->caption(),
               QStringLiteral(" Bakiye : 1200 TL            KAYIT TUTAR : 300 TL                   "));
     EXPECT_EQ(f.sg3->caption(), QStringLiteral(" KAYIT SAYISI : 1"));
-    EXPECT_EQ(f.TxtOdenGerek2->value(), db::Money::fromWhole(1000));
-    EXPECT_EQ(f.TxtYaz2->text(), QStringLiteral(" Bin.TL "));
-    EXPECT_EQ(notes::TotalText(1500.5), QStringLiteral("1500,5"));
-    EXPECT_EQ(notes::TotalText(1e6), QStringLiteral("1000000"));
+    EXPECT_EQ(f.TxtOdenGerek2->text(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(notes::TotalText(db::Money::fromUnits(15005000)), QStringLiteral("1500,5"));
+    EXPECT_EQ(notes::TotalText(db::Money::fromWhole(1000000)), QStringLiteral("1000000"));
     // A text cell that is no number is skipped; a range adds its rows only.
     f.Sg1->setCell(2, 7, QStringLiteral("yok"));
     EXPECT_EQ(f.SgColumnTotal(*f.Sg1, 7, false, 0, 0), 1000);
+    // The captions tell the stored amounts, whatever a grid's cell holds.
+    QTest::qWait(1100);
+    EXPECT_EQ(f.Sg1->caption(), QStringLiteral(" KAYIT SAYISI : 2             KAYIT TUTAR : 1500 TL"));
     // Exact to the kuruş where adding doubles is not: a number cell of 0,1 and a text cell "0,2"
     // total 0,3, while 0.1 + 0.2 in doubles is 0.30000000000000004.
     f.Sg1->setCell(1, 7, 0.1);
     f.Sg1->setCell(2, 7, QStringLiteral("0,2"));
     EXPECT_EQ(f.SgColumnTotal(*f.Sg1, 7, false, 0, 0), 0.3);
-    EXPECT_EQ(notes::TotalText(f.SgColumnTotal(*f.Sg1, 7, false, 0, 0)), QStringLiteral("0,3"));
+    EXPECT_EQ(notes::TotalText(db::Money::fromDouble(f.SgColumnTotal(*f.Sg1, 7, false, 0, 0))),
+              QStringLiteral("0,3"));
     EXPECT_EQ(f.SgColumnTotal(*f.Sg1, 7, true, 2, 2), 0.2);
+}
+
+// A debtor with 1.000 TL in three notes (one of them written without a code) and 2.500,50 USD in two:
+// every total on the form stays in its own currency, and the print page's amount names the currency
+// of the note it shows.
+TEST_F(NoteForm, EveryTotalIsShownInItsOwnCurrency) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    addNote(1, 1, 1, 400);
+    addNote(1, 2, 2, 350);
+    addNote(1, 3, 3, 250);
+    addNote(1, 4, 4, 1250.25);
+    addNote(1, 5, 5, 1250.25);
+    db().execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = 'USD' WHERE TAKIP_NO >= 4"));
+    db().execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = '' WHERE TAKIP_NO = 3"));
+    addCollection(1, 1, 1, 100);
+    FrmSenet& f = openForm();
+    EXPECT_TRUE(waitFor([&] {
+        return f.Sg1->caption() ==
+               QStringLiteral(" KAYIT SAYISI : 5             KAYIT TUTAR : 1.000,00 TL + 2.500,50 USD");
+    })) << f.Sg1->caption();
+    EXPECT_EQ(f.Sg2->caption(), QStringLiteral(" Bakiye : 900,00 TL + 2.500,50 USD            KAYIT TUTAR : "
+                                               "100 TL                   "));
+    EXPECT_EQ(f.TxtOdenGerek2->text(), QStringLiteral("1.000,00 TL + 2.500,50 USD"));
+    f.TabControl->setCurrentIndex(1);
+    const struct {
+        int tracking;
+        const char* label;
+    } picks[] = {{4, "Tutar (USD)"}, {3, "Tutar (TL)"}, {5, "Tutar (USD)"}};
+    for (const auto& pick : picks) {
+        for (int r = 1; r <= f.sg4->rowCount(); ++r) {
+            if (f.sg4->cell(r, 3).toInt() == pick.tracking)
+                clickRow(f.sg4, r);
+        }
+        EXPECT_EQ(f.Label28->text(), QString::fromUtf8(pick.label)) << pick.tracking;
+    }
 }
 
 // A cell that cannot be read (here a row beyond the grid's last) goes to the error log, which logs
