@@ -354,6 +354,8 @@ void FrmSenet::buildFirstPage() {
                                        "K1_VERGI_DAIRESI", "K1_VERGI_NO", "K1_TEL1",         "K1_TEL2"};
     for (size_t i = 0; i < 8; ++i)
         *second[i] = cardRow(GroupBox6, captions[i], secondNames[i], boxW);
+    // The section holds its seventeen rows whole, the second guarantor's last box included.
+    GroupBox6->resize(GroupBox6->width(), std::max(GroupBox6->height(), y + 4));
 
     Command2 = button(page, "Command2", QStringLiteral("Yeni Kayıt"));
     place(Command2, 240, 7140, 1680, 375);
@@ -932,21 +934,14 @@ void FrmSenet::resetPreviewLists() {
 }
 
 void FrmSenet::Form_Activate() {
+    // The first activation fills the form. Later ones (a dialog of the form closed, the user turns
+    // back to the form) change nothing: a dialog that stores something says so and the form refreshes
+    // what it stored, so that the card's unsaved edits, the rows picked and the page shown stay.
+    if (activated_)
+        return;
+    activated_ = true;
     readSettings();
     resetPreviewLists();
-    // The selected debtor is selected again: from its row of the debtor grid when the grid lists it,
-    // otherwise from the database. Without a stored selected debtor, the current row of the grid.
-    if (const auto debtor = selectedDebtor()) {
-        if (const int row = debtorRow(*debtor); row > 0) {
-            sg3->setCurrentRow(row);
-            SelectDebtor();
-            return;
-        }
-        if (fillCardFromDatabase(*debtor)) {
-            afterCardFilled();
-            return;
-        }
-    }
     SelectDebtor();
 }
 
@@ -1066,18 +1061,6 @@ void FrmSenet::fillCardFromRow(int row) {
     const std::array<QLineEdit*, 27> boxes = cardBoxes();
     for (int position = 1; position <= 27; ++position)
         boxes[static_cast<size_t>(position - 1)]->setText(sg3->cellText(row, position));
-}
-
-bool FrmSenet::fillCardFromDatabase(std::int64_t debtor) {
-    const db::Recordset card =
-        MainConnection().query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = ?"),
-                               {db::Value(static_cast<long long>(debtor))});
-    if (card.isEmpty())
-        return false;
-    const std::array<QLineEdit*, 27> boxes = cardBoxes();
-    for (int position = 1; position <= 27; ++position)
-        boxes[static_cast<size_t>(position - 1)]->setText(card.value(sg3->column(position).key).toString());
-    return true;
 }
 
 void FrmSenet::SelectDebtor() {

@@ -8,10 +8,10 @@
 //
 // One shared instance (forms::shared<FrmSenet>()). The selected debtor is the one whose key stands
 // in the hidden box Senet_TxtBil_Kod: picking a row of sg3 with the mouse selects it, and every
-// command, dialog and report acts on it, whatever row of sg3 is current. Each activation (first
-// showing, return from a dialog opened from the window, return from another window of the program)
-// reads the numbering settings again and selects the selected debtor again from the database:
-// the card, the three grids of the debtor and the preview show the stored state.
+// command, dialog and report acts on it, whatever row of sg3 is current. The first activation (the
+// first showing) reads the numbering settings and selects the debtor of the first row; a dialog
+// opened from the window refreshes, when it closes, only what it stored (the lists of notes or
+// collections), so that the card's unsaved edits, the rows picked and the page shown stay.
 //
 // Grids are read by position as their layouts fix them; position 0 is the empty selector column.
 
@@ -218,7 +218,6 @@ private:
 
     // Steps of the debtor selection.
     void fillCardFromRow(int row);
-    bool fillCardFromDatabase(std::int64_t debtor);
     void afterCardFilled();
     void fillPreviewFromFirstUnpaid();
     int debtorRow(std::int64_t debtor) const;
@@ -260,6 +259,8 @@ private:
 
     // The selected debtor's totals in each currency.
     std::vector<notes::CurrencyTotals> totals_;
+    // Whether the first activation has filled the form.
+    bool activated_ = false;
     bool expanded1_ = true;
     bool expanded2_ = true;
     // The save dialog's file name stays from one export to the next.

@@ -415,13 +415,14 @@ void FrmSenet::exportGrid(grid::Grid* target, const QString& tool) {
     }
     if (!e)
         return;
-    // The dialog's filter "description|pattern" shows as "description"; the file name stays from the
-    // last export.
+    // The dialog's filter "description|pattern" shows as "description"; a name typed without an
+    // extension gets the pattern's. The file name stays from the last export.
     const QString filter = QString::fromLatin1(e->filter).section(u'|', 0, 0);
     QFileDialog Dlg(this, QString(), QString(), filter);
     Dlg.setObjectName(QStringLiteral("Dlg"));
     Dlg.setAcceptMode(QFileDialog::AcceptSave);
     Dlg.setFileMode(QFileDialog::AnyFile);
+    Dlg.setDefaultSuffix(QString::fromLatin1(e->filter).section(u'|', 1).section(u'.', 1));
     if (!dlgFileName_.isEmpty())
         Dlg.selectFile(dlgFileName_);
     if (Dlg.exec() != QDialog::Accepted)

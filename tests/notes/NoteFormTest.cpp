@@ -68,6 +68,32 @@ TEST_F(NoteForm, AnEmptyDatabaseShowsTheCaptionsInTheCardUntilANewCardIsStarted)
     EXPECT_TRUE(messages.empty());
 }
 
+// At the window's default size every box of the card lies whole within the window, in the section
+// that shows it: the borrower's ten, and the two guarantors' sixteen down to the second one's
+// "Telefon 2".
+TEST_F(NoteForm, EveryBoxOfTheCardCanBeReachedAtTheDefaultSize) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    FrmSenet& f = openForm();
+    const auto wholeInside = [&f](QFrame* section) {
+        const QList<QLineEdit*> boxes = section->findChildren<QLineEdit*>();
+        int shown = 0;
+        for (QLineEdit* b : boxes) {
+            if (b->isHidden())
+                continue; // the hidden key box
+            ++shown;
+            EXPECT_TRUE(b->isVisible()) << b->objectName();
+            EXPECT_EQ(b->visibleRegion().boundingRect(), b->rect()) << b->objectName();
+            EXPECT_TRUE(f.rect().contains(QRect(b->mapTo(&f, QPoint(0, 0)), b->size()))) << b->objectName();
+        }
+        return shown;
+    };
+    EXPECT_EQ(wholeInside(f.GroupBox4), 10);
+    click(f.ShortcutCaption1); // the guarantors' section
+    ASSERT_TRUE(f.GroupBox6->isVisible());
+    EXPECT_EQ(wholeInside(f.GroupBox6), 16);
+    EXPECT_EQ(f.K1_TEL2->visibleRegion().boundingRect(), f.K1_TEL2->rect());
+}
+
 TEST_F(NoteForm, TheSearchFollowsTurkishCaseRulesForEveryLetter) {
     addDebtor(1, QStringLiteral("İlker Işık"), QStringLiteral("1"), QStringLiteral("ÇK-1"));
     addDebtor(2, QStringLiteral("Ilgın Öz"), QStringLiteral("2"), QStringLiteral("çk-2"));
@@ -244,8 +270,8 @@ TEST_F(NoteForm, ASeriesIsGeneratedANoteIsPaidAndItsCollectionCancelled) {
     EXPECT_EQ(stored.value(u"IL").toString(), QStringLiteral("SAMSUN"));
     ASSERT_EQ(f.Sg1->rowCount(), 4);
     ASSERT_EQ(f.sg4->rowCount(), 4);
-    // The form was activated again when the dialog closed: the lists are back at their texts.
-    EXPECT_EQ(f.Com1->currentText(), QStringLiteral("in"));
+    // The clerk's choice in the lists stays when the dialog closes.
+    EXPECT_EQ(f.Com1->currentText(), QStringLiteral("izin"));
     EXPECT_TRUE(waitFor([&] {
         return f.Sg1->caption() == QStringLiteral(" KAYIT SAYISI : 4             KAYIT TUTAR : 1000 TL");
     }));
@@ -551,18 +577,18 @@ TEST_F(NoteForm, ThePreviewShowsTheFirstUnpaidNoteAndKeepsItWhenThereIsNone) {
     EXPECT_EQ(f.Label31->text(), QStringLiteral("Başka Borçlu"));
 }
 
-// The settings row is read at every activation; a Null tracking number leaves its box as it was,
-// while the collection number is still copied.
+// The settings row is read when the form is first shown; a Null tracking number leaves its box as it
+// was, while the collection number is still copied. What the user types there stays until saved.
 TEST_F(NoteForm, ASettingsRowWithoutATrackingNumberLeavesItsBox) {
-    db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = 7, TAHSILAT_NO = 3 WHERE ID = 1"));
-    FrmSenet& f = openForm();
-    ASSERT_EQ(f.TxtTakip_No->text(), QStringLiteral("7"));
     db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = NULL, TAHSILAT_NO = 9 WHERE ID = 1"));
-    // A dialog of the form opened and closed again: the form is activated anew.
+    FrmSenet& f = openForm();
+    EXPECT_EQ(f.TxtTahsilat_No->text(), QStringLiteral("9"));
+    EXPECT_EQ(f.TxtTakip_No->text(), QString());
+    retype(f.TxtTakip_No, QStringLiteral("7"));
+    // A dialog of the form opened and closed again.
     modals.next([](QWidget* w) { QTest::mouseClick(qobject_cast<FrmClmSet*>(w)->CmdKapat, Qt::LeftButton); });
     notes_test::clickTool(f.ToolBar22, "Sutun");
     EXPECT_TRUE(modals.idle());
-    EXPECT_TRUE(waitFor([&] { return f.TxtTahsilat_No->text() == QStringLiteral("9"); }));
     EXPECT_EQ(f.TxtTakip_No->text(), QStringLiteral("7"));
 }
 
