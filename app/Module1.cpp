@@ -3,7 +3,7 @@
 #include "platform/db/ConnectionText.h"
 #include "platform/sys/InstallConfig.h"
 #include "platform/sys/ProgramFolder.h"
-#include "setup/Schema.h"
+#include "schema/Schema.h"
 
 namespace {
 

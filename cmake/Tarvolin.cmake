@@ -18,6 +18,13 @@ if(TARVOLIN_SANITIZE)
     add_link_options(-gz)
 endif()
 
+# A shared library leaves no symbol undefined: it links every library it calls, so that in the test
+# build (where the floors' libraries are shared) a call into a floor the library does not link, one
+# above it, fails at link time. (clang's sanitizers leave their runtime to the executable.)
+if(NOT TARVOLIN_FUZZ)
+    string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--no-undefined")
+endif()
+
 # Adds every direct subfolder of `dir` that holds a CMakeLists.txt, in name order, so that a new
 # folder joins the build without touching the folder above it.
 function(tarvolin_add_subdirectories dir)

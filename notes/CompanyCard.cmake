@@ -1,6 +1,6 @@
 # The company card with its data-bound combo boxes and pictures, the window activation rule, and
 # the report-viewer window over the report engine's preview.
-target_sources(tarvolin_program PRIVATE
+target_sources(tarvolin_notes PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/BindDataSource.cpp ${CMAKE_CURRENT_LIST_DIR}/BindDataSource.h
     ${CMAKE_CURRENT_LIST_DIR}/DataCombo.cpp ${CMAKE_CURRENT_LIST_DIR}/DataCombo.h
     ${CMAKE_CURRENT_LIST_DIR}/FormActivation.cpp ${CMAKE_CURRENT_LIST_DIR}/FormActivation.h
@@ -8,7 +8,6 @@ target_sources(tarvolin_program PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/Pictures.cpp ${CMAKE_CURRENT_LIST_DIR}/Pictures.h
     ${CMAKE_CURRENT_LIST_DIR}/RaporDokFrm.cpp ${CMAKE_CURRENT_LIST_DIR}/RaporDokFrm.h
     ${CMAKE_CURRENT_LIST_DIR}/ReportViewer.cpp ${CMAKE_CURRENT_LIST_DIR}/ReportViewer.h)
-target_link_libraries(tarvolin_program PUBLIC tarvolin_db tarvolin_forms tarvolin_sys tarvolin_report_windows)
 
 # Makes the empty picture programfolder/Resimler/Bos.jpeg:
 #   build/tools/make-empty-picture programfolder/Resimler/Bos.jpeg

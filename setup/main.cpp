@@ -9,7 +9,7 @@
 
 #include "platform/db/Errors.h"
 #include "platform/sys/InstallConfig.h"
-#include "setup/Schema.h"
+#include "schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>

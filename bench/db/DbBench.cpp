@@ -6,7 +6,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionText.h"
-#include "setup/Schema.h"
+#include "schema/Schema.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionText.h"
 #include "platform/grid/Grid.h"
-#include "setup/Schema.h"
+#include "schema/Schema.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

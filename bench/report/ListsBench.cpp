@@ -17,7 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionText.h"
 #include "platform/report/Report.h"
-#include "setup/Schema.h"
+#include "schema/Schema.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

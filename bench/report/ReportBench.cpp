@@ -9,7 +9,7 @@
 #include "platform/report/Export.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
-#include "setup/Schema.h"
+#include "schema/Schema.h"
 
 #include <benchmark/benchmark.h>
 #include <QDate>

@@ -1,6 +1,5 @@
 #include "datecontrols/datepicker/DMdatepicker.h"
 
-#include "app/Rounding.h"
 #include "datecontrols/datepicker/LanguageTables.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/host/Units.h"
@@ -838,8 +837,9 @@ void DMdatepicker::DrawButton(gdi::PictureBox* ctlControl, OleColor StartColor, 
         s.setBackColor(btnUp ? EndColor : LightenColor(EndColor, -50));
     }
     const int w = s.width(), h = s.height();
-    const double xc = DecimalRound(w / 2.0, 0, false);
-    const auto yc = static_cast<std::int16_t>(DecimalRound(h / 2.0, 0, false));
+    // The arrow's centre: half the size, a half pixel rounded up.
+    const int xc = (w + 1) / 2;
+    const int yc = (h + 1) / 2;
     if (ArrowUp) {
         s.line(xc - 3, yc, xc + 3, yc, TextColor);
         s.line(xc - 2, yc - 1, xc + 2, yc - 1, TextColor);

@@ -1,51 +1,75 @@
-# Checks that the program's folders depend one way, by the files they include:
-#   platform/  the platform layers, beneath everything
-#   app/       the services shared by the shell and the note windows (connection, grid fill, error
-#              log, rounding), beneath both
-#   notes/     the note windows and their store; the store (notes/store/) uses no window and nothing
-#              of the windows' modules, only the data layer and the amount words
-#   shell/     the application shell; it opens the note windows, never the other way round
-#   controls/, datecontrols/   control libraries that know neither the shell nor the note windows
+# Checks that the program's folders depend one way, by the files they include. Each floor may include
+# its own folder and what the table below names, nothing else:
+#   platform/      the platform layers, beneath everything
+#   schema/        the note database as an installation creates it, on the platform layers
+#   app/           the services shared by the shell and the note windows (connection, grid fill, error
+#                  log, rounding), beneath both
+#   notes/         the note windows and their store; they call the report runner through its program
+#                  side only
+#   notes/store/   the note store: no window and nothing of the windows' modules, only the data layer
+#                  and the amounts in words
+#   shell/         the application shell; it opens the note windows, never the other way round
+#   controls/, datecontrols/   control libraries that know nothing of the application; the gallery
+#                  program pictures both
+#   reportrunner/, filedownload/   the report runner and the download control libraries
+#   setup/         the set-up program, on the schema
+# A file is judged by the innermost folder of the table that holds it; an include without a folder
+# names a file of the includer's own folder. (CMake links the same floors: in the test build the
+# linker refuses a call the wrong way.)
 # Run as: cmake -DSOURCE_DIR=<source folder> -P CheckLayering.cmake
+cmake_minimum_required(VERSION 3.25)
 
-# "folder|forbidden include prefixes" or "folder|only:allowed include prefixes" (a prefix ending in
-# "/" names a folder; a folder's own files are always allowed under "only:")
+# "folder|allowed include prefixes" (a prefix ending in "/" names a folder)
 set(rules
-    "platform|app/ notes/ shell/ controls/ datecontrols/"
-    "app|notes/ shell/ controls/ datecontrols/"
-    "notes|shell/"
-    "notes/store|only:platform/db/ app/Rounding.h notes/AmountInWords.h"
-    "controls|notes/ shell/"
-    "datecontrols|notes/ shell/")
+    "platform|"
+    "schema|platform/"
+    "app|platform/ schema/"
+    "notes|platform/ app/ reportrunner/ReportCall.h"
+    "notes/store|platform/db/ app/Rounding.h notes/AmountInWords.h"
+    "shell|platform/ app/ notes/"
+    "controls|platform/"
+    "controls/gallery|platform/ controls/ datecontrols/"
+    "datecontrols|platform/"
+    "reportrunner|platform/"
+    "filedownload|platform/"
+    "setup|platform/ schema/")
+
+# The rules by folder, the innermost folder first.
+set(folders "")
+foreach(rule ${rules})
+    string(REGEX REPLACE "\\|.*" "" folder "${rule}")
+    string(REGEX REPLACE "^[^|]*\\|" "" allowed "${rule}")
+    separate_arguments(allowed_${folder} UNIX_COMMAND "${folder}/ ${allowed}")
+    list(APPEND folders "${folder}")
+endforeach()
+list(SORT folders ORDER DESCENDING)
 
 set(violations "")
-foreach(rule ${rules})
-    string(REPLACE "|" ";" parts "${rule}")
-    list(GET parts 0 folder)
-    list(GET parts 1 forbidden)
-    set(only FALSE)
-    if(forbidden MATCHES "^only:")
-        set(only TRUE)
-        string(REGEX REPLACE "^only:" "${folder}/ " forbidden "${forbidden}")
-    endif()
-    string(REPLACE " " ";" forbidden "${forbidden}")
+set(judged "")
+foreach(folder ${folders})
     file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
     foreach(source ${sources})
+        if(source IN_LIST judged)
+            continue()
+        endif()
+        list(APPEND judged "${source}")
         file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
         foreach(line ${includes})
             string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
-            set(listed FALSE)
-            foreach(prefix ${forbidden})
-                string(FIND "${included}" "${prefix}" at)
-                if(at EQUAL 0)
-                    set(listed TRUE)
-                endif()
-            endforeach()
-            if(listed STREQUAL only)
+            if(NOT included MATCHES "/")
                 continue()
             endif()
-            file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
-            string(APPEND violations "  ${name} includes ${included}\n")
+            set(allowed FALSE)
+            foreach(prefix ${allowed_${folder}})
+                string(FIND "${included}" "${prefix}" at)
+                if(at EQUAL 0)
+                    set(allowed TRUE)
+                endif()
+            endforeach()
+            if(NOT allowed)
+                file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+                string(APPEND violations "  ${name} includes ${included}\n")
+            endif()
         endforeach()
     endforeach()
 endforeach()

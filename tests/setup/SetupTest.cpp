@@ -2,7 +2,7 @@
 #include "platform/db/Errors.h"
 #include "platform/sys/InstallConfig.h"
 #include "platform/sys/LoginPassword.h"
-#include "setup/Schema.h"
+#include "schema/Schema.h"
 #include "tests/support/FileModes.h"
 #include "tests/support/TempProgramFolder.h"
 

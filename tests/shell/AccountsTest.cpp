@@ -3,7 +3,7 @@
 #include "platform/commandbars/RibbonBar.h"
 #include "platform/grid/Grid.h"
 #include "platform/sys/LoginPassword.h"
-#include "setup/Schema.h"
+#include "schema/Schema.h"
 #include "shell/frmBackupDatabase.h"
 #include "shell/FrmMenu1.h"
 #include "shell/FrmYardim.h"

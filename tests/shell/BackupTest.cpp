@@ -3,7 +3,7 @@
 
 #include "platform/db/ConnectionText.h"
 #include "platform/sys/InstallConfig.h"
-#include "setup/Schema.h"
+#include "schema/Schema.h"
 #include "shell/FolderLists.h"
 #include "shell/frmBackupDatabase.h"
 #include "shell/ProgressBar.h"

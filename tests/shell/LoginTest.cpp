@@ -1,5 +1,5 @@
 #include "platform/sys/LoginPassword.h"
-#include "setup/Schema.h"
+#include "schema/Schema.h"
 #include "shell/FrmGiris.h"
 #include "shell/FrmGiris1.h"
 #include "shell/FrmMenu1.h"

@@ -10,7 +10,7 @@
 #include "platform/commandbars/RibbonBar.h"
 #include "platform/commandbars/StatusBar.h"
 #include "platform/sys/InstallConfig.h"
-#include "setup/Schema.h"
+#include "schema/Schema.h"
 #include "shell/FrmGiris.h"
 #include "shell/FrmGiris1.h"
 #include "shell/FrmMenu1.h"

@@ -2,7 +2,7 @@
 
 #include "platform/db/ConnectionText.h"
 #include "platform/sys/InstallConfig.h"
-#include "setup/Schema.h"
+#include "schema/Schema.h"
 
 #include <stdexcept>
 

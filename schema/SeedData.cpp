@@ -1,4 +1,4 @@
-#include "setup/SeedData.h"
+#include "schema/SeedData.h"
 
 namespace setup {
 

@@ -1,4 +1,4 @@
-#include "setup/Schema.h"
+#include "schema/Schema.h"
 
 #include "platform/db/DatabaseFiles.h"
 #include "platform/db/Errors.h"
@@ -6,7 +6,7 @@
 #include "platform/sys/InstallConfig.h"
 #include "platform/sys/LoginPassword.h"
 #include "platform/sys/PrivateFiles.h"
-#include "setup/SeedData.h"
+#include "schema/SeedData.h"
 
 #include <QDateTime>
 #include <QFile>
