@@ -935,10 +935,13 @@ void FrmSenet::resetPreviewLists() {
 
 void FrmSenet::Form_Activate() {
     // The first activation fills the form. Later ones (a dialog of the form closed, the user turns
-    // back to the form) change nothing: a dialog that stores something says so and the form refreshes
-    // what it stored, so that the card's unsaved edits, the rows picked and the page shown stay.
-    if (activated_)
+    // back to the form) only refresh lists that could not be refreshed after a store: a dialog that
+    // stores something says so and the form refreshes what it stored, so that the card's unsaved
+    // edits, the rows picked and the page shown stay.
+    if (activated_) {
+        refreshStaleGrids();
         return;
+    }
     activated_ = true;
     readSettings();
     resetPreviewLists();

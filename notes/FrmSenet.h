@@ -251,6 +251,8 @@ private:
     // Refreshes the lists after a dialog stored something (`stored` says what): the notes grids, the
     // collections grid or both. A failure says that what was stored stands.
     void refreshAfterStore(const QString& stored, bool noteGrids, bool collectionGrid);
+    // Refills the lists that a store left unrefreshed.
+    void refreshStaleGrids();
     void runReport(const QString& name, const QString& sql);
 
     // Runs a handler; a failure it does not catch itself is shown in one message (what the note
@@ -261,6 +263,9 @@ private:
     std::vector<notes::CurrencyTotals> totals_;
     // Whether the first activation has filled the form.
     bool activated_ = false;
+    // Lists that could not be refreshed after a store.
+    bool staleNoteGrids_ = false;
+    bool staleCollectionGrid_ = false;
     bool expanded1_ = true;
     bool expanded2_ = true;
     // The save dialog's file name stays from one export to the next.

@@ -267,13 +267,24 @@ FrmSenet::enterCollection(const std::optional<NoteToPay>& note) {
 }
 
 void FrmSenet::refreshAfterStore(const QString& stored, bool noteGrids, bool collectionGrid) {
+    // Lists that cannot be refreshed now are tried again at the form's next activation.
+    staleNoteGrids_ = staleNoteGrids_ || noteGrids;
+    staleCollectionGrid_ = staleCollectionGrid_ || collectionGrid;
     try {
-        if (collectionGrid)
-            refillCollectionGrid();
-        if (noteGrids)
-            refillNoteGrids();
+        refreshStaleGrids();
     } catch (const std::exception& e) {
         notes::ShowFailure(stored, e);
+    }
+}
+
+void FrmSenet::refreshStaleGrids() {
+    if (staleCollectionGrid_) {
+        refillCollectionGrid();
+        staleCollectionGrid_ = false;
+    }
+    if (staleNoteGrids_) {
+        refillNoteGrids();
+        staleNoteGrids_ = false;
     }
 }
 

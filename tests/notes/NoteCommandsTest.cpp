@@ -180,8 +180,8 @@ TEST_F(NoteCommands, CommandsActOnTheSelectedDebtorWhateverRowOfTheDebtorGridIsC
     EXPECT_EQ(notesOf(1), 0);
     EXPECT_EQ(notesOf(2), 1);
 
-    // A series made meanwhile belongs to debtor 1 too, and the grid comes back to debtor 1's row
-    // when the dialog closes.
+    // A series made meanwhile belongs to debtor 1 too; the debtor grid's current row stays where the
+    // keyboard left it.
     modals.next([](QWidget* w) {
         auto* d = qobject_cast<FrmSenetEkle*>(w);
         retype(d->Senetler_Tutar, QStringLiteral("90"));
@@ -192,7 +192,7 @@ TEST_F(NoteCommands, CommandsActOnTheSelectedDebtorWhateverRowOfTheDebtorGridIsC
     clickTool(f.ToolBar22, "YKE");
     EXPECT_EQ(notesOf(1), 3);
     EXPECT_EQ(notesOf(2), 1);
-    EXPECT_EQ(f.sg3->currentRow(), 1);
+    EXPECT_EQ(f.sg3->currentRow(), 2);
     EXPECT_EQ(f.Sg1->rowCount(), 3);
 
     // A search that does not list the selected debtor leaves it selected.
