@@ -1,5 +1,6 @@
 #include "shell/MdlDosya.h"
 
+#include "platform/db/DatabaseFiles.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/sys/Desktop.h"
 #include "platform/sys/FileTree.h"
@@ -67,7 +68,7 @@ QString MdlDosya::moveAll(const QStringList& entries) const {
         return collisionMessage(collisions, true);
     // A name that appears in the destination meanwhile is still never replaced.
     for (const QString& e : entries) {
-        if (sys::moveEntry(e, targetOf(e)) == sys::MoveResult::TargetExists)
+        if (sys::moveEntry(e, targetOf(e), db::copyFile) == sys::MoveResult::TargetExists)
             collisions << QFileInfo(e).fileName();
     }
     return collisions.isEmpty() ? QString() : collisionMessage(collisions, false);
@@ -86,7 +87,7 @@ void MdlDosya::DeleteSelectedItems() {
         break;
     case Copy:
         for (const QString& f : folders + files)
-            sys::copyEntry(f, targetOf(f));
+            sys::copyEntry(f, targetOf(f), db::copyFile);
         break;
     case Delete:
         for (int i = 0; i < folders.size(); ++i) {

@@ -91,7 +91,7 @@ void keepTimes(const QString& path, const struct stat& st) {
 // Makes a copy of the entry at `from` at the new name `to`: a file with its content, a link as a link,
 // a folder with every entry it holds. Goes on past an entry it cannot copy; false when anything is
 // missing from the copy.
-bool makeCopy(const QString& from, const QString& to) {
+bool makeCopy(const QString& from, const QString& to, FileCopier copyFile) {
     struct stat st {};
     if (!entryStat(from, st))
         return false;
@@ -103,14 +103,14 @@ bool makeCopy(const QString& from, const QString& to) {
             ::readlink(encoded(from).constData(), link.data(), static_cast<size_t>(link.size()));
         ok = n >= 0 && n < link.size() && ::symlink(link.left(n).constData(), encoded(to).constData()) == 0;
     } else if (S_ISREG(st.st_mode)) {
-        ok = QFile::copy(from, to);
+        ok = copyFile ? copyFile(from, to) : QFile::copy(from, to);
     } else if (S_ISDIR(st.st_mode)) {
         // The owner alone may enter it until it is full; then it takes the original's mode.
         if (::mkdir(encoded(to).constData(), S_IRWXU) != 0)
             return false;
         ok = true;
         for (const QString& name : entryNames(from))
-            ok = makeCopy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name) && ok;
+            ok = makeCopy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name, copyFile) && ok;
         ::chmod(encoded(to).constData(), st.st_mode & 07777);
     }
     // A FIFO, a device or a socket holds no data to copy.
@@ -143,7 +143,7 @@ bool removeEntry(const QString& path) {
     return fd >= 0 && emptyFolder(fd) && ::rmdir(name.constData()) == 0;
 }
 
-MoveResult moveEntry(const QString& from, const QString& to) {
+MoveResult moveEntry(const QString& from, const QString& to, FileCopier copyFile) {
     struct stat st {};
     if (!entryStat(from, st) || sameEntry(from, to) || (S_ISDIR(st.st_mode) && isInside(to, from)))
         return MoveResult::Failed;
@@ -155,7 +155,7 @@ MoveResult moveEntry(const QString& from, const QString& to) {
         return MoveResult::Failed;
     // Another file system: a whole copy takes the new name before the original goes.
     const QString temp = temporaryNameBeside(to, QStringLiteral(".part"));
-    if (!makeCopy(from, temp)) {
+    if (!makeCopy(from, temp, copyFile)) {
         removeEntry(temp);
         return MoveResult::Failed;
     }
@@ -174,7 +174,7 @@ QString temporaryNameBeside(const QString& target, const QString& ending) {
            QUuid::createUuid().toString(QUuid::Id128).left(8) + ending;
 }
 
-bool copyEntry(const QString& from, const QString& to) {
+bool copyEntry(const QString& from, const QString& to, FileCopier copyFile) {
     struct stat st {
     }, target{};
     if (!entryStat(from, st))
@@ -191,14 +191,14 @@ bool copyEntry(const QString& from, const QString& to) {
                 return false;
             bool ok = true;
             for (const QString& name : entryNames(from))
-                ok = copyEntry(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name) && ok;
+                ok = copyEntry(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name, copyFile) && ok;
             return ok;
         }
     } else if (targetExists && S_ISDIR(target.st_mode)) {
         return false;
     }
     const QString temp = temporaryNameBeside(to, QStringLiteral(".part"));
-    const bool whole = makeCopy(from, temp);
+    const bool whole = makeCopy(from, temp, copyFile);
     if (!entryExists(temp))
         return false;
     if (::rename(encoded(temp).constData(), encoded(to).constData()) != 0) {

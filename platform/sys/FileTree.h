@@ -14,6 +14,11 @@
 
 namespace sys {
 
+// Copies the regular file `from` into the new file `to`; true when the copy is whole. The caller
+// decides how (the program passes the data layer's db::copyFile, which copies an open database
+// through SQLite); without one, the bytes are copied.
+using FileCopier = bool (*)(const QString& from, const QString& to);
+
 enum class MoveResult {
     Moved,
     TargetExists, // something stands at the new name; nothing was moved
@@ -25,13 +30,13 @@ enum class MoveResult {
 // `to`, renamed to `to`, and only then removed from `from` (Moved also when a part of the original
 // could not be removed). An entry moved onto itself, or a folder into one of its own folders, stays
 // where it is (Failed).
-MoveResult moveEntry(const QString& from, const QString& to);
+MoveResult moveEntry(const QString& from, const QString& to, FileCopier copyFile = nullptr);
 
 // Copies the entry at `from` to `to`. A file replaces a file or link of that name only once the copy is
 // whole; a folder is copied entry by entry into a folder of that name, or made new; a link is copied as
 // a link. A folder is never copied into itself, and never through a link standing at `to`. An entry
 // copied onto itself changes nothing. Returns false when anything could not be copied.
-bool copyEntry(const QString& from, const QString& to);
+bool copyEntry(const QString& from, const QString& to, FileCopier copyFile = nullptr);
 
 // Removes the entry at `path`: a file, a link (the link alone) or a folder with everything in it (the
 // links inside removed as links). Returns false when anything remains.
