@@ -78,7 +78,10 @@ public:
     // copied or moved onto itself, or a folder into one of its own folders, stays as it is; a copy
     // replaces an existing file of its name only once the new copy is whole. A move never replaces
     // anything: when any of its names stands in the destination already, nothing is moved and a
-    // message names them.
+    // message names them. A move takes each entry whole or leaves it as it was. A move or copy that
+    // could not take everything ends with one message naming what stayed: the entries not moved and
+    // the entries inside them that could not be copied, the entries a move could not remove from
+    // their old place, the entries a copy could not copy.
     void DeleteSelectedItems();
 
     QString folderList;
@@ -90,7 +93,11 @@ private:
     QString selectedPaths(bool folders) const;
     // The entry's name in the destination.
     QString targetOf(const QString& path) const;
-    // Moves the entries into the destination; the message naming what stood there already, if any.
+    // Moves the entries into the destination; the message naming what stood there already and what
+    // stayed, if anything did.
     QString moveAll(const QStringList& entries) const;
+    // Copies the entries into the destination; the message naming what could not be copied, if
+    // anything.
+    QString copyAll(const QStringList& entries) const;
     FileBrowserOwner& owner_;
 };
