@@ -8,6 +8,8 @@
 #include "platform/sys/ProgramFolder.h"
 #include "shell/FrmGiris1.h"
 
+#include <csignal>
+
 ProgramInstance::ProgramInstance()
     : sys::SingleInstance(sys::programPath(QStringLiteral("database")),
                           QStringLiteral("tarvolin-senet-takip")) {}
@@ -20,6 +22,8 @@ void ShowStartFailure(const std::exception& error) {
     QString why;
     if (const auto* config = dynamic_cast<const sys::ConfigError*>(&error))
         why = config->message();
+    else if (const auto* lock = dynamic_cast<const sys::InstanceLockError*>(&error))
+        why = lock->message();
     else if (const auto* data = dynamic_cast<const db::Error*>(&error))
         why = QStringLiteral("The database '%1' cannot be opened: %2")
                   .arg(sys::programPath(QStringLiteral("database/Tarvolin.mdb")), data->message());
@@ -30,10 +34,19 @@ void ShowStartFailure(const std::exception& error) {
 }
 
 StartResult Main(sys::SingleInstance& instance) {
-    if (!instance.tryAcquire()) {
-        forms::msgBox(LegalTrademarks() + QStringLiteral(" is Already Runnig on this system!"),
-                      forms::Buttons::Ok, forms::Icon::Information);
-        return StartResult::AlreadyRunning;
+    // A write past the file-size limit of the process (ulimit -f) fails as a write, which the
+    // program reports (a backup, a save), instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        if (!instance.tryAcquire()) {
+            forms::msgBox(LegalTrademarks() + QStringLiteral(" is Already Runnig on this system!"),
+                          forms::Buttons::Ok, forms::Icon::Information);
+            return StartResult::AlreadyRunning;
+        }
+    } catch (const sys::InstanceLockError& e) {
+        // Whether another copy runs cannot be seen: the program does not run unguarded.
+        ShowStartFailure(e);
+        return StartResult::Failed;
     }
     // The settings file holds the database password. An installation made before its data was kept
     // private, or a file whose mode was changed since: the file and the database folder are closed to

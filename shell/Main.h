@@ -16,14 +16,15 @@ public:
 enum class StartResult {
     Running,        // the start-up login window is up; the program runs in the event loop
     AlreadyRunning, // another copy of the user runs on this installation; the program ends
-    Failed,         // the settings or the database cannot be opened; the program ends
+    Failed,         // the lock, the settings or the database cannot be had; the program ends
 };
 
 // Lets only one copy of the program run on the installation for the user (`instance` holds the lock
 // for the rest of the run), closes the settings file and the data to other accounts, then shows the
 // start-up login window. A second copy shows the legal-trademark text followed by " is Already Runnig
-// on this system!" and ends without opening a window; a settings file or database that cannot be
-// opened ends with one message naming the file and the cause.
+// on this system!" and ends without opening a window; a lock file, settings file or database that
+// cannot be had ends with one message naming the file and the cause. A write past the process's
+// file-size limit fails as a write from then on, instead of ending the program.
 StartResult Main(sys::SingleInstance& instance);
 
 // The one message of a start that cannot go on ("Tarvolin Senet Takip cannot start." and the cause):

@@ -1,5 +1,6 @@
 #include "shell/MdlDosya.h"
 
+#include "platform/db/DatabaseFiles.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/sys/Desktop.h"
 #include "platform/sys/FileTree.h"
@@ -77,7 +78,7 @@ QString MdlDosya::moveAll(const QStringList& entries) const {
         if (sys::sameEntry(e, targetOf(e)))
             continue;
         const QString name = QFileInfo(e).fileName();
-        const sys::MoveOutcome outcome = sys::moveEntry(e, targetOf(e));
+        const sys::MoveOutcome outcome = sys::moveEntry(e, targetOf(e), db::copyFile);
         switch (outcome.result) {
         case sys::MoveResult::Moved:
             notRemoved << outcome.stayed;
@@ -107,7 +108,7 @@ QString MdlDosya::moveAll(const QStringList& entries) const {
 QString MdlDosya::copyAll(const QStringList& entries) const {
     QStringList missed;
     for (const QString& e : entries)
-        missed << sys::copyEntry(e, targetOf(e));
+        missed << sys::copyEntry(e, targetOf(e), db::copyFile);
     return missed.isEmpty() ? QString() : listing(QStringLiteral("Şu öğeler kopyalanamadı:"), missed);
 }
 

@@ -76,7 +76,9 @@ public:
     // a copy), then asks the owner to refresh its views. Nothing is ever lost on the way (see
     // platform/sys/FileTree.h): links are moved, copied and deleted as links, never followed; an entry
     // copied or moved onto itself, or a folder into one of its own folders, stays as it is; a copy
-    // replaces an existing file of its name only once the new copy is whole. A move never replaces
+    // replaces an existing file of its name only once the new copy is whole; a database the program
+    // has open is copied whole through the data layer, its -wal and -shm files not (db::copyFile,
+    // which never drops the open database's locks). A move never replaces
     // anything: when any of its names stands in the destination already, nothing is moved and a
     // message names them. A move takes each entry whole or leaves it as it was. A move or copy that
     // could not take everything ends with one message naming what stayed: the entries not moved and

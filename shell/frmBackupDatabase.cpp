@@ -173,7 +173,7 @@ void frmBackupDatabase::BackstageButton7_Click() {
     if (!failure.isEmpty()) {
         // The display of an earlier backup ends: its message would not belong to this attempt.
         stopProgress();
-        forms::msgBox(QStringLiteral("The backup was not made.\n\n") + failure, forms::Buttons::Ok,
+        forms::msgBox(QStringLiteral("Yedek alınamadı.\n\n") + failure, forms::Buttons::Ok,
                       forms::Icon::Critical, QStringLiteral("Invalid Path Setting!"));
         return;
     }

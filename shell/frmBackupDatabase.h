@@ -5,9 +5,11 @@
 //
 // The copy is made from the open database with SQLite's online backup into a temporary file that is
 // renamed into place, so a backup file is always complete; an existing file of that name is replaced
-// and the live database itself is never a target. A failure leaves no file of the backup behind, says
-// what failed and ends the progress display of an earlier backup, so the success message always
-// belongs to the last attempt. Each backup first removes what killed backups left in its folder.
+// and the live database itself is never a target. A failure (a full disk, the file-size limit of the
+// process among them) leaves no file of the backup behind, says what failed and ends the progress
+// display of an earlier backup, so the success message always belongs to the last attempt. Each backup
+// first removes what killed backups left in the program's own folder beside the target; no other file
+// there is ever touched (db::BackupTemporary).
 //
 // One shared instance (forms::shared<frmBackupDatabase>()); the accounts page shows it modally.
 // "Kapat" unloads it.

@@ -6,9 +6,11 @@
 #include "platform/sys/PrivateFiles.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <sys/file.h>
@@ -18,7 +20,8 @@
 namespace db {
 namespace {
 
-// How often a new temporary is tried when another copy's clean-up took the one just made.
+// How often a new temporary is tried when another copy's clean-up took the one just made (or the
+// folder it was to be made in).
 constexpr int CreateTries = 4;
 
 // ".<name>.<8 hex digits>.tmp", or one of its companions.
@@ -26,6 +29,10 @@ const QRegularExpression& temporaryPattern() {
     static const QRegularExpression pattern(
         QStringLiteral(R"(^\..+\.[0-9a-f]{8}\.tmp(-journal|-wal|-shm)?$)"));
     return pattern;
+}
+
+QString systemError(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
 }
 
 // Whether `st` is a regular file of this user's.
@@ -46,6 +53,22 @@ void removeCompanions(const QString& path) {
         removeOwnFile(path + QLatin1String(suffix));
 }
 
+// Whether `folder` is a folder of this user's own (not a link), closed to others; a folder of the
+// user's that others may enter is closed to them. The reason in `why` when it is not.
+bool isOwnFolder(const QString& folder, QString* why) {
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) {
+        *why = QStringLiteral("%1: %2").arg(folder, systemError(errno));
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        *why = QStringLiteral("'%1' is not a folder of this program's").arg(folder);
+        return false;
+    }
+    return sys::makePrivate(folder, why);
+}
+
 // Takes the lock of a temporary without waiting; false when a running backup holds it (or the file
 // system keeps no locks, where a running backup cannot be told apart).
 bool lockNow(int fd) {
@@ -54,13 +77,6 @@ bool lockNow(int fd) {
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
     while (rc != 0 && errno == EINTR);
     return rc == 0;
-}
-
-// Whether the open file `fd` holds what a backup writes: nothing yet, or an SQLite database.
-bool holdsBackup(int fd) {
-    char start[DatabaseHeaderSize] = {};
-    const ssize_t n = ::pread(fd, start, sizeof start, 0);
-    return n == 0 || isDatabaseHeader(start, n);
 }
 
 // Whether `path` still names the open file `fd`.
@@ -73,13 +89,29 @@ bool stillNamed(int fd, const QString& path) {
 
 } // namespace
 
-BackupTemporary::BackupTemporary(const QString& target) : target_(target) {
+QString BackupTemporary::temporaryFolder(const QString& folder) {
+    return folder + QStringLiteral("/.tarvolin-senet-takip-yedek-%1").arg(::geteuid());
+}
+
+BackupTemporary::BackupTemporary(const QString& target)
+    : target_(target), folder_(temporaryFolder(QFileInfo(target).absolutePath())) {
+    const QString name = folder_ + QLatin1Char('/') + QFileInfo(target).fileName();
     QString why;
+    bool ownFolder = false;
     for (int i = 0; i < CreateTries; ++i) {
-        path_ = sys::temporaryNameBeside(target, QStringLiteral(".tmp"));
-        fd_ = sys::openNewPrivateFile(path_, &why);
-        if (fd_ < 0)
+        if (::mkdir(QFile::encodeName(folder_).constData(), S_IRWXU) != 0 && errno != EEXIST) {
+            why = QStringLiteral("%1: %2").arg(folder_, systemError(errno));
             break;
+        }
+        if (!(ownFolder = isOwnFolder(folder_, &why)))
+            break;
+        path_ = sys::temporaryNameBeside(name, QStringLiteral(".tmp"));
+        fd_ = sys::openNewPrivateFile(path_, &why);
+        if (fd_ < 0) {
+            if (errno == ENOENT)
+                continue; // another backup's end removed the folder just now
+            break;
+        }
         // On a file system without locks the backup goes on unlocked: no clean-up there removes it.
         const bool locked = lockNow(fd_);
         if ((locked || errno != EWOULDBLOCK) && stillNamed(fd_, path_))
@@ -89,6 +121,8 @@ BackupTemporary::BackupTemporary(const QString& target) : target_(target) {
         fd_ = -1;
         why = QStringLiteral("the temporary file '%1' was removed by another backup").arg(path_);
     }
+    if (ownFolder)
+        ::rmdir(QFile::encodeName(folder_).constData());
     throw Error(QStringLiteral("The backup to '%1' failed: %2").arg(target, why));
 }
 
@@ -99,6 +133,8 @@ BackupTemporary::~BackupTemporary() {
     }
     if (fd_ >= 0)
         ::close(fd_);
+    // The folder goes with the last backup that used it.
+    ::rmdir(QFile::encodeName(folder_).constData());
 }
 
 int BackupTemporary::commit() {
@@ -109,11 +145,15 @@ int BackupTemporary::commit() {
 }
 
 void BackupTemporary::removeStale(const QString& folder) {
+    const QString own = temporaryFolder(folder);
+    QString why;
+    if (!isOwnFolder(own, &why))
+        return;
     QSet<QString> temporaries;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& name : QDir(own).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = temporaryPattern().match(name);
         if (m.hasMatch())
-            temporaries.insert(folder + QLatin1Char('/') + name.chopped(m.capturedLength(1)));
+            temporaries.insert(own + QLatin1Char('/') + name.chopped(m.capturedLength(1)));
     }
     for (const QString& path : std::as_const(temporaries)) {
         const QByteArray name = QFile::encodeName(path);
@@ -130,12 +170,13 @@ void BackupTemporary::removeStale(const QString& folder) {
         if (fd < 0)
             continue;
         // Held while it goes, so that no backup takes it up meanwhile.
-        if (lockNow(fd) && stillNamed(fd, path) && holdsBackup(fd)) {
+        if (lockNow(fd) && stillNamed(fd, path)) {
             removeCompanions(path);
             ::unlink(name.constData());
         }
         ::close(fd);
     }
+    ::rmdir(QFile::encodeName(own).constData());
 }
 
 } // namespace db

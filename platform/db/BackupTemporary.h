@@ -1,11 +1,14 @@
 #pragma once
-// The file a backup is written to before it takes the backup's name: ".<name>.<8 hex digits>.tmp"
-// beside the target, private to the user (mode 0600) from its first byte. While a backup runs its
-// temporary is locked (flock), so that any copy of the program can tell a running backup's temporary
-// from one that a killed or crashed backup left behind.
+// The file a backup is written to before it takes the backup's name. It lies in a folder of the
+// program's own beside the target, ".tarvolin-senet-takip-yedek-<uid>" (the user's, mode 0700), as
+// ".<name>.<8 hex digits>.tmp", private to the user (mode 0600) from its first byte, and is renamed
+// over the target in one step once it is whole. While a backup runs its temporary is locked (flock),
+// so that any copy of the program can tell a running backup's temporary from one that a killed or
+// crashed backup left behind, whatever size that one had reached.
 //
-// A temporary that is not committed is removed together with every file SQLite made beside it
-// ("-journal", "-wal", "-shm"): a failed backup leaves nothing behind.
+// Nothing outside that folder is ever removed or changed: the files beside the target are the user's,
+// whatever their names. A temporary that is not committed is removed together with every file SQLite
+// made beside it ("-journal", "-wal", "-shm"), and the folder goes as soon as nothing is left in it.
 
 #include <QString>
 
@@ -13,7 +16,7 @@ namespace db {
 
 class BackupTemporary {
 public:
-    // Creates and locks a new temporary beside `target`; throws db::Error naming the target and the
+    // Creates and locks a new temporary for `target`; throws db::Error naming the target and the
     // cause when it cannot.
     explicit BackupTemporary(const QString& target);
     ~BackupTemporary();
@@ -25,13 +28,17 @@ public:
     // Renames the temporary over the target in one step; the errno of a failure, 0 on success.
     int commit();
 
-    // Removes what earlier backups into `folder` left behind: the temporaries and their companion
-    // files, only names of the backup's own pattern, only regular files of this user's that are empty
-    // or hold an SQLite database, never one that a running backup holds.
+    // Removes what earlier backups into `folder` left behind: the temporaries in the program's folder
+    // there and their companion files, never one that a running backup holds; then that folder, when
+    // nothing is left in it. A folder of that name that is not the user's own is left alone.
     static void removeStale(const QString& folder);
+
+    // The program's folder for the temporaries of backups into `folder`.
+    static QString temporaryFolder(const QString& folder);
 
 private:
     QString target_;
+    QString folder_; // the program's folder beside the target
     QString path_;
     int fd_ = -1; // holds the lock
     bool committed_ = false;

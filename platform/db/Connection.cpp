@@ -7,14 +7,10 @@
 #include "platform/db/JetSql.h"
 #include "platform/sys/PrivateFiles.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <sodium.h>
 
 namespace db {
@@ -92,6 +88,10 @@ std::shared_ptr<ConnectionImpl> openFile(const QString& file, bool readOnly, boo
     impl->db.reset(raw);
     if (rc != SQLITE_OK)
         throw openFailure(file, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)), rc);
+    // A file that does not begin as every SQLite database begins (an empty file among them, which
+    // SQLite would make a new database of) is refused before any statement reads or writes it.
+    if (!create && !beginsAsDatabase(raw))
+        throw openFailure(file, {}, SQLITE_NOTADB);
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, 5000);
     // Double-quoted text is always a name here; the dialect's "strings" are translated to '…'.
@@ -118,10 +118,9 @@ void useWal(ConnectionImpl& impl) {
     }
 }
 
-// Refuses, before SQLite sees it, a path that cannot hold a database of this program: a missing
-// path, a folder, anything but a regular file, and a file that does not begin as every SQLite
-// database begins (an empty file among them, which SQLite would make a new database of).
-void checkDatabaseFile(const QString& file) {
+// Refuses, before SQLite sees it, a path that cannot hold a database: a missing path, a folder,
+// anything but a regular file. Only the path's status is asked: the file is not opened (DatabaseFiles.h).
+void checkDatabasePath(const QString& file) {
     const QFileInfo info(file);
     if (info.isDir())
         throw ConnectionError(QStringLiteral("'%1' is a folder, not a database.").arg(file));
@@ -129,12 +128,6 @@ void checkDatabaseFile(const QString& file) {
         throw ConnectionError(QStringLiteral("Could not find file '%1'.").arg(file));
     if (!info.isFile())
         throw ConnectionError(QStringLiteral("'%1' is not a database file.").arg(file));
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw openFailure(file, f.errorString(), 0);
-    const QByteArray start = f.read(DatabaseHeaderSize);
-    if (!isDatabaseHeader(start.constData(), start.size()))
-        throw openFailure(file, {}, SQLITE_NOTADB);
 }
 
 // A name in the program's dialect, where "…" would be a string.
@@ -154,7 +147,7 @@ ConnectionImpl& Connection::impl() const {
 
 Connection Connection::open(const QString& connectionText) {
     const ConnectionText parsed = ConnectionText::parse(connectionText);
-    checkDatabaseFile(parsed.dataSource);
+    checkDatabasePath(parsed.dataSource);
     keepPrivate(parsed.dataSource);
     // Nothing is written before the file has shown itself a database of this program with this
     // password: a refused open leaves it as it was.
@@ -348,7 +341,8 @@ void Connection::backupTo(const QString& targetFile) {
     ConnectionImpl& c = impl();
     const QFileInfo target(targetFile);
     const QFileInfo live(c.file);
-    if (target.exists() && target.canonicalFilePath() == live.canonicalFilePath())
+    // The live database under any name, or a file SQLite keeps beside it.
+    if (target.exists() && (target.canonicalFilePath() == live.canonicalFilePath() || isHeldOpen(targetFile)))
         throw Error(QStringLiteral("The backup cannot overwrite the open database '%1'").arg(c.file));
     // What killed or crashed backups into this folder left behind goes first.
     BackupTemporary::removeStale(target.absolutePath());
@@ -356,47 +350,12 @@ void Connection::backupTo(const QString& targetFile) {
     // (never through a link) before SQLite writes into it, and its journal takes the same mode. Unless
     // it is committed, it goes with every file SQLite made beside it.
     BackupTemporary temp(targetFile);
-    const QByteArray tempName = QFile::encodeName(temp.path());
     auto fail = [&](const QString& why, int code) {
         throw Error(QStringLiteral("The backup to '%1' failed: %2").arg(targetFile, why), {}, code);
     };
-
-    sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(tempName.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-    SqliteHandle dest(raw); // closes the copy on every path that leaves before the close below
-    int code = rc;
-    QString why;
-    if (rc != SQLITE_OK) {
-        why = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-    } else if (sqlite3_backup* backup = sqlite3_backup_init(raw, "main", c.db.get(), "main")) {
-        const int step = sqlite3_backup_step(backup, -1);
-        const int finish = sqlite3_backup_finish(backup);
-        code = step != SQLITE_DONE ? step : finish;
-        if (step != SQLITE_DONE || finish != SQLITE_OK)
-            why = QString::fromUtf8(sqlite3_errstr(code));
-    } else {
-        why = QString::fromUtf8(sqlite3_errmsg(raw));
-        code = sqlite3_errcode(raw);
-    }
-    // The copy keeps no journal of its own beside it: one file, ready to be moved or opened.
-    char* err = nullptr;
-    if (why.isEmpty() &&
-        sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &err) != SQLITE_OK) {
-        why = QString::fromUtf8(err ? err : "journal mode");
-        code = sqlite3_errcode(raw);
-    }
-    sqlite3_free(err);
-    if (!why.isEmpty()) {
-        dest.reset();
+    int code = 0;
+    if (const QString why = writeDatabaseCopy(c.db.get(), temp.path(), &code); !why.isEmpty())
         fail(why, code);
-    }
-    // A close that fails leaves the handle to the closer, which releases it once nothing uses it.
-    if (sqlite3_close(raw) != SQLITE_OK) {
-        dest.reset();
-        fail(QStringLiteral("the copy could not be closed"), 0);
-    }
-    dest.release();
     // One step replaces the earlier backup: until the new copy is complete and in place, the old one
     // stays whole.
     if (const int error = temp.commit()) {

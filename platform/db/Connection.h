@@ -80,7 +80,9 @@ public:
     // The copy is written to a temporary file beside the target, private to the user (mode 0600
     // whatever the umask), and renamed over the target in one step: an earlier file of that name stays
     // whole until the new copy is complete. A backup that fails leaves no file of its own behind, and
-    // each backup first removes what killed or crashed backups left in its folder (BackupTemporary.h).
+    // each backup first removes what killed or crashed backups left in the program's own folder beside
+    // the target; it never touches any other file (BackupTemporary.h). The open database, and a file
+    // SQLite keeps beside it, is never a target.
     // Throws db::Error naming the target and the cause.
     void backupTo(const QString& targetFile);
 

@@ -365,6 +365,8 @@ void RowReader::appendRow(std::vector<Value>& values) {
 
 void ConnectionImpl::fail(const QString& what, const QString& sql, int code) const {
     const int rc = code ? code : sqlite3_extended_errcode(db.get());
+    if ((rc & 0xff) == SQLITE_BUSY)
+        throw DatabaseBusy(sql, rc);
     throw StatementError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db.get()))), sql,
                          rc);
 }
@@ -433,6 +435,8 @@ void ConnectionImpl::exec(const char* sql) {
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
+        if ((rc & 0xff) == SQLITE_BUSY)
+            throw DatabaseBusy(QString::fromUtf8(sql), sqlite3_extended_errcode(db.get()));
         throw StatementError(QStringLiteral("The database refused the statement: %1").arg(message),
                              QString::fromUtf8(sql), sqlite3_extended_errcode(db.get()));
     }

@@ -227,4 +227,13 @@ struct Recordset::EditState {
 // Registers the collation TRNOCASE, the Turkish-aware like() and the exact sum()/total().
 void registerFunctions(sqlite3* db);
 
+// Whether the file of the open database `db` begins as every SQLite database does; read through
+// SQLite's own descriptor before any statement runs (DatabaseFiles.h says why). An empty file does not.
+bool beginsAsDatabase(sqlite3* db);
+
+// Writes a whole, consistent copy of the open database `source` into the existing, empty file
+// `target`, through SQLite's online backup, and leaves it as one file without a journal beside it.
+// Returns why it failed (with SQLite's result code in `code` when given), an empty text on success.
+QString writeDatabaseCopy(sqlite3* source, const QString& target, int* code);
+
 } // namespace db

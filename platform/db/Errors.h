@@ -46,6 +46,18 @@ class StatementError : public Error {
     using Error::Error;
 };
 
+// Another program (or connection) held the database's write lock for longer than the connection
+// waits for it: the statement, or the transaction it began, stored nothing. Trying again later
+// works. Its message says so to the user.
+class DatabaseBusy : public StatementError {
+public:
+    explicit DatabaseBusy(const QString& statement = {}, int sqliteCode = 0)
+        : StatementError(QStringLiteral("Veritabanı şu anda başka bir program tarafından kullanılıyor; "
+                                        "işlem yapılamadı ve hiçbir değişiklik kaydedilmedi. Biraz sonra "
+                                        "yeniden deneyin."),
+                         statement, sqliteCode) {}
+};
+
 // The SQL uses a construct of the old engine's dialect that this layer does not translate.
 class UnsupportedSql : public Error {
     using Error::Error;

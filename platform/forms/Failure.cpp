@@ -33,14 +33,22 @@ void reportUnhandledFailure(const std::exception& error) {
            Icon::Critical);
 }
 
+void handleEscapedFailure(const std::exception& error) {
+    if (const auto* busy = dynamic_cast<const db::DatabaseBusy*>(&error)) {
+        msgBox(busy->message(), Buttons::Ok, Icon::Exclamation);
+        return;
+    }
+    reportUnhandledFailure(error);
+    endProgram(1);
+}
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        reportUnhandledFailure(e);
-        endProgram(1);
+        handleEscapedFailure(e);
     }
     return false;
 }

@@ -23,8 +23,14 @@ ErrorInfo describeError(const std::exception& error);
 // Shows the failure in a message box with its number and description.
 void reportUnhandledFailure(const std::exception& error);
 
-// The program's application object: a failure that escapes an event handler is reported with
-// reportUnhandledFailure, after which the program ends (exit code 1).
+// What becomes of a failure that escapes an event handler: it is reported with
+// reportUnhandledFailure, after which the program ends (exit code 1). A database that another program
+// held busy (db::DatabaseBusy) is said in the error's own words and the program goes on: the command
+// stored nothing, and giving it again works once the other program lets go of the database.
+void handleEscapedFailure(const std::exception& error);
+
+// The program's application object: a failure that escapes an event handler goes to
+// handleEscapedFailure.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);

@@ -1,6 +1,7 @@
 #include "platform/sys/SingleInstance.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <QFile>
 #include <sys/file.h>
@@ -22,7 +23,8 @@ void closeToOthers(int dirFd) {
 
 // The lock file `name` in the folder `dirFd`, open for writing: a regular file of this user's, made
 // when missing. Whatever else stands at the name (a link, a FIFO, a file of another account) is
-// removed, never followed or waited on. -1 when no such file can be had.
+// removed, never followed or waited on; a folder is not removed. -1, with errno, when no such file
+// can be had.
 int openLockFile(int dirFd, const QByteArray& name) {
     for (int i = 0; i < OpenTries; ++i) {
         int fd = ::openat(dirFd, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -38,12 +40,19 @@ int openLockFile(int dirFd, const QByteArray& name) {
                 return fd;
             ::close(fd);
         } else if (errno != ELOOP && errno != EACCES && errno != EPERM && errno != ENXIO) {
-            return -1; // no folder, a read-only one, no room: nothing to remove would help
+            return -1; // a folder, a read-only folder, no room: nothing to remove would help
         }
         if (::unlinkat(dirFd, name.constData(), 0) != 0 && errno != ENOENT)
             return -1;
     }
+    errno = EEXIST;
     return -1;
+}
+
+[[noreturn]] void refuse(const QString& lockFile, int error) {
+    throw InstanceLockError(QStringLiteral("The lock file '%1' that keeps a second copy of the program from "
+                                           "running cannot be made: %2")
+                                .arg(lockFile, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 } // namespace
@@ -62,13 +71,14 @@ bool SingleInstance::tryAcquire() {
         return true;
     if (fd_ < 0) {
         const int dirFd = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0) {
-            closeToOthers(dirFd);
-            fd_ = openLockFile(dirFd, QFile::encodeName(path_.mid(folder_.size() + 1)));
-            ::close(dirFd);
-        }
+        if (dirFd < 0)
+            refuse(path_, errno);
+        closeToOthers(dirFd);
+        fd_ = openLockFile(dirFd, QFile::encodeName(path_.mid(folder_.size() + 1)));
+        const int error = errno;
+        ::close(dirFd);
         if (fd_ < 0)
-            return acquired_ = true;
+            refuse(path_, error);
     }
     int rc;
     do

@@ -9,12 +9,26 @@
 // the process id of the copy that last took it, for people to read.
 //
 // The folder is closed to other accounts when it is the user's own and open to them; a lock file in
-// it that is not a regular file of the user's own (a link, or a file another account put there while
-// the folder was open) is replaced, never followed.
+// it that is not a regular file of the user's own (a link, a FIFO, or a file another account put there
+// while the folder was open) is replaced, never followed. A copy never runs unguarded: where no lock
+// file can be had (a folder stands at its name, the folder is missing or read-only), the lock cannot be
+// taken and says why.
 
 #include <QString>
+#include <stdexcept>
 
 namespace sys {
+
+// The lock file cannot be had; the message names it and the cause.
+class InstanceLockError : public std::runtime_error {
+public:
+    explicit InstanceLockError(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
 
 class SingleInstance {
 public:
@@ -25,9 +39,9 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // Takes the lock for this process; false when another running copy of the user holds it. Holding
-    // the lock already gives true. Where the lock file cannot be made at all (no such folder, a
-    // read-only one) no copy can be seen, and this gives true: the program then meets the cause when
-    // it opens its database there. The lock is released when the object goes away.
+    // the lock already gives true. Throws InstanceLockError, naming the lock file, where no lock file
+    // can be had (a folder at its name, no such folder, a read-only one): whether another copy runs
+    // cannot be seen then. The lock is released when the object goes away.
     bool tryAcquire();
     bool isAcquired() const { return acquired_; }
 

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/ConnectionText.h"
+#include "platform/db/DatabaseFiles.h"
 #include "platform/db/Errors.h"
 #include "tests/support/FileModes.h"
 
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -309,6 +311,52 @@ TEST_F(ConnectionTest, BackupIsAWholeDatabaseWhileTheOriginalIsOpen) {
     EXPECT_EQ(
         QDir(dir.path()).entryList(QStringList{QStringLiteral("*.tmp")}, QDir::Hidden | QDir::Files).size(),
         0);
+}
+
+// Runs the sqlite3 shell on `file` with one statement, as another program beside this one, and returns
+// what it printed.
+QString outsideRead(const QString& file, const QString& sql) {
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {file, sql});
+    if (!shell.waitForFinished(60000) || shell.exitCode() != 0)
+        ADD_FAILURE() << "sqlite3: " << shell.readAllStandardError().toStdString();
+    return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
+}
+
+// The connections keep their locks on the file: neither the open of another connection nor a copy of
+// the open database opens and closes the file through a descriptor of its own. A reader that comes and
+// goes therefore leaves the write-ahead log to the connections, and sees what they store later.
+TEST_F(ConnectionTest, OpensAndCopiesLeaveTheLocksOfTheOpenConnections) {
+    conn.insertRow(QStringLiteral("K"), {{"ID", 1}, {"B_ADI", QStringLiteral("Ayşe")}});
+    db::Connection second = db::Connection::open(connectionText(file, QStringLiteral("pw")));
+    EXPECT_EQ(outsideRead(file, QStringLiteral("SELECT count(*) FROM K")), QStringLiteral("1"));
+    EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral("-wal")));
+
+    // The open database is copied whole, its write-ahead log's part included, and private; its log
+    // and shared-memory files are not copied on their own.
+    EXPECT_TRUE(db::isHeldOpen(file));
+    const QString copy = dir.filePath(QStringLiteral("kopya.mdb"));
+    EXPECT_TRUE(db::copyFile(file, copy));
+    for (const char* ending : {"-wal", "-shm"}) {
+        EXPECT_TRUE(db::isHeldOpen(file + QLatin1String(ending)));
+        EXPECT_FALSE(db::copyFile(file + QLatin1String(ending), copy + QLatin1String(ending)));
+    }
+    EXPECT_EQ(outsideRead(file, QStringLiteral("SELECT count(*) FROM K")), QStringLiteral("1"));
+    EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral("-wal")));
+    second.insertRow(QStringLiteral("K"), {{"ID", 2}, {"B_ADI", QStringLiteral("Mehmet")}});
+    EXPECT_EQ(outsideRead(file, QStringLiteral("SELECT count(*) FROM K")), QStringLiteral("2"));
+
+    EXPECT_EQ(testing_support::fileMode(copy), 0600);
+    for (const char* ending : {"-journal", "-wal", "-shm"})
+        EXPECT_FALSE(QFileInfo::exists(copy + QLatin1String(ending))) << ending;
+    {
+        db::Connection c = db::Connection::open(connectionText(copy, QStringLiteral("pw")));
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT B_ADI FROM K")).toString(), QStringLiteral("Ayşe"));
+    }
+    // A file the process does not hold is copied as it is.
+    EXPECT_FALSE(db::isHeldOpen(copy));
+    EXPECT_TRUE(db::copyFile(copy, copy + QStringLiteral(".2")));
+    EXPECT_EQ(fileBytes(copy + QStringLiteral(".2")), fileBytes(copy));
 }
 
 TEST_F(ConnectionTest, ReadOnlyConnectionsCannotWrite) {

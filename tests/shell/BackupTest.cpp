@@ -1,6 +1,7 @@
 // The backup dialog: a copy of the open database that is whole and readable, the failure messages,
 // the progress display and the folder lists.
 
+#include "platform/db/BackupTemporary.h"
 #include "platform/db/ConnectionText.h"
 #include "platform/sys/InstallConfig.h"
 #include "schema/Schema.h"
@@ -13,14 +14,18 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <map>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -192,12 +197,37 @@ TEST_F(BackupTest, EveryBackupIsPrivateWhateverTheUmask) {
         EXPECT_EQ(testing_support::fileMode(target.filePath(QString::fromLatin1(name))), 0600) << name;
 }
 
-// The files of a folder, hidden ones included.
-QStringList filesIn(const QString& folder) {
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+// The entries of a folder, hidden ones and folders included.
+QStringList entriesIn(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
 }
+
+QByteArray bytesOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+// Runs the sqlite3 shell with `input` on its standard input and keeps it running; the answers come
+// on its standard output.
+struct OtherProgram {
+    explicit OtherProgram(const QString& file, const QByteArray& input) {
+        shell.start(QStringLiteral("sqlite3"), {file});
+        shell.write(input);
+    }
+    QString answer() {
+        while (!shell.canReadLine() && shell.waitForReadyRead(60000)) {
+        }
+        return QString::fromUtf8(shell.readLine()).trimmed();
+    }
+    ~OtherProgram() {
+        shell.closeWriteChannel();
+        if (!shell.waitForFinished(60000))
+            shell.kill();
+    }
+    QProcess shell;
+};
 
 // A backup whose disk fills up in the middle fails and leaves none of its files behind, wherever the
 // disk fills: as the copy is written, as its journal is, or as it is turned into one file of its own
@@ -211,61 +241,137 @@ TEST_F(BackupTest, ABackupThatFailsOnAFullDiskLeavesNothingBehind) {
                                              target.filePath(QStringLiteral("yedek.mdb"))});
         EXPECT_FALSE(end.killed);
         EXPECT_EQ(end.exitCode, 1);
-        EXPECT_EQ(filesIn(target.path()), QStringList());
+        EXPECT_EQ(entriesIn(target.path()), QStringList());
     }
 }
 
-// What a backup killed in the middle left (its hidden temporary and journal) is removed by the next
-// backup into that folder; nothing else there is touched: files of other names, a temporary that a
-// running backup holds, one of another account.
-TEST_F(BackupTest, TheNextBackupRemovesWhatAKilledBackupLeft) {
-    const shell_test::WorkerEnd end = shell_test::runFileWorker(
-        QStringLiteral("kill:%1").arg(16 << 10),
-        {QStringLiteral("backup"), folder.connectionText(), target.filePath(QStringLiteral("yedek.mdb"))});
-    ASSERT_TRUE(end.killed);
-    ASSERT_FALSE(filesIn(target.path()).isEmpty()) << "the kill left nothing to clean up";
+// The file-size limit of the process (ulimit -f) reached in the middle of a backup: the backup's
+// failure message, nothing of it left, and the program goes on.
+TEST_F(BackupTest, AFileSizeLimitGivesTheFailureMessageAndLeavesNothing) {
+    const qint64 size = MainConnection().scalar(QStringLiteral("PRAGMA page_count")).toInt() *
+                        MainConnection().scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    frmBackupDatabase& dialog = open();
+    // The program's start lets such a write fail instead of ending the program (StartupTest).
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit lowered{static_cast<rlim_t>(size / 2), limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    backUp(dialog, target.path(), QStringLiteral("yedek"));
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Yedek alınamadı.\n\n"))) << messages[0].text;
+    EXPECT_TRUE(messages[0].text.contains(target.filePath(QStringLiteral("yedek.mdb")))) << messages[0].text;
+    EXPECT_EQ(messages[0].title, QStringLiteral("Invalid Path Setting!"));
+    EXPECT_FALSE(dialog.timPrgBar->isActive());
+    EXPECT_EQ(entriesIn(target.path()), QStringList());
+}
 
-    // Names of other patterns, and a name of the pattern that holds something else than a database.
-    const QStringList others = {QStringLiteral("notlar.tmp"), QStringLiteral(".yedek.mdb.0123abcd.tmp.txt"),
-                                QStringLiteral(".yedek.mdb.0123abcz.tmp"),
-                                QStringLiteral("yedek.mdb.0123abcd.tmp"),
-                                QStringLiteral(".baska.mdb.01234567.tmp")};
-    for (const QString& name : others) {
-        QFile f(target.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(name.startsWith(QStringLiteral(".baska")) ? "başka bir programın dosyası" : "");
-    }
-    const QString running = target.filePath(QStringLiteral(".calisan.mdb.89abcdef.tmp"));
-    for (const QString& name : {running, running + QStringLiteral("-journal")}) {
-        QFile f(name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    const int held = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    QStringList kept = others + QStringList{QFileInfo(running).fileName(),
-                                            QFileInfo(running).fileName() + QStringLiteral("-journal")};
-    // Where the test may give a file away (it runs as root in CI), another account's temporary stays.
-    const QString theirs = target.filePath(QStringLiteral(".onlarin.mdb.fedcba98.tmp"));
+// A backup killed at any point of a database of a few megabytes leaves its temporary (with a journal)
+// in the program's own folder beside the target, whatever size it had reached: the next backup into
+// that folder removes it and the folder. Nothing else is ever touched: files beside the target that
+// merely look like temporaries (the user's own databases, a text, a database another program holds
+// open), a temporary that a running backup holds, one of another account.
+TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextAndNothingElseIsTouched) {
     {
-        QFile f(theirs);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        db::Transaction tx(MainConnection());
+        const QString address = QString(1000, QLatin1Char('a'));
+        for (int id = 1; id <= 3500; ++id)
+            MainConnection().execute(QStringLiteral("INSERT INTO TBLSENETKIMLIK (ID, B_ADI, B_ADRES) VALUES (?, ?, ?)"),
+                                     {id, QStringLiteral("Borçlu %1").arg(id), address});
+        tx.commit();
     }
-    if (::chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0)
-        kept << QFileInfo(theirs).fileName();
-    else
-        QFile::remove(theirs);
+    const qint64 size = MainConnection().scalar(QStringLiteral("PRAGMA page_count")).toInt() *
+                        MainConnection().scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    ASSERT_GT(size, 3 << 20);
+
+    // The user's files beside the target.
+    const auto database = [this](const char* name) {
+        const QString file = target.filePath(QLatin1String(name));
+        {
+            OtherProgram made(file, "CREATE TABLE t (x); INSERT INTO t VALUES ('kullanıcının');\n");
+        }
+        return file;
+    };
+    const QStringList users = {database(".recipes.0123abcd.tmp"), database(".photos.db.deadbeef.tmp"),
+                               target.filePath(QStringLiteral(".draft.cafebabe.tmp-journal")),
+                               target.filePath(QStringLiteral(".yedek.mdb.0123abcd.tmp"))};
+    for (const QString& text : users.mid(2)) {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("taslak metin");
+    }
+    const QString held = target.filePath(QStringLiteral(".wal.abcdef01.tmp"));
+    OtherProgram other(held, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;\n"
+                             "CREATE TABLE t (x); INSERT INTO t VALUES ('açık'); SELECT 'hazır';\n");
+    for (const char* answer : {"wal", "0", "hazır"})
+        ASSERT_EQ(other.answer(), QString::fromUtf8(answer));
+    ASSERT_TRUE(QFileInfo::exists(held + QStringLiteral("-wal")));
+    QStringList kept = entriesIn(target.path());
+    std::map<QString, QByteArray> before;
+    for (const QString& name : kept) {
+        if (!name.endsWith(QStringLiteral("-shm"))) // the other program's shared memory, not a file's data
+            before[name] = bytesOf(target.filePath(name));
+    }
+
+    // A running backup's temporary, and one of another account, in the program's folder.
+    const QString own = db::BackupTemporary::temporaryFolder(target.path());
+    const QString running = own + QStringLiteral("/.calisan.mdb.89abcdef.tmp");
+    const QString theirs = own + QStringLiteral("/.onlarin.mdb.fedcba98.tmp");
+    const auto ownFiles = [&] {
+        QStringList files = {QFileInfo(running).fileName(), QFileInfo(running).fileName() + QStringLiteral("-journal")};
+        if (QFileInfo::exists(theirs))
+            files << QFileInfo(theirs).fileName();
+        files.sort();
+        return files;
+    };
 
     frmBackupDatabase& dialog = open();
     dialog.timPrgBar->setInterval(100000);
-    backUp(dialog, target.path(), QStringLiteral("yedek"));
-    EXPECT_TRUE(messages.empty());
-    ::close(held);
-    kept << QStringLiteral("yedek.mdb");
-    kept.sort();
-    EXPECT_EQ(filesIn(target.path()), kept);
-    db::Connection c = openCopy(target.filePath(QStringLiteral("yedek.mdb")));
-    EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    for (const qint64 at : {qint64(8) << 10, qint64(1) << 20, size - (qint64(16) << 10)}) {
+        SCOPED_TRACE(at);
+        const shell_test::WorkerEnd end = shell_test::runFileWorker(
+            QStringLiteral("kill:%1").arg(at),
+            {QStringLiteral("backup"), folder.connectionText(), target.filePath(QStringLiteral("yedek.mdb"))});
+        ASSERT_TRUE(end.killed);
+        ASSERT_FALSE(entriesIn(own).isEmpty()) << "the kill left nothing to clean up";
+
+        const bool withOthers = at == (qint64(1) << 20);
+        int lock = -1;
+        if (withOthers) {
+            for (const QString& name : {running, running + QStringLiteral("-journal"), theirs}) {
+                QFile f(name);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            }
+            lock = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(lock, 0);
+            ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+            // Where the test may give a file away (it runs as root in CI).
+            if (::chown(QFile::encodeName(theirs).constData(), 65534, 65534) != 0)
+                QFile::remove(theirs);
+        }
+        backUp(dialog, target.path(), QStringLiteral("yedek"));
+        EXPECT_TRUE(messages.empty());
+        if (withOthers) {
+            EXPECT_EQ(entriesIn(own), ownFiles());
+            ::close(lock);
+            for (const QString& name : {running, running + QStringLiteral("-journal"), theirs})
+                ::unlink(QFile::encodeName(name).constData());
+            ::rmdir(QFile::encodeName(own).constData());
+        }
+        QStringList now = kept;
+        now << QStringLiteral("yedek.mdb");
+        now.sort();
+        EXPECT_EQ(entriesIn(target.path()), now);
+        db::Connection c = openCopy(target.filePath(QStringLiteral("yedek.mdb")));
+        EXPECT_EQ(count(c, "TBLSENETKIMLIK"), 3500);
+    }
+    for (const auto& [name, bytes] : before)
+        EXPECT_TRUE(bytesOf(target.filePath(name)) == bytes) << name;
+    // The other program still has its database, with what it has not folded into the file yet.
+    other.shell.write("SELECT x FROM t;\n");
+    EXPECT_EQ(other.answer(), QStringLiteral("açık"));
 }
 
 TEST_F(BackupTest, AMissingFolderGivesTheFailureMessageAndNoProgress) {

@@ -11,7 +11,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
-#include "shell/MdlDosya.h"
+#include "tests/shell/FileWorker.h"
 
 #include <atomic>
 #include <cerrno>
@@ -70,31 +70,6 @@ extern "C" ssize_t pwrite64(int fd, const void* bytes, size_t count, off64_t at)
 
 namespace {
 
-// An owner window with nothing in it: the move needs none of it.
-class NoOwner : public FileBrowserOwner {
-public:
-    QString activeControlName() const override { return QStringLiteral("lv"); }
-    QWidget* ownerWindow() const override { return nullptr; }
-    int rowCount() const override { return 0; }
-    FileBrowserRow row(int) const override { return {}; }
-    int selectedRow() const override { return -1; }
-    void selectAllRows() override {}
-    void setDisplayMode(int) override {}
-    void editSelectedLabel() override {}
-    QString selectedNodeKey() const override { return {}; }
-    QString selectedNodeFullPath() const override { return {}; }
-    bool isSelectedNodeExpanded() const override { return false; }
-    void expandSelectedNode() override {}
-    void selectNode(const QString&) override {}
-    void setStatusText(const QString&) override {}
-    void lvdblclck() override {}
-    void cut_d() override {}
-    void copy_d() override {}
-    void paste_d() override {}
-    void svojstva_() override {}
-    void osvjezi_11() override {}
-};
-
 // Sets up how the work is cut off; false for a CUT that is none of the forms above.
 bool cutOff(const QString& cut) {
     const QString how = cut.section(QLatin1Char(':'), 0, 0);
@@ -123,7 +98,7 @@ int main(int argc, char** argv) {
     if (args.size() != 5)
         return 2;
     if (args[2] == QLatin1String("move")) {
-        NoOwner owner;
+        shell_test::NoOwner owner;
         MdlDosya module(owner);
         module.operation = MdlDosya::Move;
         module.fileList = args[3];

@@ -5,6 +5,7 @@
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/FileModes.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <QComboBox>
 #include <QDir>
@@ -184,6 +185,53 @@ TEST_F(StartupTest, StartShowsTheStartUpLoginWindow) {
     EXPECT_TRUE(LoginConnection().isOpen());
     EXPECT_FALSE(MainConnection().isOpen());
     EXPECT_TRUE(messages.empty());
+}
+
+// Whatever stands at the lock's name that cannot be replaced (a folder, with something in it or
+// empty), or a lock folder that is gone, never lets a copy run unguarded: each start ends with one
+// message naming the lock file, and what stands there is left as it is.
+TEST_F(StartupTest, ALockFileThatCannotBeMadeEndsTheStartWithAMessageNamingIt) {
+    const QString lockFile = ProgramInstance().lockFilePath();
+    ASSERT_TRUE(QDir().mkdir(lockFile));
+    {
+        QFile inside(lockFile + QStringLiteral("/not.txt"));
+        ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+        inside.write("kalsın");
+    }
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty);
+        if (empty)
+            ASSERT_TRUE(QFile::remove(lockFile + QStringLiteral("/not.txt")));
+        for (int start = 0; start < 2; ++start) {
+            ProgramInstance instance;
+            EXPECT_EQ(Main(instance), StartResult::Failed);
+            EXPECT_FALSE(instance.isAcquired());
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].text.contains(lockFile)) << messages[0].text;
+            EXPECT_EQ(messages[0].icon, forms::Icon::Critical);
+            EXPECT_FALSE(forms::isLoaded<FrmGiris1>());
+            EXPECT_FALSE(LoginConnection().isOpen());
+            messages.clear();
+        }
+        EXPECT_TRUE(QFileInfo(lockFile).isDir());
+    }
+    EXPECT_TRUE(QDir().rmdir(lockFile));
+
+    QTemporaryDir gone;
+    sys::SingleInstance missing(gone.filePath(QStringLiteral("yok")), QStringLiteral("tarvolin-test"));
+    EXPECT_THROW(missing.tryAcquire(), sys::InstanceLockError);
+    EXPECT_FALSE(missing.isAcquired());
+}
+
+// From the start on, a write past the file-size limit of the process fails as a write (which a backup
+// reports) instead of ending the program.
+TEST_F(StartupTest, TheFileSizeLimitNeverEndsTheProgram) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    ProgramInstance instance;
+    EXPECT_EQ(Main(instance), StartResult::Running);
+    struct sigaction action {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &action), 0);
+    EXPECT_EQ(action.sa_handler, SIG_IGN);
 }
 
 TEST_F(StartupTest, AMissingDatabaseEndsWithOneMessageNamingIt) {
