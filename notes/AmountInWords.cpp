@@ -91,3 +91,20 @@ QString AmountInWords(double amount, const QString& currency) {
     const QString code = notes::CurrencyCode(currency);
     return amountWords(amount, QLatin1Char('.') + code, QStringLiteral("/100.") + code);
 }
+
+namespace notes {
+
+QString PaddedWords(db::Money amount, const QString& currency, WordsPlace place) {
+    const QString words = AmountInWords(amount.toDouble(), currency);
+    switch (place) {
+    case WordsPlace::Stored:
+        return QStringLiteral("  ") + words + u' ';
+    case WordsPlace::Contract:
+        return u' ' + words + u' ';
+    case WordsPlace::Preview:
+        return QStringLiteral("# ") + words + QStringLiteral(" #");
+    }
+    return words;
+}
+
+} // namespace notes
