@@ -1,7 +1,6 @@
 #pragma once
-// Money amounts in Turkish words as notes, receipts and contracts print them. The decimal rounding
-// they start with (DecimalRound, DecimalRoundStep) lies beneath the note windows and the date picker,
-// in app/Rounding.h.
+// Money amounts in Turkish words as notes, receipts and contracts print them. Their rounding is the
+// program's (app/Rounding.h).
 
 #include "app/Rounding.h"
 #include "platform/db/Money.h"
