@@ -1,5 +1,7 @@
 #include "notes/AmountInWords.h"
 
+#include "notes/store/Currency.h"
+
 #include <array>
 #include <cmath>
 
@@ -83,14 +85,9 @@ QString AmountInWords(double amount) {
     return amountWords(amount, QStringLiteral(".TL"), QStringLiteral(".Kr"));
 }
 
-bool IsTurkishLira(const QString& currency) {
-    const QString code = currency.trimmed();
-    return code.isEmpty() || code.compare(QLatin1String("TL"), Qt::CaseInsensitive) == 0;
-}
-
 QString AmountInWords(double amount, const QString& currency) {
-    if (IsTurkishLira(currency))
+    if (notes::IsTurkishLira(currency))
         return AmountInWords(amount);
-    const QString code = currency.trimmed();
+    const QString code = notes::CurrencyCode(currency);
     return amountWords(amount, QLatin1Char('.') + code, QStringLiteral("/100.") + code);
 }

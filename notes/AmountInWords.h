@@ -14,13 +14,10 @@
 // finite, give the empty text.
 QString AmountInWords(double amount);
 
-// Whether a currency code names the Turkish lira: "TL" in any case, blanks around it ignored, or no
-// code at all.
-bool IsTurkishLira(const QString& currency);
-
 // The amount in words naming its currency `currency`, a code as stored ("TL", "USD", "EUR"). The
-// Turkish lira (IsTurkishLira) is written as AmountInWords(amount) writes it. Any other currency:
-// the whole part in words followed by "." and the trimmed code, then, when there are hundredths, one
+// Turkish lira (notes::IsTurkishLira) is written as AmountInWords(amount) writes it. Any other
+// currency: the whole part in words followed by "." and the code (notes::CurrencyCode), then, when
+// there are hundredths, one
 // blank, the hundredths in words followed by "/100." and the code: 500 USD "BeşYüz.USD", 1.250,50 EUR
 // "BinİkiYüzElli.EUR Elli/100.EUR", 0,29 USD " YirmiDokuz/100.USD". Rounding, negative amounts and
 // limits as for AmountInWords(amount).

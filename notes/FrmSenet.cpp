@@ -11,6 +11,7 @@
 #include "notes/FormActivation.h"
 #include "notes/FrmSenetEkle.h"
 #include "notes/MdlSenet.h"
+#include "notes/store/Currency.h"
 #include "notes/store/StoreErrors.h"
 #include "platform/db/Errors.h"
 #include "platform/forms/Failure.h"
@@ -35,7 +36,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTabBar>
@@ -230,14 +230,6 @@ db::Value keyParameter(const QString& text) {
 
 const QString GroupingPrompt = QStringLiteral("Sütunu Buraya Taşıyarak Gruplandırma Yapabilrsiniz...");
 
-// Whether two stored currency codes name one currency: both the Turkish lira, or the same code
-// without regard to blanks around it and to case.
-bool sameCurrency(const QString& a, const QString& b) {
-    if (IsTurkishLira(a) || IsTurkishLira(b))
-        return IsTurkishLira(a) && IsTurkishLira(b);
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 // ----------------------------------------------------------------------------------------------------
@@ -269,7 +261,6 @@ FrmSenet::FrmSenet() : QWidget(nullptr, Qt::Window) {
     Text6 = hiddenBox(this, "Text6");
     Text7 = hiddenBox(this, "Text7");
     TxtYaz1 = hiddenBox(this, "TxtYaz1");
-    TxtYaz2 = hiddenBox(this, "TxtYaz2");
 
     buildFirstPage();
     buildSecondPage();
@@ -363,6 +354,8 @@ void FrmSenet::buildFirstPage() {
                                        "K1_VERGI_DAIRESI", "K1_VERGI_NO", "K1_TEL1",         "K1_TEL2"};
     for (size_t i = 0; i < 8; ++i)
         *second[i] = cardRow(GroupBox6, captions[i], secondNames[i], boxW);
+    // The section holds its seventeen rows whole, the second guarantor's last box included.
+    GroupBox6->resize(GroupBox6->width(), std::max(GroupBox6->height(), y + 4));
 
     Command2 = button(page, "Command2", QStringLiteral("Yeni Kayıt"));
     place(Command2, 240, 7140, 1680, 375);
@@ -622,7 +615,10 @@ void FrmSenet::buildSecondPage() {
     place(picFile, 7320, 240, 1335, 4815);
 
     // The unpaid total stands on the picture's upper edge.
-    TxtOdenGerek2 = currencyBox(page, "TxtOdenGerek2");
+    // The unpaid total in each currency of the notes: one text, as the tick writes it.
+    TxtOdenGerek2 = box(page, "TxtOdenGerek2", notes::BoxAmounts({}));
+    TxtOdenGerek2->setReadOnly(true);
+    TxtOdenGerek2->setAlignment(Qt::AlignRight);
     place(TxtOdenGerek2, 7350, 660, 1260, 300);
     TxtOdenGerek2->setToolTip(QStringLiteral("Ödenmemiş senetlerin toplamı"));
     TxtOdenGerek2->raise();
@@ -858,27 +854,11 @@ void FrmSenet::connectHandlers() {
     connect(TxtOdenGerek, &notes::CurrencyEdit::valueChanged, this, [this] {
         writeWords(TxtOdenGerek, TxtYaz, QStringLiteral("# "), QStringLiteral(" #"), previewCurrency_);
     });
-    connect(TxtOdenGerek2, &notes::CurrencyEdit::valueChanged, this, [this] {
-        writeWords(TxtOdenGerek2, TxtYaz2, QStringLiteral(" "), QStringLiteral(" "), unpaidCurrency());
-    });
 }
 
 void FrmSenet::writeWords(notes::CurrencyEdit* box, QLineEdit* target, const QString& prefix,
-                          const QString& suffix, const std::optional<QString>& currency) {
-    target->setText(prefix + (currency ? AmountInWords(box->value().toDouble(), *currency) : QString()) +
-                    suffix);
-}
-
-std::optional<QString> FrmSenet::unpaidCurrency() const {
-    std::optional<QString> common;
-    for (int r = 1; r <= sg4->rowCount(); ++r) {
-        const QString currency = sg4->cellText(r, 6);
-        if (!common)
-            common = currency;
-        else if (!sameCurrency(*common, currency))
-            return std::nullopt;
-    }
-    return common.value_or(QString());
+                          const QString& suffix, const QString& currency) {
+    target->setText(prefix + AmountInWords(box->value().toDouble(), currency) + suffix);
 }
 
 bool FrmSenet::eventFilter(QObject* watched, QEvent* event) {
@@ -954,21 +934,17 @@ void FrmSenet::resetPreviewLists() {
 }
 
 void FrmSenet::Form_Activate() {
+    // The first activation fills the form. Later ones (a dialog of the form closed, the user turns
+    // back to the form) only refresh lists that could not be refreshed after a store: a dialog that
+    // stores something says so and the form refreshes what it stored, so that the card's unsaved
+    // edits, the rows picked and the page shown stay.
+    if (activated_) {
+        refreshStaleGrids();
+        return;
+    }
+    activated_ = true;
     readSettings();
     resetPreviewLists();
-    // The selected debtor is selected again: from its row of the debtor grid when the grid lists it,
-    // otherwise from the database. Without a stored selected debtor, the current row of the grid.
-    if (const auto debtor = selectedDebtor()) {
-        if (const int row = debtorRow(*debtor); row > 0) {
-            sg3->setCurrentRow(row);
-            SelectDebtor();
-            return;
-        }
-        if (fillCardFromDatabase(*debtor)) {
-            afterCardFilled();
-            return;
-        }
-    }
     SelectDebtor();
 }
 
@@ -1090,18 +1066,6 @@ void FrmSenet::fillCardFromRow(int row) {
         boxes[static_cast<size_t>(position - 1)]->setText(sg3->cellText(row, position));
 }
 
-bool FrmSenet::fillCardFromDatabase(std::int64_t debtor) {
-    const db::Recordset card =
-        MainConnection().query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = ?"),
-                               {db::Value(static_cast<long long>(debtor))});
-    if (card.isEmpty())
-        return false;
-    const std::array<QLineEdit*, 27> boxes = cardBoxes();
-    for (int position = 1; position <= 27; ++position)
-        boxes[static_cast<size_t>(position - 1)]->setText(card.value(sg3->column(position).key).toString());
-    return true;
-}
-
 void FrmSenet::SelectDebtor() {
     fillCardFromRow(sg3->currentRow());
     afterCardFilled();
@@ -1117,10 +1081,17 @@ void FrmSenet::afterCardFilled() {
 
 void FrmSenet::refillNoteGrids() {
     notes::FillNoteGrids(*Sg1, *sg4, selectedDebtor());
+    refreshTotals();
 }
 
 void FrmSenet::refillCollectionGrid() {
     notes::FillCollectionGrid(*Sg2, selectedDebtor());
+    refreshTotals();
+}
+
+void FrmSenet::refreshTotals() {
+    const auto debtor = selectedDebtor();
+    totals_ = debtor ? notes::DebtorTotals(MainConnection(), *debtor) : std::vector<notes::CurrencyTotals>();
 }
 
 void FrmSenet::fillPreviewFromFirstUnpaid() {
@@ -1137,8 +1108,6 @@ void FrmSenet::fillPreviewFromFirstUnpaid() {
     if (differs(7, "Tutar"))
         showPreviewAmount(s);
     Text9->setText(QStringLiteral("#"));
-    if (differs(6, "Para Birimi"))
-        Label28->setText(QStringLiteral("Tutar (") + sg4->cellText(s, 6) + u')');
 }
 
 void FrmSenet::FillPreviewFromUnpaid() {
@@ -1155,7 +1124,8 @@ void FrmSenet::FillPreviewFromUnpaid() {
 
 void FrmSenet::showPreviewAmount(int row) {
     const db::Money amount = sg4->cell(row, 7).toMoney();
-    previewCurrency_ = sg4->cellText(row, 6);
+    previewCurrency_ = notes::CurrencyCode(sg4->cellText(row, 6));
+    Label28->setText(QStringLiteral("Tutar (") + previewCurrency_ + u')');
     Text8->setValue(amount);
     TxtOdenGerek->setValue(amount);
     // The words name the note's currency, also when another note of the same amount was shown.
@@ -1170,52 +1140,24 @@ double FrmSenet::SgColumnTotal(grid::Grid& PrmSg, qint16 ProCol, bool Bagimli, q
 }
 
 void FrmSenet::Timer1_Timer() {
-    // A tick whose message is still open lets the next ticks pass.
-    if (ticking_)
-        return;
-    const QScopedValueRollback<bool> running(ticking_, true);
-    bool failed = false;
-    // An error of the sums is shown in the error log's dialog; while the same error comes back, the
-    // user's answer to it stands and no further dialog opens (a retry asks again).
-    const notes::TotalErrorHandler onError = [this, &failed](const std::exception& e) {
-        failed = true;
-        const QString text = forms::describeError(e).description;
-        if (text == tickFailure_ && tickAnswer_ != LogErrorRetry)
-            return tickAnswer_;
-        const int answer = LogError(e, 0, QStringLiteral("Mdlgnl"), QStringLiteral("SgColumnTotal"));
-        tickFailure_ = text;
-        tickAnswer_ = answer;
-        return answer;
-    };
-    try {
-        writeCaptions(onError);
-    } catch (const std::exception& e) {
-        // Nothing leaves the tick; a failure is shown once while it repeats.
-        failed = true;
-        const QString text = forms::describeError(e).description;
-        if (text != tickFailure_) {
-            tickFailure_ = text;
-            tickAnswer_ = LogErrorLeave;
-            notes::ShowFailure(QStringLiteral("Kayıt sayıları ve toplamlar yazılamadı."), e);
-        }
+    // Each kind of amount in its own currency, never one sum of several.
+    std::vector<notes::CurrencyAmount> notesTotal, collectionsTotal, balance, unpaid;
+    for (const notes::CurrencyTotals& t : totals_) {
+        if (t.noteCount > 0)
+            notesTotal.push_back({t.currency, t.notes});
+        if (t.collectionCount > 0)
+            collectionsTotal.push_back({t.currency, t.collections});
+        balance.push_back({t.currency, t.balance()});
+        if (t.unpaidCount > 0)
+            unpaid.push_back({t.currency, t.unpaid});
     }
-    if (!failed)
-        tickFailure_.clear();
-}
-
-void FrmSenet::writeCaptions(const notes::TotalErrorHandler& onError) {
-    const double notesTotal = notes::ColumnTotal(*Sg1, 7, false, 0, 0, onError);
     Sg1->setCaption(QStringLiteral(" KAYIT SAYISI : ") + QString::number(Sg1->rowCount()) +
-                    QStringLiteral("             KAYIT TUTAR : ") + notes::TotalText(notesTotal) +
-                    QStringLiteral(" TL"));
-    const double collectionsTotal = notes::ColumnTotal(*Sg2, 6, false, 0, 0, onError);
-    const double balance =
-        (db::Money::fromDouble(notesTotal) - db::Money::fromDouble(collectionsTotal)).toDouble();
-    Sg2->setCaption(QStringLiteral(" Bakiye : ") + notes::TotalText(balance) + QStringLiteral(" TL") +
-                    QStringLiteral("            KAYIT TUTAR : ") + notes::TotalText(collectionsTotal) +
-                    QStringLiteral(" TL                   "));
+                    QStringLiteral("             KAYIT TUTAR : ") + notes::CaptionAmounts(notesTotal));
+    Sg2->setCaption(QStringLiteral(" Bakiye : ") + notes::CaptionAmounts(balance) +
+                    QStringLiteral("            KAYIT TUTAR : ") + notes::CaptionAmounts(collectionsTotal) +
+                    QStringLiteral("                   "));
     sg3->setCaption(QStringLiteral(" KAYIT SAYISI : ") + QString::number(sg3->rowCount()));
-    TxtOdenGerek2->setValue(db::Money::fromDouble(notes::ColumnTotal(*sg4, 7, false, 0, 0, onError)));
+    TxtOdenGerek2->setText(notes::BoxAmounts(unpaid));
 }
 
 // ----------------------------------------------------------------------------------------------------

@@ -8,14 +8,15 @@
 //
 // One shared instance (forms::shared<FrmSenet>()). The selected debtor is the one whose key stands
 // in the hidden box Senet_TxtBil_Kod: picking a row of sg3 with the mouse selects it, and every
-// command, dialog and report acts on it, whatever row of sg3 is current. Each activation (first
-// showing, return from a dialog opened from the window, return from another window of the program)
-// reads the numbering settings again and selects the selected debtor again from the database:
-// the card, the three grids of the debtor and the preview show the stored state.
+// command, dialog and report acts on it, whatever row of sg3 is current. The first activation (the
+// first showing) reads the numbering settings and selects the debtor of the first row; a dialog
+// opened from the window refreshes, when it closes, only what it stored (the lists of notes or
+// collections), so that the card's unsaved edits, the rows picked and the page shown stay.
 //
 // Grids are read by position as their layouts fix them; position 0 is the empty selector column.
 
 #include "notes/MdlSenet.h"
+#include "notes/store/Totals.h"
 #include "platform/db/Money.h"
 
 #include <array>
@@ -128,7 +129,6 @@ public:
     QLineEdit* ODEMEDURUMU;                   // paid state of the note reports, "0"
     QLineEdit *Text4, *Text5, *Text6, *Text7; // the report runner's last four arguments
     QLineEdit* TxtYaz1;                       // the note panel's amount in words
-    QLineEdit* TxtYaz2;                       // the unpaid total in words
 
     // Second page.
     grid::Grid* sg4;      // unpaid notes
@@ -142,7 +142,7 @@ public:
     QLineEdit* TxtTahsilat_No;
     QLineEdit* Senet_Ayar_TxtBil_Kod;   // hidden, "1"
     QPushButton* Command11;             // "Kaydet"
-    notes::CurrencyEdit* TxtOdenGerek2; // the debtor's unpaid total
+    QLineEdit* TxtOdenGerek2;           // the debtor's unpaid total, in each currency
     notes::CurrencyEdit* TxtOdenGerek;  // amount of the selected unpaid note
     QLabel* picFile;
 
@@ -173,8 +173,8 @@ public:
 
     // --- Handlers -------------------------------------------------------------------------------
     void Form_Activate();
-    // The one-second tick: the captions and the unpaid total. Nothing it meets leaves it: a failure
-    // is shown once while it repeats, and no tick runs while a message of an earlier one is open.
+    // The one-second tick: the captions and the unpaid total, from the debtor's totals as the last
+    // refill of its grids found them.
     void Timer1_Timer();
     void SelectDebtor(); // the debtor selection on the current row of sg3
     void Command2_Click();
@@ -214,26 +214,24 @@ private:
     void connectHandlers();
 
     void applyResize();
-    void writeCaptions(const notes::TotalErrorHandler& onError);
     std::array<QLineEdit*, 27> cardBoxes() const; // positions 1 to 27
 
     // Steps of the debtor selection.
     void fillCardFromRow(int row);
-    bool fillCardFromDatabase(std::int64_t debtor);
     void afterCardFilled();
     void fillPreviewFromFirstUnpaid();
     int debtorRow(std::int64_t debtor) const;
 
     void refillNoteGrids();
     void refillCollectionGrid();
+    // Reads the selected debtor's totals in each currency again (none without a debtor).
+    void refreshTotals();
     void resetPreviewLists();
     void readSettings();
     // Writes the amount of `box` in words naming `currency` into `target` between `prefix` and
-    // `suffix`; without a currency (amounts of several currencies) no words.
+    // `suffix`.
     void writeWords(notes::CurrencyEdit* box, QLineEdit* target, const QString& prefix, const QString& suffix,
-                    const std::optional<QString>& currency);
-    // The currency of the debtor's unpaid notes (sg4) when they share one; none when they differ.
-    std::optional<QString> unpaidCurrency() const;
+                    const QString& currency);
     // Shows the amount of the unpaid note in row `row` of sg4 in the preview, in words naming its
     // currency.
     void showPreviewAmount(int row);
@@ -241,26 +239,33 @@ private:
     void printCollectionReceipt(std::int64_t collection);
     // The note-series dialog for the selected debtor; the notes grids follow a series it stores.
     void openSeriesDialog();
-    // The collection dialog for the selected debtor, paying `note` (with its amount) when given; the
-    // lists follow a collection it stores. Returns the number of the collection stored, if one was.
-    std::optional<std::int64_t>
-    enterCollection(const std::optional<std::pair<notes::NoteKey, db::Money>>& note);
+    // A note to pay, with its amount and currency, which the collection dialog proposes.
+    struct NoteToPay {
+        notes::NoteKey key;
+        db::Money amount;
+        QString currency;
+    };
+    // The collection dialog for the selected debtor, paying `note` when given; the lists follow a
+    // collection it stores. Returns the number of the collection stored, if one was.
+    std::optional<std::int64_t> enterCollection(const std::optional<NoteToPay>& note);
     // Refreshes the lists after a dialog stored something (`stored` says what): the notes grids, the
     // collections grid or both. A failure says that what was stored stands.
     void refreshAfterStore(const QString& stored, bool noteGrids, bool collectionGrid);
+    // Refills the lists that a store left unrefreshed.
+    void refreshStaleGrids();
     void runReport(const QString& name, const QString& sql);
-    // Stores the amounts in words of a contract of the debtor's notes in the paid state `paid` for its
-    // template, one for each currency, and shows the total in TxtOdenGerek2 and, when the notes have
-    // one currency, its words in TxtYaz2.
-    void contractWords(std::int64_t debtor, int paid);
 
     // Runs a handler; a failure it does not catch itself is shown in one message (what the note
     // store refuses as a warning in the store's words) and the window stays usable.
     void guarded(const std::function<void()>& handler);
 
-    bool ticking_ = false;
-    QString tickFailure_; // the failure that the ticks keep meeting, empty while they succeed
-    int tickAnswer_ = 0;  // the user's answer to it in the error log's dialog
+    // The selected debtor's totals in each currency.
+    std::vector<notes::CurrencyTotals> totals_;
+    // Whether the first activation has filled the form.
+    bool activated_ = false;
+    // Lists that could not be refreshed after a store.
+    bool staleNoteGrids_ = false;
+    bool staleCollectionGrid_ = false;
     bool expanded1_ = true;
     bool expanded2_ = true;
     // The save dialog's file name stays from one export to the next.

@@ -46,6 +46,7 @@ struct NoteRow {
     db::Value id;               // ID
     db::Value tracking;         // TAKIP_NO
     db::Money amount;           // TUTAR
+    QString currency;           // PARA_BIRIMI
     bool paid = false;          // ODEME_DURUM
     db::Value collectionNumber; // TAHSILAT_NO
 };
@@ -59,6 +60,7 @@ std::optional<NoteRow> currentNote(const grid::Grid& notesGrid) {
     n.debtor = notesGrid.cell(r, 1);
     n.id = notesGrid.cell(r, 2);
     n.tracking = notesGrid.cell(r, 3);
+    n.currency = notesGrid.cellText(r, 6);
     n.amount = notesGrid.cell(r, 7).toMoney();
     n.paid = grid::GridModel::truthOf(notesGrid.cell(r, 9));
     n.collectionNumber = notesGrid.cell(r, 10);
@@ -223,7 +225,7 @@ void FrmSenet::Command14_Click() {
 
     // The collection window stores the collection and the note's paid mark together; closed without
     // saving, the note stays unpaid.
-    if (const auto savedNumber = enterCollection(std::pair(keyOf(*note), note->amount)))
+    if (const auto savedNumber = enterCollection(NoteToPay{keyOf(*note), note->amount, note->currency}))
         TxtTahsilat_Numarasi->setText(QString::number(*savedNumber));
 }
 
@@ -246,11 +248,11 @@ void FrmSenet::openSeriesDialog() {
 }
 
 std::optional<std::int64_t>
-FrmSenet::enterCollection(const std::optional<std::pair<notes::NoteKey, db::Money>>& note) {
+FrmSenet::enterCollection(const std::optional<NoteToPay>& note) {
     FrmTahsilat& dialog = forms::shared<FrmTahsilat>();
     dialog.setDebtor(selectedDebtor());
     if (note)
-        dialog.payNote(note->first, note->second);
+        dialog.payNote(note->key, note->amount, note->currency);
     std::optional<std::int64_t> savedNumber;
     const QMetaObject::Connection saved = connect(
         &dialog, &FrmTahsilat::collectionSaved, this,
@@ -265,13 +267,24 @@ FrmSenet::enterCollection(const std::optional<std::pair<notes::NoteKey, db::Mone
 }
 
 void FrmSenet::refreshAfterStore(const QString& stored, bool noteGrids, bool collectionGrid) {
+    // Lists that cannot be refreshed now are tried again at the form's next activation.
+    staleNoteGrids_ = staleNoteGrids_ || noteGrids;
+    staleCollectionGrid_ = staleCollectionGrid_ || collectionGrid;
     try {
-        if (collectionGrid)
-            refillCollectionGrid();
-        if (noteGrids)
-            refillNoteGrids();
+        refreshStaleGrids();
     } catch (const std::exception& e) {
         notes::ShowFailure(stored, e);
+    }
+}
+
+void FrmSenet::refreshStaleGrids() {
+    if (staleCollectionGrid_) {
+        refillCollectionGrid();
+        staleCollectionGrid_ = false;
+    }
+    if (staleNoteGrids_) {
+        refillNoteGrids();
+        staleNoteGrids_ = false;
     }
 }
 
@@ -413,13 +426,14 @@ void FrmSenet::exportGrid(grid::Grid* target, const QString& tool) {
     }
     if (!e)
         return;
-    // The dialog's filter "description|pattern" shows as "description"; the file name stays from the
-    // last export.
+    // The dialog's filter "description|pattern" shows as "description"; a name typed without an
+    // extension gets the pattern's. The file name stays from the last export.
     const QString filter = QString::fromLatin1(e->filter).section(u'|', 0, 0);
     QFileDialog Dlg(this, QString(), QString(), filter);
     Dlg.setObjectName(QStringLiteral("Dlg"));
     Dlg.setAcceptMode(QFileDialog::AcceptSave);
     Dlg.setFileMode(QFileDialog::AnyFile);
+    Dlg.setDefaultSuffix(QString::fromLatin1(e->filter).section(u'|', 1).section(u'.', 1));
     if (!dlgFileName_.isEmpty())
         Dlg.selectFile(dlgFileName_);
     if (Dlg.exec() != QDialog::Accepted)
@@ -459,18 +473,6 @@ void FrmSenet::printCollectionReceipt(std::int64_t collection) {
     runReport(QStringLiteral("Tahsilat_Makbuzu"), notes::ReceiptStatement(collection));
 }
 
-void FrmSenet::contractWords(std::int64_t debtor, int paid) {
-    // The totals of the notes the contract prints, as of now, in words, one for each currency; the
-    // store keeps them for the contract's template.
-    const std::vector<notes::ContractWords> totals = notes::MainNoteStore().fillContractWords(debtor, paid);
-    db::Money total;
-    for (const notes::ContractWords& t : totals)
-        total += t.total;
-    TxtOdenGerek2->setValue(total);
-    // One currency: its words. A sum over several currencies has none.
-    TxtYaz2->setText(totals.size() == 1 ? totals.front().words : QStringLiteral("  "));
-}
-
 void FrmSenet::PrintButton_Click(const QString& name) {
     const int paid = notes::WholeNumber(ODEMEDURUMU->text()).value_or(0) == 1 ? 1 : 0;
     if (name == u"Bakiye_Listesi") {
@@ -504,7 +506,9 @@ void FrmSenet::PrintButton_Click(const QString& name) {
         runReport(name, notes::AnalysisStatement(*debtor));
     } else {
         if (name == u"Sozlesme1" || name == u"Sozlesme2") {
-            contractWords(*debtor, paid);
+            // The totals of the notes the contract prints, as of now, in words, one for each
+            // currency; the store keeps them for the contract's template.
+            notes::MainNoteStore().fillContractWords(*debtor, paid);
             runReport(name, notes::ContractStatement(*debtor, paid));
             return;
         }

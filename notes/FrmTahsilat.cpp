@@ -4,6 +4,7 @@
 #include "notes/DialogLook.h"
 #include "notes/MdlRapor.h"
 #include "notes/MdlSenet.h"
+#include "notes/store/Currency.h"
 #include "notes/store/StoreErrors.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
@@ -115,18 +116,17 @@ FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
 void FrmTahsilat::formLoad() {
     forms::placeOnScreen(*this, 1 / 1.44, 0.5, 1.22 / 2, 0.5);
     setWindowIcon(QApplication::windowIcon());
-    TxtTahsilat_Numarasi->setText(QString::number(notes::StoredNumberSettings().collection));
     notes::ProposeNextKey(Odenen_TxtBil_Kod, QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID"));
-    notes::ProposeNextKey(TxtTahsilat_Numarasi, QStringLiteral("TBLSENET_ODENEN"),
-                          QStringLiteral("TASILAT_NO"));
+    TxtTahsilat_Numarasi->setText(QString::number(notes::MainNoteStore().nextCollectionNumber()));
     DateTimePicker1->setDate(notes::Today());
     TxtTutar->setValueText(QStringLiteral("0,00"));
     TxtYaz3->setText(notes::StoredWords(db::Money(), Txt7->text()));
 }
 
-void FrmTahsilat::payNote(const notes::NoteKey& note, db::Money amount) {
+void FrmTahsilat::payNote(const notes::NoteKey& note, db::Money amount, const QString& currency) {
     paidNote_ = note;
     TxtTutar->setValue(amount);
+    Txt7->setText(notes::CurrencyCode(currency));
 }
 
 void FrmTahsilat::Command10_Click() {

@@ -1,8 +1,8 @@
 #pragma once
 // The collection dialog "Tahsilat": records one payment received from the debtor its caller names
-// (setDebtor). Loading proposes the next collection key and number (the largest stored ones plus
-// one, or the stored setting plus one while no collection is stored), today's date and the amount
-// "0,00"; "Kaydet" stores the collection, tells its caller (collectionSaved), previews its receipt
+// (setDebtor). Loading proposes the next collection key (the largest stored one plus one), the next
+// collection number (one above every number given so far, NoteStore::nextCollectionNumber), today's
+// date and the amount "0,00"; "Kaydet" stores the collection, tells its caller (collectionSaved), previews its receipt
 // when "Makbuzu Yazdır" is ticked and closes; "İptal" closes without storing. It refuses to store a
 // collection for a debtor whose card is not stored, under a number that another collection of the
 // debtor carries (the focus goes to the number), or while the amount box holds no amount.
@@ -52,9 +52,9 @@ public:
 
     // The debtor the collection is for; without one the collection is not stored.
     void setDebtor(std::optional<std::int64_t> debtor) { debtor_ = debtor; }
-    // The collection about to be entered pays `note`, whose amount it proposes: saving marks the note
-    // paid along with the collection.
-    void payNote(const notes::NoteKey& note, db::Money amount);
+    // The collection about to be entered pays `note`, whose amount and currency it proposes: saving
+    // marks the note paid along with the collection.
+    void payNote(const notes::NoteKey& note, db::Money amount, const QString& currency);
 
     void Command10_Click();
 

@@ -17,14 +17,14 @@ QString NoteStatement(std::int64_t debtor, int paid);
 // The notes of a contract (as NoteStatement), each row with the amount in words of its currency's
 // total as TBLTUTARYAZILI holds it when the contract is printed.
 QString ContractStatement(std::int64_t debtor, int paid);
-// Every debtor with a note or a collection, one row for each currency (PARA_BIRIMI, trimmed) of
-// them, with the note total (ToplaTUTAR) and the collection total (ToplaTUTAR1) in that currency,
-// each summed over its own table.
+// Every debtor with a note or a collection, one row for each currency (PARA_BIRIMI, its code as
+// notes/store/Currency.h gives it) of them, with the note total (ToplaTUTAR) and the collection total
+// (ToplaTUTAR1) in that currency, each summed over its own table (notes::CurrencyTotalsStatement).
 QString BalanceStatement();
 // The notes of every debtor in the paid state `paid` that fall due on or before `cutOff`.
 QString DueStatement(QDate cutOff, int paid);
-// A debtor's notes in the paid state `paid`, summed per creditor text and currency (PARA_BIRIMI,
-// trimmed).
+// A debtor's notes in the paid state `paid`, summed per creditor text and currency (PARA_BIRIMI, the
+// currency's code).
 QString WarningStatement(std::int64_t debtor, int paid);
 // Each note of a debtor paired with each of its collections.
 QString AnalysisStatement(std::int64_t debtor);

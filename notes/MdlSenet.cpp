@@ -227,12 +227,37 @@ double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last
     return total.toDouble();
 }
 
-QString TotalText(double value) {
-    if (value == 0)
-        value = 0; // no "-0"
-    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+QString TotalText(db::Money value) {
+    QString text = value.toPlainString();
     text.replace(QLatin1Char('.'), QLatin1Char(','));
     return text;
+}
+
+namespace {
+
+QString joined(const std::vector<CurrencyAmount>& amounts) {
+    QStringList parts;
+    for (const CurrencyAmount& a : amounts)
+        parts << a.amount.toTurkishString() + u' ' + a.currency;
+    return parts.join(QStringLiteral(" + "));
+}
+
+} // namespace
+
+QString CaptionAmounts(const std::vector<CurrencyAmount>& amounts) {
+    if (amounts.empty())
+        return QStringLiteral("0 TL");
+    if (amounts.size() == 1)
+        return TotalText(amounts.front().amount) + u' ' + amounts.front().currency;
+    return joined(amounts);
+}
+
+QString BoxAmounts(const std::vector<CurrencyAmount>& amounts) {
+    if (amounts.empty())
+        return db::Money().toTurkishString();
+    if (amounts.size() == 1 && amounts.front().currency == u"TL")
+        return amounts.front().amount.toTurkishString();
+    return joined(amounts);
 }
 
 } // namespace notes

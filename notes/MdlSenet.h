@@ -15,6 +15,7 @@
 #include <optional>
 #include <QDate>
 #include <QString>
+#include <vector>
 
 class QLineEdit;
 
@@ -99,6 +100,21 @@ double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last
 
 // A total as the caption bars write it: the shortest decimal text, decimal comma, no thousands
 // separators ("1500", "1500,5").
-QString TotalText(double value);
+QString TotalText(db::Money value);
+
+// An amount in its currency (the currency's code, notes/store/Currency.h).
+struct CurrencyAmount {
+    QString currency;
+    db::Money amount;
+};
+
+// Amounts of several currencies as a caption bar writes a total: one currency as its total's shortest
+// text and its code ("1500 TL", "2500,5 USD"), none as "0 TL", several in Turkish form joined with
+// " + " ("1.000,00 TL + 2.500,50 USD"); never one sum of them.
+QString CaptionAmounts(const std::vector<CurrencyAmount>& amounts);
+
+// The same as a currency box shows a total: the Turkish lira alone in Turkish form ("1.000,00", none
+// as "0,00"), any other currency with its code ("2.500,50 USD"), several joined with " + ".
+QString BoxAmounts(const std::vector<CurrencyAmount>& amounts);
 
 } // namespace notes

@@ -1,9 +1,7 @@
-// The note form where things go wrong or sit at the edges: the one-second tick meets a failure
-// (it stays inside the tick, is shown once while it repeats, and its error dialogs never stack), a
-// collection stored under key 0 prints its receipt, and the series preview keeps its amount column
+// The note form where things go wrong or sit at the edges: the one-second tick meets a grid cell
+// that no sum can hold (it reads none), a collection stored under key 0 prints its receipt, and the series preview keeps its amount column
 // in place when it scrolls sideways.
 
-#include "app/FrmHata.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/FrmSenetEkle.h"
 #include "tests/notes/NotesFixture.h"
@@ -24,48 +22,20 @@ protected:
         addDebtor(1, QStringLiteral("Ayşe Demir"));
         addNote(1, 1, 1, 100);
     }
-    // An amount that no sum can hold, in the notes grid: every tick's notes total fails on it.
+    // An amount that no sum can hold, in the notes grid.
     static void breakNotesTotal(FrmSenet& f) { f.Sg1->setCell(1, 7, db::Value(1e300)); }
 };
 
-TEST_F(FormFaults, ATickFailureStaysInTheTickAndIsShownOnceWhileItRepeats) {
+// The captions' tick reads no cell of a grid: the totals are the stored ones, so that a cell that no
+// sum could hold neither changes them nor raises anything.
+TEST_F(FormFaults, TheTickReadsNoGridCell) {
     FrmSenet& f = openForm();
-    // The error log itself cannot be written, so the failure leaves the sum.
-    db().execute(QStringLiteral("DROP TABLE TblHatalar"));
-    breakNotesTotal(f);
-    QTest::qWait(2500);
-    ASSERT_EQ(messages.size(), 1u) << messageTexts().join(u'|');
-    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Kayıt sayıları ve toplamlar yazılamadı.")))
-        << messages[0].text;
-    // Ticks that succeed again forget it; when it comes back it is shown again.
-    f.Sg1->setCell(1, 7, db::Money::fromWhole(100));
     EXPECT_TRUE(waitFor([&] { return f.Sg1->caption().contains(QStringLiteral("KAYIT TUTAR : 100 TL")); }));
     breakNotesTotal(f);
-    EXPECT_TRUE(waitFor([&] { return messages.size() == 2; }));
-    QTest::qWait(1500);
-    EXPECT_EQ(messages.size(), 2u);
-}
-
-TEST_F(FormFaults, TheTicksErrorDialogsDoNotStackAndTheAnswerStandsWhileTheErrorRepeats) {
-    FrmSenet& f = openForm();
-    breakNotesTotal(f);
-    int seenWhileOpen = -1;
-    // The error dialog stays open for two and a half seconds, then the user skips the cell.
-    modals.next([&](QWidget* w) {
-        auto* dialog = qobject_cast<FrmHata*>(w);
-        ASSERT_NE(dialog, nullptr);
-        QTimer::singleShot(2500, dialog, [&, dialog] {
-            seenWhileOpen = modals.seen();
-            QTest::mouseClick(dialog->CmdAtla, Qt::LeftButton);
-        });
-    });
-    ASSERT_TRUE(waitFor([&] { return seenWhileOpen >= 0; }));
-    EXPECT_EQ(seenWhileOpen, 1);
     QTest::qWait(2500);
-    EXPECT_EQ(modals.seen(), 1);
-    // The skipped cell is left out of the sum.
-    EXPECT_TRUE(f.Sg1->caption().contains(QStringLiteral("KAYIT TUTAR : 0 TL"))) << f.Sg1->caption();
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages.empty()) << messageTexts().join(u'|');
+    EXPECT_EQ(modals.seen(), 0);
+    EXPECT_EQ(f.Sg1->caption(), QStringLiteral(" KAYIT SAYISI : 1             KAYIT TUTAR : 100 TL"));
 }
 
 TEST_F(FormFaults, ACollectionStoredUnderKeyZeroPrintsItsReceipt) {

@@ -180,8 +180,8 @@ TEST_F(NoteCommands, CommandsActOnTheSelectedDebtorWhateverRowOfTheDebtorGridIsC
     EXPECT_EQ(notesOf(1), 0);
     EXPECT_EQ(notesOf(2), 1);
 
-    // A series made meanwhile belongs to debtor 1 too, and the grid comes back to debtor 1's row
-    // when the dialog closes.
+    // A series made meanwhile belongs to debtor 1 too; the debtor grid's current row stays where the
+    // keyboard left it.
     modals.next([](QWidget* w) {
         auto* d = qobject_cast<FrmSenetEkle*>(w);
         retype(d->Senetler_Tutar, QStringLiteral("90"));
@@ -192,7 +192,7 @@ TEST_F(NoteCommands, CommandsActOnTheSelectedDebtorWhateverRowOfTheDebtorGridIsC
     clickTool(f.ToolBar22, "YKE");
     EXPECT_EQ(notesOf(1), 3);
     EXPECT_EQ(notesOf(2), 1);
-    EXPECT_EQ(f.sg3->currentRow(), 1);
+    EXPECT_EQ(f.sg3->currentRow(), 2);
     EXPECT_EQ(f.Sg1->rowCount(), 3);
 
     // A search that does not list the selected debtor leaves it selected.
@@ -204,31 +204,61 @@ TEST_F(NoteCommands, CommandsActOnTheSelectedDebtorWhateverRowOfTheDebtorGridIsC
     EXPECT_TRUE(reports->calls.last().SqlText.contains(QStringLiteral("((TBLSENETKIMLIK.ID)=1)")));
 }
 
-TEST_F(NoteCommands, TheFormIsActivatedAfterADialogButNotAfterAMessageBox) {
+// A dialog of the form closing, or the form becoming active again however late, keeps what the
+// clerk typed and picked: the card's unsaved edits, the rows picked in the grids and the page shown;
+// what a dialog stored is refreshed.
+TEST_F(NoteCommands, ADialogClosingKeepsTheCardsEditsThePickedRowsAndThePage) {
     seed();
     FrmSenet& f = openForm();
     EXPECT_EQ(notes::activeForm(), &f);
     retype(f.B_ADRES, QStringLiteral("Yazıldı ama saklanmadı"));
-    db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = 99 WHERE ID = 1"));
+    clickRow(f.Sg1, 2);
 
-    // A warning: the typed text stays.
-    messages.clear();
-    f.Command16->click(); // current note unpaid: a warning
+    // A warning, then a dialog closed without saving.
+    f.Command16->click(); // the picked note is unpaid: a warning
     ASSERT_EQ(messageTexts(), QStringList{QStringLiteral("Seçili senetin tahsilatı bulunmuyor.")});
-    EXPECT_EQ(f.B_ADRES->text(), QStringLiteral("Yazıldı ama saklanmadı"));
-    EXPECT_EQ(f.TxtTakip_No->text(), QStringLiteral("0"));
-
-    // A dialog closed without saving: the card shows the stored values and the settings are read.
     modals.next(
         [](QWidget* w) { QTest::mouseClick(qobject_cast<FrmSenetEkle*>(w)->PushButton1, Qt::LeftButton); });
     f.Command15->click();
     EXPECT_TRUE(modals.idle());
-    EXPECT_EQ(f.B_ADRES->text(), QStringLiteral("Adres Ayşe Demir"));
-    EXPECT_EQ(f.TxtTakip_No->text(), QStringLiteral("99"));
     EXPECT_EQ(notes::activeForm(), &f);
+    EXPECT_EQ(f.B_ADRES->text(), QStringLiteral("Yazıldı ama saklanmadı"));
+    EXPECT_EQ(f.Sg1->currentRow(), 2);
+
+    // A series stored: the notes grid shows it, the card keeps its edits.
+    modals.next([](QWidget* w) {
+        auto* d = qobject_cast<FrmSenetEkle*>(w);
+        retype(d->Senetler_Tutar, QStringLiteral("90"));
+        d->TxtTaksitSayi->setValue(3);
+        QTest::mouseClick(d->TaksitHesapla, Qt::LeftButton);
+        QTest::mouseClick(d->ButTahsilat, Qt::LeftButton);
+    });
+    clickTool(f.ToolBar22, "YKE");
+    EXPECT_TRUE(modals.idle());
+    EXPECT_EQ(f.Sg1->rowCount(), 6);
+    EXPECT_EQ(f.B_ADRES->text(), QStringLiteral("Yazıldı ama saklanmadı"));
+
+    // A row picked, then an activation that comes late (a display without a window manager
+    // activates the form after the user's first click): the pick stays.
+    clickRow(f.Sg1, 3);
+    QWidget other;
+    other.show();
+    notes::activateNow(&other);
+    notes::activateNow(&f);
+    EXPECT_EQ(notes::activeForm(), &f);
+    EXPECT_EQ(f.Sg1->currentRow(), 3);
+
+    // The print page stays on screen after a report's preview closes.
+    f.TabControl->setCurrentIndex(1);
+    clickRow(f.sg4, 2);
+    f.Zarf->click();
+    ASSERT_EQ(reports->calls.size(), 1);
+    EXPECT_EQ(f.TabControl->currentIndex(), 1);
+    EXPECT_EQ(f.sg4->currentRow(), 2);
+    EXPECT_EQ(f.B_ADRES->text(), QStringLiteral("Yazıldı ama saklanmadı"));
 }
 
-TEST_F(NoteCommands, InsideAMainWindowTheFormIsActivatedWhenTheUserTurnsBackToIt) {
+TEST_F(NoteCommands, InsideAMainWindowTheFormIsActivatedWhenTheUserTurnsBackToItAndKeepsWhatWasTyped) {
     seed();
     QMainWindow main;
     auto* area = new QMdiArea(&main);
@@ -251,7 +281,8 @@ TEST_F(NoteCommands, InsideAMainWindowTheFormIsActivatedWhenTheUserTurnsBackToIt
     EXPECT_EQ(f.B_TC->text(), QStringLiteral("777"));
     area->setActiveSubWindow(sub);
     EXPECT_TRUE(waitFor([&] { return notes::activeForm() == &f; }));
-    EXPECT_EQ(f.B_TC->text(), QString()); // selected again: the stored (empty) value
+    EXPECT_EQ(f.B_TC->text(), QStringLiteral("777"));
+    EXPECT_EQ(f.TabControl->currentIndex(), 1);
 }
 
 TEST_F(NoteCommands, ANewCollectionFromTheToolBarPreparesThePanelForTheNextOne) {
@@ -370,6 +401,48 @@ TEST_F(NoteCommands, ACollectionNumberOfTheDebtorIsRefusedAndACancelKeepsOtherNo
         1);
 }
 
+// The trial's steps: note 4 paid by collection 1, that collection deleted, a new collection of
+// 50 TL entered through the collections tool bar, then note 4's collection cancelled. The new
+// collection gets a number never given before and stays.
+TEST_F(NoteCommands, ACancelNeverTakesACollectionThatMerelySharesANumber) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    for (int n = 1; n <= 4; ++n)
+        addNote(1, n, n, 100 * n);
+    FrmSenet& f = openForm();
+    clickRow(f.Sg1, rowOf(f.Sg1, 3, 4));
+    modals.next([](QWidget* w) {
+        auto* d = qobject_cast<FrmTahsilat*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->TxtTahsilat_Numarasi->text(), QStringLiteral("1"));
+        d->ChcYazdir->setChecked(false);
+        QTest::mouseClick(d->Command10, Qt::LeftButton);
+    });
+    click(f.Command14);
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT TAHSILAT_NO FROM TBLSENETLER WHERE TAKIP_NO = 4")).toInt(), 1);
+    clickRow(f.Sg2, 1);
+    click(f.Command19);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE ODEME_DURUM = 1")), 1);
+    modals.next([](QWidget* w) {
+        auto* d = qobject_cast<FrmTahsilat*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->TxtTahsilat_Numarasi->text(), QStringLiteral("2"));
+        d->ChcYazdir->setChecked(false);
+        retype(d->TxtTutar, QStringLiteral("50"));
+        QTest::mouseClick(d->Command10, Qt::LeftButton);
+    });
+    clickTool(f.ToolBar21, "YKE");
+    EXPECT_TRUE(modals.idle());
+    clickRow(f.Sg1, rowOf(f.Sg1, 3, 4));
+    click(f.Command16);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE ODEME_DURUM = 1")), 0);
+    db::Recordset kept = db().query(QStringLiteral("SELECT * FROM TBLSENET_ODENEN"));
+    ASSERT_EQ(kept.recordCount(), 1);
+    EXPECT_EQ(kept.value(u"TUTAR").toMoney(), db::Money::fromWhole(50));
+    EXPECT_EQ(kept.value(u"TASILAT_NO").toInt(), 2);
+    EXPECT_EQ(f.Sg2->rowCount(), 1);
+}
+
 TEST_F(NoteCommands, TheColumnChooserHidesAndOrdersTheColumnsOfItsToolBarsGrid) {
     seed();
     FrmSenet& f = openForm();
@@ -467,7 +540,16 @@ TEST_F(NoteCommands, TheToolBarsExportTheirGridsAndACancelledDialogWritesNothing
     clickTool(f.ToolBar21, "Tool1");
     modals.next(save(dir + QStringLiteral("/senetler.txt")));
     clickTool(f.ToolBar22, "Tool2");
+    // A name typed without an extension gets the filter's.
+    modals.next(save(dir + QStringLiteral("/exp1")));
+    clickTool(f.ToolBar22, "Tool0");
+    modals.next(save(dir + QStringLiteral("/exp2")));
+    clickTool(f.ToolBar21, "Tool1");
     EXPECT_TRUE(modals.idle());
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/exp1.xls")));
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/exp2.XML")));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/exp1")));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/exp2")));
     EXPECT_TRUE(messages.empty());
     ASSERT_TRUE(QFile::exists(dir + QStringLiteral("/senetler.xls")));
     ASSERT_TRUE(QFile::exists(dir + QStringLiteral("/tahsilat.XML")));

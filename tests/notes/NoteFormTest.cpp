@@ -68,6 +68,32 @@ TEST_F(NoteForm, AnEmptyDatabaseShowsTheCaptionsInTheCardUntilANewCardIsStarted)
     EXPECT_TRUE(messages.empty());
 }
 
+// At the window's default size every box of the card lies whole within the window, in the section
+// that shows it: the borrower's ten, and the two guarantors' sixteen down to the second one's
+// "Telefon 2".
+TEST_F(NoteForm, EveryBoxOfTheCardCanBeReachedAtTheDefaultSize) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    FrmSenet& f = openForm();
+    const auto wholeInside = [&f](QFrame* section) {
+        const QList<QLineEdit*> boxes = section->findChildren<QLineEdit*>();
+        int shown = 0;
+        for (QLineEdit* b : boxes) {
+            if (b->isHidden())
+                continue; // the hidden key box
+            ++shown;
+            EXPECT_TRUE(b->isVisible()) << b->objectName();
+            EXPECT_EQ(b->visibleRegion().boundingRect(), b->rect()) << b->objectName();
+            EXPECT_TRUE(f.rect().contains(QRect(b->mapTo(&f, QPoint(0, 0)), b->size()))) << b->objectName();
+        }
+        return shown;
+    };
+    EXPECT_EQ(wholeInside(f.GroupBox4), 10);
+    click(f.ShortcutCaption1); // the guarantors' section
+    ASSERT_TRUE(f.GroupBox6->isVisible());
+    EXPECT_EQ(wholeInside(f.GroupBox6), 16);
+    EXPECT_EQ(f.K1_TEL2->visibleRegion().boundingRect(), f.K1_TEL2->rect());
+}
+
 TEST_F(NoteForm, TheSearchFollowsTurkishCaseRulesForEveryLetter) {
     addDebtor(1, QStringLiteral("İlker Işık"), QStringLiteral("1"), QStringLiteral("ÇK-1"));
     addDebtor(2, QStringLiteral("Ilgın Öz"), QStringLiteral("2"), QStringLiteral("çk-2"));
@@ -244,8 +270,8 @@ TEST_F(NoteForm, ASeriesIsGeneratedANoteIsPaidAndItsCollectionCancelled) {
     EXPECT_EQ(stored.value(u"IL").toString(), QStringLiteral("SAMSUN"));
     ASSERT_EQ(f.Sg1->rowCount(), 4);
     ASSERT_EQ(f.sg4->rowCount(), 4);
-    // The form was activated again when the dialog closed: the lists are back at their texts.
-    EXPECT_EQ(f.Com1->currentText(), QStringLiteral("in"));
+    // The clerk's choice in the lists stays when the dialog closes.
+    EXPECT_EQ(f.Com1->currentText(), QStringLiteral("izin"));
     EXPECT_TRUE(waitFor([&] {
         return f.Sg1->caption() == QStringLiteral(" KAYIT SAYISI : 4             KAYIT TUTAR : 1000 TL");
     }));
@@ -352,6 +378,34 @@ TEST_F(NoteForm, ACollectionDialogClosedWithoutSavingLeavesTheNoteUnpaid) {
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 1);
 }
 
+// "Seçili Seneti Tahsilat Yap" on a note in dollars: the collection window proposes dollars, and the
+// stored collection, its words and the balance follow.
+TEST_F(NoteForm, ANotesCollectionIsProposedAndStoredInTheNotesCurrency) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    addNote(1, 1, 1, 1250.25);
+    db().execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = 'USD'"));
+    FrmSenet& f = openForm();
+    clickRow(f.Sg1, 1);
+    modals.next([&](QWidget* w) {
+        auto* d = qobject_cast<FrmTahsilat*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Txt7->text(), QStringLiteral("USD"));
+        EXPECT_EQ(d->TxtTutar->text(), QStringLiteral("1.250,25"));
+        QTest::mouseClick(d->Command10, Qt::LeftButton);
+    });
+    click(f.Command14);
+    EXPECT_TRUE(modals.idle());
+    db::Recordset c = db().query(QStringLiteral("SELECT * FROM TBLSENET_ODENEN"));
+    ASSERT_EQ(c.recordCount(), 1);
+    EXPECT_EQ(c.value(u"PARA_BIRIMI").toString(), QStringLiteral("USD"));
+    EXPECT_EQ(c.value(u"TUTARYAZILI").toString(), QStringLiteral("  BinİkiYüzElli.USD YirmiBeş/100.USD "));
+    ASSERT_EQ(reports->calls.size(), 1); // the receipt prints the stored row
+    EXPECT_TRUE(waitFor([&] {
+        return f.Sg2->caption() ==
+               QStringLiteral(" Bakiye : 0 USD            KAYIT TUTAR : 1250,25 USD                   ");
+    })) << f.Sg2->caption();
+}
+
 TEST_F(NoteForm, CaptionsCountAndSumTheGridsOnceASecond) {
     addDebtor(1, QStringLiteral("Ayşe Demir"));
     addNote(1, 1, 1, 1000);
@@ -364,20 +418,58 @@ TEST_F(NoteForm, CaptionsCountAndSumTheGridsOnceASecond) {
     EXPECT_EQ(f.Sg2->caption(),
               QStringLiteral(" Bakiye : 1200 TL            KAYIT TUTAR : 300 TL                   "));
     EXPECT_EQ(f.sg3->caption(), QStringLiteral(" KAYIT SAYISI : 1"));
-    EXPECT_EQ(f.TxtOdenGerek2->value(), db::Money::fromWhole(1000));
-    EXPECT_EQ(f.TxtYaz2->text(), QStringLiteral(" Bin.TL "));
-    EXPECT_EQ(notes::TotalText(1500.5), QStringLiteral("1500,5"));
-    EXPECT_EQ(notes::TotalText(1e6), QStringLiteral("1000000"));
+    EXPECT_EQ(f.TxtOdenGerek2->text(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(notes::TotalText(db::Money::fromUnits(15005000)), QStringLiteral("1500,5"));
+    EXPECT_EQ(notes::TotalText(db::Money::fromWhole(1000000)), QStringLiteral("1000000"));
     // A text cell that is no number is skipped; a range adds its rows only.
     f.Sg1->setCell(2, 7, QStringLiteral("yok"));
     EXPECT_EQ(f.SgColumnTotal(*f.Sg1, 7, false, 0, 0), 1000);
+    // The captions tell the stored amounts, whatever a grid's cell holds.
+    QTest::qWait(1100);
+    EXPECT_EQ(f.Sg1->caption(), QStringLiteral(" KAYIT SAYISI : 2             KAYIT TUTAR : 1500 TL"));
     // Exact to the kuruş where adding doubles is not: a number cell of 0,1 and a text cell "0,2"
     // total 0,3, while 0.1 + 0.2 in doubles is 0.30000000000000004.
     f.Sg1->setCell(1, 7, 0.1);
     f.Sg1->setCell(2, 7, QStringLiteral("0,2"));
     EXPECT_EQ(f.SgColumnTotal(*f.Sg1, 7, false, 0, 0), 0.3);
-    EXPECT_EQ(notes::TotalText(f.SgColumnTotal(*f.Sg1, 7, false, 0, 0)), QStringLiteral("0,3"));
+    EXPECT_EQ(notes::TotalText(db::Money::fromDouble(f.SgColumnTotal(*f.Sg1, 7, false, 0, 0))),
+              QStringLiteral("0,3"));
     EXPECT_EQ(f.SgColumnTotal(*f.Sg1, 7, true, 2, 2), 0.2);
+}
+
+// A debtor with 1.000 TL in three notes (one of them written without a code) and 2.500,50 USD in two:
+// every total on the form stays in its own currency, and the print page's amount names the currency
+// of the note it shows.
+TEST_F(NoteForm, EveryTotalIsShownInItsOwnCurrency) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    addNote(1, 1, 1, 400);
+    addNote(1, 2, 2, 350);
+    addNote(1, 3, 3, 250);
+    addNote(1, 4, 4, 1250.25);
+    addNote(1, 5, 5, 1250.25);
+    db().execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = 'USD' WHERE TAKIP_NO >= 4"));
+    db().execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = '' WHERE TAKIP_NO = 3"));
+    addCollection(1, 1, 1, 100);
+    FrmSenet& f = openForm();
+    EXPECT_TRUE(waitFor([&] {
+        return f.Sg1->caption() ==
+               QStringLiteral(" KAYIT SAYISI : 5             KAYIT TUTAR : 1.000,00 TL + 2.500,50 USD");
+    })) << f.Sg1->caption();
+    EXPECT_EQ(f.Sg2->caption(), QStringLiteral(" Bakiye : 900,00 TL + 2.500,50 USD            KAYIT TUTAR : "
+                                               "100 TL                   "));
+    EXPECT_EQ(f.TxtOdenGerek2->text(), QStringLiteral("1.000,00 TL + 2.500,50 USD"));
+    f.TabControl->setCurrentIndex(1);
+    const struct {
+        int tracking;
+        const char* label;
+    } picks[] = {{4, "Tutar (USD)"}, {3, "Tutar (TL)"}, {5, "Tutar (USD)"}};
+    for (const auto& pick : picks) {
+        for (int r = 1; r <= f.sg4->rowCount(); ++r) {
+            if (f.sg4->cell(r, 3).toInt() == pick.tracking)
+                clickRow(f.sg4, r);
+        }
+        EXPECT_EQ(f.Label28->text(), QString::fromUtf8(pick.label)) << pick.tracking;
+    }
 }
 
 // A cell that cannot be read (here a row beyond the grid's last) goes to the error log, which logs
@@ -485,18 +577,18 @@ TEST_F(NoteForm, ThePreviewShowsTheFirstUnpaidNoteAndKeepsItWhenThereIsNone) {
     EXPECT_EQ(f.Label31->text(), QStringLiteral("Başka Borçlu"));
 }
 
-// The settings row is read at every activation; a Null tracking number leaves its box as it was,
-// while the collection number is still copied.
+// The settings row is read when the form is first shown; a Null tracking number leaves its box as it
+// was, while the collection number is still copied. What the user types there stays until saved.
 TEST_F(NoteForm, ASettingsRowWithoutATrackingNumberLeavesItsBox) {
-    db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = 7, TAHSILAT_NO = 3 WHERE ID = 1"));
-    FrmSenet& f = openForm();
-    ASSERT_EQ(f.TxtTakip_No->text(), QStringLiteral("7"));
     db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = NULL, TAHSILAT_NO = 9 WHERE ID = 1"));
-    // A dialog of the form opened and closed again: the form is activated anew.
+    FrmSenet& f = openForm();
+    EXPECT_EQ(f.TxtTahsilat_No->text(), QStringLiteral("9"));
+    EXPECT_EQ(f.TxtTakip_No->text(), QString());
+    retype(f.TxtTakip_No, QStringLiteral("7"));
+    // A dialog of the form opened and closed again.
     modals.next([](QWidget* w) { QTest::mouseClick(qobject_cast<FrmClmSet*>(w)->CmdKapat, Qt::LeftButton); });
     notes_test::clickTool(f.ToolBar22, "Sutun");
     EXPECT_TRUE(modals.idle());
-    EXPECT_TRUE(waitFor([&] { return f.TxtTahsilat_No->text() == QStringLiteral("9"); }));
     EXPECT_EQ(f.TxtTakip_No->text(), QStringLiteral("7"));
 }
 

@@ -190,7 +190,6 @@ TEST_F(Reports, ContractsStoreTheWordsOfThePrintedDebtorsUnpaidTotalAtTheMomentO
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT TUTARYAZILI FROM TBLTUTARYAZILI WHERE ID = 1")).toString(),
               QStringLiteral(" YediYüz.TL "));
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLTUTARYAZILI")), 1);
-    EXPECT_EQ(f.TxtYaz2->text(), QStringLiteral(" YediYüz.TL "));
     ASSERT_EQ(reports->calls.size(), 2);
     EXPECT_TRUE(reports->calls[1].SqlText.contains(QStringLiteral("((TBLSENETKIMLIK.ID)=2)")));
 }
@@ -212,7 +211,6 @@ TEST_F(Reports, ContractsStoreTheWordsOfEachCurrencysTotalAndThePreviewNamesItsN
     EXPECT_EQ(rows.value(u"ID").toInt(), 2);
     EXPECT_EQ(rows.value(u"PARA_BIRIMI").toString(), QStringLiteral("USD"));
     EXPECT_EQ(rows.value(u"TUTARYAZILI").toString(), QStringLiteral(" BeşYüz.USD Elli/100.USD "));
-    EXPECT_EQ(f.TxtYaz2->text(), QStringLiteral("  ")); // no words for a sum of two currencies
     // The contract's statement gives each note the words of its own currency's total.
     const db::Recordset printed = run(reports->calls.last().SqlText);
     ASSERT_EQ(printed.recordCount(), 2);

@@ -216,7 +216,7 @@ TEST_F(Saving, AStoredCollectionWhoseListsCannotBeRefreshedClosesTheDialogAndSay
     EXPECT_EQ(collections(), 1);
     EXPECT_EQ(paidNotes(), 1);
     EXPECT_EQ(reports->calls.size(), 1); // the receipt of the stored collection
-    EXPECT_EQ(f.Sg2->rowCount(), 1);     // the form's activation showed it after all
+    EXPECT_EQ(f.Sg2->rowCount(), 1);     // the form's next activation showed it after all
 }
 
 TEST_F(Saving, AStoredSeriesWhoseListsCannotBeRefreshedClosesTheDialogAndSaysSo) {
