@@ -77,6 +77,16 @@ protected:
         return db::Connection::open(db::ConnectionText::compose(file, password));
     }
 
+    // Debtors with long addresses, about a kilobyte each, to give the database a size.
+    static void addDebtors(int debtors) {
+        db::Transaction tx(MainConnection());
+        const QString address = QString(1000, QLatin1Char('a'));
+        for (int id = 1; id <= debtors; ++id)
+            MainConnection().execute(QStringLiteral("INSERT INTO TBLSENETKIMLIK (ID, B_ADI, B_ADRES) VALUES (?, ?, ?)"),
+                                     {id, QStringLiteral("Borçlu %1").arg(id), address});
+        tx.commit();
+    }
+
     static long long count(db::Connection& c, const char* table) {
         return c.scalar(QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(table)).toInt();
     }
@@ -275,14 +285,7 @@ TEST_F(BackupTest, AFileSizeLimitGivesTheFailureMessageAndLeavesNothing) {
 // merely look like temporaries (the user's own databases, a text, a database another program holds
 // open), a temporary that a running backup holds, one of another account.
 TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextAndNothingElseIsTouched) {
-    {
-        db::Transaction tx(MainConnection());
-        const QString address = QString(1000, QLatin1Char('a'));
-        for (int id = 1; id <= 3500; ++id)
-            MainConnection().execute(QStringLiteral("INSERT INTO TBLSENETKIMLIK (ID, B_ADI, B_ADRES) VALUES (?, ?, ?)"),
-                                     {id, QStringLiteral("Borçlu %1").arg(id), address});
-        tx.commit();
-    }
+    addDebtors(3500);
     const qint64 size = MainConnection().scalar(QStringLiteral("PRAGMA page_count")).toInt() *
                         MainConnection().scalar(QStringLiteral("PRAGMA page_size")).toInt();
     ASSERT_GT(size, 3 << 20);
@@ -381,14 +384,7 @@ TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextAndNothingElseIsTouched) 
 // under the killed one's name, files that look like its temporaries, another account's folder of the
 // program's name.
 TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextStartOrABackupElsewhere) {
-    {
-        db::Transaction tx(MainConnection());
-        const QString address = QString(1000, QLatin1Char('a'));
-        for (int id = 1; id <= 400; ++id)
-            MainConnection().execute(QStringLiteral("INSERT INTO TBLSENETKIMLIK (ID, B_ADI, B_ADRES) VALUES (?, ?, ?)"),
-                                     {id, QStringLiteral("Borçlu %1").arg(id), address});
-        tx.commit();
-    }
+    addDebtors(400);
     const QString killed = target.path();
     const QString own = db::BackupTemporary::temporaryFolder(killed);
     std::map<QString, QByteArray> before;
