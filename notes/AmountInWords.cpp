@@ -13,11 +13,6 @@ constexpr std::array<const char*, 10> Tens = {"",     "On",     "Yirmi",  "Otuz"
                                               "Elli", "Altmış", "Yetmiş", "Seksen", "Doksan"};
 constexpr std::array<const char*, 6> Groups = {"", "Bin", "Milyon", "Milyar", "Trilyon", "Katrilyon"};
 
-// Rounds to the nearest whole number, an exact half to the even neighbour.
-double roundHalfEven(double x) {
-    return std::nearbyint(x);
-}
-
 QString utf8(const char* s) {
     return QString::fromUtf8(s);
 }
@@ -30,7 +25,7 @@ QString NumberInWords(double value) {
     QString result;
     size_t group = 0;
     while (value > 0 && group < Groups.size()) {
-        const int g = static_cast<int>(roundHalfEven(value - std::floor(value / 1000) * 1000));
+        const int g = static_cast<int>(DecimalRoundStep(value - std::floor(value / 1000) * 1000, 0, true));
         QString words;
         if (g > 0 && g < 1000) {
             words = utf8(Units[g % 10]);
@@ -91,3 +86,20 @@ QString AmountInWords(double amount, const QString& currency) {
     const QString code = notes::CurrencyCode(currency);
     return amountWords(amount, QLatin1Char('.') + code, QStringLiteral("/100.") + code);
 }
+
+namespace notes {
+
+QString PaddedWords(db::Money amount, const QString& currency, WordsPlace place) {
+    const QString words = AmountInWords(amount.toDouble(), currency);
+    switch (place) {
+    case WordsPlace::Stored:
+        return QStringLiteral("  ") + words + u' ';
+    case WordsPlace::Contract:
+        return u' ' + words + u' ';
+    case WordsPlace::Preview:
+        return QStringLiteral("# ") + words + QStringLiteral(" #");
+    }
+    return words;
+}
+
+} // namespace notes

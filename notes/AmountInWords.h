@@ -1,9 +1,9 @@
 #pragma once
-// Money amounts in Turkish words as notes, receipts and contracts print them. The decimal rounding
-// they start with (DecimalRound, DecimalRoundStep) lies beneath the note windows and the date picker,
-// in app/Rounding.h.
+// Money amounts in Turkish words as notes, receipts and contracts print them. Their rounding is the
+// program's (app/Rounding.h).
 
 #include "app/Rounding.h"
+#include "platform/db/Money.h"
 
 #include <QString>
 
@@ -26,3 +26,17 @@ QString AmountInWords(double amount, const QString& currency);
 // A whole number from 0 to below 10^18 in Turkish words ("Bin", "BirMilyon", "" for 0). The value
 // may carry rounding noise; each group of three digits is rounded to the nearest whole number.
 QString NumberInWords(double value);
+
+namespace notes {
+
+// Where the words of an amount stand, each place with its padding.
+enum class WordsPlace {
+    Stored,   // beside a note's or a collection's amount in its table: two blanks before, one after
+    Contract, // in a contract's amount row: one blank before and after
+    Preview,  // on the note preview's line: "# " before, " #" after
+};
+
+// The amount in words naming its currency (AmountInWords), padded as `place` pads it.
+QString PaddedWords(db::Money amount, const QString& currency, WordsPlace place);
+
+} // namespace notes

@@ -89,14 +89,13 @@ QString ReceiptStatement(std::int64_t collection) {
         .arg(number(collection));
 }
 
-void RunReport(const QString& name, const QString& sql, const QString& hideEditButton,
-               const QString& printDirect, const QString& variableNames, const QString& variableValues) {
+void RunReport(const QString& name, const QString& sql, const ReportFlags& flags) {
     const QString templatePath =
         sys::programPath(QStringLiteral("raporlar/Senet/") + name + QStringLiteral(".rapor"));
     const QString connection = DbConnectionString();
     ReturnActivation back;
-    reportrunner::RAPOR_GORUNTULE(templatePath, connection, sql, hideEditButton, printDirect, variableNames,
-                                  variableValues);
+    reportrunner::RAPOR_GORUNTULE(templatePath, connection, sql, flags.hideEditButton, flags.printDirect,
+                                  flags.variableNames, flags.variableValues);
 }
 
 } // namespace notes

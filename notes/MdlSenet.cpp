@@ -73,31 +73,11 @@ std::optional<std::int64_t> KeyNumber(const QString& text) {
     return n;
 }
 
-void ProposeNextKey(QLineEdit* box, const QString& table, const QString& column) {
-    const db::Recordset max =
-        MainConnection().query(QStringLiteral("      SELECT Max(%1) AS EnÇok%1").arg(column) +
-                               QStringLiteral("   FROM %1;").arg(table));
-    if (!max.isEmpty() && !max.value(0).isNull())
-        box->setText(max.value(0).toString());
-    box->setText(QString::number(WholeNumber(box->text()).value_or(0) + 1));
-}
-
 void ShowFailure(const QString& what, const std::exception& error) {
     const forms::ErrorInfo info = forms::describeError(error);
     forms::msgBox(
         QStringLiteral("%1\n\nHata Numarası : %2\n%3").arg(what).arg(info.number).arg(info.description),
         forms::Buttons::Ok, forms::Icon::Critical);
-}
-
-QString InstitutionName() {
-    try {
-        return MainConnection()
-            .scalar(QStringLiteral("SELECT KOOP_AD FROM TBLKOOPERATIF_TANIMLA WHERE ID = 1"))
-            .toString();
-    } catch (const db::Error& e) {
-        qWarning("The institution record could not be read: %s", qPrintable(e.text()));
-        return QString();
-    }
 }
 
 void Warn(const QString& text) {

@@ -16,10 +16,6 @@ const std::array<QStringView, 26> DebtorCard::TextFields = {
     u"K1_ADRES_DEVAMI", u"K1_TC",           u"K1_TEL1",        u"K1_TEL2",    u"K1_VERGI_DAIRESI",
     u"K1_VERGI_NO"};
 
-QString StoredWords(db::Money amount, const QString& currency) {
-    return QStringLiteral("  ") + AmountInWords(amount.toDouble(), currency) + QStringLiteral(" ");
-}
-
 namespace {
 
 db::Value whole(std::int64_t n) {
@@ -37,7 +33,7 @@ db::Fields noteFields(const Note& n) {
             {QStringLiteral("TUTAR"), n.amount},
             {QStringLiteral("Not"), n.remark},
             {QStringLiteral("ODEME_DURUM"), QStringLiteral("0")},
-            {QStringLiteral("TUTAR_YAZILI"), StoredWords(n.amount, n.currency)},
+            {QStringLiteral("TUTAR_YAZILI"), PaddedWords(n.amount, n.currency, WordsPlace::Stored)},
             {QStringLiteral("IL"), n.place},
             {QStringLiteral("Com1"), n.suffixes[0]},
             {QStringLiteral("Com2"), n.suffixes[1]},
@@ -163,7 +159,7 @@ void NoteStore::storeCollection(const Collection& c, const std::optional<NoteKey
                    {QStringLiteral("Not"), c.remark},
                    {QStringLiteral("TUTAR"), c.amount},
                    {QStringLiteral("GENEL_ID"), whole(c.debtor)},
-                   {QStringLiteral("TUTARYAZILI"), StoredWords(c.amount, c.currency)}});
+                   {QStringLiteral("TUTARYAZILI"), PaddedWords(c.amount, c.currency, WordsPlace::Stored)}});
     // The counter of the numbers given follows the largest one; without a settings row, the row is
     // made for it.
     if (db_.execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAHSILAT_NO = ? WHERE ID = 1 AND "
@@ -270,7 +266,7 @@ std::vector<ContractWords> NoteStore::fillContractWords(std::int64_t debtor, int
         ContractWords w;
         w.currency = t.currency;
         w.total = paid == 0 ? t.unpaid : t.notes - t.unpaid;
-        w.words = QLatin1Char(' ') + AmountInWords(w.total.toDouble(), w.currency) + QLatin1Char(' ');
+        w.words = PaddedWords(w.total, w.currency, WordsPlace::Contract);
         rows.push_back(std::move(w));
     }
     db_.execute(QStringLiteral("DELETE FROM TBLTUTARYAZILI"));

@@ -23,27 +23,27 @@ protected:
         addNote(1, 1, 1, 100);
     }
     // An amount that no sum can hold, in the notes grid.
-    static void breakNotesTotal(FrmSenet& f) { f.Sg1->setCell(1, 7, db::Value(1e300)); }
+    static void breakNotesTotal(FrmSenet& f) { ui<grid::Grid>(f, "Sg1")->setCell(1, 7, db::Value(1e300)); }
 };
 
 // The captions' tick reads no cell of a grid: the totals are the stored ones, so that a cell that no
 // sum could hold neither changes them nor raises anything.
 TEST_F(FormFaults, TheTickReadsNoGridCell) {
     FrmSenet& f = openForm();
-    EXPECT_TRUE(waitFor([&] { return f.Sg1->caption().contains(QStringLiteral("KAYIT TUTAR : 100 TL")); }));
+    EXPECT_TRUE(waitFor([&] { return ui<grid::Grid>(f, "Sg1")->caption().contains(QStringLiteral("KAYIT TUTAR : 100 TL")); }));
     breakNotesTotal(f);
     QTest::qWait(2500);
     EXPECT_TRUE(messages.empty()) << messageTexts().join(u'|');
     EXPECT_EQ(modals.seen(), 0);
-    EXPECT_EQ(f.Sg1->caption(), QStringLiteral(" KAYIT SAYISI : 1             KAYIT TUTAR : 100 TL"));
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg1")->caption(), QStringLiteral(" KAYIT SAYISI : 1             KAYIT TUTAR : 100 TL"));
 }
 
 TEST_F(FormFaults, ACollectionStoredUnderKeyZeroPrintsItsReceipt) {
     addCollection(1, 0, 5, 40);
     FrmSenet& f = openForm();
-    clickRow(f.Sg2, 1);
-    notes_test::clickTool(f.ToolBar21, "Yazdir");
-    f.Tahsilat_Makbuzu->click();
+    clickRow(ui<grid::Grid>(f, "Sg2"), 1);
+    notes_test::clickTool(ui<QToolBar>(f, "ToolBar21"), "Yazdir");
+    ui<QPushButton>(f, "Tahsilat_Makbuzu")->click();
     EXPECT_TRUE(messages.empty()) << messageTexts().join(u'|');
     ASSERT_EQ(reports->calls.size(), 2);
     for (const auto& call : reports->calls)
@@ -53,13 +53,13 @@ TEST_F(FormFaults, ACollectionStoredUnderKeyZeroPrintsItsReceipt) {
 
 TEST_F(FormFaults, TheSeriesPreviewKeepsItsAmountColumnInPlaceWhenItScrollsSideways) {
     FrmSenet& f = openForm();
-    inModalDialog<FrmSenetEkle>(f.Command15, &FrmSenetEkle::PushButton1, [&](FrmSenetEkle& dialog) {
+    inModalDialog<FrmSenetEkle>(ui<QPushButton>(f, "Command15"), "PushButton1", [&](FrmSenetEkle& dialog) {
         FrmSenetEkle* d = &dialog;
-        retype(d->Senetler_Tutar, QStringLiteral("1000"));
-        d->TxtTaksitSayi->setValue(4);
-        QTest::mouseClick(d->TaksitHesapla, Qt::LeftButton);
+        retype(ui<notes::CurrencyEdit>(*d, "Senetler_Tutar"), QStringLiteral("1000"));
+        ui<QSpinBox>(*d, "TxtTaksitSayi")->setValue(4);
+        QTest::mouseClick(ui<QPushButton>(*d, "TaksitHesapla"), Qt::LeftButton);
         // A preview narrower than its columns.
-        grid::Grid* g = d->Sg1;
+        grid::Grid* g = ui<grid::Grid>(*d, "Sg1");
         g->resize(430, g->height());
         QTableView* v = g->view();
         QApplication::processEvents();
