@@ -48,6 +48,17 @@ protected:
         addNote(2, 1, 20, 700);
     }
     static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // The series dialog that opens next stores a series of `count` notes of `total`.
+    void storeSeriesInNextDialog(const QString& total, int count) {
+        modals.next([total, count](QWidget* w) {
+            auto* d = qobject_cast<FrmSenetEkle*>(w);
+            ASSERT_NE(d, nullptr);
+            retype(ui<notes::CurrencyEdit>(*d, "Senetler_Tutar"), total);
+            ui<QSpinBox>(*d, "TxtTaksitSayi")->setValue(count);
+            QTest::mouseClick(ui<QPushButton>(*d, "TaksitHesapla"), Qt::LeftButton);
+            QTest::mouseClick(ui<QPushButton>(*d, "ButTahsilat"), Qt::LeftButton);
+        });
+    }
     qint64 notesOf(int debtor) {
         return count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE GENEL_ID = ?"), {debtor});
     }
@@ -182,13 +193,7 @@ TEST_F(NoteCommands, CommandsActOnTheSelectedDebtorWhateverRowOfTheDebtorGridIsC
 
     // A series made meanwhile belongs to debtor 1 too; the debtor grid's current row stays where the
     // keyboard left it.
-    modals.next([](QWidget* w) {
-        auto* d = qobject_cast<FrmSenetEkle*>(w);
-        retype(ui<notes::CurrencyEdit>(*d, "Senetler_Tutar"), QStringLiteral("90"));
-        ui<QSpinBox>(*d, "TxtTaksitSayi")->setValue(3);
-        QTest::mouseClick(ui<QPushButton>(*d, "TaksitHesapla"), Qt::LeftButton);
-        QTest::mouseClick(ui<QPushButton>(*d, "ButTahsilat"), Qt::LeftButton);
-    });
+    storeSeriesInNextDialog(QStringLiteral("90"), 3);
     clickTool(ui<QToolBar>(f, "ToolBar22"), "YKE");
     EXPECT_EQ(notesOf(1), 3);
     EXPECT_EQ(notesOf(2), 1);
@@ -226,13 +231,7 @@ TEST_F(NoteCommands, ADialogClosingKeepsTheCardsEditsThePickedRowsAndThePage) {
     EXPECT_EQ(ui<grid::Grid>(f, "Sg1")->currentRow(), 2);
 
     // A series stored: the notes grid shows it, the card keeps its edits.
-    modals.next([](QWidget* w) {
-        auto* d = qobject_cast<FrmSenetEkle*>(w);
-        retype(ui<notes::CurrencyEdit>(*d, "Senetler_Tutar"), QStringLiteral("90"));
-        ui<QSpinBox>(*d, "TxtTaksitSayi")->setValue(3);
-        QTest::mouseClick(ui<QPushButton>(*d, "TaksitHesapla"), Qt::LeftButton);
-        QTest::mouseClick(ui<QPushButton>(*d, "ButTahsilat"), Qt::LeftButton);
-    });
+    storeSeriesInNextDialog(QStringLiteral("90"), 3);
     clickTool(ui<QToolBar>(f, "ToolBar22"), "YKE");
     EXPECT_TRUE(modals.idle());
     EXPECT_EQ(ui<grid::Grid>(f, "Sg1")->rowCount(), 6);
