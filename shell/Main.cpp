@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 
+#include "platform/db/BackupTemporary.h"
 #include "platform/db/Errors.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/SharedWindow.h"
@@ -7,6 +8,7 @@
 #include "platform/sys/PrivateFiles.h"
 #include "platform/sys/ProgramFolder.h"
 #include "shell/FrmGiris1.h"
+#include "shell/frmBackupDatabase.h"
 
 #include <csignal>
 
@@ -53,6 +55,8 @@ StartResult Main(sys::SingleInstance& instance) {
     // other accounts here, the database and its companion files by the connection that opens them.
     sys::makePrivate(sys::InstallConfig::path(sys::programFolder()));
     sys::makePrivate(sys::programPath(QStringLiteral("database")));
+    // What backups killed in an earlier run left in the folders they noted goes.
+    db::BackupTemporary::removeRecorded(BackupRecordFile());
     try {
         forms::shared<FrmGiris1>().show();
     } catch (const std::exception& e) {
