@@ -194,12 +194,13 @@ void FrmKoopTanıtım::Kaydet() {
         row.update();
     } catch (const db::Error& e) {
         const forms::ErrorInfo info = forms::describeError(e);
-        forms::msgBox(forms::failureMessage(
-                          QStringLiteral("Kurum kaydı yapılamadı."),
-                          QStringLiteral("Hata Numarası : %1\n%2").arg(info.number).arg(info.description),
-                          QStringLiteral("Girdiğiniz bilgiler pencerede duruyor; biraz sonra yeniden "
-                                         "kaydetmeyi deneyin.")),
-                      forms::Buttons::Ok, forms::Icon::Critical);
+        forms::msgBox(
+            forms::failureMessage(
+                QStringLiteral("Kurum kaydı yapılamadı."),
+                QStringLiteral("Hata Numarası : %1\n%2").arg(info.number).arg(forms::describeCause(e)),
+                QStringLiteral("Girdiğiniz bilgiler pencerede duruyor; biraz sonra yeniden "
+                               "kaydetmeyi deneyin.")),
+            forms::Buttons::Ok, forms::Icon::Critical);
     }
 }
 

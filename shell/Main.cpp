@@ -27,7 +27,7 @@ void ShowStartFailure(const std::exception& error) {
                                 "yoksa kurulumu tarvolin-setup ile yapın.");
     } else if (dynamic_cast<const sys::InstanceLockError*>(&error)) {
         advice =
-            QStringLiteral("Program klasöründeki database klasörünün var olduğunu ve ona yazabildiğinizi "
+            QStringLiteral("Program klasöründeki \"database\" klasörünün var olduğunu ve ona yazabildiğinizi "
                            "denetleyin.");
     } else if (dynamic_cast<const db::Error*>(&error)) {
         const QString database = sys::programPath(QStringLiteral("database/Tarvolin.mdb"));

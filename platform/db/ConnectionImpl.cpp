@@ -237,7 +237,7 @@ bool StatementLease::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    owner_->fail(QStringLiteral("Veritabanı komutu kabul etmedi"), sql_, rc);
+    owner_->fail(QStringLiteral("Veritabanı işlemi tamamlanamadı"), sql_, rc);
 }
 
 Value StatementLease::fromText(ColumnType type, const char* utf8, int size) {
@@ -468,7 +468,7 @@ void ConnectionImpl::exec(const char* sql) {
         if ((rc & 0xff) == SQLITE_BUSY)
             throw DatabaseBusy(QString::fromUtf8(sql), code);
         throw StatementError(
-            QStringLiteral("Veritabanı komutu kabul etmedi: %1.").arg(sqliteCause(db.get(), code)),
+            QStringLiteral("Veritabanı işlemi tamamlanamadı: %1.").arg(sqliteCause(db.get(), code)),
             QString::fromUtf8(sql), code);
     }
 }
