@@ -1,6 +1,7 @@
 #include "app/Module1.h"
 
 #include "platform/db/ConnectionText.h"
+#include "platform/db/Errors.h"
 #include "platform/sys/InstallConfig.h"
 #include "platform/sys/ProgramFolder.h"
 #include "schema/Schema.h"
@@ -62,5 +63,16 @@ QString InstallationSetting(const char* key) {
         return sys::InstallConfig::load(sys::programFolder()).valueOrDefault(name);
     } catch (const sys::ConfigError&) {
         return sys::InstallConfig::defaultValue(name);
+    }
+}
+
+QString InstitutionName() {
+    try {
+        return MainConnection()
+            .scalar(QStringLiteral("SELECT KOOP_AD FROM TBLKOOPERATIF_TANIMLA WHERE ID = 1"))
+            .toString();
+    } catch (const db::Error& e) {
+        qWarning("The institution record could not be read: %s", qPrintable(e.text()));
+        return QString();
     }
 }

@@ -31,3 +31,8 @@ QString JetDateLiteral(QDate date);
 // A setting of the installation (sys::InstallConfig key) as Tarvolin.conf holds it, or its default
 // when the file lacks it or cannot be read.
 QString InstallationSetting(const char* key);
+
+// The institution's name, which the main window's status bar shows and the notes carry as their
+// creditor: KOOP_AD of row 1 of TBLKOOPERATIF_TANIMLA, as the institution record keeps it; empty
+// when the row, its name or the table cannot be read.
+QString InstitutionName();

@@ -1,6 +1,13 @@
 #pragma once
-// Decimal rounding of doubles as the program has always rounded: amounts before they are written in
-// words, and the date picker's centring.
+// The program's rounding, in one place. Where a value lies exactly halfway between its two
+// neighbours, the caller says which way it goes: `bankers` true sends it to the even neighbour,
+// false away from zero. The rules the program keeps:
+// - an amount written in words is rounded to the kuruş with halves to the even neighbour, after a
+//   pre-rounding to 7 decimals with halves away from zero (DecimalRound(amount, 2, true)), and each
+//   group of three digits of the words is taken with halves to the even neighbour
+//   (DecimalRoundStep(group, 0, true));
+// - a series of notes divides its total rounded to the kuruş with halves away from zero
+//   (RoundUnits(total, 100, false) on exact ten-thousandths).
 
 #include <cstdint>
 
@@ -10,3 +17,6 @@ double DecimalRound(double value, std::int32_t digits, bool bankers);
 
 // One rounding step without the pre-rounding.
 double DecimalRoundStep(double value, std::int32_t digits, bool bankers);
+
+// Exact amounts: `units` divided by `step` (above 0), rounded to a whole number as `bankers` says.
+std::int64_t RoundUnits(std::int64_t units, std::int64_t step, bool bankers);

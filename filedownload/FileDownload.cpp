@@ -429,7 +429,24 @@ int FileDownload::readReplyHeaders() {
 }
 
 bool FileDownload::beginDownloadReply() {
-    if (const int error = readReplyHeaders()) {
+    rangeEnd_ = -1;
+    PartialReply range;
+    if (Inet1->statusCode() == 206) {
+        // Nothing but the whole file was asked for: a part of it is taken only when it is the file's
+        // beginning, and then the download is whole only once the rest has come too.
+        range = readPartialReply(0);
+        if (!range.valid) {
+            stopWithError(kBrokenRequestFailed);
+            return false;
+        }
+        fileSizeBytes_ = 0;
+        sizeKnown_ = false;
+        if (const int error = takeFileSize(range)) {
+            stopWithError(error);
+            return false;
+        }
+        fileDate_ = fileDateFromHeader(Inet1->header("Last-Modified"));
+    } else if (const int error = readReplyHeaders()) {
         stopWithError(error);
         return false;
     }
@@ -440,49 +457,61 @@ bool FileDownload::beginDownloadReply() {
     }
     fileNumber_ = 1;
     downloadedBytes_ = 0;
-    rangeEnd_ = -1;
+    if (range.valid) {
+        rangeStart_ = range.first;
+        rangeEnd_ = range.last + 1;
+    }
     return true;
+}
+
+FileDownload::PartialReply FileDownload::readPartialReply(qint64 asked) const {
+    PartialReply range;
+    if (!parseContentRange(Inet1->header("Content-Range"), range.first, range.last, range.total) ||
+        range.first != asked)
+        return range;
+    // A body longer than the range it stands for is no answer either.
+    const net::ContentLength body = Inet1->contentLength();
+    range.valid = body.kind != net::ContentLength::Kind::Bytes || body.bytes <= range.last - range.first + 1;
+    return range;
+}
+
+int FileDownload::takeFileSize(const PartialReply& range) {
+    if (range.total > kLongMax)
+        return Overflow;
+    // A total of "*" tells nothing of the file's end: the size stays as an earlier reply gave it.
+    if (range.total >= 0) {
+        fileSizeBytes_ = static_cast<qint32>(range.total);
+        sizeKnown_ = true;
+    }
+    return 0;
 }
 
 bool FileDownload::beginResumedReply() {
     rangeEnd_ = -1;
     if (Inet1->statusCode() == 206) {
-        qint64 first = -1;
-        qint64 last = -1;
-        qint64 total = -1;
-        const qint64 length = file_.length();
-        if (!parseContentRange(Inet1->header("Content-Range"), first, last, total) || first != length) {
+        const PartialReply range = readPartialReply(file_.length());
+        if (!range.valid) {
             // Not the rest of this file: appending it would leave a hole or repeat bytes.
             breakWithMismatch();
             return false;
         }
-        const net::ContentLength body = Inet1->contentLength();
-        if (body.kind == net::ContentLength::Kind::Bytes && body.bytes > last - first + 1) {
-            // A body longer than the range it stands for.
-            breakWithMismatch();
-            return false;
-        }
-        if (total >= 0 && sizeKnown_ && total != fileSizeBytes_ && first > 0) {
+        if (range.total >= 0 && sizeKnown_ && range.total != fileSizeBytes_ && range.first > 0) {
             // The file changed on the server since the download began: what is on disk belongs to
             // the old one. Start again from nothing at the next resume.
             file_.restart();
             breakWithMismatch();
             return false;
         }
-        if (total > kLongMax) {
-            stopWithError(Overflow);
+        if (const int error = takeFileSize(range)) {
+            stopWithError(error);
             return false;
-        }
-        if (total >= 0) {
-            fileSizeBytes_ = static_cast<qint32>(total);
-            sizeKnown_ = true;
         }
         if (const int error = file_.seekToEnd()) {
             stopWithError(error);
             return false;
         }
-        rangeStart_ = first;
-        rangeEnd_ = last + 1;
+        rangeStart_ = range.first;
+        rangeEnd_ = range.last + 1;
         return true;
     }
     // The server sent the whole file: the part file starts again from its beginning.
@@ -582,8 +611,9 @@ bool FileDownload::writePiece(const QByteArray& piece) {
 void FileDownload::afterLoop() {
     const bool bodyEnded = piece_.isEmpty();
     endLoop();
-    if (!sizeKnown_ && bodyEnded && Inet1->bodyComplete()) {
-        // A reply without a length is whole when its body ended without a failure.
+    if (!sizeKnown_ && rangeEnd_ < 0 && bodyEnded && Inet1->bodyComplete()) {
+        // A whole-file reply without a length is whole when its body ended without a failure; the
+        // end of a part of the file says nothing of the file's end.
         fileSizeBytes_ = downloadedBytes_;
         sizeKnown_ = true;
     }

@@ -13,6 +13,8 @@
 //                   piece, one ChunkCompleted and one turn of the host's event loop per piece. When
 //                   every byte is in, the part file is renamed over DownloadtoFile, DownloadComplete
 //                   follows and the bar returns to 0. A reply without a length is written to its end.
+//                   A 206 reply is taken only when its range begins the file; its total (not its
+//                   length) is the file's size, and the rest is for ResumeDownload.
 //   Cancel          stops the request; the part file stays open and the counts stay, no event.
 //   ResumeDownload  asks for the rest with "Range: bytes=N-", N being the bytes really in the part
 //                   file. A 206 reply whose range starts at N is appended, never past the range's end;
@@ -20,6 +22,9 @@
 //                   reply for any other range, or whose body is longer than its range, is refused with
 //                   DownloadBroken(0), and what it brought is taken back. With nothing pending it
 //                   raises DownloadComplete.
+//   complete        only when the file is proven whole: its size came from a length or a range's
+//                   total and every byte is in, or a whole-file reply without a length ended without a
+//                   failure. The end of a range whose total is "*" is never taken for the file's end.
 //   failures        every failed request, an error status, a reply that ends before its length, and an
 //                   error while writing raise DownloadBroken (11 for the request, otherwise the forms
 //                   runtime's error number) and restore the screen cursor; a failed size query raises
@@ -156,8 +161,18 @@ private:
     void Inet1_StateChanged(int state);
     void ProcessResponse();
     void processSizeReply();
+    // A 206 reply's "Content-Range", valid when it begins where the request asked and its body is
+    // no longer than the range.
+    struct PartialReply {
+        bool valid = false;
+        qint64 first = -1;
+        qint64 last = -1;
+        qint64 total = -1; // -1 for "*"
+    };
     bool beginDownloadReply();
     bool beginResumedReply();
+    PartialReply readPartialReply(qint64 asked) const;
+    int takeFileSize(const PartialReply& range);
     int readReplyHeaders();
     void step(quint64 serial);
     bool writePiece(const QByteArray& piece);

@@ -1,5 +1,7 @@
 #include "notes/AmountInWords.h"
 
+#include "notes/store/Currency.h"
+
 #include <array>
 #include <cmath>
 
@@ -10,11 +12,6 @@ constexpr std::array<const char*, 10> Units = {"",    "Bir",  "İki",  "Üç",  
 constexpr std::array<const char*, 10> Tens = {"",     "On",     "Yirmi",  "Otuz",   "Kırk",
                                               "Elli", "Altmış", "Yetmiş", "Seksen", "Doksan"};
 constexpr std::array<const char*, 6> Groups = {"", "Bin", "Milyon", "Milyar", "Trilyon", "Katrilyon"};
-
-// Rounds to the nearest whole number, an exact half to the even neighbour.
-double roundHalfEven(double x) {
-    return std::nearbyint(x);
-}
 
 QString utf8(const char* s) {
     return QString::fromUtf8(s);
@@ -28,7 +25,7 @@ QString NumberInWords(double value) {
     QString result;
     size_t group = 0;
     while (value > 0 && group < Groups.size()) {
-        const int g = static_cast<int>(roundHalfEven(value - std::floor(value / 1000) * 1000));
+        const int g = static_cast<int>(DecimalRoundStep(value - std::floor(value / 1000) * 1000, 0, true));
         QString words;
         if (g > 0 && g < 1000) {
             words = utf8(Units[g % 10]);
@@ -83,14 +80,26 @@ QString AmountInWords(double amount) {
     return amountWords(amount, QStringLiteral(".TL"), QStringLiteral(".Kr"));
 }
 
-bool IsTurkishLira(const QString& currency) {
-    const QString code = currency.trimmed();
-    return code.isEmpty() || code.compare(QLatin1String("TL"), Qt::CaseInsensitive) == 0;
-}
-
 QString AmountInWords(double amount, const QString& currency) {
-    if (IsTurkishLira(currency))
+    if (notes::IsTurkishLira(currency))
         return AmountInWords(amount);
-    const QString code = currency.trimmed();
+    const QString code = notes::CurrencyCode(currency);
     return amountWords(amount, QLatin1Char('.') + code, QStringLiteral("/100.") + code);
 }
+
+namespace notes {
+
+QString PaddedWords(db::Money amount, const QString& currency, WordsPlace place) {
+    const QString words = AmountInWords(amount.toDouble(), currency);
+    switch (place) {
+    case WordsPlace::Stored:
+        return QStringLiteral("  ") + words + u' ';
+    case WordsPlace::Contract:
+        return u' ' + words + u' ';
+    case WordsPlace::Preview:
+        return QStringLiteral("# ") + words + QStringLiteral(" #");
+    }
+    return words;
+}
+
+} // namespace notes

@@ -1,9 +1,9 @@
 #pragma once
-// Money amounts in Turkish words as notes, receipts and contracts print them. The decimal rounding
-// they start with (DecimalRound, DecimalRoundStep) lies beneath the note windows and the date picker,
-// in app/Rounding.h.
+// Money amounts in Turkish words as notes, receipts and contracts print them. Their rounding is the
+// program's (app/Rounding.h).
 
 #include "app/Rounding.h"
+#include "platform/db/Money.h"
 
 #include <QString>
 
@@ -14,13 +14,10 @@
 // finite, give the empty text.
 QString AmountInWords(double amount);
 
-// Whether a currency code names the Turkish lira: "TL" in any case, blanks around it ignored, or no
-// code at all.
-bool IsTurkishLira(const QString& currency);
-
 // The amount in words naming its currency `currency`, a code as stored ("TL", "USD", "EUR"). The
-// Turkish lira (IsTurkishLira) is written as AmountInWords(amount) writes it. Any other currency:
-// the whole part in words followed by "." and the trimmed code, then, when there are hundredths, one
+// Turkish lira (notes::IsTurkishLira) is written as AmountInWords(amount) writes it. Any other
+// currency: the whole part in words followed by "." and the code (notes::CurrencyCode), then, when
+// there are hundredths, one
 // blank, the hundredths in words followed by "/100." and the code: 500 USD "BeşYüz.USD", 1.250,50 EUR
 // "BinİkiYüzElli.EUR Elli/100.EUR", 0,29 USD " YirmiDokuz/100.USD". Rounding, negative amounts and
 // limits as for AmountInWords(amount).
@@ -29,3 +26,17 @@ QString AmountInWords(double amount, const QString& currency);
 // A whole number from 0 to below 10^18 in Turkish words ("Bin", "BirMilyon", "" for 0). The value
 // may carry rounding noise; each group of three digits is rounded to the nearest whole number.
 QString NumberInWords(double value);
+
+namespace notes {
+
+// Where the words of an amount stand, each place with its padding.
+enum class WordsPlace {
+    Stored,   // beside a note's or a collection's amount in its table: two blanks before, one after
+    Contract, // in a contract's amount row: one blank before and after
+    Preview,  // on the note preview's line: "# " before, " #" after
+};
+
+// The amount in words naming its currency (AmountInWords), padded as `place` pads it.
+QString PaddedWords(db::Money amount, const QString& currency, WordsPlace place);
+
+} // namespace notes

@@ -24,6 +24,20 @@ public:
     FrmClmSet();
     void formLoad();
 
+    // Keeps the calling window's name and the grid, and lists the grid's columns.
+    void DtSet(const QString& ProFormAd, grid::Grid* PrmDtObject);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void CmdYuk_Click();
+    void CmdAs_Click();
+    void CmdTamam_Click();
+    void moveRow(int step);
+    int rowAtPosition(int position) const;
+
     QFrame* Frame1;
     grid::Grid* Dt1;       // "Sütun Adı", "Görüntüle", and the hidden "No"
     QPushButton* CmdYuk;   // "Yukarı Taşı"
@@ -32,21 +46,6 @@ public:
     QPushButton* CmdGorme; // "Gizli"
     QPushButton* CmdTamam; // "Tamam"
     QPushButton* CmdKapat; // "Çıkış"
-
-    // Keeps the calling window's name and the grid, and lists the grid's columns.
-    void DtSet(const QString& ProFormAd, grid::Grid* PrmDtObject);
-
-    void CmdYuk_Click();
-    void CmdAs_Click();
-    void CmdTamam_Click();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
-
-private:
-    void moveRow(int step);
-    int rowAtPosition(int position) const;
 
     QString ProFormAd;
     QPointer<grid::Grid> PrmDtObject;

@@ -75,6 +75,23 @@ public:
     // province and district, and the key's logo. A key with no row changes nothing.
     void VeriGetir();
 
+    // The file dialog of "Ekle" (tests put their own chooser into it).
+    CommonDialog cd;
+
+    // The folder of the logos and of the empty picture.
+    static QString picturesFolder();
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The buttons' handlers.
+    void Kaydet();
+    void Kapat();
+    void Ekle();
+    void Temizle();
+
     QTabWidget* TabControl2; // "Genel Bilgileri"
     QTabWidget* TabControl3; // "İletişim Bilgileri", the contact tab control
     QTabWidget* TabControl5; // "Telefon Bilgileri", "Adres Bilgileri", "Fatura Bilgileri"
@@ -101,22 +118,7 @@ public:
     QPushButton* Command2;         // "Temizle"
     QPushButton* BackstageButton7; // "Kaydet"
     QPushButton* BackstageButton1; // "Kapat"
-    CommonDialog cd;
 
-    // The buttons' handlers.
-    void Kaydet();
-    void Kapat();
-    void Ekle();
-    void Temizle();
-
-    // The folder of the logos and of the empty picture.
-    static QString picturesFolder();
-
-protected:
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void IL_Change(int row);
     void ResimGetir();
     void BosResimGetir();

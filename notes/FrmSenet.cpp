@@ -9,8 +9,8 @@
 #include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/FormActivation.h"
-#include "notes/FrmSenetEkle.h"
 #include "notes/MdlSenet.h"
+#include "notes/store/Currency.h"
 #include "notes/store/StoreErrors.h"
 #include "platform/db/Errors.h"
 #include "platform/forms/Failure.h"
@@ -21,10 +21,8 @@
 #include "platform/sys/ProgramFolder.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -34,8 +32,6 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTabBar>
@@ -89,12 +85,6 @@ QLineEdit* box(QWidget* parent, const char* name, const QString& text = {}) {
     return b;
 }
 
-QLineEdit* hiddenBox(QWidget* parent, const char* name, const QString& text = {}) {
-    QLineEdit* b = box(parent, name, text);
-    b->hide();
-    return b;
-}
-
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int w = -1, int h = 20,
               const QFont* f = nullptr) {
     auto* l = new QLabel(text, parent);
@@ -111,14 +101,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     b->setFont(sansSerif());
     b->setAutoDefault(false);
     return b;
-}
-
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-    auto* d = new QDateEdit(notes::Today(), parent);
-    d->setObjectName(QString::fromUtf8(name));
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    d->setCalendarPopup(true);
-    return d;
 }
 
 notes::CurrencyEdit* currencyBox(QWidget* parent, const char* name) {
@@ -221,22 +203,7 @@ std::vector<grid::ColumnLayout> collectionColumns() {
     };
 }
 
-// A key box's text as a statement's parameter: a whole number when it reads as one.
-db::Value keyParameter(const QString& text) {
-    if (const auto n = notes::WholeNumber(text))
-        return static_cast<long long>(*n);
-    return text;
-}
-
 const QString GroupingPrompt = QStringLiteral("Sütunu Buraya Taşıyarak Gruplandırma Yapabilrsiniz...");
-
-// Whether two stored currency codes name one currency: both the Turkish lira, or the same code
-// without regard to blanks around it and to case.
-bool sameCurrency(const QString& a, const QString& b) {
-    if (IsTurkishLira(a) || IsTurkishLira(b))
-        return IsTurkishLira(a) && IsTurkishLira(b);
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
@@ -261,15 +228,6 @@ FrmSenet::FrmSenet() : QWidget(nullptr, Qt::Window) {
     TabControlPage3->setFont(tahoma());
     TabControl->addTab(FlatEdit1, QStringLiteral("Senet Bilgileri      "));
     TabControl->addTab(TabControlPage3, QStringLiteral("Senet Yazdır ve Raporlar"));
-
-    // Hidden boxes that the other windows and the reports read.
-    ODEMEDURUMU = hiddenBox(this, "ODEMEDURUMU", QStringLiteral("0"));
-    Text4 = hiddenBox(this, "Text4");
-    Text5 = hiddenBox(this, "Text5");
-    Text6 = hiddenBox(this, "Text6");
-    Text7 = hiddenBox(this, "Text7");
-    TxtYaz1 = hiddenBox(this, "TxtYaz1");
-    TxtYaz2 = hiddenBox(this, "TxtYaz2");
 
     buildFirstPage();
     buildSecondPage();
@@ -314,7 +272,6 @@ void FrmSenet::buildFirstPage() {
               8, 22, px(3750) - 16, 28);
     explanation->setWordWrap(true);
     explanation->setStyleSheet(QStringLiteral("color: #555555;"));
-    Senet_TxtBil_Kod = hiddenBox(GroupBox4, "Senet_TxtBil_Kod", QStringLiteral("0"));
     const int labelX = 6, boxX = 92, boxW = px(3750) - boxX - 8;
     int y = 54;
     auto cardRow = [&](QWidget* parent, const QString& caption, const char* name, int width) {
@@ -363,6 +320,8 @@ void FrmSenet::buildFirstPage() {
                                        "K1_VERGI_DAIRESI", "K1_VERGI_NO", "K1_TEL1",         "K1_TEL2"};
     for (size_t i = 0; i < 8; ++i)
         *second[i] = cardRow(GroupBox6, captions[i], secondNames[i], boxW);
+    // The section holds its seventeen rows whole, the second guarantor's last box included.
+    GroupBox6->resize(GroupBox6->width(), std::max(GroupBox6->height(), y + 4));
 
     Command2 = button(page, "Command2", QStringLiteral("Yeni Kayıt"));
     place(Command2, 240, 7140, 1680, 375);
@@ -458,100 +417,6 @@ void FrmSenet::buildFirstPage() {
     for (QPushButton* b : {Command17, Command18, Command19})
         b->setStyleSheet(QStringLiteral("QPushButton { color: #8b0000; }"));
 
-    buildNotePanel();
-    buildCollectionPanel();
-}
-
-void FrmSenet::buildNotePanel() {
-    SSPanel2 = new QFrame(FlatEdit1);
-    SSPanel2->setObjectName(QStringLiteral("SSPanel2"));
-    SSPanel2->setFrameShape(QFrame::Panel);
-    SSPanel2->setFrameShadow(QFrame::Raised);
-    SSPanel2->setAutoFillBackground(true);
-    place(SSPanel2, 4080, 4800, 7695, 2535);
-    Senetler_TxtBil_Kod = hiddenBox(SSPanel2, "Senetler_TxtBil_Kod", QStringLiteral("0"));
-    TxtSENET_SIRA = hiddenBox(SSPanel2, "TxtSENET_SIRA", QStringLiteral("1"));
-    label(SSPanel2, QStringLiteral("Düzenleme Tarihi :"), 8, 8, 100);
-    DUZENLEME_THR = dateBox(SSPanel2, "DUZENLEME_THR");
-    DUZENLEME_THR->setGeometry(110, 6, 100, 20);
-    label(SSPanel2, QStringLiteral("Senet Tarih     :"), 8, 34, 100);
-    Seneler_Thr = dateBox(SSPanel2, "Seneler_Thr");
-    Seneler_Thr->setGeometry(110, 32, 100, 20);
-    label(SSPanel2, QStringLiteral("Vade Tarihi :"), 8, 60, 100);
-    Senetler_Vade_Thr = dateBox(SSPanel2, "Senetler_Vade_Thr");
-    Senetler_Vade_Thr->setGeometry(110, 58, 100, 20);
-    label(SSPanel2, QStringLiteral("Tutar         :"), 8, 86, 100);
-    Senetler_Tutar = currencyBox(SSPanel2, "Senetler_Tutar");
-    Senetler_Tutar->setGeometry(110, 84, 100, 20);
-    label(SSPanel2, QStringLiteral("Takip Numarası :"), 230, 8, 100);
-    TxtTakip_Numarasi = box(SSPanel2, "TxtTakip_Numarasi");
-    TxtTakip_Numarasi->setGeometry(334, 6, 120, 20);
-    label(SSPanel2, QStringLiteral("Para Birimi   :"), 230, 34, 100);
-    TxtSenetler_para_birim = box(SSPanel2, "TxtSenetler_para_birim", QStringLiteral("TL"));
-    TxtSenetler_para_birim->setGeometry(334, 32, 120, 20);
-    label(SSPanel2, QStringLiteral("Not   :"), 230, 60, 100);
-    TxtSenetler_Not = box(SSPanel2, "TxtSenetler_Not");
-    TxtSenetler_Not->setGeometry(334, 58, 160, 20);
-    RadioButton1 = new QRadioButton(QStringLiteral("Tek Senet Ekle"), SSPanel2);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton1->setGeometry(8, 112, 120, 20);
-    RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(QStringLiteral("Sıralı Senet Ekle"), SSPanel2);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setGeometry(130, 112, 130, 20);
-    label(SSPanel2, QStringLiteral("Senet Adeti  :"), 270, 114, 80);
-    TxtAdet = hiddenBox(SSPanel2, "TxtAdet");
-    TxtAdet->setGeometry(352, 112, 60, 20);
-    Command8 = button(SSPanel2, "Command8", QStringLiteral("Kaydet"));
-    Command8->setGeometry(px(7695) - 170, py(2535) - 34, 76, 26);
-    Command7 = button(SSPanel2, "Command7", QStringLiteral("İptal"));
-    Command7->setGeometry(px(7695) - 88, py(2535) - 34, 76, 26);
-    SSPanel2->hide();
-}
-
-void FrmSenet::buildCollectionPanel() {
-    SSPanel3 = new QFrame(FlatEdit1);
-    SSPanel3->setObjectName(QStringLiteral("SSPanel3"));
-    SSPanel3->setFrameShape(QFrame::Panel);
-    SSPanel3->setFrameShadow(QFrame::Raised);
-    SSPanel3->setAutoFillBackground(true);
-    place(SSPanel3, 14040, 3960, 3975, 3735);
-    Odenen_TxtBil_Kod = hiddenBox(SSPanel3, "Odenen_TxtBil_Kod", QStringLiteral("0"));
-    const int lx = 8, bx = 100, bw = px(3975) - 110;
-    int y = 8;
-    label(SSPanel3, QStringLiteral("Tahsilat No    :"), lx, y + 1, 90);
-    TxtTahsilat_Numarasi = box(SSPanel3, "TxtTahsilat_Numarasi");
-    TxtTahsilat_Numarasi->setGeometry(bx, y, bw, 20);
-    y += 26;
-    label(SSPanel3, QStringLiteral("Para Birimi     :"), lx, y + 1, 90);
-    Txt7 = box(SSPanel3, "Txt7", QStringLiteral("TL"));
-    Txt7->setGeometry(bx, y, bw, 20);
-    y += 26;
-    label(SSPanel3, QStringLiteral("Tarih            :"), lx, y + 1, 90);
-    DateTimePicker1 = dateBox(SSPanel3, "DateTimePicker1");
-    DateTimePicker1->setGeometry(bx, y, bw, 20);
-    y += 26;
-    label(SSPanel3, QStringLiteral("Tutar           :"), lx, y + 1, 90);
-    TxtTutar = currencyBox(SSPanel3, "TxtTutar");
-    TxtTutar->setGeometry(bx, y, bw, 20);
-    y += 26;
-    TxtYaz3 = box(SSPanel3, "TxtYaz3");
-    TxtYaz3->setGeometry(lx, y, px(3975) - 18, 20);
-    TxtYaz3->setReadOnly(true);
-    y += 26;
-    label(SSPanel3, QStringLiteral("Not :"), lx, y + 1, 40);
-    ChcYazdir = new QCheckBox(SSPanel3);
-    ChcYazdir->setObjectName(QStringLiteral("ChcYazdir"));
-    ChcYazdir->setGeometry(px(3975) - 120, y, 18, 20);
-    label(SSPanel3, QStringLiteral("Makbuzu Yazdır"), px(3975) - 100, y + 1, 90);
-    y += 22;
-    TxtTahsil_Not = box(SSPanel3, "TxtTahsil_Not");
-    TxtTahsil_Not->setGeometry(lx, y, px(3975) - 18, 20);
-    Command10 = button(SSPanel3, "Command10", QStringLiteral("Kaydet"));
-    Command10->setGeometry(px(3975) - 170, py(3735) - 34, 76, 26);
-    Command9 = button(SSPanel3, "Command9", QStringLiteral("İptal"));
-    Command9->setGeometry(px(3975) - 88, py(3735) - 34, 76, 26);
-    SSPanel3->hide();
 }
 
 void FrmSenet::buildSecondPage() {
@@ -612,7 +477,6 @@ void FrmSenet::buildSecondPage() {
     TxtTahsilat_No = box(PnlFrame1, "TxtTahsilat_No");
     TxtTahsilat_No->setFont(tahoma());
     TxtTahsilat_No->setGeometry(102, 48, PnlFrame1->width() - 110, 20);
-    Senet_Ayar_TxtBil_Kod = hiddenBox(PnlFrame1, "Senet_Ayar_TxtBil_Kod", QStringLiteral("1"));
     Command11 = button(PnlFrame1, "Command11", QStringLiteral("Kaydet"));
     Command11->setGeometry(PnlFrame1->width() - 86, 76, 78, 26);
 
@@ -622,15 +486,13 @@ void FrmSenet::buildSecondPage() {
     place(picFile, 7320, 240, 1335, 4815);
 
     // The unpaid total stands on the picture's upper edge.
-    TxtOdenGerek2 = currencyBox(page, "TxtOdenGerek2");
+    // The unpaid total in each currency of the notes: one text, as the tick writes it.
+    TxtOdenGerek2 = box(page, "TxtOdenGerek2", notes::BoxAmounts({}));
+    TxtOdenGerek2->setReadOnly(true);
+    TxtOdenGerek2->setAlignment(Qt::AlignRight);
     place(TxtOdenGerek2, 7350, 660, 1260, 300);
     TxtOdenGerek2->setToolTip(QStringLiteral("Ödenmemiş senetlerin toplamı"));
     TxtOdenGerek2->raise();
-    // The amount of the selected unpaid note keeps its words for the preview but shows nowhere: the
-    // preview's Text8 shows the same amount, and the box's place would cover the preview's first
-    // heading.
-    TxtOdenGerek = currencyBox(page, "TxtOdenGerek");
-    TxtOdenGerek->hide();
 
     buildPreview(page);
 }
@@ -791,19 +653,13 @@ void FrmSenet::connectHandlers() {
     connect(Command1, &QPushButton::clicked, this, [this] { ShowSearch(true); });
     connect(Command4, &QPushButton::clicked, this, [this] { ShowSearch(true); });
     connect(Command6, &QPushButton::clicked, this, [this] { ShowSearch(false); });
-    click(Command7, &FrmSenet::Command7_Click);
-    click(Command9, &FrmSenet::Command9_Click);
-    click(Command8, &FrmSenet::Command8_Click);
     click(Command14, &FrmSenet::Command14_Click);
-    click(Command15, &FrmSenet::Command15_Click);
+    click(Command15, &FrmSenet::openSeriesDialog);
     click(Command16, &FrmSenet::Command16_Click);
     click(Command17, &FrmSenet::Command17_Click);
     click(Command18, &FrmSenet::Command18_Click);
-    click(Command10, &FrmSenet::Command10_Click);
     click(Command19, &FrmSenet::Command19_Click);
     click(Command11, &FrmSenet::Command11_Click);
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { TxtAdet->hide(); });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] { TxtAdet->show(); });
     connect(ToolBar21, &QToolBar::actionTriggered, this, [this](QAction* a) {
         const QString tool = a->objectName();
         guarded([this, tool] { ToolBar21_ButtonClick(tool); });
@@ -836,49 +692,6 @@ void FrmSenet::connectHandlers() {
     };
     connect(K_VERGI_DAIRESI, &QLineEdit::textChanged, this, guarantorTax);
     connect(K_VERGI_NO, &QLineEdit::textChanged, this, guarantorTax);
-    connect(TxtTakip_No, &QLineEdit::textChanged, TxtTakip_Numarasi, &QLineEdit::setText);
-    connect(TxtTahsilat_No, &QLineEdit::textChanged, TxtTahsilat_Numarasi, &QLineEdit::setText);
-    // The series window's count is set through its shared instance, which the write loads.
-    connect(TxtTakip_Numarasi, &QLineEdit::textChanged, this,
-            [this] { guarded([] { forms::shared<FrmSenetEkle>().setCount(1); }); });
-
-    // Amounts in words, each naming its currency: the panels' currency boxes, the currency of the
-    // note in the preview, the one currency of the unpaid notes.
-    const auto notePanelWords = [this] {
-        writeWords(Senetler_Tutar, TxtYaz1, QStringLiteral("  "), QStringLiteral(" "),
-                   TxtSenetler_para_birim->text());
-    };
-    connect(Senetler_Tutar, &notes::CurrencyEdit::valueChanged, this, notePanelWords);
-    connect(TxtSenetler_para_birim, &QLineEdit::textChanged, this, notePanelWords);
-    const auto collectionPanelWords = [this] {
-        writeWords(TxtTutar, TxtYaz3, QStringLiteral("  "), QStringLiteral(" "), Txt7->text());
-    };
-    connect(TxtTutar, &notes::CurrencyEdit::valueChanged, this, collectionPanelWords);
-    connect(Txt7, &QLineEdit::textChanged, this, collectionPanelWords);
-    connect(TxtOdenGerek, &notes::CurrencyEdit::valueChanged, this, [this] {
-        writeWords(TxtOdenGerek, TxtYaz, QStringLiteral("# "), QStringLiteral(" #"), previewCurrency_);
-    });
-    connect(TxtOdenGerek2, &notes::CurrencyEdit::valueChanged, this, [this] {
-        writeWords(TxtOdenGerek2, TxtYaz2, QStringLiteral(" "), QStringLiteral(" "), unpaidCurrency());
-    });
-}
-
-void FrmSenet::writeWords(notes::CurrencyEdit* box, QLineEdit* target, const QString& prefix,
-                          const QString& suffix, const std::optional<QString>& currency) {
-    target->setText(prefix + (currency ? AmountInWords(box->value().toDouble(), *currency) : QString()) +
-                    suffix);
-}
-
-std::optional<QString> FrmSenet::unpaidCurrency() const {
-    std::optional<QString> common;
-    for (int r = 1; r <= sg4->rowCount(); ++r) {
-        const QString currency = sg4->cellText(r, 6);
-        if (!common)
-            common = currency;
-        else if (!sameCurrency(*common, currency))
-            return std::nullopt;
-    }
-    return common.value_or(QString());
 }
 
 bool FrmSenet::eventFilter(QObject* watched, QEvent* event) {
@@ -922,13 +735,12 @@ void FrmSenet::formLoad() {
 }
 
 void FrmSenet::readSettings() {
-    const db::Recordset settings =
-        MainConnection().query(QStringLiteral("SELECT * FROM TBLSENET_AYAR WHERE ID = ?"),
-                               {keyParameter(Senet_Ayar_TxtBil_Kod->text())});
+    const db::Recordset settings = MainConnection().query(
+        QStringLiteral("SELECT * FROM TBLSENET_AYAR WHERE ID = ?"), {static_cast<long long>(SettingsKey)});
     if (settings.isEmpty())
         return;
-    const std::pair<const char16_t*, QLineEdit*> boxes[] = {
-        {u"ID", Senet_Ayar_TxtBil_Kod}, {u"TAKIP_NO", TxtTakip_No}, {u"TAHSILAT_NO", TxtTahsilat_No}};
+    const std::pair<const char16_t*, QLineEdit*> boxes[] = {{u"TAKIP_NO", TxtTakip_No},
+                                                            {u"TAHSILAT_NO", TxtTahsilat_No}};
     for (const auto& [column, target] : boxes) {
         const db::Value& v = settings.value(QStringView(column));
         if (!v.isNull())
@@ -954,21 +766,17 @@ void FrmSenet::resetPreviewLists() {
 }
 
 void FrmSenet::Form_Activate() {
+    // The first activation fills the form. Later ones (a dialog of the form closed, the user turns
+    // back to the form) only refresh lists that could not be refreshed after a store: a dialog that
+    // stores something says so and the form refreshes what it stored, so that the card's unsaved
+    // edits, the rows picked and the page shown stay.
+    if (activated_) {
+        refreshStaleGrids();
+        return;
+    }
+    activated_ = true;
     readSettings();
     resetPreviewLists();
-    // The selected debtor is selected again: from its row of the debtor grid when the grid lists it,
-    // otherwise from the database. Without a stored selected debtor, the current row of the grid.
-    if (const auto debtor = selectedDebtor()) {
-        if (const int row = debtorRow(*debtor); row > 0) {
-            sg3->setCurrentRow(row);
-            SelectDebtor();
-            return;
-        }
-        if (fillCardFromDatabase(*debtor)) {
-            afterCardFilled();
-            return;
-        }
-    }
     SelectDebtor();
 }
 
@@ -1062,10 +870,6 @@ void FrmSenet::closeEvent(QCloseEvent* event) {
 // ----------------------------------------------------------------------------------------------------
 // The debtor selection
 
-std::optional<std::int64_t> FrmSenet::selectedDebtor() const {
-    return notes::KeyNumber(Senet_TxtBil_Kod->text());
-}
-
 int FrmSenet::debtorRow(std::int64_t debtor) const {
     for (int r = 1; r <= sg3->rowCount(); ++r) {
         const db::Value v = sg3->cell(r, 1);
@@ -1075,31 +879,22 @@ int FrmSenet::debtorRow(std::int64_t debtor) const {
     return 0;
 }
 
-std::array<QLineEdit*, 27> FrmSenet::cardBoxes() const {
-    return {Senet_TxtBil_Kod, B_ADI,           B_ADRES,         B_ADRES_DEVAMI, B_TC,
-            B_VERGI_DAIRESI,  B_VERGI_NO,      B_TEL1,          B_TEL2,         B_EK_BILGI,
-            B_OZEL_KOD,       K_ADI,           K_ADRES,         K_ADRES_DEVAMI, K_TC,
-            K_TEL1,           K_TEL2,          K_VERGI_DAIRESI, K_VERGI_NO,     K1_ADI,
-            K1_ADRES,         K1_ADRES_DEVAMI, K1_TC,           K1_TEL1,        K1_TEL2,
-            K1_VERGI_DAIRESI, K1_VERGI_NO};
+std::array<QLineEdit*, 26> FrmSenet::cardBoxes() const {
+    return {B_ADI,           B_ADRES,         B_ADRES_DEVAMI, B_TC,       B_VERGI_DAIRESI,
+            B_VERGI_NO,      B_TEL1,          B_TEL2,         B_EK_BILGI, B_OZEL_KOD,
+            K_ADI,           K_ADRES,         K_ADRES_DEVAMI, K_TC,       K_TEL1,
+            K_TEL2,          K_VERGI_DAIRESI, K_VERGI_NO,     K1_ADI,     K1_ADRES,
+            K1_ADRES_DEVAMI, K1_TC,           K1_TEL1,        K1_TEL2,    K1_VERGI_DAIRESI,
+            K1_VERGI_NO};
 }
 
 void FrmSenet::fillCardFromRow(int row) {
-    const std::array<QLineEdit*, 27> boxes = cardBoxes();
-    for (int position = 1; position <= 27; ++position)
-        boxes[static_cast<size_t>(position - 1)]->setText(sg3->cellText(row, position));
-}
-
-bool FrmSenet::fillCardFromDatabase(std::int64_t debtor) {
-    const db::Recordset card =
-        MainConnection().query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = ?"),
-                               {db::Value(static_cast<long long>(debtor))});
-    if (card.isEmpty())
-        return false;
-    const std::array<QLineEdit*, 27> boxes = cardBoxes();
-    for (int position = 1; position <= 27; ++position)
-        boxes[static_cast<size_t>(position - 1)]->setText(card.value(sg3->column(position).key).toString());
-    return true;
+    // The key (position 1) and the 26 boxes (positions 2 to 27). Without a row the cells read as
+    // the column captions: no debtor is selected, and the boxes show the captions.
+    debtor_ = notes::KeyNumber(sg3->cellText(row, 1));
+    const std::array<QLineEdit*, 26> boxes = cardBoxes();
+    for (int position = 2; position <= 27; ++position)
+        boxes[static_cast<size_t>(position - 2)]->setText(sg3->cellText(row, position));
 }
 
 void FrmSenet::SelectDebtor() {
@@ -1111,16 +906,23 @@ void FrmSenet::afterCardFilled() {
     TabControl->setCurrentIndex(0);
     refillNoteGrids();
     refillCollectionGrid();
-    TXTALACAKLI->setText(notes::InstitutionName());
+    TXTALACAKLI->setText(InstitutionName());
     fillPreviewFromFirstUnpaid();
 }
 
 void FrmSenet::refillNoteGrids() {
     notes::FillNoteGrids(*Sg1, *sg4, selectedDebtor());
+    refreshTotals();
 }
 
 void FrmSenet::refillCollectionGrid() {
     notes::FillCollectionGrid(*Sg2, selectedDebtor());
+    refreshTotals();
+}
+
+void FrmSenet::refreshTotals() {
+    const auto debtor = selectedDebtor();
+    totals_ = debtor ? notes::DebtorTotals(MainConnection(), *debtor) : std::vector<notes::CurrencyTotals>();
 }
 
 void FrmSenet::fillPreviewFromFirstUnpaid() {
@@ -1137,8 +939,6 @@ void FrmSenet::fillPreviewFromFirstUnpaid() {
     if (differs(7, "Tutar"))
         showPreviewAmount(s);
     Text9->setText(QStringLiteral("#"));
-    if (differs(6, "Para Birimi"))
-        Label28->setText(QStringLiteral("Tutar (") + sg4->cellText(s, 6) + u')');
 }
 
 void FrmSenet::FillPreviewFromUnpaid() {
@@ -1155,11 +955,10 @@ void FrmSenet::FillPreviewFromUnpaid() {
 
 void FrmSenet::showPreviewAmount(int row) {
     const db::Money amount = sg4->cell(row, 7).toMoney();
-    previewCurrency_ = sg4->cellText(row, 6);
+    const QString currency = notes::CurrencyCode(sg4->cellText(row, 6));
+    Label28->setText(QStringLiteral("Tutar (") + currency + u')');
     Text8->setValue(amount);
-    TxtOdenGerek->setValue(amount);
-    // The words name the note's currency, also when another note of the same amount was shown.
-    writeWords(TxtOdenGerek, TxtYaz, QStringLiteral("# "), QStringLiteral(" #"), previewCurrency_);
+    TxtYaz->setText(notes::PaddedWords(amount, currency, notes::WordsPlace::Preview));
 }
 
 // ----------------------------------------------------------------------------------------------------
@@ -1170,52 +969,24 @@ double FrmSenet::SgColumnTotal(grid::Grid& PrmSg, qint16 ProCol, bool Bagimli, q
 }
 
 void FrmSenet::Timer1_Timer() {
-    // A tick whose message is still open lets the next ticks pass.
-    if (ticking_)
-        return;
-    const QScopedValueRollback<bool> running(ticking_, true);
-    bool failed = false;
-    // An error of the sums is shown in the error log's dialog; while the same error comes back, the
-    // user's answer to it stands and no further dialog opens (a retry asks again).
-    const notes::TotalErrorHandler onError = [this, &failed](const std::exception& e) {
-        failed = true;
-        const QString text = forms::describeError(e).description;
-        if (text == tickFailure_ && tickAnswer_ != LogErrorRetry)
-            return tickAnswer_;
-        const int answer = LogError(e, 0, QStringLiteral("Mdlgnl"), QStringLiteral("SgColumnTotal"));
-        tickFailure_ = text;
-        tickAnswer_ = answer;
-        return answer;
-    };
-    try {
-        writeCaptions(onError);
-    } catch (const std::exception& e) {
-        // Nothing leaves the tick; a failure is shown once while it repeats.
-        failed = true;
-        const QString text = forms::describeError(e).description;
-        if (text != tickFailure_) {
-            tickFailure_ = text;
-            tickAnswer_ = LogErrorLeave;
-            notes::ShowFailure(QStringLiteral("Kayıt sayıları ve toplamlar yazılamadı."), e);
-        }
+    // Each kind of amount in its own currency, never one sum of several.
+    std::vector<notes::CurrencyAmount> notesTotal, collectionsTotal, balance, unpaid;
+    for (const notes::CurrencyTotals& t : totals_) {
+        if (t.noteCount > 0)
+            notesTotal.push_back({t.currency, t.notes});
+        if (t.collectionCount > 0)
+            collectionsTotal.push_back({t.currency, t.collections});
+        balance.push_back({t.currency, t.balance()});
+        if (t.unpaidCount > 0)
+            unpaid.push_back({t.currency, t.unpaid});
     }
-    if (!failed)
-        tickFailure_.clear();
-}
-
-void FrmSenet::writeCaptions(const notes::TotalErrorHandler& onError) {
-    const double notesTotal = notes::ColumnTotal(*Sg1, 7, false, 0, 0, onError);
     Sg1->setCaption(QStringLiteral(" KAYIT SAYISI : ") + QString::number(Sg1->rowCount()) +
-                    QStringLiteral("             KAYIT TUTAR : ") + notes::TotalText(notesTotal) +
-                    QStringLiteral(" TL"));
-    const double collectionsTotal = notes::ColumnTotal(*Sg2, 6, false, 0, 0, onError);
-    const double balance =
-        (db::Money::fromDouble(notesTotal) - db::Money::fromDouble(collectionsTotal)).toDouble();
-    Sg2->setCaption(QStringLiteral(" Bakiye : ") + notes::TotalText(balance) + QStringLiteral(" TL") +
-                    QStringLiteral("            KAYIT TUTAR : ") + notes::TotalText(collectionsTotal) +
-                    QStringLiteral(" TL                   "));
+                    QStringLiteral("             KAYIT TUTAR : ") + notes::CaptionAmounts(notesTotal));
+    Sg2->setCaption(QStringLiteral(" Bakiye : ") + notes::CaptionAmounts(balance) +
+                    QStringLiteral("            KAYIT TUTAR : ") + notes::CaptionAmounts(collectionsTotal) +
+                    QStringLiteral("                   "));
     sg3->setCaption(QStringLiteral(" KAYIT SAYISI : ") + QString::number(sg3->rowCount()));
-    TxtOdenGerek2->setValue(db::Money::fromDouble(notes::ColumnTotal(*sg4, 7, false, 0, 0, onError)));
+    TxtOdenGerek2->setText(notes::BoxAmounts(unpaid));
 }
 
 // ----------------------------------------------------------------------------------------------------

@@ -6,16 +6,18 @@
 // with their tool bars and buttons. Second page "Senet Yazdır ve Raporlar": the unpaid notes grid
 // sg4, a preview of the printed note, the print and report buttons and the numbering settings.
 //
-// One shared instance (forms::shared<FrmSenet>()). The selected debtor is the one whose key stands
-// in the hidden box Senet_TxtBil_Kod: picking a row of sg3 with the mouse selects it, and every
-// command, dialog and report acts on it, whatever row of sg3 is current. Each activation (first
-// showing, return from a dialog opened from the window, return from another window of the program)
-// reads the numbering settings again and selects the selected debtor again from the database:
-// the card, the three grids of the debtor and the preview show the stored state.
+// One shared instance (forms::shared<FrmSenet>()). Its controls are its own: other windows give it
+// and take from it values (the series and collection dialogs through their own value setters and
+// signals), and tests find the controls by their names as users do. The selected debtor is the one
+// picked in sg3 with the mouse; every command, dialog and report acts on it, whatever row of sg3 is
+// current. The first activation (the first showing) reads the numbering settings and selects the
+// debtor of the first row; a dialog opened from the window refreshes, when it closes, only what it
+// stored (the lists of notes or collections), so that the card's unsaved edits, the rows picked and
+// the page shown stay.
 //
 // Grids are read by position as their layouts fix them; position 0 is the empty selector column.
 
-#include "notes/MdlSenet.h"
+#include "notes/store/Totals.h"
 #include "platform/db/Money.h"
 
 #include <array>
@@ -23,20 +25,17 @@
 #include <functional>
 #include <optional>
 #include <QWidget>
+#include <vector>
 
-class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
 class QTimer;
 class QToolBar;
-class QAction;
 
 namespace grid {
 class Grid;
@@ -51,7 +50,105 @@ public:
     FrmSenet();
     void formLoad();
 
-    // --- Frame -----------------------------------------------------------------------------------
+    // Shows the form modeless (as the main window's child window when the main window has taken it
+    // in) and selects page `page` of its tab control; the activation has run before the page is
+    // selected, so the page stays.
+    void showOnPage(int page);
+    // Lays out the debtor card's two collapsible sections.
+    void UpdateLayout1();
+    // Opens or closes the guarantors' section and lays the card out again.
+    void Gizle();
+    // The sum of the numeric cells of column `ProCol` of `PrmSg`, over all rows or rows PrmBas to PrmBt.
+    double SgColumnTotal(grid::Grid& PrmSg, qint16 ProCol, bool Bagimli, qint16 PrmBas, qint16 PrmBt);
+
+    // The key of the selected debtor, or of the new card begun with "Yeni Kayıt"; none while the
+    // debtor grid has no row to select.
+    std::optional<std::int64_t> selectedDebtor() const { return debtor_; }
+
+protected:
+    // Being shown makes the form the active form: its activation has run when show() returns.
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The key of the numbering settings row of TBLSENET_AYAR (the form's hidden box
+    // Senet_Ayar_TxtBil_Kod, which nothing changes).
+    static constexpr std::int64_t SettingsKey = 1;
+    // The paid state of the notes the note reports print: unpaid (the form's hidden box ODEMEDURUMU,
+    // which nothing changes).
+    static constexpr int PrintedPaidState = 0;
+
+    void buildFirstPage();
+    void buildSecondPage();
+    void buildPreview(QWidget* page);
+    void setupGrids();
+    void connectHandlers();
+
+    // --- Handlers -------------------------------------------------------------------------------
+    void Form_Activate();
+    // The one-second tick: the captions and the unpaid total, from the debtor's totals as the last
+    // refill of its grids found them.
+    void Timer1_Timer();
+    void SelectDebtor(); // the debtor selection on the current row of sg3
+    void Command2_Click();
+    void Command3_Click();
+    void Command5_Click();
+    void ShowSearch(bool show);
+    void Command14_Click();
+    void Command16_Click();
+    void Command17_Click();
+    void Command18_Click();
+    void Command19_Click();
+    void Command11_Click();
+    void ToolBar21_ButtonClick(const QString& tool);
+    void ToolBar22_ButtonClick(const QString& tool);
+    void FillPreviewFromUnpaid(); // the row events of sg4
+    void PrintButton_Click(const QString& name);
+
+    void applyResize();
+    std::array<QLineEdit*, 26> cardBoxes() const; // positions 2 to 27
+
+    // Steps of the debtor selection.
+    void fillCardFromRow(int row);
+    void afterCardFilled();
+    void fillPreviewFromFirstUnpaid();
+    int debtorRow(std::int64_t debtor) const;
+
+    void refillNoteGrids();
+    void refillCollectionGrid();
+    // Reads the selected debtor's totals in each currency again (none without a debtor).
+    void refreshTotals();
+    void resetPreviewLists();
+    void readSettings();
+    // Shows the amount of the unpaid note in row `row` of sg4 in the preview, with its currency and
+    // in words naming it.
+    void showPreviewAmount(int row);
+    void exportGrid(grid::Grid* grid, const QString& tool);
+    void printCollectionReceipt(std::int64_t collection);
+    // The note-series dialog for the selected debtor; the notes grids follow a series it stores.
+    void openSeriesDialog();
+    // A note to pay, with its amount and currency, which the collection dialog proposes.
+    struct NoteToPay {
+        notes::NoteKey key;
+        db::Money amount;
+        QString currency;
+    };
+    // The collection dialog for the selected debtor, paying `note` when given; the lists and the
+    // settings' collection number follow a collection it stores.
+    void enterCollection(const std::optional<NoteToPay>& note);
+    // Refreshes the lists after a dialog stored something (`stored` says what): the notes grids, the
+    // collections grid or both. A failure says that what was stored stands.
+    void refreshAfterStore(const QString& stored, bool noteGrids, bool collectionGrid);
+    // Refills the lists that a store left unrefreshed.
+    void refreshStaleGrids();
+
+    // Runs a handler; a failure it does not catch itself is shown in one message (what the note
+    // store refuses as a warning in the store's words) and the window stays usable.
+    void guarded(const std::function<void()>& handler);
+
+    // --- Controls -------------------------------------------------------------------------------
     QTabWidget* TabControl;
     QWidget* FlatEdit1;       // page "Senet Bilgileri"
     QWidget* TabControlPage3; // page "Senet Yazdır ve Raporlar"
@@ -62,7 +159,6 @@ public:
     QPushButton* ShortcutCaption2; // "Kefil Bilgileri 1"
     QFrame* GroupBox4;             // borrower
     QFrame* GroupBox6;             // guarantors
-    QLineEdit* Senet_TxtBil_Kod;   // key of the selected debtor (hidden)
     QLineEdit *B_ADI, *B_ADRES, *B_ADRES_DEVAMI, *B_TC, *B_VERGI_DAIRESI, *B_VERGI_NO, *B_TEL1, *B_TEL2,
         *B_EK_BILGI, *B_OZEL_KOD;
     QLineEdit *K_ADI, *K_ADRES, *K_ADRES_DEVAMI, *K_TC, *K_VERGI_DAIRESI, *K_VERGI_NO, *K_TEL1, *K_TEL2;
@@ -94,42 +190,6 @@ public:
     grid::Grid* Sg2;        // collections
     QToolBar* ToolBar21;    // collections tool bar
 
-    // Note panel (nothing shows it).
-    QFrame* SSPanel2;
-    QLineEdit* Senetler_TxtBil_Kod; // key of the panel's note (hidden)
-    QDateEdit* DUZENLEME_THR;
-    QDateEdit* Seneler_Thr;
-    QDateEdit* Senetler_Vade_Thr;
-    notes::CurrencyEdit* Senetler_Tutar;
-    QLineEdit* TxtSENET_SIRA; // hidden, "1"
-    QLineEdit* TxtTakip_Numarasi;
-    QLineEdit* TxtSenetler_para_birim;
-    QLineEdit* TxtSenetler_Not;
-    QRadioButton* RadioButton1; // "Tek Senet Ekle"
-    QRadioButton* RadioButton2; // "Sıralı Senet Ekle"
-    QLineEdit* TxtAdet;         // hidden count box
-    QPushButton* Command8;      // "Kaydet"
-    QPushButton* Command7;      // "İptal"
-
-    // Collection panel (nothing shows it).
-    QFrame* SSPanel3;
-    QLineEdit* Odenen_TxtBil_Kod; // key of the panel's collection (hidden)
-    QLineEdit* TxtTahsilat_Numarasi;
-    QLineEdit* Txt7; // currency, "TL"
-    QDateEdit* DateTimePicker1;
-    QLineEdit* TxtTahsil_Not;
-    notes::CurrencyEdit* TxtTutar;
-    QLineEdit* TxtYaz3;
-    QCheckBox* ChcYazdir;   // "Makbuzu Yazdır"
-    QPushButton* Command10; // "Kaydet"
-    QPushButton* Command9;  // "İptal"
-
-    // Hidden boxes.
-    QLineEdit* ODEMEDURUMU;                   // paid state of the note reports, "0"
-    QLineEdit *Text4, *Text5, *Text6, *Text7; // the report runner's last four arguments
-    QLineEdit* TxtYaz1;                       // the note panel's amount in words
-    QLineEdit* TxtYaz2;                       // the unpaid total in words
-
     // Second page.
     grid::Grid* sg4;      // unpaid notes
     QGroupBox* PnlFrame2; // "Senet Yazdır "
@@ -140,10 +200,8 @@ public:
     QGroupBox* PnlFrame1; // "Genel Ayarlar"
     QLineEdit* TxtTakip_No;
     QLineEdit* TxtTahsilat_No;
-    QLineEdit* Senet_Ayar_TxtBil_Kod;   // hidden, "1"
-    QPushButton* Command11;             // "Kaydet"
-    notes::CurrencyEdit* TxtOdenGerek2; // the debtor's unpaid total
-    notes::CurrencyEdit* TxtOdenGerek;  // amount of the selected unpaid note
+    QPushButton* Command11;   // "Kaydet"
+    QLineEdit* TxtOdenGerek2; // the debtor's unpaid total, in each currency
     QLabel* picFile;
 
     // The note preview.
@@ -158,113 +216,18 @@ public:
     QLabel *Label31, *Label32, *Label33, *Label34, *Label39, *Label40, *Label41;
     QLabel* Text1; // "ÖDEYECEK", written upwards
 
-    // --- Public procedures ----------------------------------------------------------------------
-    // Shows the form modeless (as the main window's child window when the main window has taken it
-    // in) and selects page `page` of its tab control; the activation has run before the page is
-    // selected, so the page stays.
-    void showOnPage(int page);
-    void UpdateLayout1();
-    void Gizle();
-    // The sum of the numeric cells of column `ProCol` of `PrmSg`, over all rows or rows PrmBas to PrmBt.
-    double SgColumnTotal(grid::Grid& PrmSg, qint16 ProCol, bool Bagimli, qint16 PrmBas, qint16 PrmBt);
-
-    // The key of the selected debtor, when the key box holds one.
-    std::optional<std::int64_t> selectedDebtor() const;
-
-    // --- Handlers -------------------------------------------------------------------------------
-    void Form_Activate();
-    // The one-second tick: the captions and the unpaid total. Nothing it meets leaves it: a failure
-    // is shown once while it repeats, and no tick runs while a message of an earlier one is open.
-    void Timer1_Timer();
-    void SelectDebtor(); // the debtor selection on the current row of sg3
-    void Command2_Click();
-    void Command3_Click();
-    void Command5_Click();
-    void ShowSearch(bool show);
-    void Command7_Click();
-    void Command9_Click();
-    void Command8_Click();
-    void Command14_Click();
-    void Command15_Click();
-    void Command16_Click();
-    void Command17_Click();
-    void Command18_Click();
-    void Command10_Click();
-    void Command19_Click();
-    void Command11_Click();
-    void ToolBar21_ButtonClick(const QString& tool);
-    void ToolBar22_ButtonClick(const QString& tool);
-    void FillPreviewFromUnpaid(); // the row events of sg4
-    void PrintButton_Click(const QString& name);
-
-protected:
-    // Being shown makes the form the active form: its activation has run when show() returns.
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void buildFirstPage();
-    void buildSecondPage();
-    void buildNotePanel();
-    void buildCollectionPanel();
-    void buildPreview(QWidget* page);
-    void setupGrids();
-    void connectHandlers();
-
-    void applyResize();
-    void writeCaptions(const notes::TotalErrorHandler& onError);
-    std::array<QLineEdit*, 27> cardBoxes() const; // positions 1 to 27
-
-    // Steps of the debtor selection.
-    void fillCardFromRow(int row);
-    bool fillCardFromDatabase(std::int64_t debtor);
-    void afterCardFilled();
-    void fillPreviewFromFirstUnpaid();
-    int debtorRow(std::int64_t debtor) const;
-
-    void refillNoteGrids();
-    void refillCollectionGrid();
-    void resetPreviewLists();
-    void readSettings();
-    // Writes the amount of `box` in words naming `currency` into `target` between `prefix` and
-    // `suffix`; without a currency (amounts of several currencies) no words.
-    void writeWords(notes::CurrencyEdit* box, QLineEdit* target, const QString& prefix, const QString& suffix,
-                    const std::optional<QString>& currency);
-    // The currency of the debtor's unpaid notes (sg4) when they share one; none when they differ.
-    std::optional<QString> unpaidCurrency() const;
-    // Shows the amount of the unpaid note in row `row` of sg4 in the preview, in words naming its
-    // currency.
-    void showPreviewAmount(int row);
-    void exportGrid(grid::Grid* grid, const QString& tool);
-    void printCollectionReceipt(std::int64_t collection);
-    // The note-series dialog for the selected debtor; the notes grids follow a series it stores.
-    void openSeriesDialog();
-    // The collection dialog for the selected debtor, paying `note` (with its amount) when given; the
-    // lists follow a collection it stores. Returns the number of the collection stored, if one was.
-    std::optional<std::int64_t>
-    enterCollection(const std::optional<std::pair<notes::NoteKey, db::Money>>& note);
-    // Refreshes the lists after a dialog stored something (`stored` says what): the notes grids, the
-    // collections grid or both. A failure says that what was stored stands.
-    void refreshAfterStore(const QString& stored, bool noteGrids, bool collectionGrid);
-    void runReport(const QString& name, const QString& sql);
-    // Stores the amounts in words of a contract of the debtor's notes in the paid state `paid` for its
-    // template, one for each currency, and shows the total in TxtOdenGerek2 and, when the notes have
-    // one currency, its words in TxtYaz2.
-    void contractWords(std::int64_t debtor, int paid);
-
-    // Runs a handler; a failure it does not catch itself is shown in one message (what the note
-    // store refuses as a warning in the store's words) and the window stays usable.
-    void guarded(const std::function<void()>& handler);
-
-    bool ticking_ = false;
-    QString tickFailure_; // the failure that the ticks keep meeting, empty while they succeed
-    int tickAnswer_ = 0;  // the user's answer to it in the error log's dialog
+    // --- State ----------------------------------------------------------------------------------
+    // The selected debtor's key (the form's hidden key box Senet_TxtBil_Kod).
+    std::optional<std::int64_t> debtor_;
+    // The selected debtor's totals in each currency.
+    std::vector<notes::CurrencyTotals> totals_;
+    // Whether the first activation has filled the form.
+    bool activated_ = false;
+    // Lists that could not be refreshed after a store.
+    bool staleNoteGrids_ = false;
+    bool staleCollectionGrid_ = false;
     bool expanded1_ = true;
     bool expanded2_ = true;
     // The save dialog's file name stays from one export to the next.
     QString dlgFileName_;
-    // The currency of the note the preview shows.
-    QString previewCurrency_ = QStringLiteral("TL");
 };

@@ -2,7 +2,7 @@
 // selected debtor, the two tool bars with their exports, the numbering settings and the print and
 // report buttons. Every change of notes or collections ends by refilling the grids it touched.
 
-#include "notes/CurrencyEdit.h"
+#include "app/Module1.h"
 #include "notes/FormActivation.h"
 #include "notes/FrmClmSet.h"
 #include "notes/FrmSenet.h"
@@ -18,9 +18,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/grid/GridExport.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLineEdit>
@@ -46,6 +44,7 @@ struct NoteRow {
     db::Value id;               // ID
     db::Value tracking;         // TAKIP_NO
     db::Money amount;           // TUTAR
+    QString currency;           // PARA_BIRIMI
     bool paid = false;          // ODEME_DURUM
     db::Value collectionNumber; // TAHSILAT_NO
 };
@@ -59,6 +58,7 @@ std::optional<NoteRow> currentNote(const grid::Grid& notesGrid) {
     n.debtor = notesGrid.cell(r, 1);
     n.id = notesGrid.cell(r, 2);
     n.tracking = notesGrid.cell(r, 3);
+    n.currency = notesGrid.cellText(r, 6);
     n.amount = notesGrid.cell(r, 7).toMoney();
     n.paid = grid::GridModel::truthOf(notesGrid.cell(r, 9));
     n.collectionNumber = notesGrid.cell(r, 10);
@@ -78,8 +78,8 @@ notes::NoteKey keyOf(const NoteRow& note) {
 void FrmSenet::Command2_Click() {
     for (QLineEdit* b : cardBoxes())
         b->clear();
-    Senet_TxtBil_Kod->setText(QStringLiteral("0"));
-    notes::ProposeNextKey(Senet_TxtBil_Kod, QStringLiteral("TBLSENETKIMLIK"), QStringLiteral("ID"));
+    // The next debtor key, 1 while no card is stored.
+    debtor_ = MainConnection().nextKey(QStringLiteral("TBLSENETKIMLIK"), QStringLiteral("ID"), 0);
     refillNoteGrids();
     refillCollectionGrid();
 }
@@ -90,9 +90,9 @@ void FrmSenet::Command3_Click() {
         return;
     notes::DebtorCard card;
     card.id = *key;
-    const std::array<QLineEdit*, 27> boxes = cardBoxes();
+    const std::array<QLineEdit*, 26> boxes = cardBoxes();
     for (size_t i = 0; i < card.texts.size(); ++i)
-        card.texts[i] = boxes[i + 1]->text();
+        card.texts[i] = boxes[i]->text();
     if (!notes::MainNoteStore().saveDebtorCard(card))
         return; // no borrower's name: nothing to store
     // The first debtors again; the saved debtor's row is the current one when it is listed.
@@ -122,90 +122,6 @@ void FrmSenet::ShowSearch(bool show) {
 }
 
 // ----------------------------------------------------------------------------------------------------
-// Panels
-
-void FrmSenet::Command7_Click() {
-    SSPanel2->hide();
-    TxtTakip_Numarasi->setText(TxtTakip_No->text());
-    Senetler_TxtBil_Kod->setText(QStringLiteral("0"));
-}
-
-void FrmSenet::Command9_Click() {
-    SSPanel3->hide();
-    TxtTutar->setValue(db::Money());
-    TxtTahsilat_Numarasi->setText(TxtTahsilat_No->text());
-    Odenen_TxtBil_Kod->setText(QStringLiteral("0"));
-}
-
-void FrmSenet::Command8_Click() {
-    const auto debtor = selectedDebtor();
-    if (!debtor) {
-        notes::Warn(NoDebtor);
-        return;
-    }
-    if (!Senetler_Tutar->confirmAmount())
-        return;
-    const auto id = notes::RequireWholeNumber(Senetler_TxtBil_Kod, QStringLiteral("Senet numarası"));
-    const auto tracking =
-        id ? notes::RequireWholeNumber(TxtTakip_Numarasi, QStringLiteral("Takip numarası")) : std::nullopt;
-    const auto place =
-        tracking ? notes::RequireWholeNumber(TxtSENET_SIRA, QStringLiteral("Senet sırası")) : std::nullopt;
-    if (!place)
-        return;
-    notes::Note note;
-    note.debtor = *debtor;
-    note.id = *id;
-    note.tracking = *tracking;
-    note.seriesNumber = *place;
-    note.issueDate = DUZENLEME_THR->date();
-    note.noteDate = Seneler_Thr->date();
-    note.dueDate = Senetler_Vade_Thr->date();
-    note.amount = Senetler_Tutar->value();
-    note.suffixes = {Com1->currentText(), Com2->currentText(), Com3->currentText(), Com4->currentText()};
-    note.creditor = TXTALACAKLI->text();
-    note.place = TXTIL->text();
-    note.currency = TxtSenetler_para_birim->text();
-    note.remark = TxtSenetler_Not->text();
-    notes::MainNoteStore().saveNote(note);
-    refillNoteGrids();
-}
-
-void FrmSenet::Command10_Click() {
-    const auto debtor = selectedDebtor();
-    if (!debtor) {
-        notes::Warn(NoDebtor);
-        return;
-    }
-    if (!TxtTutar->confirmAmount())
-        return;
-    const auto number = notes::RequireWholeNumber(TxtTahsilat_Numarasi, QStringLiteral("Tahsilat numarası"));
-    const auto key = number
-                         ? notes::RequireWholeNumber(Odenen_TxtBil_Kod, QStringLiteral("Tahsilat numarası"))
-                         : std::nullopt;
-    if (!key)
-        return;
-    notes::Collection collection;
-    collection.id = *key;
-    collection.number = *number;
-    collection.debtor = *debtor;
-    collection.date = DateTimePicker1->date();
-    collection.currency = Txt7->text();
-    collection.amount = TxtTutar->value();
-    collection.remark = TxtTahsil_Not->text();
-    try {
-        notes::MainNoteStore().storeCollection(collection);
-    } catch (const notes::CollectionNumberInUse& e) {
-        notes::Warn(e.message());
-        TxtTahsilat_Numarasi->setFocus();
-        return;
-    }
-    refillCollectionGrid();
-    SSPanel3->hide();
-    if (ChcYazdir->isChecked())
-        printCollectionReceipt(*key);
-}
-
-// ----------------------------------------------------------------------------------------------------
 // Notes
 
 void FrmSenet::Command14_Click() {
@@ -223,12 +139,7 @@ void FrmSenet::Command14_Click() {
 
     // The collection window stores the collection and the note's paid mark together; closed without
     // saving, the note stays unpaid.
-    if (const auto savedNumber = enterCollection(std::pair(keyOf(*note), note->amount)))
-        TxtTahsilat_Numarasi->setText(QString::number(*savedNumber));
-}
-
-void FrmSenet::Command15_Click() {
-    openSeriesDialog();
+    enterCollection(NoteToPay{keyOf(*note), note->amount, note->currency});
 }
 
 void FrmSenet::openSeriesDialog() {
@@ -245,33 +156,43 @@ void FrmSenet::openSeriesDialog() {
     disconnect(stored);
 }
 
-std::optional<std::int64_t>
-FrmSenet::enterCollection(const std::optional<std::pair<notes::NoteKey, db::Money>>& note) {
+void FrmSenet::enterCollection(const std::optional<NoteToPay>& note) {
     FrmTahsilat& dialog = forms::shared<FrmTahsilat>();
     dialog.setDebtor(selectedDebtor());
     if (note)
-        dialog.payNote(note->first, note->second);
-    std::optional<std::int64_t> savedNumber;
+        dialog.payNote(note->key, note->amount, note->currency);
     const QMetaObject::Connection saved = connect(
         &dialog, &FrmTahsilat::collectionSaved, this,
-        [this, &savedNumber, paysNote = note.has_value()](std::int64_t, std::int64_t collectionNumber) {
-            savedNumber = collectionNumber;
+        [this, paysNote = note.has_value()](std::int64_t, std::int64_t number) {
+            // The settings' collection number counts the numbers given.
+            if (notes::WholeNumber(TxtTahsilat_No->text()).value_or(0) < number)
+                TxtTahsilat_No->setText(QString::number(number));
             refreshAfterStore(QStringLiteral("Tahsilat kaydedildi, ancak liste yenilenemedi."), paysNote,
                               true);
         });
     notes::showModal(&dialog);
     disconnect(saved);
-    return savedNumber;
 }
 
 void FrmSenet::refreshAfterStore(const QString& stored, bool noteGrids, bool collectionGrid) {
+    // Lists that cannot be refreshed now are tried again at the form's next activation.
+    staleNoteGrids_ = staleNoteGrids_ || noteGrids;
+    staleCollectionGrid_ = staleCollectionGrid_ || collectionGrid;
     try {
-        if (collectionGrid)
-            refillCollectionGrid();
-        if (noteGrids)
-            refillNoteGrids();
+        refreshStaleGrids();
     } catch (const std::exception& e) {
         notes::ShowFailure(stored, e);
+    }
+}
+
+void FrmSenet::refreshStaleGrids() {
+    if (staleCollectionGrid_) {
+        refillCollectionGrid();
+        staleCollectionGrid_ = false;
+    }
+    if (staleNoteGrids_) {
+        refillNoteGrids();
+        staleNoteGrids_ = false;
     }
 }
 
@@ -359,13 +280,6 @@ void FrmSenet::ToolBar21_ButtonClick(const QString& tool) {
         }
         try {
             enterCollection(std::nullopt);
-            // The collection panel is made ready for the next collection.
-            notes::ProposeNextKey(Odenen_TxtBil_Kod, QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID"));
-            notes::ProposeNextKey(TxtTahsilat_Numarasi, QStringLiteral("TBLSENET_ODENEN"),
-                                  QStringLiteral("TASILAT_NO"));
-            DateTimePicker1->setDate(notes::Today());
-            TxtTahsil_Not->clear();
-            TxtTutar->setValueText(QStringLiteral("0,00"));
         } catch (const std::exception&) {
             notes::Warn(NoDebtor);
         }
@@ -413,13 +327,14 @@ void FrmSenet::exportGrid(grid::Grid* target, const QString& tool) {
     }
     if (!e)
         return;
-    // The dialog's filter "description|pattern" shows as "description"; the file name stays from the
-    // last export.
+    // The dialog's filter "description|pattern" shows as "description"; a name typed without an
+    // extension gets the pattern's. The file name stays from the last export.
     const QString filter = QString::fromLatin1(e->filter).section(u'|', 0, 0);
     QFileDialog Dlg(this, QString(), QString(), filter);
     Dlg.setObjectName(QStringLiteral("Dlg"));
     Dlg.setAcceptMode(QFileDialog::AcceptSave);
     Dlg.setFileMode(QFileDialog::AnyFile);
+    Dlg.setDefaultSuffix(QString::fromLatin1(e->filter).section(u'|', 1).section(u'.', 1));
     if (!dlgFileName_.isEmpty())
         Dlg.selectFile(dlgFileName_);
     if (Dlg.exec() != QDialog::Accepted)
@@ -437,49 +352,31 @@ void FrmSenet::exportGrid(grid::Grid* target, const QString& tool) {
 // Settings
 
 void FrmSenet::Command11_Click() {
-    const auto key = notes::RequireWholeNumber(Senet_Ayar_TxtBil_Kod, QStringLiteral("Ayar numarası"));
-    const auto tracking =
-        key ? notes::RequireWholeNumber(TxtTakip_No, QStringLiteral("Senet takip numarası")) : std::nullopt;
+    const auto tracking = notes::RequireWholeNumber(TxtTakip_No, QStringLiteral("Senet takip numarası"));
     const auto collection =
         tracking ? notes::RequireWholeNumber(TxtTahsilat_No, QStringLiteral("Tahsilat numarası"))
                  : std::nullopt;
     if (!collection)
         return;
-    notes::MainNoteStore().saveSettings({*key, *tracking, *collection});
+    notes::MainNoteStore().saveSettings({SettingsKey, *tracking, *collection});
 }
 
 // ----------------------------------------------------------------------------------------------------
 // Printing
 
-void FrmSenet::runReport(const QString& name, const QString& sql) {
-    notes::RunReport(name, sql, Text4->text(), Text5->text(), Text6->text(), Text7->text());
-}
-
 void FrmSenet::printCollectionReceipt(std::int64_t collection) {
-    runReport(QStringLiteral("Tahsilat_Makbuzu"), notes::ReceiptStatement(collection));
-}
-
-void FrmSenet::contractWords(std::int64_t debtor, int paid) {
-    // The totals of the notes the contract prints, as of now, in words, one for each currency; the
-    // store keeps them for the contract's template.
-    const std::vector<notes::ContractWords> totals = notes::MainNoteStore().fillContractWords(debtor, paid);
-    db::Money total;
-    for (const notes::ContractWords& t : totals)
-        total += t.total;
-    TxtOdenGerek2->setValue(total);
-    // One currency: its words. A sum over several currencies has none.
-    TxtYaz2->setText(totals.size() == 1 ? totals.front().words : QStringLiteral("  "));
+    notes::RunReport(QStringLiteral("Tahsilat_Makbuzu"), notes::ReceiptStatement(collection));
 }
 
 void FrmSenet::PrintButton_Click(const QString& name) {
-    const int paid = notes::WholeNumber(ODEMEDURUMU->text()).value_or(0) == 1 ? 1 : 0;
+    const int paid = PrintedPaidState;
     if (name == u"Bakiye_Listesi") {
-        runReport(name, notes::BalanceStatement());
+        notes::RunReport(name, notes::BalanceStatement());
         return;
     }
     if (name == u"Vadesi_Gelenler") {
-        Seneler_Thr->setDate(notes::Today());
-        runReport(name, notes::DueStatement(Seneler_Thr->date(), paid));
+        // The notes due by today.
+        notes::RunReport(name, notes::DueStatement(notes::Today(), paid));
         return;
     }
     if (name == u"Tahsilat_Makbuzu") {
@@ -499,15 +396,17 @@ void FrmSenet::PrintButton_Click(const QString& name) {
         return;
     }
     if (name == u"ihtarname") {
-        runReport(name, notes::WarningStatement(*debtor, paid));
+        notes::RunReport(name, notes::WarningStatement(*debtor, paid));
     } else if (name == u"Tahsilat_Analiz") {
-        runReport(name, notes::AnalysisStatement(*debtor));
+        notes::RunReport(name, notes::AnalysisStatement(*debtor));
     } else {
         if (name == u"Sozlesme1" || name == u"Sozlesme2") {
-            contractWords(*debtor, paid);
-            runReport(name, notes::ContractStatement(*debtor, paid));
+            // The totals of the notes the contract prints, as of now, in words, one for each
+            // currency; the store keeps them for the contract's template.
+            notes::MainNoteStore().fillContractWords(*debtor, paid);
+            notes::RunReport(name, notes::ContractStatement(*debtor, paid));
             return;
         }
-        runReport(name, notes::NoteStatement(*debtor, paid));
+        notes::RunReport(name, notes::NoteStatement(*debtor, paid));
     }
 }

@@ -1,5 +1,7 @@
 #include "notes/FrmSenetEkle.h"
 
+#include "app/Module1.h"
+#include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/DialogLook.h"
 #include "notes/FormActivation.h"
@@ -72,7 +74,7 @@ grid::GridModel::Row previewRow(const notes::Note& n, bool withDebtor) {
             n.amount,
             n.remark,
             QStringLiteral("0"),
-            notes::StoredWords(n.amount, n.currency),
+            notes::PaddedWords(n.amount, n.currency, notes::WordsPlace::Stored),
             n.place,
             n.suffixes[0],
             n.suffixes[1],
@@ -173,16 +175,6 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
     PushButton1->setAutoDefault(false);
     PushButton1->setGeometry(width() - 100, height() - 36, 92, 28);
 
-    TxtTakip_Numarasi = new QLineEdit(this);
-    TxtTakip_Numarasi->setObjectName(QStringLiteral("TxtTakip_Numarasi"));
-    TxtTakip_Numarasi->hide();
-    PVCurrency1 = new notes::CurrencyEdit(this);
-    PVCurrency1->setObjectName(QStringLiteral("PVCurrency1"));
-    PVCurrency1->hide();
-    TxtYaz1 = new QLineEdit(this);
-    TxtYaz1->setObjectName(QStringLiteral("TxtYaz1"));
-    TxtYaz1->hide();
-
     auto guarded = [this](void (FrmSenetEkle::*handler)(), const char* what) {
         return [this, handler, what] {
             try {
@@ -198,13 +190,6 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
             guarded(&FrmSenetEkle::ButTahsilat_Click, "Senetler kaydedilemedi; hiçbir senet yazılmadı."));
     connect(PushButton1, &QPushButton::clicked, this, [this] { forms::unload(this); });
     Senetler_Tutar->allowLeavingTo(PushButton1);
-    connect(Senetler_Tutar, &notes::CurrencyEdit::valueChanged, PVCurrency1, &notes::CurrencyEdit::setValue);
-    // The words of one note's amount, naming the series' currency.
-    const auto writeWords = [this] {
-        TxtYaz1->setText(notes::StoredWords(PVCurrency1->value(), TxtSenetler_para_birim->text()));
-    };
-    connect(PVCurrency1, &notes::CurrencyEdit::valueChanged, this, writeWords);
-    connect(TxtSenetler_para_birim, &QLineEdit::textChanged, this, writeWords);
     connect(TxtGunSayi, &QSpinBox::valueChanged, this,
             [this](int days) { Senetler_Vade_Thr->setDate(notes::Today().addDays(days)); });
     OnFormActivate(this, [this] {
@@ -229,13 +214,9 @@ void FrmSenetEkle::showEvent(QShowEvent* event) {
         notes::activateNow(this);
 }
 
-void FrmSenetEkle::setCount(int count) {
-    TxtTaksitSayi->setValue(count);
-}
-
 void FrmSenetEkle::Form_Activate() {
-    TxtTakip_Numarasi->setText(QString::number(notes::StoredNumberSettings().tracking));
-    notes::ProposeNextKey(TxtTakip_Numarasi, QStringLiteral("TBLSENETLER"), QStringLiteral("TAKIP_NO"));
+    firstTracking_ = MainConnection().nextKey(QStringLiteral("TBLSENETLER"), QStringLiteral("TAKIP_NO"),
+                                              notes::StoredNumberSettings().tracking);
     const QDate today = notes::Today();
     Seneler_Thr->setDate(today);
     Senetler_Vade_Thr->setDate(today.addDays(TxtGunSayi->value()));
@@ -255,7 +236,7 @@ void FrmSenetEkle::TaksitHesapla_Click() {
 
     notes::SeriesTerms terms;
     terms.debtor = source_.debtor.value_or(0);
-    terms.firstTracking = notes::WholeNumber(TxtTakip_Numarasi->text()).value_or(0);
+    terms.firstTracking = firstTracking_;
     terms.noteDate = Seneler_Thr->date();
     terms.issueDate = DUZENLEME_THR->date();
     terms.total = Senetler_Tutar->value();
@@ -272,7 +253,6 @@ void FrmSenetEkle::TaksitHesapla_Click() {
         refuse(e.message());
         return;
     }
-    PVCurrency1->setValue(series_.front().amount);
     std::vector<grid::GridModel::Row> rows;
     rows.reserve(series_.size());
     for (const notes::Note& n : series_)

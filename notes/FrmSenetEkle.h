@@ -11,9 +11,9 @@
 // the words of its own amount. A total that is no amount, or that leaves a note without a kuruş
 // (zero or negative totals included), makes no series.
 //
-// One shared instance (forms::shared<FrmSenetEkle>()). Each activation proposes the first tracking
-// number (the largest stored one plus one, or the stored setting plus one while no note is stored)
-// and sets the dates to today.
+// One shared instance (forms::shared<FrmSenetEkle>()), loaded afresh for every series: it starts
+// with one note every 30 days. Each activation proposes the first tracking number (the largest stored
+// one plus one, or the stored setting plus one while no note is stored) and sets the dates to today.
 
 #include "notes/store/NoteValues.h"
 
@@ -24,7 +24,6 @@
 #include <vector>
 
 class QDateEdit;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -44,23 +43,6 @@ public:
     FrmSenetEkle();
     void formLoad();
 
-    QDateEdit* Seneler_Thr;              // note date
-    QDateEdit* Senetler_Vade_Thr;        // running due date
-    QDateEdit* DUZENLEME_THR;            // issue date
-    notes::CurrencyEdit* Senetler_Tutar; // total of the series
-    QLineEdit* TxtSenetler_para_birim;
-    QPlainTextEdit* TxtSenetler_Not;
-    QSpinBox* TxtTaksitSayi;          // count of notes
-    QSpinBox* TxtGunSayi;             // days between due dates
-    QPushButton* TaksitHesapla;       // "Hesapla"
-    QTabWidget* TabControl1;          // "Taksit Yapılandırma"
-    grid::Grid* Sg1;                  // the preview, one row per note
-    QPushButton* ButTahsilat;         // "Şimdi Onay Yap"
-    QPushButton* PushButton1;         // "Vazgec"
-    QLineEdit* TxtTakip_Numarasi;     // start of the tracking numbers (hidden)
-    notes::CurrencyEdit* PVCurrency1; // amount of one note (hidden)
-    QLineEdit* TxtYaz1;               // its words (hidden)
-
     // What the caller gives every note of the series: the debtor (none while no debtor is
     // selected: the series is then not stored), the place, the creditor and the four legal suffixes
     // (Com1 to Com4).
@@ -72,13 +54,6 @@ public:
     };
     void setSource(const Source& source) { source_ = source; }
 
-    // Sets the number of notes (the caller resets it to 1 whenever its tracking number changes).
-    void setCount(int count);
-
-    void Form_Activate();
-    void TaksitHesapla_Click();
-    void ButTahsilat_Click();
-
 signals:
     // A series of notes of `debtor` was stored.
     void seriesStored(std::int64_t debtor);
@@ -89,9 +64,29 @@ protected:
     void reject() override;
 
 private:
+    void Form_Activate();
+    void TaksitHesapla_Click();
+    void ButTahsilat_Click();
     // Tells why the total cannot make a series and puts the focus into the total's box.
     void refuse(const QString& text);
 
+    QDateEdit* Seneler_Thr;              // note date
+    QDateEdit* Senetler_Vade_Thr;        // running due date
+    QDateEdit* DUZENLEME_THR;            // issue date
+    notes::CurrencyEdit* Senetler_Tutar; // total of the series
+    QLineEdit* TxtSenetler_para_birim;
+    QPlainTextEdit* TxtSenetler_Not;
+    QSpinBox* TxtTaksitSayi;    // count of notes
+    QSpinBox* TxtGunSayi;       // days between due dates
+    QPushButton* TaksitHesapla; // "Hesapla"
+    QTabWidget* TabControl1;    // "Taksit Yapılandırma"
+    grid::Grid* Sg1;            // the preview, one row per note, each with its amount in words
+    QPushButton* ButTahsilat;   // "Şimdi Onay Yap"
+    QPushButton* PushButton1;   // "Vazgec"
+
     Source source_;
+    // The tracking number of the series' first note, proposed at each activation (the window's
+    // hidden box TxtTakip_Numarasi).
+    std::int64_t firstTracking_ = 0;
     std::vector<notes::Note> series_; // the series computed, as the preview shows it
 };

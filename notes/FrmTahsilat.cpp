@@ -1,9 +1,11 @@
 #include "notes/FrmTahsilat.h"
 
+#include "app/Module1.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/DialogLook.h"
 #include "notes/MdlRapor.h"
 #include "notes/MdlSenet.h"
+#include "notes/store/Currency.h"
 #include "notes/store/StoreErrors.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
@@ -81,26 +83,6 @@ FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
     Command9->setAutoDefault(false);
     Command9->setGeometry(width() - 92, height() - 36, 82, 28);
 
-    auto hidden = [this](const char* name, const QString& text = {}) {
-        auto* b = new QLineEdit(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->hide();
-        return b;
-    };
-    Odenen_TxtBil_Kod = hidden("Odenen_TxtBil_Kod", QStringLiteral("0"));
-    TxtYaz3 = hidden("TxtYaz3");
-    Text4 = hidden("Text4");
-    Text5 = hidden("Text5");
-    Text6 = hidden("Text6");
-    Text7 = hidden("Text7");
-    ODEMEDURUMU = hidden("ODEMEDURUMU", QStringLiteral("0"));
-
-    // The words of the amount, naming the collection's currency.
-    const auto writeWords = [this] {
-        TxtYaz3->setText(notes::StoredWords(TxtTutar->value(), Txt7->text()));
-    };
-    connect(TxtTutar, &notes::CurrencyEdit::valueChanged, this, writeWords);
-    connect(Txt7, &QLineEdit::textChanged, this, writeWords);
     connect(Command10, &QPushButton::clicked, this, [this] {
         try {
             Command10_Click();
@@ -115,31 +97,26 @@ FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
 void FrmTahsilat::formLoad() {
     forms::placeOnScreen(*this, 1 / 1.44, 0.5, 1.22 / 2, 0.5);
     setWindowIcon(QApplication::windowIcon());
-    TxtTahsilat_Numarasi->setText(QString::number(notes::StoredNumberSettings().collection));
-    notes::ProposeNextKey(Odenen_TxtBil_Kod, QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID"));
-    notes::ProposeNextKey(TxtTahsilat_Numarasi, QStringLiteral("TBLSENET_ODENEN"),
-                          QStringLiteral("TASILAT_NO"));
+    key_ = MainConnection().nextKey(QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID"), 0);
+    TxtTahsilat_Numarasi->setText(QString::number(notes::MainNoteStore().nextCollectionNumber()));
     DateTimePicker1->setDate(notes::Today());
     TxtTutar->setValueText(QStringLiteral("0,00"));
-    TxtYaz3->setText(notes::StoredWords(db::Money(), Txt7->text()));
 }
 
-void FrmTahsilat::payNote(const notes::NoteKey& note, db::Money amount) {
+void FrmTahsilat::payNote(const notes::NoteKey& note, db::Money amount, const QString& currency) {
     paidNote_ = note;
     TxtTutar->setValue(amount);
+    Txt7->setText(notes::CurrencyCode(currency));
 }
 
 void FrmTahsilat::Command10_Click() {
     const auto number = notes::RequireWholeNumber(TxtTahsilat_Numarasi, QStringLiteral("Tahsilat numarası"));
     if (!number)
         return;
-    const auto key = notes::RequireWholeNumber(Odenen_TxtBil_Kod, QStringLiteral("Tahsilat numarası"));
-    if (!key)
-        return;
     if (!TxtTutar->confirmAmount())
         return;
     notes::Collection collection;
-    collection.id = *key;
+    collection.id = key_;
     collection.number = *number;
     collection.debtor = debtor_.value_or(0);
     collection.date = DateTimePicker1->date();
@@ -163,12 +140,11 @@ void FrmTahsilat::Command10_Click() {
         return;
     }
     // The collection stands from here on: the dialog closes whatever follows.
-    emit collectionSaved(*key, *number);
+    emit collectionSaved(key_, *number);
     if (ChcYazdir->isChecked()) {
         // The receipt of the collection just stored; a receipt that cannot be shown leaves it stored.
         try {
-            notes::RunReport(QStringLiteral("Tahsilat_Makbuzu"), notes::ReceiptStatement(*key), Text4->text(),
-                             Text5->text(), Text6->text(), Text7->text());
+            notes::RunReport(QStringLiteral("Tahsilat_Makbuzu"), notes::ReceiptStatement(key_));
         } catch (const std::exception& e) {
             notes::ShowFailure(QStringLiteral("Tahsilat kaydedildi; makbuz gösterilemedi."), e);
         }

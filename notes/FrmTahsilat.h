@@ -1,8 +1,8 @@
 #pragma once
 // The collection dialog "Tahsilat": records one payment received from the debtor its caller names
-// (setDebtor). Loading proposes the next collection key and number (the largest stored ones plus
-// one, or the stored setting plus one while no collection is stored), today's date and the amount
-// "0,00"; "Kaydet" stores the collection, tells its caller (collectionSaved), previews its receipt
+// (setDebtor). Loading proposes the next collection key (the largest stored one plus one), the next
+// collection number (one above every number given so far, NoteStore::nextCollectionNumber), today's
+// date and the amount "0,00"; "Kaydet" stores the collection, tells its caller (collectionSaved), previews its receipt
 // when "Makbuzu Yazdır" is ticked and closes; "İptal" closes without storing. It refuses to store a
 // collection for a debtor whose card is not stored, under a number that another collection of the
 // debtor carries (the focus goes to the number), or while the amount box holds no amount.
@@ -37,26 +37,11 @@ public:
     FrmTahsilat();
     void formLoad();
 
-    QLineEdit* TxtTahsilat_Numarasi;          // collection number
-    QDateEdit* DateTimePicker1;               // date
-    QLineEdit* Txt7;                          // currency, "TL"
-    notes::CurrencyEdit* TxtTutar;            // amount
-    QPlainTextEdit* TxtTahsilat_Not;          // remark
-    QCheckBox* ChcYazdir;                     // "Makbuzu Yazdır", ticked
-    QPushButton* Command10;                   // "Kaydet"
-    QPushButton* Command9;                    // "İptal"
-    QLineEdit* Odenen_TxtBil_Kod;             // key (hidden)
-    QLineEdit* TxtYaz3;                       // amount in words (hidden)
-    QLineEdit *Text4, *Text5, *Text6, *Text7; // the report runner's last four arguments (hidden)
-    QLineEdit* ODEMEDURUMU;                   // hidden, "0"
-
     // The debtor the collection is for; without one the collection is not stored.
     void setDebtor(std::optional<std::int64_t> debtor) { debtor_ = debtor; }
-    // The collection about to be entered pays `note`, whose amount it proposes: saving marks the note
-    // paid along with the collection.
-    void payNote(const notes::NoteKey& note, db::Money amount);
-
-    void Command10_Click();
+    // The collection about to be entered pays `note`, whose amount and currency it proposes: saving
+    // marks the note paid along with the collection.
+    void payNote(const notes::NoteKey& note, db::Money amount, const QString& currency);
 
 signals:
     // A collection was stored under the key `id` with the number `number`.
@@ -67,6 +52,20 @@ protected:
     void reject() override;
 
 private:
+    void Command10_Click();
+
+    QLineEdit* TxtTahsilat_Numarasi; // collection number
+    QDateEdit* DateTimePicker1;      // date
+    QLineEdit* Txt7;                 // currency, "TL"
+    notes::CurrencyEdit* TxtTutar;   // amount
+    QPlainTextEdit* TxtTahsilat_Not; // remark
+    QCheckBox* ChcYazdir;            // "Makbuzu Yazdır", ticked
+    QPushButton* Command10;          // "Kaydet"
+    QPushButton* Command9;           // "İptal"
+
+    // The key the collection is stored under, proposed when the window loads (the window's hidden
+    // key box Odenen_TxtBil_Kod). Its amount in words is the store's to write.
+    std::int64_t key_ = 0;
     std::optional<std::int64_t> debtor_;
     std::optional<notes::NoteKey> paidNote_;
 };

@@ -2,6 +2,8 @@
 
 #include "app/Module1.h"
 #include "notes/FormActivation.h"
+#include "notes/store/Currency.h"
+#include "notes/store/Totals.h"
 #include "platform/sys/ProgramFolder.h"
 #include "reportrunner/ReportCall.h"
 
@@ -28,36 +30,26 @@ QString NoteStatement(std::int64_t debtor, int paid) {
 
 QString ContractStatement(std::int64_t debtor, int paid) {
     // The note statement with, on each note, the words of its currency's total: the row of
-    // TBLTUTARYAZILI whose currency is the note's (both trimmed, a missing code read as a blank
-    // one), written by the contract's print command just before. A note whose currency has no row
-    // there carries no words.
+    // TBLTUTARYAZILI whose currency is the note's (Currency.h), written by the contract's print
+    // command just before. A note whose currency has no row there carries no words.
     return QStringLiteral(
                "SELECT TBLSENETKIMLIK.*, TBLSENETLER.*, TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM,"
                " TBLTUTARYAZILI.TUTARYAZILI"
                " FROM (TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID)"
-               " LEFT JOIN TBLTUTARYAZILI"
-               " ON TRIM(Coalesce(TBLTUTARYAZILI.PARA_BIRIMI, '')) = TRIM(Coalesce(TBLSENETLER.PARA_BIRIMI, ''))"
+               " LEFT JOIN TBLTUTARYAZILI ON %3 = %4"
                " WHERE (((TBLSENETKIMLIK.ID)=%1) AND ((TBLSENETLER.ODEME_DURUM)=%2));")
-        .arg(number(debtor), digit(paid));
+        .arg(number(debtor), digit(paid), CurrencyCodeSql(QStringLiteral("TBLTUTARYAZILI.PARA_BIRIMI")),
+             CurrencyCodeSql(QStringLiteral("TBLSENETLER.PARA_BIRIMI")));
 }
 
 QString BalanceStatement() {
-    // One row for each debtor and currency of its notes and collections. Notes and collections are
-    // put under one another and summed per debtor key and currency before the debtor's card is
-    // joined, so that each total runs over its own table, a debtor with only notes or only
-    // collections is listed too, and the sums never sort the joined rows by the card's texts.
+    // One row for each debtor and currency of its notes and collections, the totals of the statement
+    // that the note form's captions take theirs from; the debtor's card is joined to the totals.
     return QStringLiteral(
-        "SELECT TBLSENETKIMLIK.B_ADI, TBLSENETKIMLIK.K_ADI, TOPLAM.ToplaTUTAR, TOPLAM.ToplaTUTAR1,"
-        " TBLSENETKIMLIK.B_OZEL_KOD, TBLSENETKIMLIK.B_TEL1, TBLSENETKIMLIK.ID, TOPLAM.PARA_BIRIMI"
-        " FROM TBLSENETKIMLIK INNER JOIN"
-        " (SELECT HAREKET.GENEL_ID, HAREKET.PARA_BIRIMI, Sum(HAREKET.SENET_TUTAR) AS ToplaTUTAR,"
-        " Sum(HAREKET.ODENEN_TUTAR) AS ToplaTUTAR1"
-        " FROM (SELECT TBLSENETLER.GENEL_ID, TRIM(TBLSENETLER.PARA_BIRIMI) AS PARA_BIRIMI,"
-        " TBLSENETLER.TUTAR AS SENET_TUTAR, 0 AS ODENEN_TUTAR FROM TBLSENETLER"
-        " UNION ALL SELECT TBLSENET_ODENEN.GENEL_ID, TRIM(TBLSENET_ODENEN.PARA_BIRIMI), 0,"
-        " TBLSENET_ODENEN.TUTAR FROM TBLSENET_ODENEN) AS HAREKET"
-        " GROUP BY HAREKET.GENEL_ID, HAREKET.PARA_BIRIMI) AS TOPLAM"
-        " ON TBLSENETKIMLIK.ID = TOPLAM.GENEL_ID;");
+               "SELECT TBLSENETKIMLIK.B_ADI, TBLSENETKIMLIK.K_ADI, TOPLAM.ToplaTUTAR, TOPLAM.ToplaTUTAR1,"
+               " TBLSENETKIMLIK.B_OZEL_KOD, TBLSENETKIMLIK.B_TEL1, TBLSENETKIMLIK.ID, TOPLAM.PARA_BIRIMI"
+               " FROM TBLSENETKIMLIK INNER JOIN (%1) AS TOPLAM ON TBLSENETKIMLIK.ID = TOPLAM.GENEL_ID;")
+        .arg(CurrencyTotalsStatement());
 }
 
 QString DueStatement(QDate cutOff, int paid) {
@@ -69,14 +61,15 @@ QString DueStatement(QDate cutOff, int paid) {
 }
 
 QString WarningStatement(std::int64_t debtor, int paid) {
+    const QString currency = CurrencyCodeSql(QStringLiteral("TBLSENETLER.PARA_BIRIMI"));
     return QStringLiteral(
                "SELECT TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, Sum(TBLSENETLER.TUTAR) AS ToplaTUTAR,"
-               " TBLSENETLER.ALACAKLI, TBLSENETKIMLIK.B_ADI, TRIM(TBLSENETLER.PARA_BIRIMI) AS PARA_BIRIMI"
+               " TBLSENETLER.ALACAKLI, TBLSENETKIMLIK.B_ADI, %3 AS PARA_BIRIMI"
                " FROM TBLSENETKIMLIK INNER JOIN TBLSENETLER ON TBLSENETKIMLIK.ID = TBLSENETLER.GENEL_ID"
                " GROUP BY TBLSENETKIMLIK.ID, TBLSENETLER.ODEME_DURUM, TBLSENETLER.ALACAKLI,"
-               " TBLSENETKIMLIK.B_ADI, TRIM(TBLSENETLER.PARA_BIRIMI)"
+               " TBLSENETKIMLIK.B_ADI, %3"
                " HAVING (((TBLSENETKIMLIK.ID)=%1) AND ((TBLSENETLER.ODEME_DURUM)=%2));")
-        .arg(number(debtor), digit(paid));
+        .arg(number(debtor), digit(paid), currency);
 }
 
 QString AnalysisStatement(std::int64_t debtor) {
@@ -96,14 +89,13 @@ QString ReceiptStatement(std::int64_t collection) {
         .arg(number(collection));
 }
 
-void RunReport(const QString& name, const QString& sql, const QString& hideEditButton,
-               const QString& printDirect, const QString& variableNames, const QString& variableValues) {
+void RunReport(const QString& name, const QString& sql, const ReportFlags& flags) {
     const QString templatePath =
         sys::programPath(QStringLiteral("raporlar/Senet/") + name + QStringLiteral(".rapor"));
     const QString connection = DbConnectionString();
     ReturnActivation back;
-    reportrunner::RAPOR_GORUNTULE(templatePath, connection, sql, hideEditButton, printDirect, variableNames,
-                                  variableValues);
+    reportrunner::RAPOR_GORUNTULE(templatePath, connection, sql, flags.hideEditButton, flags.printDirect,
+                                  flags.variableNames, flags.variableValues);
 }
 
 } // namespace notes

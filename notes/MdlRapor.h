@@ -17,26 +17,35 @@ QString NoteStatement(std::int64_t debtor, int paid);
 // The notes of a contract (as NoteStatement), each row with the amount in words of its currency's
 // total as TBLTUTARYAZILI holds it when the contract is printed.
 QString ContractStatement(std::int64_t debtor, int paid);
-// Every debtor with a note or a collection, one row for each currency (PARA_BIRIMI, trimmed) of
-// them, with the note total (ToplaTUTAR) and the collection total (ToplaTUTAR1) in that currency,
-// each summed over its own table.
+// Every debtor with a note or a collection, one row for each currency (PARA_BIRIMI, its code as
+// notes/store/Currency.h gives it) of them, with the note total (ToplaTUTAR) and the collection total
+// (ToplaTUTAR1) in that currency, each summed over its own table (notes::CurrencyTotalsStatement).
 QString BalanceStatement();
 // The notes of every debtor in the paid state `paid` that fall due on or before `cutOff`.
 QString DueStatement(QDate cutOff, int paid);
-// A debtor's notes in the paid state `paid`, summed per creditor text and currency (PARA_BIRIMI,
-// trimmed).
+// A debtor's notes in the paid state `paid`, summed per creditor text and currency (PARA_BIRIMI, the
+// currency's code).
 QString WarningStatement(std::int64_t debtor, int paid);
 // Each note of a debtor paired with each of its collections.
 QString AnalysisStatement(std::int64_t debtor);
 // One collection (by its key) with its debtor's card.
 QString ReceiptStatement(std::int64_t collection);
 
+// The report runner's last four arguments. The note windows pass none of them (their hidden boxes
+// Text4 to Text7, which nothing writes): every report opens in the preview with its edit button,
+// nothing is printed without the preview, and no report variable is set.
+struct ReportFlags {
+    QString hideEditButton;
+    QString printDirect;
+    QString variableNames;
+    QString variableValues;
+};
+
 // The report call: previews (or prints, as the flags say) the template `name` of the folder
-// "raporlar/Senet" under the program folder with `sql` on the note database; the four flags are
-// the runner's last four arguments. Returns when the preview is closed; afterwards the window that
-// was active is active again. Throws reportrunner::ReportLibraryError when the report library
-// cannot be used, sys::ConfigError when the installation's settings cannot be read.
-void RunReport(const QString& name, const QString& sql, const QString& hideEditButton,
-               const QString& printDirect, const QString& variableNames, const QString& variableValues);
+// "raporlar/Senet" under the program folder with `sql` on the note database. Returns when the
+// preview is closed; afterwards the window that was active is active again. Throws
+// reportrunner::ReportLibraryError when the report library cannot be used, sys::ConfigError when
+// the installation's settings cannot be read.
+void RunReport(const QString& name, const QString& sql, const ReportFlags& flags = {});
 
 } // namespace notes

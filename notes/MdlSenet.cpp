@@ -73,31 +73,11 @@ std::optional<std::int64_t> KeyNumber(const QString& text) {
     return n;
 }
 
-void ProposeNextKey(QLineEdit* box, const QString& table, const QString& column) {
-    const db::Recordset max =
-        MainConnection().query(QStringLiteral("      SELECT Max(%1) AS EnÇok%1").arg(column) +
-                               QStringLiteral("   FROM %1;").arg(table));
-    if (!max.isEmpty() && !max.value(0).isNull())
-        box->setText(max.value(0).toString());
-    box->setText(QString::number(WholeNumber(box->text()).value_or(0) + 1));
-}
-
 void ShowFailure(const QString& what, const std::exception& error) {
     const forms::ErrorInfo info = forms::describeError(error);
     forms::msgBox(
         QStringLiteral("%1\n\nHata Numarası : %2\n%3").arg(what).arg(info.number).arg(info.description),
         forms::Buttons::Ok, forms::Icon::Critical);
-}
-
-QString InstitutionName() {
-    try {
-        return MainConnection()
-            .scalar(QStringLiteral("SELECT KOOP_AD FROM TBLKOOPERATIF_TANIMLA WHERE ID = 1"))
-            .toString();
-    } catch (const db::Error& e) {
-        qWarning("The institution record could not be read: %s", qPrintable(e.text()));
-        return QString();
-    }
 }
 
 void Warn(const QString& text) {
@@ -227,12 +207,37 @@ double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last
     return total.toDouble();
 }
 
-QString TotalText(double value) {
-    if (value == 0)
-        value = 0; // no "-0"
-    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+QString TotalText(db::Money value) {
+    QString text = value.toPlainString();
     text.replace(QLatin1Char('.'), QLatin1Char(','));
     return text;
+}
+
+namespace {
+
+QString joined(const std::vector<CurrencyAmount>& amounts) {
+    QStringList parts;
+    for (const CurrencyAmount& a : amounts)
+        parts << a.amount.toTurkishString() + u' ' + a.currency;
+    return parts.join(QStringLiteral(" + "));
+}
+
+} // namespace
+
+QString CaptionAmounts(const std::vector<CurrencyAmount>& amounts) {
+    if (amounts.empty())
+        return QStringLiteral("0 TL");
+    if (amounts.size() == 1)
+        return TotalText(amounts.front().amount) + u' ' + amounts.front().currency;
+    return joined(amounts);
+}
+
+QString BoxAmounts(const std::vector<CurrencyAmount>& amounts) {
+    if (amounts.empty())
+        return db::Money().toTurkishString();
+    if (amounts.size() == 1 && amounts.front().currency == u"TL")
+        return amounts.front().amount.toTurkishString();
+    return joined(amounts);
 }
 
 } // namespace notes

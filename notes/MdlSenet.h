@@ -1,7 +1,7 @@
 #pragma once
-// Shared routines of the note windows: the key rule on a key box, the grid fills of debtors, notes
-// and collections, the debtor search, column totals, warnings, and today's date. The windows write
-// the note tables only through the note store (notes/store/NoteStore.h).
+// Shared routines of the note windows: the grid fills of debtors, notes and collections, the debtor
+// search, column totals and the texts of amounts in their currencies, warnings, and today's date. The
+// windows write the note tables only through the note store (notes/store/NoteStore.h).
 //
 // Every statement runs on the main connection; values from boxes and grid cells go in as
 // parameters.
@@ -15,6 +15,7 @@
 #include <optional>
 #include <QDate>
 #include <QString>
+#include <vector>
 
 class QLineEdit;
 
@@ -43,19 +44,9 @@ std::optional<std::int64_t> WholeNumber(const QString& text);
 // The same, only for numbers above 0: a debtor's, note's or collection's key.
 std::optional<std::int64_t> KeyNumber(const QString& text);
 
-// The key rule on a key box: runs "      SELECT Max(<column>) AS EnÇok<column>" with
-// "   FROM <table>;", puts a maximum that is not Null into the box, then replaces the box's text by
-// its number plus one (a box that holds no number counts as 0).
-void ProposeNextKey(QLineEdit* box, const QString& table, const QString& column);
-
 // Shows a failure in one message: what could not be done (`what`), then the error's number and
 // description.
 void ShowFailure(const QString& what, const std::exception& error);
-
-// The institution's name, which the notes carry as their creditor: KOOP_AD of row 1 of
-// TBLKOOPERATIF_TANIMLA as the institution record keeps it; empty when the row, its name or the table
-// cannot be read.
-QString InstitutionName();
 
 // A warning of the note windows: an information box titled "Uyarı".
 void Warn(const QString& text);
@@ -99,6 +90,21 @@ double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last
 
 // A total as the caption bars write it: the shortest decimal text, decimal comma, no thousands
 // separators ("1500", "1500,5").
-QString TotalText(double value);
+QString TotalText(db::Money value);
+
+// An amount in its currency (the currency's code, notes/store/Currency.h).
+struct CurrencyAmount {
+    QString currency;
+    db::Money amount;
+};
+
+// Amounts of several currencies as a caption bar writes a total: one currency as its total's shortest
+// text and its code ("1500 TL", "2500,5 USD"), none as "0 TL", several in Turkish form joined with
+// " + " ("1.000,00 TL + 2.500,50 USD"); never one sum of them.
+QString CaptionAmounts(const std::vector<CurrencyAmount>& amounts);
+
+// The same as a currency box shows a total: the Turkish lira alone in Turkish form ("1.000,00", none
+// as "0,00"), any other currency with its code ("2.500,50 USD"), several joined with " + ".
+QString BoxAmounts(const std::vector<CurrencyAmount>& amounts);
 
 } // namespace notes

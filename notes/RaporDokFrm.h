@@ -26,25 +26,17 @@ public:
     RaporDokFrm();
     void formLoad();
 
-    ReportViewer* RptViewer1;
-    QToolBar* Toolbar;
-    QComboBox* cboZoom;    // "Uzaklaştır/Yakınlaştır"
-    QLineEdit* txtCurPage; // "Sayfa Numarası"
-    QComboBox* cboSearch;  // "Arama Kutusu"
-    QProgressBar* pbar;    // shown only while the viewer is busy
-    QSizeGrip* FormSizer1;
-
-    // The tool bar's buttons by their position: 1 "İlk Sayfa", 2 "Önceki Sayfa", 8 "Sonraki Sayfa",
-    // 9 "Son Sayfa", 11 "Yazdır", 12 "Yenile", 13 "Ağaç Yapısı", 21 "Arama", 22 "Dosya Gönderme",
-    // 24 "Kapat". The other positions hold separators and the boxes (nullptr here).
-    QAction* Button(int position) const;
-    void Toolbar_ButtonClick(int position);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The tool bar's buttons by their position (named "Button<position>"): 1 "İlk Sayfa", 2 "Önceki
+    // Sayfa", 8 "Sonraki Sayfa", 9 "Son Sayfa", 11 "Yazdır", 12 "Yenile", 13 "Ağaç Yapısı", 21
+    // "Arama", 22 "Dosya Gönderme", 24 "Kapat". The other positions hold separators and the boxes
+    // (nullptr here).
+    QAction* Button(int position) const;
+    void Toolbar_ButtonClick(int position);
     void FillZoomList();
     QString ZoomLevel() const;
     void ShowZoomText(const QString& level);
@@ -56,6 +48,14 @@ private:
     void cboSearch_LostFocus();
     void showPage(int page);
     bool handleNavigationKey(QObject* watched, int key);
+
+    ReportViewer* RptViewer1;
+    QToolBar* Toolbar;
+    QComboBox* cboZoom;    // "Uzaklaştır/Yakınlaştır"
+    QLineEdit* txtCurPage; // "Sayfa Numarası"
+    QComboBox* cboSearch;  // "Arama Kutusu"
+    QProgressBar* pbar;    // shown only while the viewer is busy
+    QSizeGrip* FormSizer1;
 
     QAction* buttons_[25] = {};
 };

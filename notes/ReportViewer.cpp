@@ -10,9 +10,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
@@ -30,7 +27,6 @@ ReportViewer::~ReportViewer() {
 void ReportViewer::setReport(std::unique_ptr<report::Report> report) {
     delete preview_;
     preview_ = nullptr;
-    scrollArea_ = nullptr;
     report_.reset();
     setFocusProxy(nullptr);
     if (!report)
@@ -52,9 +48,7 @@ void ReportViewer::setReport(std::unique_ptr<report::Report> report) {
     preview_ = new report::PreviewWindow(*report_, this);
     preview_->setWindowFlags(Qt::Widget);
     preview_->setMessageSink([this](const QString&, const QString& text) { messages_.append(text); });
-    if (auto* bar = preview_->findChild<QToolBar*>())
-        bar->hide();
-    scrollArea_ = preview_->findChild<QScrollArea*>();
+    preview_->setToolBarShown(false);
     preview_->installEventFilter(this);
     layout()->addWidget(preview_);
     preview_->show();
@@ -91,7 +85,7 @@ QWidget* ReportViewer::pageView() const {
 }
 
 int ReportViewer::scrollValue() const {
-    return scrollArea_ ? scrollArea_->verticalScrollBar()->value() : 0;
+    return preview_ ? preview_->scrollPosition() : 0;
 }
 
 int ReportViewer::pageCount() const {
@@ -138,21 +132,12 @@ void ReportViewer::setZoom(qint16 level) {
     report::PreviewWindow& p = preview();
     if (level <= 0)
         throw ViewerError(QStringLiteral("Geçersiz yakınlaştırma düzeyi: %1").arg(level));
-    double factor = level / 100.0;
-    if (level == 1 || level == 2) {
-        // The page width, or the whole page, in the visible area.
-        QSizeF page(210, 297);
-        if (report_->isPrepared())
-            for (const report::PreparedPage& pp : report_->prepared().pages)
-                page = page.expandedTo(pp.size);
-        const QSize area = scrollArea_ ? scrollArea_->viewport()->size() : size();
-        const double perMmX = logicalDpiX() / 25.4, perMmY = logicalDpiY() / 25.4;
-        factor = (area.width() - 30) / (page.width() * perMmX);
-        if (level == 2)
-            factor = std::min(factor, (area.height() - 24) / (page.height() * perMmY));
-    }
     const int page = currentPageNumber() - 1;
-    p.setZoom(std::max(0.1, factor));
+    // 1: the page width, 2: the whole page, in the visible area.
+    if (level == 1 || level == 2)
+        p.zoomToFit(level == 2);
+    else
+        p.setZoom(level / 100.0);
     goTo(page);
     zoom_ = level;
     emit zoomLevelChanged(level);

@@ -16,8 +16,6 @@
 #include <stdexcept>
 #include <vector>
 
-class QScrollArea;
-
 namespace report {
 class ExportFilter;
 class PreviewWindow;
@@ -102,7 +100,6 @@ private:
 
     std::unique_ptr<report::Report> report_;
     report::PreviewWindow* preview_ = nullptr;
-    QScrollArea* scrollArea_ = nullptr;
     std::vector<std::unique_ptr<report::ExportFilter>> filters_;
     FileChooser chooseFile_;
     report::FileFolder folder_;

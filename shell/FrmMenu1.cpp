@@ -16,8 +16,6 @@
 #include "platform/sys/InstallConfig.h"
 #include "platform/sys/ProgramFolder.h"
 #include "shell/FrmGiris.h"
-#include "shell/FrmGiris1.h"
-#include "shell/FrmKoopTanitim.h"
 #include "shell/FrmTMP.h"
 #include "shell/FrmYardim.h"
 #include "shell/FrmYardimDestek.h"
@@ -176,11 +174,10 @@ void FrmMenu1::formLoad() {
     status->addPane(commandbars::StatusBar::CapsLockPane);
     status->addPane(commandbars::StatusBar::NumLockPane);
     status->addPane(commandbars::StatusBar::ScrollLockPane);
-    // 6. The text panes, filled once. Reading the institution name loads the institution record
-    // hidden; reading the user name loads the start-up login window hidden if it is not loaded.
-    AddTextPane(PaneInstitution, forms::shared<FrmKoopTanıtım>().TxtKOOP_AD->text());
-    AddTextPane(PaneUser,
-                QStringLiteral("Kullanıcı Adı: ") + forms::shared<FrmGiris1>().cmbUser->currentText());
+    // 6. The text panes, filled once: the institution's name, and the session's user, whom the login
+    // window that opens the main window names (setSessionUser) once the window is loaded.
+    AddTextPane(PaneInstitution, InstitutionName());
+    AddTextPane(PaneUser, QStringLiteral("Kullanıcı Adı: ") + sessionUserName_);
     AddTextPane(PaneHostName, QStringLiteral("Bil Adı: ") + HostName());
     AddTextPane(PaneHostAddress, QStringLiteral("Bil İp: ") + HostIpAddress());
     // 7. Display options: the caption in the title row, the length of the ribbon's animations,
@@ -219,6 +216,7 @@ void FrmMenu1::AddTextPane(int id, const QString& text) {
 
 void FrmMenu1::setSessionUser(qint64 userId, const QString& userName) {
     sessionUserId_ = userId;
+    sessionUserName_ = userName;
     if (commandbars::StatusPane* pane = CommandBars->statusBar()->findPane(PaneUser)) {
         const QString text = QStringLiteral("Kullanıcı Adı: ") + userName;
         pane->setText(text);

@@ -175,5 +175,6 @@ private:
     commandbars::SystemButton* systemButton_ = nullptr;
     std::array<qint16, 4> fontHeights_;
     qint64 sessionUserId_ = -1;
+    QString sessionUserName_;
     std::unique_ptr<pageBackstageSend> sendPage_;
 };

@@ -16,11 +16,16 @@ bool isFolderRow(const FileBrowserRow& row) {
     return row.subItem2.endsWith(QStringLiteral("  "));
 }
 
+// A message's heading over the names it is about, one on each line.
+QString listing(const QString& heading, const QStringList& names) {
+    return heading + QStringLiteral("\n\n") + names.join(QLatin1Char('\n'));
+}
+
 // The message of a move that found `names` in the destination already.
 QString collisionMessage(const QStringList& names, bool nothingMoved) {
-    return (nothingMoved ? QStringLiteral("Hedef klasörde aynı adı taşıyan öğeler var; hiçbir şey taşınmadı:")
-                         : QStringLiteral("Hedef klasörde aynı adı taşıyan öğeler var; bunlar taşınmadı:")) +
-           QStringLiteral("\n\n") + names.join(QLatin1Char('\n'));
+    return listing(nothingMoved ? QStringLiteral("Hedef klasörde aynı adı taşıyan öğeler var; hiçbir şey taşınmadı:")
+                                : QStringLiteral("Hedef klasörde aynı adı taşıyan öğeler var; bunlar taşınmadı:"),
+                   names);
 }
 
 } // namespace
@@ -66,12 +71,45 @@ QString MdlDosya::moveAll(const QStringList& entries) const {
     }
     if (!collisions.isEmpty())
         return collisionMessage(collisions, true);
-    // A name that appears in the destination meanwhile is still never replaced.
+    // A name that appears in the destination meanwhile is still never replaced; an entry that cannot
+    // be moved whole stays as it is, and one whose original cannot be removed is said to be so.
+    QStringList notMoved, notCopied, notRemoved;
     for (const QString& e : entries) {
-        if (sys::moveEntry(e, targetOf(e), db::copyFile) == sys::MoveResult::TargetExists)
-            collisions << QFileInfo(e).fileName();
+        if (sys::sameEntry(e, targetOf(e)))
+            continue;
+        const QString name = QFileInfo(e).fileName();
+        const sys::MoveOutcome outcome = sys::moveEntry(e, targetOf(e), db::copyFile);
+        switch (outcome.result) {
+        case sys::MoveResult::Moved:
+            notRemoved << outcome.stayed;
+            break;
+        case sys::MoveResult::TargetExists:
+            collisions << name;
+            break;
+        case sys::MoveResult::Failed:
+            notMoved << name;
+            if (outcome.stayed != QStringList{name})
+                notCopied << outcome.stayed;
+            break;
+        }
     }
-    return collisions.isEmpty() ? QString() : collisionMessage(collisions, false);
+    QStringList message;
+    if (!collisions.isEmpty())
+        message << collisionMessage(collisions, false);
+    if (!notMoved.isEmpty())
+        message << listing(QStringLiteral("Şu öğeler taşınamadı; eski yerlerinde olduğu gibi duruyorlar:"), notMoved);
+    if (!notCopied.isEmpty())
+        message << listing(QStringLiteral("Kopyalanamayanlar:"), notCopied);
+    if (!notRemoved.isEmpty())
+        message << listing(QStringLiteral("Şu öğeler taşındı, ancak eski yerlerinden silinemedi:"), notRemoved);
+    return message.join(QStringLiteral("\n\n"));
+}
+
+QString MdlDosya::copyAll(const QStringList& entries) const {
+    QStringList missed;
+    for (const QString& e : entries)
+        missed << sys::copyEntry(e, targetOf(e), db::copyFile);
+    return missed.isEmpty() ? QString() : listing(QStringLiteral("Şu öğeler kopyalanamadı:"), missed);
 }
 
 void MdlDosya::DeleteSelectedItems() {
@@ -80,14 +118,13 @@ void MdlDosya::DeleteSelectedItems() {
         destination += QLatin1Char('/');
     const QStringList folders = folderList.split(ListSeparator, Qt::SkipEmptyParts);
     const QStringList files = fileList.split(ListSeparator, Qt::SkipEmptyParts);
-    QString collisions;
+    QString failure;
     switch (operation) {
     case Move:
-        collisions = moveAll(folders + files);
+        failure = moveAll(folders + files);
         break;
     case Copy:
-        for (const QString& f : folders + files)
-            sys::copyEntry(f, targetOf(f), db::copyFile);
+        failure = copyAll(folders + files);
         break;
     case Delete:
         for (int i = 0; i < folders.size(); ++i) {
@@ -109,6 +146,7 @@ void MdlDosya::DeleteSelectedItems() {
     }
     owner_.osvjezi_11();
     QApplication::restoreOverrideCursor();
-    if (!collisions.isEmpty())
-        forms::msgBox(collisions, forms::Buttons::Ok, forms::Icon::Exclamation, QStringLiteral("Taşıma"));
+    if (!failure.isEmpty())
+        forms::msgBox(failure, forms::Buttons::Ok, forms::Icon::Exclamation,
+                      operation == Move ? QStringLiteral("Taşıma") : QStringLiteral("Kopyalama"));
 }

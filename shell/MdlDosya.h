@@ -80,7 +80,10 @@ public:
     // has open is copied whole through the data layer, its -wal and -shm files not (db::copyFile,
     // which never drops the open database's locks). A move never replaces
     // anything: when any of its names stands in the destination already, nothing is moved and a
-    // message names them.
+    // message names them. A move takes each entry whole or leaves it as it was. A move or copy that
+    // could not take everything ends with one message naming what stayed: the entries not moved and
+    // the entries inside them that could not be copied, the entries a move could not remove from
+    // their old place, the entries a copy could not copy.
     void DeleteSelectedItems();
 
     QString folderList;
@@ -92,7 +95,11 @@ private:
     QString selectedPaths(bool folders) const;
     // The entry's name in the destination.
     QString targetOf(const QString& path) const;
-    // Moves the entries into the destination; the message naming what stood there already, if any.
+    // Moves the entries into the destination; the message naming what stood there already and what
+    // stayed, if anything did.
     QString moveAll(const QStringList& entries) const;
+    // Copies the entries into the destination; the message naming what could not be copied, if
+    // anything.
+    QString copyAll(const QStringList& entries) const;
     FileBrowserOwner& owner_;
 };

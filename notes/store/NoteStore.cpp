@@ -2,6 +2,7 @@
 
 #include "notes/AmountInWords.h"
 #include "notes/store/StoreErrors.h"
+#include "notes/store/Totals.h"
 
 #include <set>
 
@@ -14,10 +15,6 @@ const std::array<QStringView, 26> DebtorCard::TextFields = {
     u"K_TEL2",          u"K_VERGI_DAIRESI", u"K_VERGI_NO",     u"K1_ADI",     u"K1_ADRES",
     u"K1_ADRES_DEVAMI", u"K1_TC",           u"K1_TEL1",        u"K1_TEL2",    u"K1_VERGI_DAIRESI",
     u"K1_VERGI_NO"};
-
-QString StoredWords(db::Money amount, const QString& currency) {
-    return QStringLiteral("  ") + AmountInWords(amount.toDouble(), currency) + QStringLiteral(" ");
-}
 
 namespace {
 
@@ -36,7 +33,7 @@ db::Fields noteFields(const Note& n) {
             {QStringLiteral("TUTAR"), n.amount},
             {QStringLiteral("Not"), n.remark},
             {QStringLiteral("ODEME_DURUM"), QStringLiteral("0")},
-            {QStringLiteral("TUTAR_YAZILI"), StoredWords(n.amount, n.currency)},
+            {QStringLiteral("TUTAR_YAZILI"), PaddedWords(n.amount, n.currency, WordsPlace::Stored)},
             {QStringLiteral("IL"), n.place},
             {QStringLiteral("Com1"), n.suffixes[0]},
             {QStringLiteral("Com2"), n.suffixes[1]},
@@ -93,30 +90,66 @@ void NoteStore::storeSeries(const std::vector<Note>& series) {
     tx.commit();
 }
 
-void NoteStore::saveNote(const Note& note) {
+void NoteStore::saveNote(const Note& note, const std::optional<NoteKey>& stored) {
     db::Transaction tx(db_);
     requireStoredDebtor(note.debtor);
-    db::Recordset row =
-        db_.openForUpdate(QStringLiteral("TBLSENETLER"), QStringLiteral("GENEL_ID = ? AND ID = ?"),
-                          {whole(note.debtor), whole(note.id)});
+    if (!stored) {
+        db_.insertRow(QStringLiteral("TBLSENETLER"), noteFields(note));
+        tx.commit();
+        return;
+    }
+    db::Recordset row = openNote(db_, {stored->row, note.debtor});
     if (row.isEmpty())
-        row.addNew();
-    for (const auto& [field, value] : noteFields(note))
+        throw NoteNotStored();
+    // A paid note keeps its paid mark and the number of its collection.
+    const bool paid = row.value(u"ODEME_DURUM").toBool();
+    for (const auto& [field, value] : noteFields(note)) {
+        if (paid && (field == u"ODEME_DURUM" || field == u"Not"))
+            continue;
         row.setValue(field, value);
+    }
     row.update();
     tx.commit();
+}
+
+std::int64_t NoteStore::largestCollectionNumber() {
+    const db::Value stored = db_.scalar(QStringLiteral("SELECT Max(TASILAT_NO) FROM TBLSENET_ODENEN"));
+    const db::Value counter = db_.scalar(QStringLiteral("SELECT TAHSILAT_NO FROM TBLSENET_AYAR WHERE ID = 1"));
+    return std::max(stored.isNull() ? 0 : stored.toInt(), counter.isNull() ? 0 : counter.toInt());
+}
+
+std::int64_t NoteStore::nextCollectionNumber() {
+    return largestCollectionNumber() + 1;
 }
 
 void NoteStore::storeCollection(const Collection& c, const std::optional<NoteKey>& pays) {
     db::Transaction tx(db_);
     requireStoredDebtor(c.debtor);
+    // The key may name this debtor's collection (which is overwritten), never another debtor's.
+    const db::Value owner =
+        db_.scalar(QStringLiteral("SELECT GENEL_ID FROM TBLSENET_ODENEN WHERE ID = ?"), {whole(c.id)});
+    if (!owner.isNull() && owner.toInt() != c.debtor)
+        throw CollectionKeyTaken();
+    // A number is the debtor's one collection's: no other collection of the debtor carries it, and no
+    // note of the debtor names it but the one the collection pays, so that a cancel of that note can
+    // only ever find its own collection.
     const bool numberTaken =
         db_.scalar(
                QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE GENEL_ID = ? AND TASILAT_NO = ? "
                               "AND ID <> ?"),
                {whole(c.debtor), whole(c.number), whole(c.id)})
             .toInt() > 0;
-    if (numberTaken)
+    const bool alreadyThis =
+        db_.scalar(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE ID = ? AND TASILAT_NO = ?"),
+                   {whole(c.id), whole(c.number)})
+            .toInt() > 0;
+    const bool namedByANote =
+        !alreadyThis &&
+        db_.scalar(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE GENEL_ID = ? AND TAHSILAT_NO = ? "
+                                  "AND rowid <> ?"),
+                   {whole(c.debtor), whole(c.number), whole(pays ? pays->row : 0)})
+                .toInt() > 0;
+    if (numberTaken || namedByANote)
         throw CollectionNumberInUse(c.number);
     db_.upsertRow(QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID"), whole(c.id),
                   {{QStringLiteral("ID"), whole(c.id)},
@@ -126,7 +159,15 @@ void NoteStore::storeCollection(const Collection& c, const std::optional<NoteKey
                    {QStringLiteral("Not"), c.remark},
                    {QStringLiteral("TUTAR"), c.amount},
                    {QStringLiteral("GENEL_ID"), whole(c.debtor)},
-                   {QStringLiteral("TUTARYAZILI"), StoredWords(c.amount, c.currency)}});
+                   {QStringLiteral("TUTARYAZILI"), PaddedWords(c.amount, c.currency, WordsPlace::Stored)}});
+    // The counter of the numbers given follows the largest one; without a settings row, the row is
+    // made for it.
+    if (db_.execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAHSILAT_NO = ? WHERE ID = 1 AND "
+                                   "(TAHSILAT_NO IS NULL OR TAHSILAT_NO < ?)"),
+                    {whole(c.number), whole(c.number)}) == 0 &&
+        db_.scalar(QStringLiteral("SELECT Count(*) FROM TBLSENET_AYAR WHERE ID = 1")).toInt() == 0)
+        db_.insertRow(QStringLiteral("TBLSENET_AYAR"),
+                      {{QStringLiteral("ID"), 1}, {QStringLiteral("TAHSILAT_NO"), whole(c.number)}});
     if (pays) {
         // The note paid is one of the collection's debtor.
         db::Recordset note = openNote(db_, {pays->row, c.debtor});
@@ -202,6 +243,11 @@ void NoteStore::deleteNotesOf(std::int64_t debtor) {
 
 void NoteStore::saveSettings(const NumberSettings& s) {
     db::Transaction tx(db_);
+    if (s.id == 1) {
+        const std::int64_t largest = largestCollectionNumber();
+        if (s.collection < largest)
+            throw CollectionCounterLowered(largest);
+    }
     db_.upsertRow(QStringLiteral("TBLSENET_AYAR"), QStringLiteral("ID"), whole(s.id),
                   {{QStringLiteral("ID"), whole(s.id)},
                    {QStringLiteral("TAKIP_NO"), whole(s.tracking)},
@@ -211,20 +257,16 @@ void NoteStore::saveSettings(const NumberSettings& s) {
 
 std::vector<ContractWords> NoteStore::fillContractWords(std::int64_t debtor, int paid) {
     db::Transaction tx(db_);
-    // One group per currency code, trimmed and compared as the contract's statement compares it
-    // with the notes' codes: letter for letter.
-    const db::Recordset totals = db_.query(
-        QStringLiteral("SELECT Trim(Coalesce(PARA_BIRIMI, '')) AS KOD, Sum(TUTAR) AS TOPLAM FROM TBLSENETLER"
-                       " WHERE GENEL_ID = ? AND ODEME_DURUM = ?"
-                       " GROUP BY Trim(Coalesce(PARA_BIRIMI, '')) ORDER BY Trim(Coalesce(PARA_BIRIMI, ''))"),
-        {whole(debtor), paid == 0 ? 0 : 1});
+    // The contract's notes' total in each currency: the unpaid ones, or the paid ones.
     std::vector<ContractWords> rows;
-    rows.reserve(static_cast<size_t>(totals.recordCount()));
-    for (int r = 0; r < totals.recordCount(); ++r) {
+    for (const CurrencyTotals& t : DebtorTotals(db_, debtor)) {
+        const int count = paid == 0 ? t.unpaidCount : t.noteCount - t.unpaidCount;
+        if (count == 0)
+            continue;
         ContractWords w;
-        w.currency = totals.valueAt(r, 0).toString();
-        w.total = totals.valueAt(r, 1).toMoney();
-        w.words = QLatin1Char(' ') + AmountInWords(w.total.toDouble(), w.currency) + QLatin1Char(' ');
+        w.currency = t.currency;
+        w.total = paid == 0 ? t.unpaid : t.notes - t.unpaid;
+        w.words = PaddedWords(w.total, w.currency, WordsPlace::Contract);
         rows.push_back(std::move(w));
     }
     db_.execute(QStringLiteral("DELETE FROM TBLTUTARYAZILI"));

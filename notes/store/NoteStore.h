@@ -26,7 +26,7 @@ enum class CancelOutcome {
 
 // A currency's total of a contract's notes and its amount in words, as TBLTUTARYAZILI holds it.
 struct ContractWords {
-    QString currency; // the trimmed currency code
+    QString currency; // the currency's code (CurrencyCode)
     db::Money total;
     QString words; // one blank, the total in words naming the currency, one blank
 };
@@ -47,18 +47,29 @@ public:
     // is not stored.
     void storeSeries(const std::vector<Note>& series);
 
-    // Adds the note, unpaid, or overwrites the note of its debtor with its ID. Throws DebtorNotStored.
-    void saveNote(const Note& note);
+    // Adds the note, unpaid; or, given the stored note `stored` (one of the note's debtor), overwrites
+    // that note's columns, a paid note staying paid with its collection (its ODEME_DURUM, TAHSILAT_NO
+    // and `Not` are kept). Throws DebtorNotStored, NoteNotStored when the stored note is gone.
+    void saveNote(const Note& note, const std::optional<NoteKey>& stored = std::nullopt);
 
-    // Adds the collection, or overwrites the collection stored under its key; when it pays a note
-    // (`pays`), marks that note paid by it: ODEME_DURUM "1", `Not` "Tahsilat:" and the number,
-    // TAHSILAT_NO the number. Throws DebtorNotStored, CollectionNumberInUse when another collection
-    // of the debtor carries the number, NoteNotStored when the note to pay is gone.
+    // The collection number to propose for the next collection: one above every number given so far,
+    // those of deleted collections included (the largest stored TASILAT_NO and the settings row's
+    // TAHSILAT_NO, which every stored collection raises to its number).
+    std::int64_t nextCollectionNumber();
+
+    // Adds the collection, or overwrites the collection of the same debtor stored under its key; when
+    // it pays a note (`pays`), marks that note paid by it: ODEME_DURUM "1", `Not` "Tahsilat:" and the
+    // number, TAHSILAT_NO the number. Raises the settings row's TAHSILAT_NO to the number when it is
+    // below it. Throws DebtorNotStored; CollectionKeyTaken when the key is another debtor's
+    // collection's; CollectionNumberInUse when another collection of the debtor carries the number, or
+    // a note of the debtor other than the one it pays names it (a number given before, whose
+    // collection was deleted); NoteNotStored when the note to pay is gone.
     void storeCollection(const Collection& collection, const std::optional<NoteKey>& pays = std::nullopt);
 
     // Cancels the collection of a paid note: the note becomes unpaid with `Not` "Tahsilat Silindi"
     // (its TAHSILAT_NO stays) and its collection — the debtor's collection with the note's
-    // TAHSILAT_NO — is deleted, unless other paid notes of the debtor name it. When stored data holds
+    // TAHSILAT_NO, which no other collection of the debtor can take (storeCollection) — is deleted,
+    // unless other paid notes of the debtor name it. When stored data holds
     // several collections of the debtor with that number, only one is deleted, the note's own: the one
     // of the note's amount, the latest of them, while enough remain for the other notes that name the
     // number. Throws NoteNotStored, NoteNotPaid.
@@ -72,19 +83,23 @@ public:
     // Deletes every note of the debtor; the card and its collections stay.
     void deleteNotesOf(std::int64_t debtor);
 
-    // Adds the settings row, or overwrites the row stored under its key.
+    // Adds the settings row, or overwrites the row stored under its key. The collection number of
+    // row 1 is a counter of the numbers given: throws CollectionCounterLowered when `settings` would
+    // put it below the largest number given (a stored TASILAT_NO or the stored counter).
     void saveSettings(const NumberSettings& settings);
 
     // Makes TBLTUTARYAZILI hold the amounts in words of a contract of the debtor's notes in the paid
-    // state `paid` (0 unpaid, 1 paid): one row per currency, ID 1 to n in the order of the trimmed
-    // currency codes, PARA_BIRIMI the trimmed code, TUTARYAZILI the words of that currency's total.
-    // Codes are compared letter for letter, as the contract's statement (notes::ContractStatement)
-    // finds a note's row. Without notes, one row ID 1 with empty words and an empty code. Returns the
-    // rows' totals and words, in that order (none without notes).
+    // state `paid` (0 unpaid, 1 paid): one row per currency (Currency.h), ID 1 to n in the order of
+    // DebtorTotals, PARA_BIRIMI the currency's code, TUTARYAZILI the words of that currency's total,
+    // as the contract's statement (notes::ContractStatement) finds a note's row. Without notes, one
+    // row ID 1 with empty words and an empty code. Returns the rows' totals and words, in that order
+    // (none without notes).
     std::vector<ContractWords> fillContractWords(std::int64_t debtor, int paid);
 
 private:
     void requireStoredDebtor(std::int64_t debtor);
+    // The largest collection number given: the largest stored TASILAT_NO or the settings row's counter.
+    std::int64_t largestCollectionNumber();
 
     db::Connection db_;
 };

@@ -23,7 +23,8 @@ struct DebtorCard {
 };
 
 // One promissory note of TBLSENETLER. Its amount in words is not a field: the store writes the words
-// of `amount` in `currency` (StoredWords), so that they can never tell another amount.
+// of `amount` in `currency` (PaddedWords, WordsPlace::Stored), so that they can never tell another
+// amount.
 struct Note {
     std::int64_t debtor = 0;         // GENEL_ID
     std::int64_t id = 0;             // ID: the note's place in its series, not unique
@@ -64,9 +65,5 @@ struct NoteKey {
     std::int64_t row = 0;    // the database's row identity of the note
     std::int64_t debtor = 0; // GENEL_ID
 };
-
-// The words stored beside an amount (TUTAR_YAZILI of a note, TUTARYAZILI of a collection): two
-// blanks, the amount in words naming `currency` (AmountInWords) and one blank.
-QString StoredWords(db::Money amount, const QString& currency);
 
 } // namespace notes

@@ -35,6 +35,22 @@ public:
                          .arg(number)) {}
 };
 
+// The collection key belongs to another debtor's collection.
+class CollectionKeyTaken : public StoreError {
+public:
+    CollectionKeyTaken()
+        : StoreError(QStringLiteral("Tahsilat, başka bir borçlunun tahsilatının yerine kaydedilemez. Pencereyi "
+                                    "kapatıp yeniden açınız.")) {}
+};
+
+// The settings would give collection numbers again that were given already.
+class CollectionCounterLowered : public StoreError {
+public:
+    explicit CollectionCounterLowered(qint64 largest)
+        : StoreError(QStringLiteral("Tahsilat No, verilmiş en büyük tahsilat numarasından (%1) küçük olamaz.")
+                         .arg(largest)) {}
+};
+
 // The note that an operation names is no longer stored.
 class NoteNotStored : public StoreError {
 public:

@@ -305,14 +305,7 @@ void PreviewWindow::buildToolBar(unsigned buttons) {
                     setZoom(z);
                     return;
                 }
-                const QSizeF page = view->largestPage();
-                const double available =
-                    z == -1 ? (scrollArea->viewport()->width() - 30) / (page.width() * logicalDpiX() / 25.4)
-                            : std::min((scrollArea->viewport()->width() - 30) /
-                                           (page.width() * logicalDpiX() / 25.4),
-                                       (scrollArea->viewport()->height() - 24) /
-                                           (page.height() * logicalDpiY() / 25.4));
-                setZoom(available);
+                zoomToFit(z == -2);
             });
             continue;
         }
@@ -440,6 +433,21 @@ void PreviewWindow::goToPage(int page) {
     page = std::clamp(page, 0, std::max(0, pageCount() - 1));
     scrollArea->verticalScrollBar()->setValue(view->pageTop(page) - 6);
     updateNavigator();
+}
+
+void PreviewWindow::setToolBarShown(bool shown) {
+    toolBar->setVisible(shown);
+}
+
+void PreviewWindow::zoomToFit(bool wholePage) {
+    const QSizeF page = view->largestPage();
+    const double width = (scrollArea->viewport()->width() - 30) / (page.width() * logicalDpiX() / 25.4);
+    const double height = (scrollArea->viewport()->height() - 24) / (page.height() * logicalDpiY() / 25.4);
+    setZoom(wholePage ? std::min(width, height) : width);
+}
+
+int PreviewWindow::scrollPosition() const {
+    return scrollArea->verticalScrollBar()->value();
 }
 
 double PreviewWindow::zoom() const {

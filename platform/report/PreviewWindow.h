@@ -65,6 +65,13 @@ public:
     // The page view (tests grab it).
     QWidget* pageView() const;
 
+    // For a host that lays the preview into a window with a tool bar of its own: hides or shows the
+    // preview's tool bar; zooms so that the largest page fills the visible width or, with
+    // `wholePage`, fits whole; and tells the page view's vertical scroll position in pixels.
+    void setToolBarShown(bool shown);
+    void zoomToFit(bool wholePage);
+    int scrollPosition() const;
+
     // Shows the report's prepared pages in a preview over `parent`; returns when it closes.
     static void showModal(Report& report, QWidget* parent);
 

@@ -1,17 +1,20 @@
 #include "platform/sys/FileTree.h"
 
+#include "platform/sys/FileTreeRecords.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace sys {
 namespace {
@@ -24,20 +27,41 @@ bool entryStat(const QString& path, struct stat& st) {
     return ::lstat(encoded(path).constData(), &st) == 0;
 }
 
-// The names in a folder, hidden ones and links that lead nowhere included.
-QStringList entryNames(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+// The names in the folder `folder` (given as a folder, not a link), hidden ones and links that lead
+// nowhere included, in name order; false when the folder cannot be read.
+bool listNames(const QString& folder, QStringList& names) {
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    errno = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names << QFile::decodeName(e->d_name);
+        errno = 0;
+    }
+    const bool ok = errno == 0;
+    ::closedir(dir);
+    names.sort();
+    return ok;
+}
+
+QString inside(const QString& folder, const QString& name) {
+    return folder + QLatin1Char('/') + name;
 }
 
 // Whether `path` names `folder` itself or an entry inside it; `path` need not exist yet.
 bool isInside(const QString& path, const QString& folder) {
-    const QString inside = QFileInfo(folder).canonicalFilePath();
+    const QString within = QFileInfo(folder).canonicalFilePath();
     const QFileInfo entry(path);
     const QString parent = QFileInfo(entry.absolutePath()).canonicalFilePath();
-    if (inside.isEmpty() || parent.isEmpty())
+    if (within.isEmpty() || parent.isEmpty())
         return false;
     const QString where = parent + QLatin1Char('/') + entry.fileName();
-    return where == inside || where.startsWith(inside + QLatin1Char('/'));
+    return where == within || where.startsWith(within + QLatin1Char('/'));
 }
 
 // Renames `from` to `to` unless something stands at `to` (errno EEXIST then).
@@ -56,12 +80,18 @@ bool renameNoReplace(const QString& from, const QString& to) {
     return ::rename(f.constData(), t.constData()) == 0;
 }
 
-// Removes everything in the open folder `dirFd` (which it closes); links are removed as links.
-bool emptyFolder(int dirFd) {
+// Removes everything in the open folder `dirFd` (which it closes); links are removed as links. What
+// cannot be removed is added to `remaining` (when given) by its path from `shown`, the folder's own.
+bool emptyFolder(int dirFd, const QString& shown, QStringList* remaining) {
+    const auto stays = [remaining](const QString& what) {
+        if (remaining)
+            *remaining << what;
+        return false;
+    };
     DIR* dir = ::fdopendir(dirFd);
     if (!dir) {
         ::close(dirFd);
-        return false;
+        return stays(shown);
     }
     bool ok = true;
     while (const dirent* e = ::readdir(dir)) {
@@ -70,16 +100,77 @@ bool emptyFolder(int dirFd) {
             continue;
         if (::unlinkat(::dirfd(dir), name, 0) == 0)
             continue;
+        const QString entry = inside(shown, QFile::decodeName(name));
         if (errno != EISDIR && errno != EPERM) {
-            ok = false;
+            ok = stays(entry);
             continue;
         }
         const int sub = ::openat(::dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0 || !emptyFolder(sub) || ::unlinkat(::dirfd(dir), name, AT_REMOVEDIR) != 0)
+        if (sub < 0) {
+            ok = stays(entry);
+            continue;
+        }
+        // A folder that keeps something of its own is told by what it keeps.
+        if (!emptyFolder(sub, entry, remaining))
             ok = false;
+        else if (::unlinkat(::dirfd(dir), name, AT_REMOVEDIR) != 0)
+            ok = stays(entry);
     }
     ::closedir(dir);
     return ok;
+}
+
+// Removes the entry at `path` as removeEntry does, adding what remains to `remaining` by its path from
+// `shown`.
+bool removeTree(const QString& path, const QString& shown, QStringList* remaining) {
+    const QByteArray name = encoded(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return errno == ENOENT;
+    bool ok;
+    if (!S_ISDIR(st.st_mode)) {
+        ok = ::unlink(name.constData()) == 0;
+    } else {
+        const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            ok = false;
+        else if (!emptyFolder(fd, shown, remaining))
+            return false;
+        else
+            ok = ::rmdir(name.constData()) == 0;
+    }
+    if (!ok && remaining)
+        *remaining << shown;
+    return ok;
+}
+
+// Copies all of the open file `in` to the open file `out`.
+bool copyBytes(int in, int out) {
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return false;
+            done += w;
+        }
+    }
+}
+
+// Tells `record` (when given) of the entry just made at `path`.
+void made(const QString& path, filetree::TemporaryRecord* record) {
+    struct stat st {};
+    if (record && entryStat(path, st))
+        record->made(st);
 }
 
 // Gives the entry at `path` the times of `st`, as a copy keeps them.
@@ -88,35 +179,159 @@ void keepTimes(const QString& path, const struct stat& st) {
     ::utimensat(AT_FDCWD, encoded(path).constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-// Makes a copy of the entry at `from` at the new name `to`: a file with its content, a link as a link,
-// a folder with every entry it holds. Goes on past an entry it cannot copy; false when anything is
-// missing from the copy.
-bool makeCopy(const QString& from, const QString& to, FileCopier copyFile) {
-    struct stat st {};
-    if (!entryStat(from, st))
-        return false;
-    bool ok = false;
-    if (S_ISLNK(st.st_mode)) {
-        // The link's own text, as it stands (QFile::symLinkTarget would make it absolute).
-        QByteArray link(PATH_MAX, '\0');
-        const ssize_t n =
-            ::readlink(encoded(from).constData(), link.data(), static_cast<size_t>(link.size()));
-        ok = n >= 0 && n < link.size() && ::symlink(link.left(n).constData(), encoded(to).constData()) == 0;
-    } else if (S_ISREG(st.st_mode)) {
-        ok = copyFile ? copyFile(from, to) : QFile::copy(from, to);
-    } else if (S_ISDIR(st.st_mode)) {
-        // The owner alone may enter it until it is full; then it takes the original's mode.
-        if (::mkdir(encoded(to).constData(), S_IRWXU) != 0)
-            return false;
-        ok = true;
-        for (const QString& name : entryNames(from))
-            ok = makeCopy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name, copyFile) && ok;
-        ::chmod(encoded(to).constData(), st.st_mode & 07777);
+// Makes a new link at `to` with the text of the link at `from`, as it stands (QFile::symLinkTarget
+// would make it absolute).
+bool copyLink(const QString& from, const QString& to) {
+    QByteArray link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(encoded(from).constData(), link.data(), static_cast<size_t>(link.size()));
+    return n >= 0 && n < link.size() && ::symlink(link.left(n).constData(), encoded(to).constData()) == 0;
+}
+
+// Copies entries to new names and notes what it could not copy.
+class TreeCopy {
+public:
+    explicit TreeCopy(FileCopier copier) : copier_(copier ? copier : copyFileBytes) {}
+
+    // By their paths from the name of the entry given.
+    QStringList missed;
+
+    // Makes a copy of the entry at `from` at the new name `to`: a file with its content, a link as a
+    // link, a folder with every entry it holds (open to its owner alone until finishFolders); goes on
+    // past an entry it cannot copy. `shown` names `from` in `missed`; `record` is told of the entry
+    // once it stands at `to`.
+    void copy(const QString& from, const QString& to, const QString& shown,
+              filetree::TemporaryRecord* record = nullptr) {
+        struct stat st {};
+        if (!entryStat(from, st)) {
+            missed << shown;
+        } else if (S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)) {
+            if (S_ISLNK(st.st_mode) ? copyLink(from, to) : copier_(from, to)) {
+                made(to, record);
+                keepTimes(to, st);
+            } else {
+                removeEntry(to); // whatever a copier left of a copy that is not whole
+                missed << shown;
+            }
+        } else if (S_ISDIR(st.st_mode)) {
+            // A folder that cannot be read is not made at all: an empty copy would look whole.
+            QStringList names;
+            if (!listNames(from, names) || ::mkdir(encoded(to).constData(), S_IRWXU) != 0) {
+                missed << shown;
+                return;
+            }
+            made(to, record);
+            for (const QString& name : names)
+                copy(inside(from, name), inside(to, name), inside(shown, name));
+            folders_.push_back({to, st});
+        } else {
+            // A FIFO, a socket or a device holds no data to copy.
+            missed << shown;
+        }
     }
-    // A FIFO, a device or a socket holds no data to copy.
-    if (ok || entryExists(to))
-        keepTimes(to, st);
+
+    // Gives the folders copied at `madeAt`, now at `placedAt`, the modes and times of their
+    // originals, the innermost first.
+    void finishFolders(const QString& madeAt, const QString& placedAt) const {
+        for (const auto& [path, st] : folders_) {
+            const QString folder = placedAt + path.mid(madeAt.size());
+            const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            const timespec times[2] = {st.st_atim, st.st_mtim};
+            ::fchmod(fd, st.st_mode & 07777);
+            ::futimens(fd, times);
+            ::close(fd);
+        }
+    }
+
+private:
+    FileCopier copier_;
+    std::vector<std::pair<QString, struct stat>> folders_;
+};
+
+// An entry made under a temporary name beside its target, recorded while it is made; removed again
+// unless it takes the target's name.
+class Temporary {
+public:
+    explicit Temporary(const QString& target)
+        : path_(temporaryNameBeside(target, QStringLiteral(".part"))), record_(path_) {}
+    ~Temporary() {
+        if (!placed_)
+            removeEntry(path_);
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    const QString& path() const { return path_; }
+    filetree::TemporaryRecord* record() { return &record_; }
+
+    // Gives the temporary the name `to`: over a file or link there when `replace`, otherwise only
+    // where nothing stands (errno EEXIST then).
+    bool placeAt(const QString& to, bool replace) {
+        placed_ = replace ? ::rename(encoded(path_).constData(), encoded(to).constData()) == 0
+                          : renameNoReplace(path_, to);
+        return placed_;
+    }
+
+private:
+    QString path_;
+    filetree::TemporaryRecord record_;
+    bool placed_ = false;
+};
+
+// Writes what is waiting for the file system that holds `path` to its disk.
+bool syncFileSystem(const QString& path) {
+    const int fd = ::open(encoded(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::syncfs(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
     return ok;
+}
+
+void copyInto(const QString& from, const QString& to, const QString& shown, FileCopier copier,
+              QStringList& missed) {
+    struct stat st {
+    }, target{};
+    if (!entryStat(from, st)) {
+        missed << shown;
+        return;
+    }
+    const bool targetExists = entryStat(to, target);
+    if (targetExists && st.st_dev == target.st_dev && st.st_ino == target.st_ino)
+        return; // onto itself
+    if (S_ISDIR(st.st_mode)) {
+        if (isInside(to, from)) {
+            missed << shown;
+            return;
+        }
+        if (targetExists) {
+            // Into the folder of that name, never through a link or over a file.
+            QStringList names;
+            if (!S_ISDIR(target.st_mode) || !listNames(from, names)) {
+                missed << shown;
+                return;
+            }
+            for (const QString& name : names)
+                copyInto(inside(from, name), inside(to, name), inside(shown, name), copier, missed);
+            return;
+        }
+    } else if (targetExists && S_ISDIR(target.st_mode)) {
+        missed << shown;
+        return;
+    }
+    Temporary temp(to);
+    TreeCopy copy(copier);
+    copy.copy(from, temp.path(), shown, temp.record());
+    if (!entryExists(temp.path())) {
+        missed << copy.missed;
+        return;
+    }
+    if (!temp.placeAt(to, !S_ISDIR(st.st_mode))) {
+        missed << shown;
+        return;
+    }
+    copy.finishFolders(temp.path(), to);
+    missed << copy.missed;
 }
 
 } // namespace
@@ -132,40 +347,63 @@ bool sameEntry(const QString& a, const QString& b) {
     return entryStat(a, sa) && entryStat(b, sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool removeEntry(const QString& path) {
-    const QByteArray name = encoded(path);
+bool copyFileBytes(const QString& from, const QString& to) {
+    const int in = ::open(encoded(from).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
-    if (::lstat(name.constData(), &st) != 0)
-        return errno == ENOENT;
-    if (!S_ISDIR(st.st_mode))
-        return ::unlink(name.constData()) == 0;
-    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    return fd >= 0 && emptyFolder(fd) && ::rmdir(name.constData()) == 0;
+    if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (in >= 0)
+            ::close(in);
+        return false;
+    }
+    const QByteArray target = encoded(to);
+    const int out =
+        ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = copyBytes(in, out) && ::fchmod(out, st.st_mode & 0777) == 0;
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    if (!ok)
+        ::unlink(target.constData());
+    return ok;
 }
 
-MoveResult moveEntry(const QString& from, const QString& to, FileCopier copyFile) {
+bool removeEntry(const QString& path) {
+    return removeTree(path, QString(), nullptr);
+}
+
+MoveOutcome moveEntry(const QString& from, const QString& to, FileCopier copier) {
+    filetree::removeUnfinished();
+    const QString shown = QFileInfo(from).fileName();
     struct stat st {};
     if (!entryStat(from, st) || sameEntry(from, to) || (S_ISDIR(st.st_mode) && isInside(to, from)))
-        return MoveResult::Failed;
+        return {MoveResult::Failed, {shown}};
     if (renameNoReplace(from, to))
-        return MoveResult::Moved;
+        return {MoveResult::Moved, {}};
     if (errno == EEXIST || errno == ENOTEMPTY)
-        return MoveResult::TargetExists;
+        return {MoveResult::TargetExists, {}};
     if (errno != EXDEV)
-        return MoveResult::Failed;
-    // Another file system: a whole copy takes the new name before the original goes.
-    const QString temp = temporaryNameBeside(to, QStringLiteral(".part"));
-    if (!makeCopy(from, temp, copyFile)) {
-        removeEntry(temp);
-        return MoveResult::Failed;
+        return {MoveResult::Failed, {shown}};
+    // Another file system: a whole copy, safe on its disk, takes the new name before the original
+    // goes. A copy that misses anything is removed again and the original stays as it is.
+    Temporary temp(to);
+    TreeCopy copy(copier);
+    copy.copy(from, temp.path(), shown, temp.record());
+    if (!copy.missed.isEmpty())
+        return {MoveResult::Failed, copy.missed};
+    if (!syncFileSystem(temp.path()))
+        return {MoveResult::Failed, {shown}};
+    if (!temp.placeAt(to, false)) {
+        if (errno == EEXIST || errno == ENOTEMPTY)
+            return {MoveResult::TargetExists, {}};
+        return {MoveResult::Failed, {shown}};
     }
-    if (!renameNoReplace(temp, to)) {
-        const int error = errno;
-        removeEntry(temp);
-        return error == EEXIST || error == ENOTEMPTY ? MoveResult::TargetExists : MoveResult::Failed;
-    }
-    removeEntry(from);
-    return MoveResult::Moved;
+    copy.finishFolders(temp.path(), to);
+    MoveOutcome moved{MoveResult::Moved, {}};
+    removeTree(from, shown, &moved.stayed);
+    return moved;
 }
 
 QString temporaryNameBeside(const QString& target, const QString& ending) {
@@ -174,38 +412,11 @@ QString temporaryNameBeside(const QString& target, const QString& ending) {
            QUuid::createUuid().toString(QUuid::Id128).left(8) + ending;
 }
 
-bool copyEntry(const QString& from, const QString& to, FileCopier copyFile) {
-    struct stat st {
-    }, target{};
-    if (!entryStat(from, st))
-        return false;
-    const bool targetExists = entryStat(to, target);
-    if (targetExists && st.st_dev == target.st_dev && st.st_ino == target.st_ino)
-        return false; // onto itself
-    if (S_ISDIR(st.st_mode)) {
-        if (isInside(to, from))
-            return false;
-        if (targetExists) {
-            // Into the folder of that name, never through a link or over a file.
-            if (!S_ISDIR(target.st_mode))
-                return false;
-            bool ok = true;
-            for (const QString& name : entryNames(from))
-                ok = copyEntry(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name, copyFile) && ok;
-            return ok;
-        }
-    } else if (targetExists && S_ISDIR(target.st_mode)) {
-        return false;
-    }
-    const QString temp = temporaryNameBeside(to, QStringLiteral(".part"));
-    const bool whole = makeCopy(from, temp, copyFile);
-    if (!entryExists(temp))
-        return false;
-    if (::rename(encoded(temp).constData(), encoded(to).constData()) != 0) {
-        removeEntry(temp);
-        return false;
-    }
-    return whole;
+QStringList copyEntry(const QString& from, const QString& to, FileCopier copier) {
+    filetree::removeUnfinished();
+    QStringList missed;
+    copyInto(from, to, QFileInfo(from).fileName(), copier, missed);
+    return missed;
 }
 
 } // namespace sys

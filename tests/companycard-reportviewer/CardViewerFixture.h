@@ -4,6 +4,7 @@
 // program's pictures folder beside the database, and screenshots.
 
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/Controls.h"
 #include "tests/support/Screenshot.h"
 
 #include <QDir>

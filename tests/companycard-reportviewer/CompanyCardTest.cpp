@@ -121,43 +121,43 @@ TEST_F(CompanyCard, TheLoadFillsTheProvincesAndShowsTheEmptyPicture) {
     FrmFirma& w = card();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Firma Hesapları"));
-    EXPECT_EQ(w.TXTBIL_KOD->text(), QStringLiteral("1"));
-    EXPECT_EQ(w.TabControl3->currentIndex(), 0);
-    EXPECT_EQ(w.IL->listRowCount(),
+    EXPECT_EQ(ui<QLineEdit>(w, "TXTBIL_KOD")->text(), QStringLiteral("1"));
+    EXPECT_EQ(ui<QTabWidget>(w, "TabControl3")->currentIndex(), 0);
+    EXPECT_EQ(ui<DataCombo>(w, "IL")->listRowCount(),
               MainConnection().scalar(QStringLiteral("SELECT Count(*) FROM TblIl")).toInt());
-    EXPECT_EQ(w.IL->selectedRow(), -1);
-    EXPECT_EQ(w.IL->currentText(), QString());
-    EXPECT_EQ(w.IL->columnText(0, 0), QStringLiteral("1"));
-    EXPECT_EQ(w.IL->columnText(0, 1), QStringLiteral("Adana"));
-    EXPECT_EQ(w.ILCE->listRowCount(), 0);
+    EXPECT_EQ(ui<DataCombo>(w, "IL")->selectedRow(), -1);
+    EXPECT_EQ(ui<DataCombo>(w, "IL")->currentText(), QString());
+    EXPECT_EQ(ui<DataCombo>(w, "IL")->columnText(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(ui<DataCombo>(w, "IL")->columnText(0, 1), QStringLiteral("Adana"));
+    EXPECT_EQ(ui<DataCombo>(w, "ILCE")->listRowCount(), 0);
     const QImage empty = LoadPicture(resimler() + QStringLiteral("/Bos.jpeg"));
     ASSERT_FALSE(empty.isNull());
-    EXPECT_EQ(w.picFile->picture(), empty);
+    EXPECT_EQ(ui<PictureBox>(w, "picFile")->picture(), empty);
     EXPECT_EQ(w.cd.FileName, resimler() + QStringLiteral("/Bos.jpeg"));
 }
 
 TEST_F(CompanyCard, ChoosingAProvinceFillsItsDistrictsWithNoneSelected) {
     FrmFirma& w = card();
     showActive(w);
-    w.IL->setFocus();
-    typeText(w.IL, QStringLiteral("sam"));
-    EXPECT_EQ(w.IL->currentText(), QStringLiteral("Samsun"));
-    EXPECT_EQ(w.IL->columnText(w.IL->selectedRow(), 0), QStringLiteral("55"));
-    EXPECT_EQ(w.ILCE->listRowCount(), districtsOf(55));
-    EXPECT_GE(w.ILCE->findInColumn(QStringLiteral("Atakum"), 1), 0);
-    EXPECT_EQ(w.ILCE->selectedRow(), -1);
+    ui<DataCombo>(w, "IL")->setFocus();
+    typeText(ui<DataCombo>(w, "IL"), QStringLiteral("sam"));
+    EXPECT_EQ(ui<DataCombo>(w, "IL")->currentText(), QStringLiteral("Samsun"));
+    EXPECT_EQ(ui<DataCombo>(w, "IL")->columnText(ui<DataCombo>(w, "IL")->selectedRow(), 0), QStringLiteral("55"));
+    EXPECT_EQ(ui<DataCombo>(w, "ILCE")->listRowCount(), districtsOf(55));
+    EXPECT_GE(ui<DataCombo>(w, "ILCE")->findInColumn(QStringLiteral("Atakum"), 1), 0);
+    EXPECT_EQ(ui<DataCombo>(w, "ILCE")->selectedRow(), -1);
 
     // "is" finds İstanbul, not Isparta: the dotted and dotless I are letters of their own.
     waitPastTyping();
-    w.ILCE->setFocus();
-    typeText(w.ILCE, QStringLiteral("ata"));
-    EXPECT_EQ(w.ILCE->currentText(), QStringLiteral("Atakum"));
-    w.IL->setFocus();
-    typeText(w.IL, QStringLiteral("is"));
-    EXPECT_EQ(w.IL->currentText(), QStringLiteral("İstanbul"));
-    EXPECT_EQ(w.ILCE->listRowCount(), districtsOf(34));
-    EXPECT_EQ(w.ILCE->selectedRow(), -1);
-    EXPECT_EQ(w.ILCE->currentText(), QString());
+    ui<DataCombo>(w, "ILCE")->setFocus();
+    typeText(ui<DataCombo>(w, "ILCE"), QStringLiteral("ata"));
+    EXPECT_EQ(ui<DataCombo>(w, "ILCE")->currentText(), QStringLiteral("Atakum"));
+    ui<DataCombo>(w, "IL")->setFocus();
+    typeText(ui<DataCombo>(w, "IL"), QStringLiteral("is"));
+    EXPECT_EQ(ui<DataCombo>(w, "IL")->currentText(), QStringLiteral("İstanbul"));
+    EXPECT_EQ(ui<DataCombo>(w, "ILCE")->listRowCount(), districtsOf(34));
+    EXPECT_EQ(ui<DataCombo>(w, "ILCE")->selectedRow(), -1);
+    EXPECT_EQ(ui<DataCombo>(w, "ILCE")->currentText(), QString());
     EXPECT_TRUE(messages.empty());
 }
 
@@ -167,35 +167,35 @@ TEST_F(CompanyCard, ActivationLoadsTheRowAndSavingWritesItBackWithDurumAndUyariU
     writeFile(logo(1), twoHalves(80, 60), "BMP");
     FrmFirma& w = card();
     showActive(w);
-    EXPECT_EQ(w.OZEL_KOD->text(), QStringLiteral("Ö-17"));
-    EXPECT_EQ(w.CARI_ADI->text(), QStringLiteral("Karadeniz Tekstil Ltd. Şti."));
-    EXPECT_EQ(w.YETKILI->text(), QStringLiteral("Ayşe Yılmaz"));
-    EXPECT_EQ(w.TELEFON->text(), QStringLiteral("0362 111 22 33"));
-    EXPECT_EQ(w.FAX->text(), QStringLiteral("0362 111 22 34"));
-    EXPECT_EQ(w.CEP_TEL->text(), QStringLiteral("0532 555 66 77"));
-    EXPECT_EQ(w.ACIKLAMA->toPlainText(), QStringLiteral("Aylık ödeme"));
-    EXPECT_EQ(w.ADRES->toPlainText(), QStringLiteral("Atatürk Bulvarı No: 5"));
-    EXPECT_EQ(w.IL->currentText(), QStringLiteral("Samsun"));
-    EXPECT_EQ(w.ILCE->listRowCount(), districtsOf(55));
-    EXPECT_EQ(w.ILCE->currentText(), QStringLiteral("Atakum"));
-    EXPECT_EQ(w.E_MAIL->text(), QStringLiteral("info@example.com"));
-    EXPECT_EQ(w.WEB->text(), QStringLiteral("www.example.com"));
-    EXPECT_EQ(w.FATURA_ADRES->toPlainText(), QStringLiteral("Sanayi Sitesi 3. Blok"));
-    EXPECT_EQ(w.VERGI_DAIRE->text(), QStringLiteral("19 Mayıs"));
-    EXPECT_EQ(w.VERGI_NO->text(), QStringLiteral("1234567890"));
-    EXPECT_EQ(w.FATURA_UNVAN->text(), QStringLiteral("Karadeniz Tekstil"));
+    EXPECT_EQ(ui<QLineEdit>(w, "OZEL_KOD")->text(), QStringLiteral("Ö-17"));
+    EXPECT_EQ(ui<QLineEdit>(w, "CARI_ADI")->text(), QStringLiteral("Karadeniz Tekstil Ltd. Şti."));
+    EXPECT_EQ(ui<QLineEdit>(w, "YETKILI")->text(), QStringLiteral("Ayşe Yılmaz"));
+    EXPECT_EQ(ui<QLineEdit>(w, "TELEFON")->text(), QStringLiteral("0362 111 22 33"));
+    EXPECT_EQ(ui<QLineEdit>(w, "FAX")->text(), QStringLiteral("0362 111 22 34"));
+    EXPECT_EQ(ui<QLineEdit>(w, "CEP_TEL")->text(), QStringLiteral("0532 555 66 77"));
+    EXPECT_EQ(ui<QPlainTextEdit>(w, "ACIKLAMA")->toPlainText(), QStringLiteral("Aylık ödeme"));
+    EXPECT_EQ(ui<QPlainTextEdit>(w, "ADRES")->toPlainText(), QStringLiteral("Atatürk Bulvarı No: 5"));
+    EXPECT_EQ(ui<DataCombo>(w, "IL")->currentText(), QStringLiteral("Samsun"));
+    EXPECT_EQ(ui<DataCombo>(w, "ILCE")->listRowCount(), districtsOf(55));
+    EXPECT_EQ(ui<DataCombo>(w, "ILCE")->currentText(), QStringLiteral("Atakum"));
+    EXPECT_EQ(ui<QLineEdit>(w, "E_MAIL")->text(), QStringLiteral("info@example.com"));
+    EXPECT_EQ(ui<QLineEdit>(w, "WEB")->text(), QStringLiteral("www.example.com"));
+    EXPECT_EQ(ui<QPlainTextEdit>(w, "FATURA_ADRES")->toPlainText(), QStringLiteral("Sanayi Sitesi 3. Blok"));
+    EXPECT_EQ(ui<QLineEdit>(w, "VERGI_DAIRE")->text(), QStringLiteral("19 Mayıs"));
+    EXPECT_EQ(ui<QLineEdit>(w, "VERGI_NO")->text(), QStringLiteral("1234567890"));
+    EXPECT_EQ(ui<QLineEdit>(w, "FATURA_UNVAN")->text(), QStringLiteral("Karadeniz Tekstil"));
     // DURUM and UYARI show nowhere.
     for (const QLineEdit* box : w.findChildren<QLineEdit*>())
         EXPECT_TRUE(box->text() != QStringLiteral("Pasif") && box->text() != QStringLiteral("Kara liste"));
-    EXPECT_EQ(w.picFile->picture().size(), QSize(80, 60));
-    EXPECT_TRUE(isRedBlue(w.picFile->picture()));
+    EXPECT_EQ(ui<PictureBox>(w, "picFile")->picture().size(), QSize(80, 60));
+    EXPECT_TRUE(isRedBlue(ui<PictureBox>(w, "picFile")->picture()));
     EXPECT_EQ(w.cd.FileName, logo(1));
 
-    replaceText(w.CARI_ADI, QStringLiteral("Karadeniz Örme"));
-    w.ILCE->setFocus();
-    typeText(w.ILCE, QStringLiteral("çar"));
-    EXPECT_EQ(w.ILCE->currentText(), QStringLiteral("Çarşamba"));
-    QTest::mouseClick(w.BackstageButton7, Qt::LeftButton);
+    replaceText(ui<QLineEdit>(w, "CARI_ADI"), QStringLiteral("Karadeniz Örme"));
+    ui<DataCombo>(w, "ILCE")->setFocus();
+    typeText(ui<DataCombo>(w, "ILCE"), QStringLiteral("çar"));
+    EXPECT_EQ(ui<DataCombo>(w, "ILCE")->currentText(), QStringLiteral("Çarşamba"));
+    QTest::mouseClick(ui<QPushButton>(w, "BackstageButton7"), Qt::LeftButton);
 
     EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(forms::isLoaded<FrmFirma>()); // saving closes the card
@@ -220,9 +220,9 @@ TEST_F(CompanyCard, ANewKeyKeepsTheBoxesAndSavingAddsTheRowAndTheShownPictureAsI
     FrmFirma& w = card();
     showActive(w);
     screenshot(w, QStringLiteral("company-card-empty"));
-    replaceText(w.TXTBIL_KOD, QStringLiteral("7"));
-    replaceText(w.CARI_ADI, QStringLiteral("Yeni Firma"));
-    QTest::mouseClick(w.BackstageButton7, Qt::LeftButton);
+    replaceText(ui<QLineEdit>(w, "TXTBIL_KOD"), QStringLiteral("7"));
+    replaceText(ui<QLineEdit>(w, "CARI_ADI"), QStringLiteral("Yeni Firma"));
+    QTest::mouseClick(ui<QPushButton>(w, "BackstageButton7"), Qt::LeftButton);
     EXPECT_TRUE(messages.empty());
     db::Recordset row = company(7);
     ASSERT_EQ(row.recordCount(), 1);
@@ -237,14 +237,14 @@ TEST_F(CompanyCard, ANewKeyKeepsTheBoxesAndSavingAddsTheRowAndTheShownPictureAsI
 TEST_F(CompanyCard, TheKeyBoxTakesOnlyAPositiveWholeNumberAndNoOtherKeyIsSaved) {
     FrmFirma& w = card();
     showActive(w);
-    replaceText(w.TXTBIL_KOD, QStringLiteral("-0a1.5/../2"));
-    EXPECT_EQ(w.TXTBIL_KOD->text(), QStringLiteral("152"));
+    replaceText(ui<QLineEdit>(w, "TXTBIL_KOD"), QStringLiteral("-0a1.5/../2"));
+    EXPECT_EQ(ui<QLineEdit>(w, "TXTBIL_KOD")->text(), QStringLiteral("152"));
 
     // An empty box, and a text that reached the box past its check, save nothing.
     for (const QString& key : {QString(), QStringLiteral("../../etc/x"), QStringLiteral("99999999999")}) {
         messages.clear();
-        w.TXTBIL_KOD->setText(key);
-        QTest::mouseClick(w.BackstageButton7, Qt::LeftButton);
+        ui<QLineEdit>(w, "TXTBIL_KOD")->setText(key);
+        QTest::mouseClick(ui<QPushButton>(w, "BackstageButton7"), Qt::LeftButton);
         ASSERT_EQ(messages.size(), 1u) << key;
         EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Bil. Kod"))) << messages[0].text;
         EXPECT_EQ(messages[0].icon, forms::Icon::Critical);
@@ -259,15 +259,15 @@ TEST_F(CompanyCard, EkleShowsTheChosenPictureByItsContentAndACancelChangesNothin
     writeFile(chosen, twoHalves(), "PNG"); // PNG data under a JPEG name
     FrmFirma& w = card();
     showActive(w);
-    const QImage before = w.picFile->picture();
+    const QImage before = ui<PictureBox>(w, "picFile")->picture();
     QString shownFrom;
     w.cd.chooser = [&](const CommonDialog& dialog) {
         shownFrom = dialog.FileName;
         return QString();
     };
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    QTest::mouseClick(ui<QPushButton>(w, "Command1"), Qt::LeftButton);
     EXPECT_EQ(shownFrom, resimler() + QStringLiteral("/Bos.jpeg")); // starts from the file loaded last
-    EXPECT_EQ(w.picFile->picture(), before);
+    EXPECT_EQ(ui<PictureBox>(w, "picFile")->picture(), before);
     EXPECT_EQ(w.cd.FileName, resimler() + QStringLiteral("/Bos.jpeg"));
     EXPECT_EQ(w.cd.Filter,
               QStringLiteral("JPG Files(*.jpeg)|*.jpg|JPEG Files(*.jpeg)|*.jpg|GIF Files(*.gif)|*.gif|"
@@ -280,9 +280,9 @@ TEST_F(CompanyCard, EkleShowsTheChosenPictureByItsContentAndACancelChangesNothin
     w.cd.chooser = [&](const CommonDialog&) {
         return chosen;
     };
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
-    EXPECT_EQ(w.picFile->picture().size(), QSize(64, 48));
-    EXPECT_TRUE(isRedBlue(w.picFile->picture()));
+    QTest::mouseClick(ui<QPushButton>(w, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(ui<PictureBox>(w, "picFile")->picture().size(), QSize(64, 48));
+    EXPECT_TRUE(isRedBlue(ui<PictureBox>(w, "picFile")->picture()));
     EXPECT_EQ(w.cd.FileName, chosen);
     EXPECT_FALSE(QFile::exists(logo(1))); // written only by saving
 
@@ -295,8 +295,8 @@ TEST_F(CompanyCard, EkleShowsTheChosenPictureByItsContentAndACancelChangesNothin
     w.cd.chooser = [&](const CommonDialog&) {
         return text;
     };
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
-    EXPECT_TRUE(isRedBlue(w.picFile->picture()));
+    QTest::mouseClick(ui<QPushButton>(w, "Command1"), Qt::LeftButton);
+    EXPECT_TRUE(isRedBlue(ui<PictureBox>(w, "picFile")->picture()));
     EXPECT_TRUE(messages.empty());
 }
 
@@ -305,10 +305,10 @@ TEST_F(CompanyCard, TemizleThenKaydetStoresTheEmptyPictureAsTheLogo) {
     SavePictureAsJpeg(twoHalves(), logo(1));
     FrmFirma& w = card();
     showActive(w);
-    ASSERT_TRUE(isRedBlue(w.picFile->picture()));
-    QTest::mouseClick(w.Command2, Qt::LeftButton);
-    EXPECT_EQ(w.picFile->picture().size(), QSize(320, 240));
-    QTest::mouseClick(w.BackstageButton7, Qt::LeftButton);
+    ASSERT_TRUE(isRedBlue(ui<PictureBox>(w, "picFile")->picture()));
+    QTest::mouseClick(ui<QPushButton>(w, "Command2"), Qt::LeftButton);
+    EXPECT_EQ(ui<PictureBox>(w, "picFile")->picture().size(), QSize(320, 240));
+    QTest::mouseClick(ui<QPushButton>(w, "BackstageButton7"), Qt::LeftButton);
     EXPECT_TRUE(messages.empty());
     const QImage stored = LoadPicture(logo(1));
     const QImage empty = LoadPicture(resimler() + QStringLiteral("/Bos.jpeg"));
@@ -329,8 +329,8 @@ TEST_F(CompanyCard, AFailedSaveIsShownAndTheWindowStaysOpenWithItsContents) {
 
     // No pictures folder: the row is stored, the logo is not, and the user is told.
     ASSERT_TRUE(QDir(resimler()).removeRecursively());
-    replaceText(w.CARI_ADI, QStringLiteral("İkinci Ünvan"));
-    QTest::mouseClick(w.BackstageButton7, Qt::LeftButton);
+    replaceText(ui<QLineEdit>(w, "CARI_ADI"), QStringLiteral("İkinci Ünvan"));
+    QTest::mouseClick(ui<QPushButton>(w, "BackstageButton7"), Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("logosu kaydedilemedi"))) << messages[0].text;
     EXPECT_TRUE(messages[0].text.contains(logo(1))) << messages[0].text;
@@ -342,55 +342,55 @@ TEST_F(CompanyCard, AFailedSaveIsShownAndTheWindowStaysOpenWithItsContents) {
     // A database that refuses the row.
     messages.clear();
     MainConnection().execute(QStringLiteral("DROP TABLE TBLFIRMA"));
-    replaceText(w.CARI_ADI, QStringLiteral("Üçüncü"));
-    QTest::mouseClick(w.BackstageButton7, Qt::LeftButton);
+    replaceText(ui<QLineEdit>(w, "CARI_ADI"), QStringLiteral("Üçüncü"));
+    QTest::mouseClick(ui<QPushButton>(w, "BackstageButton7"), Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Firma kaydı yapılamadı."))) << messages[0].text;
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.CARI_ADI->text(), QStringLiteral("Üçüncü"));
+    EXPECT_EQ(ui<QLineEdit>(w, "CARI_ADI")->text(), QStringLiteral("Üçüncü"));
     EXPECT_TRUE(endCodes.empty());
 }
 
 TEST_F(CompanyCard, EnterMovesOnAsTabDoesAndNeverReachesABox) {
     FrmFirma& w = card();
     showActive(w);
-    w.CARI_ADI->setFocus();
-    typeText(w.CARI_ADI, QStringLiteral("Ünvan"));
-    QTest::keyClick(w.CARI_ADI, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), w.OZEL_KOD);
-    EXPECT_EQ(w.CARI_ADI->text(), QStringLiteral("Ünvan"));
+    ui<QLineEdit>(w, "CARI_ADI")->setFocus();
+    typeText(ui<QLineEdit>(w, "CARI_ADI"), QStringLiteral("Ünvan"));
+    QTest::keyClick(ui<QLineEdit>(w, "CARI_ADI"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), ui<QLineEdit>(w, "OZEL_KOD"));
+    EXPECT_EQ(ui<QLineEdit>(w, "CARI_ADI")->text(), QStringLiteral("Ünvan"));
 
-    w.TabControl5->setCurrentIndex(1);
-    w.ADRES->setFocus();
-    typeText(w.ADRES, QStringLiteral("Cadde"));
-    QTest::keyClick(w.ADRES, Qt::Key_Enter);
-    EXPECT_EQ(w.ADRES->toPlainText(), QStringLiteral("Cadde"));
-    EXPECT_EQ(QApplication::focusWidget(), w.IL);
+    ui<QTabWidget>(w, "TabControl5")->setCurrentIndex(1);
+    ui<QPlainTextEdit>(w, "ADRES")->setFocus();
+    typeText(ui<QPlainTextEdit>(w, "ADRES"), QStringLiteral("Cadde"));
+    QTest::keyClick(ui<QPlainTextEdit>(w, "ADRES"), Qt::Key_Enter);
+    EXPECT_EQ(ui<QPlainTextEdit>(w, "ADRES")->toPlainText(), QStringLiteral("Cadde"));
+    EXPECT_EQ(QApplication::focusWidget(), ui<DataCombo>(w, "IL"));
 
     // From the remarks on to "Kaydet", where Enter moves on again instead of pressing it.
-    w.ACIKLAMA->setFocus();
-    QTest::keyClick(w.ACIKLAMA, Qt::Key_Return);
-    EXPECT_EQ(w.ACIKLAMA->toPlainText(), QString());
-    EXPECT_EQ(QApplication::focusWidget(), w.BackstageButton7);
-    QTest::keyClick(w.BackstageButton7, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), w.BackstageButton1);
+    ui<QPlainTextEdit>(w, "ACIKLAMA")->setFocus();
+    QTest::keyClick(ui<QPlainTextEdit>(w, "ACIKLAMA"), Qt::Key_Return);
+    EXPECT_EQ(ui<QPlainTextEdit>(w, "ACIKLAMA")->toPlainText(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), ui<QPushButton>(w, "BackstageButton7"));
+    QTest::keyClick(ui<QPushButton>(w, "BackstageButton7"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), ui<QPushButton>(w, "BackstageButton1"));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(MainConnection().scalar(QStringLiteral("SELECT Count(*) FROM TBLFIRMA")).toInt(), 0);
     // Enter in the last field goes round to the first.
-    w.Command2->setFocus();
-    QTest::keyClick(w.Command2, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), w.TXTBIL_KOD);
+    ui<QPushButton>(w, "Command2")->setFocus();
+    QTest::keyClick(ui<QPushButton>(w, "Command2"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), ui<QLineEdit>(w, "TXTBIL_KOD"));
     // Enter chooses in the open province list, and Escape never closes the card.
-    w.IL->setFocus();
-    static_cast<QComboBox*>(w.IL)->showPopup();
+    ui<DataCombo>(w, "IL")->setFocus();
+    static_cast<QComboBox*>(ui<DataCombo>(w, "IL"))->showPopup();
     QWidget* list = QApplication::focusWidget();
-    ASSERT_NE(list, w.IL);
+    ASSERT_NE(list, ui<DataCombo>(w, "IL"));
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_FALSE(QApplication::activePopupWidget());
-    ASSERT_GE(w.IL->selectedRow(), 0);
-    EXPECT_EQ(w.ILCE->listRowCount(), districtsOf(w.IL->columnText(w.IL->selectedRow(), 0).toInt()));
-    QTest::keyClick(w.IL, Qt::Key_Escape);
+    ASSERT_GE(ui<DataCombo>(w, "IL")->selectedRow(), 0);
+    EXPECT_EQ(ui<DataCombo>(w, "ILCE")->listRowCount(), districtsOf(ui<DataCombo>(w, "IL")->columnText(ui<DataCombo>(w, "IL")->selectedRow(), 0).toInt()));
+    QTest::keyClick(ui<DataCombo>(w, "IL"), Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(forms::isLoaded<FrmFirma>());
 }
@@ -399,8 +399,8 @@ TEST_F(CompanyCard, ActivationComesBackOnlyFromAnotherFormOfTheProgram) {
     insertCompany();
     FrmFirma& w = card();
     showActive(w);
-    w.CARI_ADI->setText(QStringLiteral("Düzenlendi"));
-    w.picFile->setPicture(twoHalves());
+    ui<QLineEdit>(w, "CARI_ADI")->setText(QStringLiteral("Düzenlendi"));
+    ui<PictureBox>(w, "picFile")->setPicture(twoHalves());
 
     auto visitAndReturn = [&](QWidget& other) {
         showActive(other);
@@ -413,18 +413,18 @@ TEST_F(CompanyCard, ActivationComesBackOnlyFromAnotherFormOfTheProgram) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Bilgi"), QStringLiteral("Bir mesaj"),
                     QMessageBox::Ok, &w);
     visitAndReturn(box);
-    EXPECT_EQ(w.CARI_ADI->text(), QStringLiteral("Düzenlendi"));
+    EXPECT_EQ(ui<QLineEdit>(w, "CARI_ADI")->text(), QStringLiteral("Düzenlendi"));
     QFileDialog files(&w);
     files.setOption(QFileDialog::DontUseNativeDialog);
     visitAndReturn(files);
-    EXPECT_EQ(w.CARI_ADI->text(), QStringLiteral("Düzenlendi"));
-    EXPECT_TRUE(isRedBlue(w.picFile->picture()));
+    EXPECT_EQ(ui<QLineEdit>(w, "CARI_ADI")->text(), QStringLiteral("Düzenlendi"));
+    EXPECT_TRUE(isRedBlue(ui<PictureBox>(w, "picFile")->picture()));
 
     // Another window of the program: coming back loads the row again.
     QDialog other;
     other.resize(200, 100);
     visitAndReturn(other);
-    EXPECT_EQ(w.CARI_ADI->text(), QStringLiteral("Karadeniz Tekstil Ltd. Şti."));
+    EXPECT_EQ(ui<QLineEdit>(w, "CARI_ADI")->text(), QStringLiteral("Karadeniz Tekstil Ltd. Şti."));
 }
 
 TEST_F(CompanyCard, AStoredProvinceNoLongerListedSelectsNoneAndKeepsTheDistricts) {
@@ -432,10 +432,10 @@ TEST_F(CompanyCard, AStoredProvinceNoLongerListedSelectsNoneAndKeepsTheDistricts
         "INSERT INTO TBLFIRMA (ID, CARI_ADI, IL, ILCE) VALUES (1, 'Eski', 'Atlantis', 'Merkez')"));
     FrmFirma& w = card();
     showActive(w);
-    EXPECT_EQ(w.CARI_ADI->text(), QStringLiteral("Eski"));
-    EXPECT_EQ(w.IL->selectedRow(), -1);
-    EXPECT_EQ(w.ILCE->listRowCount(), 0);
-    EXPECT_EQ(w.ILCE->selectedRow(), -1);
+    EXPECT_EQ(ui<QLineEdit>(w, "CARI_ADI")->text(), QStringLiteral("Eski"));
+    EXPECT_EQ(ui<DataCombo>(w, "IL")->selectedRow(), -1);
+    EXPECT_EQ(ui<DataCombo>(w, "ILCE")->listRowCount(), 0);
+    EXPECT_EQ(ui<DataCombo>(w, "ILCE")->selectedRow(), -1);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -446,7 +446,7 @@ TEST_F(CompanyCard, SavingKeepsTheStoredProvinceAndDistrictThatTheUserDidNotPick
         FrmFirma& w = card();
         showActive(w);
         edit(w);
-        QTest::mouseClick(w.BackstageButton7, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(w, "BackstageButton7"), Qt::LeftButton);
         db::Recordset row = company(1);
         return std::pair(row.value(u"IL").toString(), row.value(u"ILCE").toString());
     };
@@ -456,13 +456,13 @@ TEST_F(CompanyCard, SavingKeepsTheStoredProvinceAndDistrictThatTheUserDidNotPick
 
     MainConnection().execute(
         QStringLiteral("UPDATE TBLFIRMA SET IL = 'Samsun', ILCE = 'Eski Köy' WHERE ID = 1"));
-    EXPECT_EQ(saved([](FrmFirma& w) { EXPECT_EQ(w.IL->currentText(), QStringLiteral("Samsun")); }),
+    EXPECT_EQ(saved([](FrmFirma& w) { EXPECT_EQ(ui<DataCombo>(w, "IL")->currentText(), QStringLiteral("Samsun")); }),
               std::pair(QStringLiteral("Samsun"), QStringLiteral("Eski Köy")));
 
     EXPECT_EQ(saved([](FrmFirma& w) {
-                  w.IL->setFocus();
-                  typeText(w.IL, QStringLiteral("ord"));
-                  EXPECT_EQ(w.IL->currentText(), QStringLiteral("Ordu"));
+                  ui<DataCombo>(w, "IL")->setFocus();
+                  typeText(ui<DataCombo>(w, "IL"), QStringLiteral("ord"));
+                  EXPECT_EQ(ui<DataCombo>(w, "IL")->currentText(), QStringLiteral("Ordu"));
               }),
               std::pair(QStringLiteral("Ordu"), QString()));
     EXPECT_TRUE(messages.empty());
@@ -477,12 +477,12 @@ TEST_F(CompanyCard, KapatClosesWithoutSavingAndShowModalReturns) {
         shown = w.isVisible() && w.isModal();
         w.resize(w.size());
         screenshot(w, QStringLiteral("company-card-phones"));
-        w.TabControl5->setCurrentIndex(1);
+        ui<QTabWidget>(w, "TabControl5")->setCurrentIndex(1);
         screenshot(w, QStringLiteral("company-card-address"));
-        w.TabControl5->setCurrentIndex(2);
+        ui<QTabWidget>(w, "TabControl5")->setCurrentIndex(2);
         screenshot(w, QStringLiteral("company-card-invoice"));
-        w.CARI_ADI->setText(QStringLiteral("Kaydedilmeyecek"));
-        QTest::mouseClick(w.BackstageButton1, Qt::LeftButton);
+        ui<QLineEdit>(w, "CARI_ADI")->setText(QStringLiteral("Kaydedilmeyecek"));
+        QTest::mouseClick(ui<QPushButton>(w, "BackstageButton1"), Qt::LeftButton);
     });
     FrmFirma::ShowModal();
     EXPECT_TRUE(shown);

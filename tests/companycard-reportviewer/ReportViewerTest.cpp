@@ -39,35 +39,41 @@ protected:
     // The window with the list report, shown and active.
     RaporDokFrm& withReport() {
         RaporDokFrm& w = forms::shared<RaporDokFrm>();
-        w.RptViewer1->setReport(listReport());
+        ui<ReportViewer>(w, "RptViewer1")->setReport(listReport());
         showActive(w);
         return w;
     }
 
+    // The tool bar's button at `position` (named "Button<position>"); nullptr where the position
+    // holds a separator or a box.
+    static QAction* button(const RaporDokFrm& w, int position) {
+        return w.findChild<QAction*>(QStringLiteral("Button%1").arg(position));
+    }
+
     static void click(RaporDokFrm& w, int position) {
-        QAction* action = w.Button(position);
+        QAction* action = button(w, position);
         ASSERT_NE(action, nullptr) << position;
-        QTest::mouseClick(w.Toolbar->widgetForAction(action), Qt::LeftButton);
+        QTest::mouseClick(ui<QToolBar>(w, "Toolbar")->widgetForAction(action), Qt::LeftButton);
     }
 
     // Types into the page box and leaves it for the viewer.
     static void enterPage(RaporDokFrm& w, const QString& text) {
-        w.txtCurPage->setFocus();
-        w.txtCurPage->selectAll();
-        QTest::keyClick(w.txtCurPage, Qt::Key_Delete);
-        typeText(w.txtCurPage, text);
-        w.RptViewer1->setFocus(Qt::MouseFocusReason);
+        ui<QLineEdit>(w, "txtCurPage")->setFocus();
+        ui<QLineEdit>(w, "txtCurPage")->selectAll();
+        QTest::keyClick(ui<QLineEdit>(w, "txtCurPage"), Qt::Key_Delete);
+        typeText(ui<QLineEdit>(w, "txtCurPage"), text);
+        ui<ReportViewer>(w, "RptViewer1")->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
     }
 
     // Types into the zoom box (the box has the focus and hands the keys to its text) and confirms.
     static void chooseZoom(RaporDokFrm& w, const QString& text) {
-        w.cboZoom->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), w.cboZoom);
-        w.cboZoom->lineEdit()->selectAll();
-        QTest::keyClick(w.cboZoom, Qt::Key_Delete);
-        typeText(w.cboZoom, text);
-        QTest::keyClick(w.cboZoom, Qt::Key_Return);
+        ui<QComboBox>(w, "cboZoom")->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), ui<QComboBox>(w, "cboZoom"));
+        ui<QComboBox>(w, "cboZoom")->lineEdit()->selectAll();
+        QTest::keyClick(ui<QComboBox>(w, "cboZoom"), Qt::Key_Delete);
+        typeText(ui<QComboBox>(w, "cboZoom"), text);
+        QTest::keyClick(ui<QComboBox>(w, "cboZoom"), Qt::Key_Return);
     }
 };
 
@@ -75,24 +81,24 @@ TEST_F(ReportViewerWindow, TheLoadFillsTheZoomListAndThePageBox) {
     RaporDokFrm& w = forms::shared<RaporDokFrm>();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Rapor"));
     QStringList zooms;
-    for (int i = 0; i < w.cboZoom->count(); ++i)
-        zooms << w.cboZoom->itemText(i);
+    for (int i = 0; i < ui<QComboBox>(w, "cboZoom")->count(); ++i)
+        zooms << ui<QComboBox>(w, "cboZoom")->itemText(i);
     EXPECT_EQ(zooms, (QStringList{"400%", "300%", "200%", "150%", "100%", "75%", "50%", "25%",
                                   "Sayfa Genişlik", "Tek Sayfa"}));
-    EXPECT_EQ(w.cboZoom->currentText(), QStringLiteral("100%"));
-    EXPECT_EQ(w.txtCurPage->text(), QStringLiteral("1"));
-    EXPECT_FALSE(w.pbar->isVisible());
-    EXPECT_EQ(w.cboZoom->toolTip(), QStringLiteral("Uzaklaştır/Yakınlaştır"));
-    EXPECT_EQ(w.txtCurPage->toolTip(), QStringLiteral("Sayfa Numarası"));
-    EXPECT_EQ(w.cboSearch->toolTip(), QStringLiteral("Arama Kutusu"));
+    EXPECT_EQ(ui<QComboBox>(w, "cboZoom")->currentText(), QStringLiteral("100%"));
+    EXPECT_EQ(ui<QLineEdit>(w, "txtCurPage")->text(), QStringLiteral("1"));
+    EXPECT_FALSE(ui<QProgressBar>(w, "pbar")->isVisible());
+    EXPECT_EQ(ui<QComboBox>(w, "cboZoom")->toolTip(), QStringLiteral("Uzaklaştır/Yakınlaştır"));
+    EXPECT_EQ(ui<QLineEdit>(w, "txtCurPage")->toolTip(), QStringLiteral("Sayfa Numarası"));
+    EXPECT_EQ(ui<QComboBox>(w, "cboSearch")->toolTip(), QStringLiteral("Arama Kutusu"));
     const std::pair<int, const char*> tips[] = {
         {1, "İlk Sayfa"}, {2, "Önceki Sayfa"}, {8, "Sonraki Sayfa"}, {9, "Son Sayfa"},       {11, "Yazdır"},
         {12, "Yenile"},   {13, "Ağaç Yapısı"}, {21, "Arama"},        {22, "Dosya Gönderme"}, {24, "Kapat"}};
     for (const auto& [position, tip] : tips) {
-        ASSERT_NE(w.Button(position), nullptr) << position;
-        EXPECT_EQ(w.Button(position)->toolTip(), QString::fromUtf8(tip));
+        ASSERT_NE(button(w, position), nullptr) << position;
+        EXPECT_EQ(button(w, position)->toolTip(), QString::fromUtf8(tip));
     }
-    EXPECT_EQ(w.Button(3), nullptr);
+    EXPECT_EQ(button(w, 3), nullptr);
 }
 
 TEST_F(ReportViewerWindow, WithoutAReportTheButtonsSayTheViewerIsBusyAndNothingBreaks) {
@@ -107,44 +113,44 @@ TEST_F(ReportViewerWindow, WithoutAReportTheButtonsSayTheViewerIsBusyAndNothingB
         EXPECT_EQ(messages[0].text,
                   QStringLiteral("Görüntüleyicide rapor yok. Lütfen Bekleyiniz Veri Meşgul"));
     }
-    EXPECT_FALSE(w.Button(13)->isChecked());
-    EXPECT_EQ(w.txtCurPage->text(), QStringLiteral("1"));
+    EXPECT_FALSE(button(w, 13)->isChecked());
+    EXPECT_EQ(ui<QLineEdit>(w, "txtCurPage")->text(), QStringLiteral("1"));
     EXPECT_TRUE(endCodes.empty());
 }
 
 TEST_F(ReportViewerWindow, TheButtonsAndKeysMoveThroughThePages) {
     RaporDokFrm& w = withReport();
-    const int pages = w.RptViewer1->pageCount();
+    const int pages = ui<ReportViewer>(w, "RptViewer1")->pageCount();
     ASSERT_GE(pages, 3);
     click(w, 8);
-    EXPECT_EQ(w.txtCurPage->text(), QStringLiteral("2"));
-    EXPECT_EQ(w.RptViewer1->currentPageNumber(), 2);
+    EXPECT_EQ(ui<QLineEdit>(w, "txtCurPage")->text(), QStringLiteral("2"));
+    EXPECT_EQ(ui<ReportViewer>(w, "RptViewer1")->currentPageNumber(), 2);
     click(w, 9);
-    EXPECT_EQ(w.txtCurPage->text(), QString::number(pages));
+    EXPECT_EQ(ui<QLineEdit>(w, "txtCurPage")->text(), QString::number(pages));
     click(w, 2);
-    EXPECT_EQ(w.txtCurPage->text(), QString::number(pages - 1));
+    EXPECT_EQ(ui<QLineEdit>(w, "txtCurPage")->text(), QString::number(pages - 1));
     click(w, 1);
-    EXPECT_EQ(w.txtCurPage->text(), QStringLiteral("1"));
+    EXPECT_EQ(ui<QLineEdit>(w, "txtCurPage")->text(), QStringLiteral("1"));
 
     // The window sees the keys before the viewer.
-    w.RptViewer1->setFocus();
+    ui<ReportViewer>(w, "RptViewer1")->setFocus();
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     QTest::keyClick(focus, Qt::Key_End);
-    EXPECT_EQ(w.txtCurPage->text(), QString::number(pages));
-    EXPECT_EQ(w.RptViewer1->currentPageNumber(), pages);
+    EXPECT_EQ(ui<QLineEdit>(w, "txtCurPage")->text(), QString::number(pages));
+    EXPECT_EQ(ui<ReportViewer>(w, "RptViewer1")->currentPageNumber(), pages);
     QTest::keyClick(focus, Qt::Key_Home);
-    EXPECT_EQ(w.txtCurPage->text(), QStringLiteral("1"));
+    EXPECT_EQ(ui<QLineEdit>(w, "txtCurPage")->text(), QStringLiteral("1"));
     QTest::keyClick(focus, Qt::Key_PageDown);
-    EXPECT_EQ(w.txtCurPage->text(), QStringLiteral("2"));
+    EXPECT_EQ(ui<QLineEdit>(w, "txtCurPage")->text(), QStringLiteral("2"));
     QTest::keyClick(focus, Qt::Key_PageUp);
-    EXPECT_EQ(w.txtCurPage->text(), QStringLiteral("1"));
+    EXPECT_EQ(ui<QLineEdit>(w, "txtCurPage")->text(), QStringLiteral("1"));
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ReportViewerWindow, ThePageBoxShowsTheTypedPageAndRefusesWhatIsNoNumber) {
     RaporDokFrm& w = withReport();
-    const int pages = w.RptViewer1->pageCount();
+    const int pages = ui<ReportViewer>(w, "RptViewer1")->pageCount();
     const struct {
         const char* typed;
         int page;
@@ -152,18 +158,18 @@ TEST_F(ReportViewerWindow, ThePageBoxShowsTheTypedPageAndRefusesWhatIsNoNumber) 
     for (const auto& c : cases) {
         enterPage(w, QString::fromUtf8(c.typed));
         const int expected = c.page ? c.page : pages;
-        EXPECT_EQ(w.txtCurPage->text(), QString::number(expected)) << c.typed;
-        EXPECT_EQ(w.RptViewer1->currentPageNumber(), expected) << c.typed;
+        EXPECT_EQ(ui<QLineEdit>(w, "txtCurPage")->text(), QString::number(expected)) << c.typed;
+        EXPECT_EQ(ui<ReportViewer>(w, "RptViewer1")->currentPageNumber(), expected) << c.typed;
     }
     // Letters keep the focus in the box.
     enterPage(w, QStringLiteral("abc"));
-    ASSERT_TRUE(shell_test::waitFor([&] { return QApplication::focusWidget() == w.txtCurPage; }, 2000));
-    EXPECT_EQ(w.RptViewer1->currentPageNumber(), pages);
+    ASSERT_TRUE(shell_test::waitFor([&] { return QApplication::focusWidget() == ui<QLineEdit>(w, "txtCurPage"); }, 2000));
+    EXPECT_EQ(ui<ReportViewer>(w, "RptViewer1")->currentPageNumber(), pages);
     // Enter moves on to the viewer without reaching the box.
-    w.txtCurPage->setText(QStringLiteral("1"));
-    QTest::keyClick(w.txtCurPage, Qt::Key_Return);
-    EXPECT_NE(QApplication::focusWidget(), w.txtCurPage);
-    EXPECT_EQ(w.RptViewer1->currentPageNumber(), 1);
+    ui<QLineEdit>(w, "txtCurPage")->setText(QStringLiteral("1"));
+    QTest::keyClick(ui<QLineEdit>(w, "txtCurPage"), Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), ui<QLineEdit>(w, "txtCurPage"));
+    EXPECT_EQ(ui<ReportViewer>(w, "RptViewer1")->currentPageNumber(), 1);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -180,14 +186,14 @@ TEST_F(ReportViewerWindow, TheZoomListSetsTheViewersLevel) {
                  {"120%", 120, "120%"}};
     for (const auto& c : cases) {
         chooseZoom(w, QString::fromUtf8(c.choice));
-        EXPECT_EQ(w.RptViewer1->zoomLevel(), c.level) << c.choice;
-        EXPECT_EQ(w.cboZoom->currentText(), QString::fromUtf8(c.shown)) << c.choice;
+        EXPECT_EQ(ui<ReportViewer>(w, "RptViewer1")->zoomLevel(), c.level) << c.choice;
+        EXPECT_EQ(ui<QComboBox>(w, "cboZoom")->currentText(), QString::fromUtf8(c.shown)) << c.choice;
     }
     // A zoom set by the viewer itself shows in the box by its exact entry only.
-    w.RptViewer1->setZoom(150);
-    EXPECT_EQ(w.cboZoom->currentText(), QStringLiteral("150%"));
-    w.RptViewer1->setZoom(40);
-    EXPECT_EQ(w.cboZoom->currentText(), QStringLiteral("150%")); // no "400%"
+    ui<ReportViewer>(w, "RptViewer1")->setZoom(150);
+    EXPECT_EQ(ui<QComboBox>(w, "cboZoom")->currentText(), QStringLiteral("150%"));
+    ui<ReportViewer>(w, "RptViewer1")->setZoom(40);
+    EXPECT_EQ(ui<QComboBox>(w, "cboZoom")->currentText(), QStringLiteral("150%")); // no "400%"
     EXPECT_TRUE(messages.empty());
 
     // A text that gives no level is reported and leaves the zoom.
@@ -196,7 +202,7 @@ TEST_F(ReportViewerWindow, TheZoomListSetsTheViewersLevel) {
     EXPECT_EQ(messages[0].title, QStringLiteral("Tarvolin Senet Takip"));
     EXPECT_EQ(messages[0].buttons, forms::Buttons::Ok);
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("çok büyük"))) << messages[0].text;
-    EXPECT_EQ(w.RptViewer1->zoomLevel(), 40);
+    EXPECT_EQ(ui<ReportViewer>(w, "RptViewer1")->zoomLevel(), 40);
 }
 
 TEST_F(ReportViewerWindow, SearchFindsTextAndAnEmptyBoxSearchesNothing) {
@@ -208,45 +214,45 @@ TEST_F(ReportViewerWindow, SearchFindsTextAndAnEmptyBoxSearchesNothing) {
     EXPECT_EQ(messages[0].buttons, forms::Buttons::Ok);
 
     messages.clear();
-    w.cboSearch->setFocus();
-    typeText(w.cboSearch, QStringLiteral("not 6-14"));
-    EXPECT_EQ(w.cboSearch->currentText(), QStringLiteral("not 6-14"));
+    ui<QComboBox>(w, "cboSearch")->setFocus();
+    typeText(ui<QComboBox>(w, "cboSearch"), QStringLiteral("not 6-14"));
+    EXPECT_EQ(ui<QComboBox>(w, "cboSearch")->currentText(), QStringLiteral("not 6-14"));
     click(w, 21);
     EXPECT_TRUE(messages.empty());
     // The last debtor's last note is on the last page, now in sight.
-    EXPECT_GE(w.RptViewer1->currentPageNumber(), w.RptViewer1->pageCount() - 1);
+    EXPECT_GE(ui<ReportViewer>(w, "RptViewer1")->currentPageNumber(), ui<ReportViewer>(w, "RptViewer1")->pageCount() - 1);
 
     // Leaving the box searches too.
-    w.cboSearch->setCurrentText(QStringLiteral("Kefil olmayan bir metin"));
-    w.cboSearch->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), w.cboSearch);
-    w.RptViewer1->setFocus(Qt::MouseFocusReason);
+    ui<QComboBox>(w, "cboSearch")->setCurrentText(QStringLiteral("Kefil olmayan bir metin"));
+    ui<QComboBox>(w, "cboSearch")->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), ui<QComboBox>(w, "cboSearch"));
+    ui<ReportViewer>(w, "RptViewer1")->setFocus(Qt::MouseFocusReason);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Aranan Kayıt Bulunamadı"));
 }
 
 TEST_F(ReportViewerWindow, TheTreeButtonStaysPressedWhileTheGroupTreeShows) {
     RaporDokFrm& w = withReport();
-    auto* tree = w.RptViewer1->findChild<QTreeWidget*>();
+    auto* tree = ui<ReportViewer>(w, "RptViewer1")->findChild<QTreeWidget*>();
     ASSERT_NE(tree, nullptr);
     EXPECT_FALSE(tree->isVisible());
     click(w, 13);
-    EXPECT_TRUE(w.RptViewer1->isGroupTreeShown());
-    EXPECT_TRUE(w.Button(13)->isChecked());
+    EXPECT_TRUE(ui<ReportViewer>(w, "RptViewer1")->isGroupTreeShown());
+    EXPECT_TRUE(button(w, 13)->isChecked());
     EXPECT_TRUE(tree->isVisible());
     EXPECT_EQ(tree->topLevelItemCount(), 6); // one entry per debtor
     QCoreApplication::processEvents();
     EXPECT_GE(tree->width(), 100);
     screenshot(w, QStringLiteral("report-viewer-tree"));
     click(w, 13);
-    EXPECT_FALSE(w.RptViewer1->isGroupTreeShown());
-    EXPECT_FALSE(w.Button(13)->isChecked());
+    EXPECT_FALSE(ui<ReportViewer>(w, "RptViewer1")->isGroupTreeShown());
+    EXPECT_FALSE(button(w, 13)->isChecked());
     EXPECT_FALSE(tree->isVisible());
 }
 
 TEST_F(ReportViewerWindow, RefreshReadsTheDataAgainAndExportWritesTheChosenFormat) {
     RaporDokFrm& w = withReport();
-    const int pages = w.RptViewer1->pageCount();
+    const int pages = ui<ReportViewer>(w, "RptViewer1")->pageCount();
     {
         db::Connection c = folder.connect();
         report_tests::fillNotes(c, 0, 0);
@@ -256,11 +262,11 @@ TEST_F(ReportViewerWindow, RefreshReadsTheDataAgainAndExportWritesTheChosenForma
     }
     click(w, 12);
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? QString() : messages[0].text);
-    EXPECT_GT(w.RptViewer1->pageCount(), pages);
+    EXPECT_GT(ui<ReportViewer>(w, "RptViewer1")->pageCount(), pages);
 
     const QString pdf = folder.path() + QStringLiteral("/liste.pdf");
     QString offered;
-    w.RptViewer1->setFileChooser([&](const QString&, const QString& filters, QString* selected) {
+    ui<ReportViewer>(w, "RptViewer1")->setFileChooser([&](const QString&, const QString& filters, QString* selected) {
         offered = filters;
         *selected = filters.split(QStringLiteral(";;")).front();
         return pdf;
@@ -275,12 +281,12 @@ TEST_F(ReportViewerWindow, RefreshReadsTheDataAgainAndExportWritesTheChosenForma
 
     // The file name's suffix picks the format; a cancelled question writes nothing.
     const QString text = folder.path() + QStringLiteral("/liste.txt");
-    w.RptViewer1->setFileChooser([&](const QString&, const QString&, QString*) { return text; });
+    ui<ReportViewer>(w, "RptViewer1")->setFileChooser([&](const QString&, const QString&, QString*) { return text; });
     click(w, 22);
     QFile written(text);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(written.readAll()).contains(QStringLiteral("Borçlu 1 Şükrü Işık")));
-    w.RptViewer1->setFileChooser([&](const QString&, const QString&, QString*) { return QString(); });
+    ui<ReportViewer>(w, "RptViewer1")->setFileChooser([&](const QString&, const QString&, QString*) { return QString(); });
     click(w, 22);
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("liste*")}, QDir::Files).size(), 2);
     EXPECT_TRUE(messages.empty());

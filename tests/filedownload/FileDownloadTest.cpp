@@ -287,6 +287,88 @@ TEST_F(DownloadTest, APartialAnswerLongerThanItsRangeIsTakenBackAndReported) {
     EXPECT_EQ(readAll(target), content);
 }
 
+// A plain request answered with a part of the file: a part that is not the file's beginning is
+// refused and makes no file; the beginning is kept, but the download is whole only once the rest has
+// come, and the range's total, not its length, is the file's size.
+TEST_F(DownloadTest, APartAnswerToAPlainRequestIsNeverTheWholeFile) {
+    const QByteArray content = randomBytes(200000, 21);
+    const Script serveFile = fileScript(content);
+    ScriptedHttpServer server([&](const Request& r, Connection& c) {
+        if (r.index == 0)
+            c.send(responseHead(206, {{"Content-Range", "bytes 100000-199999/200000"}, {"Content-Length", "100000"}}) +
+                   content.mid(100000));
+        else if (r.index == 1)
+            c.send(responseHead(206, {{"Content-Range", "bytes 0-99999/200000"}, {"Content-Length", "100000"}}) +
+                   content.left(100000));
+        else
+            serveFile(r, c);
+    });
+    control->setURL(server.url());
+    control->Download();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(names(), QStringList{"DownloadBroken(11)"});
+    EXPECT_FALSE(QFileInfo::exists(target + ".part"));
+
+    size_t before = events.size();
+    control->ResumeDownload();
+    ASSERT_TRUE(waitForEnd(before));
+    EXPECT_EQ(server.requests().at(1).header("Range"), "");
+    EXPECT_EQ(names(before).last(), "DownloadBroken(11)");
+    EXPECT_FALSE(names(before).contains("DownloadComplete"));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(QFileInfo(target + ".part").size(), 100000);
+    EXPECT_EQ(control->fileSizeBytes(), 200000);
+    EXPECT_EQ(control->downloadedBytes(), 100000);
+
+    before = events.size();
+    control->ResumeDownload();
+    ASSERT_TRUE(waitForEnd(before));
+    EXPECT_EQ(server.requests().at(2).header("Range"), "bytes=100000-");
+    EXPECT_EQ(names(before).last(), "DownloadComplete");
+    EXPECT_EQ(readAll(target), content);
+}
+
+// A file of unknown length cut off, then resumed with a range whose total is "*": the end of the range
+// is not the end of the file, so the download stays broken until a reply proves the file whole.
+TEST_F(DownloadTest, TheEndOfARangeOfUnknownTotalIsNotTheEndOfTheFile) {
+    const QByteArray content = randomBytes(200000, 22);
+    const Script serveFile = fileScript(content);
+    ScriptedHttpServer server([&](const Request& r, Connection& c) {
+        if (r.index == 0) {
+            c.send(responseHead(200, {{"Transfer-Encoding", "chunked"}}) +
+                   chunked(content.left(100000), 10000, /*lastChunk=*/false));
+            c.fin();
+        } else if (r.index == 1) {
+            c.send(responseHead(206, {{"Content-Range", "bytes 100000-100009/*"}, {"Content-Length", "10"}}) +
+                   content.mid(100000, 10));
+        } else {
+            serveFile(r, c);
+        }
+    });
+    control->setURL(server.url());
+    control->Download();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(names().last(), "DownloadBroken(11)");
+    EXPECT_EQ(QFileInfo(target + ".part").size(), 100000);
+
+    size_t before = events.size();
+    control->ResumeDownload();
+    ASSERT_TRUE(waitForEnd(before));
+    EXPECT_EQ(server.requests().at(1).header("Range"), "bytes=100000-");
+    EXPECT_EQ(names(before).last(), "DownloadBroken(11)");
+    EXPECT_FALSE(names(before).contains("DownloadComplete"));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(QFileInfo(target + ".part").size(), 100010);
+    EXPECT_EQ(control->downloadedBytes(), 100010);
+
+    before = events.size();
+    control->ResumeDownload();
+    ASSERT_TRUE(waitForEnd(before));
+    EXPECT_EQ(server.requests().at(2).header("Range"), "bytes=100010-");
+    EXPECT_EQ(names(before).last(), "DownloadComplete");
+    EXPECT_EQ(readAll(target), content);
+}
+
 // A body that stops early: each break raises DownloadBroken(11) with the count of the bytes really in
 // the file, and a resume then gives the exact file.
 struct BreakCase {

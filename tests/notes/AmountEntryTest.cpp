@@ -26,14 +26,14 @@ class AmountEntry : public notes_test::NotesTest {
 protected:
     // The series dialog opened from the note form; `action` works on it while it is open.
     void withSeriesDialog(const std::function<void(FrmSenetEkle&)>& action) {
-        inModalDialog(openForm().Command15, &FrmSenetEkle::PushButton1, action);
+        inModalDialog(ui<QPushButton>(openForm(), "Command15"), "PushButton1", action);
     }
     // The collection dialog opened for the first note of the notes grid, its receipt unticked.
     void withCollectionDialog(const std::function<void(FrmTahsilat&)>& action) {
         FrmSenet& f = openForm();
-        clickRow(f.Sg1, 1);
-        inModalDialog<FrmTahsilat>(f.Command14, &FrmTahsilat::Command9, [&](FrmTahsilat& d) {
-            d.ChcYazdir->setChecked(false);
+        clickRow(ui<grid::Grid>(f, "Sg1"), 1);
+        inModalDialog<FrmTahsilat>(ui<QPushButton>(f, "Command14"), "Command9", [&](FrmTahsilat& d) {
+            ui<QCheckBox>(d, "ChcYazdir")->setChecked(false);
             action(d);
         });
     }
@@ -136,10 +136,10 @@ TEST_F(AmountEntry, TheSeriesDialogStoresTheTotalAsTypedAndRefusesTheRest) {
     for (const auto& [typed, amount] : stored) {
         SCOPED_TRACE(typed);
         withSeriesDialog([&](FrmSenetEkle& d) {
-            retype(d.Senetler_Tutar, QString::fromUtf8(typed));
-            d.TxtTaksitSayi->setValue(1);
-            QTest::mouseClick(d.TaksitHesapla, Qt::LeftButton);
-            QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
+            retype(ui<notes::CurrencyEdit>(d, "Senetler_Tutar"), QString::fromUtf8(typed));
+            ui<QSpinBox>(d, "TxtTaksitSayi")->setValue(1);
+            QTest::mouseClick(ui<QPushButton>(d, "TaksitHesapla"), Qt::LeftButton);
+            QTest::mouseClick(ui<QPushButton>(d, "ButTahsilat"), Qt::LeftButton);
             EXPECT_FALSE(d.isVisible());
         });
         EXPECT_EQ(
@@ -162,42 +162,42 @@ TEST_F(AmountEntry, TheSeriesDialogStoresTheTotalAsTypedAndRefusesTheRest) {
         SCOPED_TRACE(r.typed);
         withSeriesDialog([&](FrmSenetEkle& d) {
             const size_t first = messages.size();
-            retype(d.Senetler_Tutar, QString::fromUtf8(r.typed));
-            d.TxtTaksitSayi->setValue(r.count);
-            QTest::mouseClick(d.TaksitHesapla, Qt::LeftButton);
+            retype(ui<notes::CurrencyEdit>(d, "Senetler_Tutar"), QString::fromUtf8(r.typed));
+            ui<QSpinBox>(d, "TxtTaksitSayi")->setValue(r.count);
+            QTest::mouseClick(ui<QPushButton>(d, "TaksitHesapla"), Qt::LeftButton);
             ASSERT_EQ(messagesSince(first).size(), 1) << messagesSince(first).join(u'|');
             EXPECT_TRUE(messagesSince(first)[0].contains(QString::fromUtf8(r.message)));
-            EXPECT_EQ(d.Sg1->rowCount(), 0);
-            EXPECT_TRUE(waitFor([&] { return d.Senetler_Tutar->hasFocus(); }));
-            EXPECT_EQ(d.Senetler_Tutar->text(), d.Senetler_Tutar->hasAmount()
-                                                    ? d.Senetler_Tutar->value().toTurkishString()
+            EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->rowCount(), 0);
+            EXPECT_TRUE(waitFor([&] { return ui<notes::CurrencyEdit>(d, "Senetler_Tutar")->hasFocus(); }));
+            EXPECT_EQ(ui<notes::CurrencyEdit>(d, "Senetler_Tutar")->text(), ui<notes::CurrencyEdit>(d, "Senetler_Tutar")->hasAmount()
+                                                    ? ui<notes::CurrencyEdit>(d, "Senetler_Tutar")->value().toTurkishString()
                                                     : QString::fromUtf8(r.typed));
-            QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
+            QTest::mouseClick(ui<QPushButton>(d, "ButTahsilat"), Qt::LeftButton);
             EXPECT_TRUE(d.isVisible());
         });
     }
     // A series computed, then a total that is no amount: nothing is stored from the old preview.
     withSeriesDialog([&](FrmSenetEkle& d) {
-        retype(d.Senetler_Tutar, QStringLiteral("300"));
-        d.TxtTaksitSayi->setValue(3);
-        QTest::mouseClick(d.TaksitHesapla, Qt::LeftButton);
-        ASSERT_EQ(d.Sg1->rowCount(), 3);
+        retype(ui<notes::CurrencyEdit>(d, "Senetler_Tutar"), QStringLiteral("300"));
+        ui<QSpinBox>(d, "TxtTaksitSayi")->setValue(3);
+        QTest::mouseClick(ui<QPushButton>(d, "TaksitHesapla"), Qt::LeftButton);
+        ASSERT_EQ(ui<grid::Grid>(d, "Sg1")->rowCount(), 3);
         const size_t first = messages.size();
-        retype(d.Senetler_Tutar, QStringLiteral("3OO"));
-        QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
+        retype(ui<notes::CurrencyEdit>(d, "Senetler_Tutar"), QStringLiteral("3OO"));
+        QTest::mouseClick(ui<QPushButton>(d, "ButTahsilat"), Qt::LeftButton);
         EXPECT_EQ(messagesSince(first).size(), 1);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.Senetler_Tutar->text(), QStringLiteral("3OO"));
+        EXPECT_EQ(ui<notes::CurrencyEdit>(d, "Senetler_Tutar")->text(), QStringLiteral("3OO"));
         // "Vazgec" leaves without a word about the amount.
-        QTest::mouseClick(d.PushButton1, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(d, "PushButton1"), Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(messagesSince(first).size(), 1);
     });
     // Nor does Escape.
     withSeriesDialog([&](FrmSenetEkle& d) {
         const size_t first = messages.size();
-        retype(d.Senetler_Tutar, QStringLiteral("abc"));
-        QTest::keyClick(d.Senetler_Tutar, Qt::Key_Escape);
+        retype(ui<notes::CurrencyEdit>(d, "Senetler_Tutar"), QStringLiteral("abc"));
+        QTest::keyClick(ui<notes::CurrencyEdit>(d, "Senetler_Tutar"), Qt::Key_Escape);
         EXPECT_FALSE(d.isVisible());
         QApplication::processEvents();
         EXPECT_EQ(messagesSince(first).size(), 0);
@@ -217,8 +217,8 @@ TEST_F(AmountEntry, TheCollectionDialogStoresTheAmountAsTyped) {
         SCOPED_TRACE(typed);
         addNote(1, 1, 1, 2000);
         withCollectionDialog([&](FrmTahsilat& d) {
-            retype(d.TxtTutar, QString::fromUtf8(typed));
-            QTest::mouseClick(d.Command10, Qt::LeftButton);
+            retype(ui<notes::CurrencyEdit>(d, "TxtTutar"), QString::fromUtf8(typed));
+            QTest::mouseClick(ui<QPushButton>(d, "Command10"), Qt::LeftButton);
             EXPECT_FALSE(d.isVisible());
         });
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT TUTAR FROM TBLSENET_ODENEN ORDER BY ID DESC")).toMoney(),
@@ -231,15 +231,15 @@ TEST_F(AmountEntry, TheCollectionDialogStoresTheAmountAsTyped) {
 
     addNote(1, 1, 1, 2000);
     withCollectionDialog([&](FrmTahsilat& d) {
-        retype(d.TxtTutar, QStringLiteral("1.000.0"));
-        QTest::mouseClick(d.Command10, Qt::LeftButton);
+        retype(ui<notes::CurrencyEdit>(d, "TxtTutar"), QStringLiteral("1.000.0"));
+        QTest::mouseClick(ui<QPushButton>(d, "Command10"), Qt::LeftButton);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(messages[0].text.contains(NotAnAmount));
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.TxtTutar->text(), QStringLiteral("1.000.0"));
+        EXPECT_EQ(ui<notes::CurrencyEdit>(d, "TxtTutar")->text(), QStringLiteral("1.000.0"));
         EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 2);
-        retype(d.TxtTutar, QStringLiteral("1.000"));
-        QTest::mouseClick(d.Command10, Qt::LeftButton);
+        retype(ui<notes::CurrencyEdit>(d, "TxtTutar"), QStringLiteral("1.000"));
+        QTest::mouseClick(ui<QPushButton>(d, "Command10"), Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT TUTAR FROM TBLSENET_ODENEN ORDER BY ID DESC")).toMoney(),

@@ -24,13 +24,13 @@ protected:
     // The note form with debtor 1 selected, and the series dialog opened from it; `action` works on
     // the dialog while it is open.
     void withDialog(const std::function<void(FrmSenetEkle&)>& action) {
-        inModalDialog(openForm().Command15, &FrmSenetEkle::PushButton1, action);
+        inModalDialog(ui<QPushButton>(openForm(), "Command15"), "PushButton1", action);
     }
     static void compute(FrmSenetEkle& d, const QString& total, int count, int days) {
-        retype(d.Senetler_Tutar, total);
-        d.TxtTaksitSayi->setValue(count);
-        d.TxtGunSayi->setValue(days);
-        QTest::mouseClick(d.TaksitHesapla, Qt::LeftButton);
+        retype(ui<notes::CurrencyEdit>(d, "Senetler_Tutar"), total);
+        ui<QSpinBox>(d, "TxtTaksitSayi")->setValue(count);
+        ui<QSpinBox>(d, "TxtGunSayi")->setValue(days);
+        QTest::mouseClick(ui<QPushButton>(d, "TaksitHesapla"), Qt::LeftButton);
     }
 };
 
@@ -38,14 +38,13 @@ TEST_F(SeriesDialog, AnUnevenTotalGivesWholeKurusWithTheRestOnTheLastNote) {
     addDebtor(1, QStringLiteral("Ayşe Demir"));
     withDialog([](FrmSenetEkle& d) {
         compute(d, QStringLiteral("100"), 3, 30);
-        ASSERT_EQ(d.Sg1->rowCount(), 3);
-        EXPECT_EQ(d.Sg1->cell(1, 7).toMoney(), db::Money::fromUnits(333300));
-        EXPECT_EQ(d.Sg1->cell(2, 7).toMoney(), db::Money::fromUnits(333300));
-        EXPECT_EQ(d.Sg1->cell(3, 7).toMoney(), db::Money::fromUnits(333400));
-        EXPECT_EQ(d.Sg1->cell(1, 10).toString(), QStringLiteral("  OtuzÜç.TL OtuzÜç.Kr "));
-        EXPECT_EQ(d.Sg1->cell(3, 10).toString(), QStringLiteral("  OtuzÜç.TL OtuzDört.Kr "));
-        EXPECT_EQ(d.TxtYaz1->text(), QStringLiteral("  OtuzÜç.TL OtuzÜç.Kr "));
-        QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
+        ASSERT_EQ(ui<grid::Grid>(d, "Sg1")->rowCount(), 3);
+        EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->cell(1, 7).toMoney(), db::Money::fromUnits(333300));
+        EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->cell(2, 7).toMoney(), db::Money::fromUnits(333300));
+        EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->cell(3, 7).toMoney(), db::Money::fromUnits(333400));
+        EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->cell(1, 10).toString(), QStringLiteral("  OtuzÜç.TL OtuzÜç.Kr "));
+        EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->cell(3, 10).toString(), QStringLiteral("  OtuzÜç.TL OtuzDört.Kr "));
+        QTest::mouseClick(ui<QPushButton>(d, "ButTahsilat"), Qt::LeftButton);
     });
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Sum(TUTAR) FROM TBLSENETLER")).toMoney(),
               db::Money::fromWhole(100));
@@ -55,40 +54,42 @@ TEST_F(SeriesDialog, TheProposalFollowsTheStoredNotesAndHesaplaRepeatsItself) {
     addDebtor(1, QStringLiteral("Ayşe Demir"));
     db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = 40 WHERE ID = 1"));
     withDialog([](FrmSenetEkle& d) {
-        // No note stored yet: the setting plus one.
-        EXPECT_EQ(d.TxtTakip_Numarasi->text(), QStringLiteral("41"));
-        EXPECT_EQ(d.DUZENLEME_THR->date(), QDate(2025, 3, 1));
-        EXPECT_EQ(d.Senetler_Vade_Thr->date(), QDate(2025, 3, 31));
-        d.TxtGunSayi->setValue(10);
-        EXPECT_EQ(d.Senetler_Vade_Thr->date(), QDate(2025, 3, 11));
-        d.Seneler_Thr->setDate(QDate(2025, 2, 1)); // discarded by "Hesapla"
+        EXPECT_EQ(ui<QDateEdit>(d, "DUZENLEME_THR")->date(), QDate(2025, 3, 1));
+        EXPECT_EQ(ui<QDateEdit>(d, "Senetler_Vade_Thr")->date(), QDate(2025, 3, 31));
+        ui<QSpinBox>(d, "TxtGunSayi")->setValue(10);
+        EXPECT_EQ(ui<QDateEdit>(d, "Senetler_Vade_Thr")->date(), QDate(2025, 3, 11));
+        ui<QDateEdit>(d, "Seneler_Thr")->setDate(QDate(2025, 2, 1)); // discarded by "Hesapla"
         compute(d, QStringLiteral("60"), 2, 0);
-        EXPECT_EQ(d.Sg1->cell(1, 3).toInt(), 41);
-        EXPECT_EQ(d.Sg1->cell(2, 3).toInt(), 42);
-        EXPECT_EQ(d.Sg1->cell(2, 4).toDate(), QDate(2025, 3, 1));
-        EXPECT_EQ(d.Sg1->cell(1, 5).toDate(), QDate(2025, 3, 1)); // interval 0: due today
-        EXPECT_EQ(d.Sg1->cell(2, 5).toDate(), QDate(2025, 3, 1));
-        QTest::mouseClick(d.TaksitHesapla, Qt::LeftButton);
-        ASSERT_EQ(d.Sg1->rowCount(), 2);
-        EXPECT_EQ(d.Sg1->cell(1, 3).toInt(), 41);
-        d.TxtTaksitSayi->setValue(0);
-        QTest::mouseClick(d.TaksitHesapla, Qt::LeftButton);
-        EXPECT_EQ(d.Sg1->rowCount(), 0);
+        // No note stored yet: the tracking numbers start from the setting plus one.
+        EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->cell(1, 3).toInt(), 41);
+        EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->cell(2, 3).toInt(), 42);
+        EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->cell(2, 4).toDate(), QDate(2025, 3, 1));
+        EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->cell(1, 5).toDate(), QDate(2025, 3, 1)); // interval 0: due today
+        EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->cell(2, 5).toDate(), QDate(2025, 3, 1));
+        QTest::mouseClick(ui<QPushButton>(d, "TaksitHesapla"), Qt::LeftButton);
+        ASSERT_EQ(ui<grid::Grid>(d, "Sg1")->rowCount(), 2);
+        EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->cell(1, 3).toInt(), 41);
+        ui<QSpinBox>(d, "TxtTaksitSayi")->setValue(0);
+        QTest::mouseClick(ui<QPushButton>(d, "TaksitHesapla"), Qt::LeftButton);
+        EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->rowCount(), 0);
         // Saving an empty preview stores nothing and keeps the dialog open.
-        QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(d, "ButTahsilat"), Qt::LeftButton);
         EXPECT_TRUE(d.isVisible());
     });
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER")), 0);
     addNote(1, 1, 90, 5);
-    withDialog([](FrmSenetEkle& d) { EXPECT_EQ(d.TxtTakip_Numarasi->text(), QStringLiteral("91")); });
+    withDialog([](FrmSenetEkle& d) {
+        compute(d, QStringLiteral("10"), 1, 30);
+        EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->cell(1, 3).toInt(), 91);
+    });
 }
 
 TEST_F(SeriesDialog, WithoutASelectedDebtorNothingIsStored) {
     withDialog([this](FrmSenetEkle& d) {
         compute(d, QStringLiteral("100"), 2, 30);
-        ASSERT_EQ(d.Sg1->rowCount(), 2);
-        EXPECT_TRUE(d.Sg1->cell(1, 1).isNull());
-        QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
+        ASSERT_EQ(ui<grid::Grid>(d, "Sg1")->rowCount(), 2);
+        EXPECT_TRUE(ui<grid::Grid>(d, "Sg1")->cell(1, 1).isNull());
+        QTest::mouseClick(ui<QPushButton>(d, "ButTahsilat"), Qt::LeftButton);
         EXPECT_EQ(messageTexts(), QStringList{QStringLiteral(" Öncelikle Kişi Kartı Seçiniz")});
         EXPECT_TRUE(d.isVisible());
     });
@@ -102,11 +103,11 @@ TEST_F(SeriesDialog, ASeriesIsStoredWhollyOrNotAtAll) {
                                 "BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"));
     withDialog([this](FrmSenetEkle& d) {
         compute(d, QStringLiteral("400"), 4, 30);
-        QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(d, "ButTahsilat"), Qt::LeftButton);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(messages[0].text.contains(QStringLiteral("hiçbir senet yazılmadı"))) << messages[0].text;
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.Sg1->rowCount(), 4); // the preview is kept for another try
+        EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->rowCount(), 4); // the preview is kept for another try
     });
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER")), 0);
 }
@@ -116,11 +117,11 @@ TEST_F(SeriesDialog, TheSeriesIsStoredAsComputedWhateverThePreviewGridHolds) {
     addDebtor(1, QStringLiteral("Ayşe Demir"));
     withDialog([](FrmSenetEkle& d) {
         compute(d, QStringLiteral("100"), 2, 30);
-        ASSERT_EQ(d.Sg1->rowCount(), 2);
-        d.Sg1->setCell(1, 7, db::Money::fromWhole(999));
-        d.Sg1->setCell(2, 3, 5);
-        d.Sg1->setCell(2, 10, QStringLiteral("başka yazı"));
-        QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
+        ASSERT_EQ(ui<grid::Grid>(d, "Sg1")->rowCount(), 2);
+        ui<grid::Grid>(d, "Sg1")->setCell(1, 7, db::Money::fromWhole(999));
+        ui<grid::Grid>(d, "Sg1")->setCell(2, 3, 5);
+        ui<grid::Grid>(d, "Sg1")->setCell(2, 10, QStringLiteral("başka yazı"));
+        QTest::mouseClick(ui<QPushButton>(d, "ButTahsilat"), Qt::LeftButton);
     });
     db::Recordset stored = db().query(QStringLiteral("SELECT * FROM TBLSENETLER ORDER BY ID"));
     ASSERT_EQ(stored.recordCount(), 2);
@@ -134,12 +135,11 @@ TEST_F(SeriesDialog, TheWordsOfEachNoteNameTheSeriesCurrency) {
     addDebtor(1, QStringLiteral("Ayşe Demir"));
     withDialog([](FrmSenetEkle& d) {
         compute(d, QStringLiteral("1000,50"), 2, 30);
-        EXPECT_EQ(d.TxtYaz1->text(), QStringLiteral("  BeşYüz.TL YirmiBeş.Kr "));
-        retype(d.TxtSenetler_para_birim, QStringLiteral("USD"));
-        EXPECT_EQ(d.TxtYaz1->text(), QStringLiteral("  BeşYüz.USD YirmiBeş/100.USD "));
-        QTest::mouseClick(d.TaksitHesapla, Qt::LeftButton);
-        EXPECT_EQ(d.Sg1->cell(2, 10).toString(), QStringLiteral("  BeşYüz.USD YirmiBeş/100.USD "));
-        QTest::mouseClick(d.ButTahsilat, Qt::LeftButton);
+        EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->cell(1, 10).toString(), QStringLiteral("  BeşYüz.TL YirmiBeş.Kr "));
+        retype(ui<QLineEdit>(d, "TxtSenetler_para_birim"), QStringLiteral("USD"));
+        QTest::mouseClick(ui<QPushButton>(d, "TaksitHesapla"), Qt::LeftButton);
+        EXPECT_EQ(ui<grid::Grid>(d, "Sg1")->cell(2, 10).toString(), QStringLiteral("  BeşYüz.USD YirmiBeş/100.USD "));
+        QTest::mouseClick(ui<QPushButton>(d, "ButTahsilat"), Qt::LeftButton);
     });
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE PARA_BIRIMI = 'USD' AND "
                                    "TUTAR_YAZILI = '  BeşYüz.USD YirmiBeş/100.USD '")),
@@ -149,21 +149,27 @@ TEST_F(SeriesDialog, TheWordsOfEachNoteNameTheSeriesCurrency) {
 class CollectionDialog : public notes_test::NotesTest {};
 
 TEST_F(CollectionDialog, AnEmptyTableGivesKeyOneAndTheSettingPlusOne) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
     db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAHSILAT_NO = 7 WHERE ID = 1"));
-    FrmSenet& f = openForm();
-    (void)f;
+    openForm();
     FrmTahsilat& d = forms::shared<FrmTahsilat>(); // loaded, not shown
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(d.Odenen_TxtBil_Kod->text(), QStringLiteral("1"));
-    EXPECT_EQ(d.TxtTahsilat_Numarasi->text(), QStringLiteral("8"));
-    EXPECT_EQ(d.DateTimePicker1->date(), QDate(2025, 3, 1));
-    EXPECT_EQ(d.TxtTutar->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(d.Txt7->text(), QStringLiteral("TL"));
-    d.TxtTutar->setValueText(QStringLiteral("0,5"));
-    EXPECT_EQ(d.TxtYaz3->text(), QStringLiteral("   Elli.Kr "));
-    d.Txt7->setText(QStringLiteral("EUR"));
-    EXPECT_EQ(d.TxtYaz3->text(), QStringLiteral("   Elli/100.EUR "));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Tahsilat"));
+    EXPECT_EQ(ui<QLineEdit>(d, "TxtTahsilat_Numarasi")->text(), QStringLiteral("8"));
+    EXPECT_EQ(ui<QDateEdit>(d, "DateTimePicker1")->date(), QDate(2025, 3, 1));
+    EXPECT_EQ(ui<notes::CurrencyEdit>(d, "TxtTutar")->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(ui<QLineEdit>(d, "Txt7")->text(), QStringLiteral("TL"));
+    d.setDebtor(1);
+    ui<notes::CurrencyEdit>(d, "TxtTutar")->setValueText(QStringLiteral("0,5"));
+    ui<QLineEdit>(d, "Txt7")->setText(QStringLiteral("EUR"));
+    ui<QCheckBox>(d, "ChcYazdir")->setChecked(false);
+    ui<QPushButton>(d, "Command10")->click();
+    // Stored under key 1, with the words of the amount in its currency.
+    db::Recordset c = db().query(QStringLiteral("SELECT * FROM TBLSENET_ODENEN"));
+    ASSERT_EQ(c.recordCount(), 1);
+    EXPECT_EQ(c.value(u"ID").toInt(), 1);
+    EXPECT_EQ(c.value(u"TASILAT_NO").toInt(), 8);
+    EXPECT_EQ(c.value(u"TUTARYAZILI").toString(), QStringLiteral("   Elli/100.EUR "));
 }
 
 } // namespace

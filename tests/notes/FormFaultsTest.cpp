@@ -1,9 +1,7 @@
-// The note form where things go wrong or sit at the edges: the one-second tick meets a failure
-// (it stays inside the tick, is shown once while it repeats, and its error dialogs never stack), a
-// collection stored under key 0 prints its receipt, and the series preview keeps its amount column
+// The note form where things go wrong or sit at the edges: the one-second tick meets a grid cell
+// that no sum can hold (it reads none), a collection stored under key 0 prints its receipt, and the series preview keeps its amount column
 // in place when it scrolls sideways.
 
-#include "app/FrmHata.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/FrmSenetEkle.h"
 #include "tests/notes/NotesFixture.h"
@@ -24,56 +22,28 @@ protected:
         addDebtor(1, QStringLiteral("Ayşe Demir"));
         addNote(1, 1, 1, 100);
     }
-    // An amount that no sum can hold, in the notes grid: every tick's notes total fails on it.
-    static void breakNotesTotal(FrmSenet& f) { f.Sg1->setCell(1, 7, db::Value(1e300)); }
+    // An amount that no sum can hold, in the notes grid.
+    static void breakNotesTotal(FrmSenet& f) { ui<grid::Grid>(f, "Sg1")->setCell(1, 7, db::Value(1e300)); }
 };
 
-TEST_F(FormFaults, ATickFailureStaysInTheTickAndIsShownOnceWhileItRepeats) {
+// The captions' tick reads no cell of a grid: the totals are the stored ones, so that a cell that no
+// sum could hold neither changes them nor raises anything.
+TEST_F(FormFaults, TheTickReadsNoGridCell) {
     FrmSenet& f = openForm();
-    // The error log itself cannot be written, so the failure leaves the sum.
-    db().execute(QStringLiteral("DROP TABLE TblHatalar"));
+    EXPECT_TRUE(waitFor([&] { return ui<grid::Grid>(f, "Sg1")->caption().contains(QStringLiteral("KAYIT TUTAR : 100 TL")); }));
     breakNotesTotal(f);
     QTest::qWait(2500);
-    ASSERT_EQ(messages.size(), 1u) << messageTexts().join(u'|');
-    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Kayıt sayıları ve toplamlar yazılamadı.")))
-        << messages[0].text;
-    // Ticks that succeed again forget it; when it comes back it is shown again.
-    f.Sg1->setCell(1, 7, db::Money::fromWhole(100));
-    EXPECT_TRUE(waitFor([&] { return f.Sg1->caption().contains(QStringLiteral("KAYIT TUTAR : 100 TL")); }));
-    breakNotesTotal(f);
-    EXPECT_TRUE(waitFor([&] { return messages.size() == 2; }));
-    QTest::qWait(1500);
-    EXPECT_EQ(messages.size(), 2u);
-}
-
-TEST_F(FormFaults, TheTicksErrorDialogsDoNotStackAndTheAnswerStandsWhileTheErrorRepeats) {
-    FrmSenet& f = openForm();
-    breakNotesTotal(f);
-    int seenWhileOpen = -1;
-    // The error dialog stays open for two and a half seconds, then the user skips the cell.
-    modals.next([&](QWidget* w) {
-        auto* dialog = qobject_cast<FrmHata*>(w);
-        ASSERT_NE(dialog, nullptr);
-        QTimer::singleShot(2500, dialog, [&, dialog] {
-            seenWhileOpen = modals.seen();
-            QTest::mouseClick(dialog->CmdAtla, Qt::LeftButton);
-        });
-    });
-    ASSERT_TRUE(waitFor([&] { return seenWhileOpen >= 0; }));
-    EXPECT_EQ(seenWhileOpen, 1);
-    QTest::qWait(2500);
-    EXPECT_EQ(modals.seen(), 1);
-    // The skipped cell is left out of the sum.
-    EXPECT_TRUE(f.Sg1->caption().contains(QStringLiteral("KAYIT TUTAR : 0 TL"))) << f.Sg1->caption();
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages.empty()) << messageTexts().join(u'|');
+    EXPECT_EQ(modals.seen(), 0);
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg1")->caption(), QStringLiteral(" KAYIT SAYISI : 1             KAYIT TUTAR : 100 TL"));
 }
 
 TEST_F(FormFaults, ACollectionStoredUnderKeyZeroPrintsItsReceipt) {
     addCollection(1, 0, 5, 40);
     FrmSenet& f = openForm();
-    clickRow(f.Sg2, 1);
-    notes_test::clickTool(f.ToolBar21, "Yazdir");
-    f.Tahsilat_Makbuzu->click();
+    clickRow(ui<grid::Grid>(f, "Sg2"), 1);
+    notes_test::clickTool(ui<QToolBar>(f, "ToolBar21"), "Yazdir");
+    ui<QPushButton>(f, "Tahsilat_Makbuzu")->click();
     EXPECT_TRUE(messages.empty()) << messageTexts().join(u'|');
     ASSERT_EQ(reports->calls.size(), 2);
     for (const auto& call : reports->calls)
@@ -83,13 +53,13 @@ TEST_F(FormFaults, ACollectionStoredUnderKeyZeroPrintsItsReceipt) {
 
 TEST_F(FormFaults, TheSeriesPreviewKeepsItsAmountColumnInPlaceWhenItScrollsSideways) {
     FrmSenet& f = openForm();
-    inModalDialog<FrmSenetEkle>(f.Command15, &FrmSenetEkle::PushButton1, [&](FrmSenetEkle& dialog) {
+    inModalDialog<FrmSenetEkle>(ui<QPushButton>(f, "Command15"), "PushButton1", [&](FrmSenetEkle& dialog) {
         FrmSenetEkle* d = &dialog;
-        retype(d->Senetler_Tutar, QStringLiteral("1000"));
-        d->TxtTaksitSayi->setValue(4);
-        QTest::mouseClick(d->TaksitHesapla, Qt::LeftButton);
+        retype(ui<notes::CurrencyEdit>(*d, "Senetler_Tutar"), QStringLiteral("1000"));
+        ui<QSpinBox>(*d, "TxtTaksitSayi")->setValue(4);
+        QTest::mouseClick(ui<QPushButton>(*d, "TaksitHesapla"), Qt::LeftButton);
         // A preview narrower than its columns.
-        grid::Grid* g = d->Sg1;
+        grid::Grid* g = ui<grid::Grid>(*d, "Sg1");
         g->resize(430, g->height());
         QTableView* v = g->view();
         QApplication::processEvents();

@@ -1,6 +1,6 @@
 // The note form's commands on notes and collections: deletion questions, commands on empty grids,
-// one selected debtor whatever row of the debtor grid is current, activation after dialogs but
-// not after message boxes, the tool bars (new collection, column chooser, exports) and the panels.
+// one selected debtor whatever row of the debtor grid is current, what stays when a dialog closes,
+// the tool bars (new collection, column chooser, exports) and the settings button.
 
 #include "notes/CurrencyEdit.h"
 #include "notes/FormActivation.h"
@@ -48,6 +48,17 @@ protected:
         addNote(2, 1, 20, 700);
     }
     static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // The series dialog that opens next stores a series of `count` notes of `total`.
+    void storeSeriesInNextDialog(const QString& total, int count) {
+        modals.next([total, count](QWidget* w) {
+            auto* d = qobject_cast<FrmSenetEkle*>(w);
+            ASSERT_NE(d, nullptr);
+            retype(ui<notes::CurrencyEdit>(*d, "Senetler_Tutar"), total);
+            ui<QSpinBox>(*d, "TxtTaksitSayi")->setValue(count);
+            QTest::mouseClick(ui<QPushButton>(*d, "TaksitHesapla"), Qt::LeftButton);
+            QTest::mouseClick(ui<QPushButton>(*d, "ButTahsilat"), Qt::LeftButton);
+        });
+    }
     qint64 notesOf(int debtor) {
         return count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE GENEL_ID = ?"), {debtor});
     }
@@ -63,17 +74,17 @@ protected:
 TEST_F(NoteCommands, EveryDeletionAsksFirstAndCancelChangesNothing) {
     seed();
     FrmSenet& f = openForm();
-    clickRow(f.Sg1, rowOf(f.Sg1, 3, 12));
-    clickRow(f.Sg2, 1);
+    clickRow(ui<grid::Grid>(f, "Sg1"), rowOf(ui<grid::Grid>(f, "Sg1"), 3, 12));
+    clickRow(ui<grid::Grid>(f, "Sg2"), 1);
     struct Case {
         QPushButton* button;
         const char* question;
     };
     const Case cases[] = {
-        {f.Command16, "Seçili Tahsilat Kayıdını Silmek İstiyormusunuz ? "},
-        {f.Command17, "Seçili Kayıdı Silmek İstiyormusunuz ? "},
-        {f.Command18, "Tüm Senet Kayıdı Silmek İstiyormusunuz ? "},
-        {f.Command19, "Seçili Tahsilat Kayıdını Silmek İstiyormusunuz ? "},
+        {ui<QPushButton>(f, "Command16"), "Seçili Tahsilat Kayıdını Silmek İstiyormusunuz ? "},
+        {ui<QPushButton>(f, "Command17"), "Seçili Kayıdı Silmek İstiyormusunuz ? "},
+        {ui<QPushButton>(f, "Command18"), "Tüm Senet Kayıdı Silmek İstiyormusunuz ? "},
+        {ui<QPushButton>(f, "Command19"), "Seçili Tahsilat Kayıdını Silmek İstiyormusunuz ? "},
     };
     answer = forms::Answer::Cancel;
     for (const Case& c : cases) {
@@ -95,27 +106,27 @@ TEST_F(NoteCommands, DeletionsNameOneNoteAndKeepCollectionsAndCards) {
     seed();
     addNote(1, 4, 11, 250); // a second note with tracking number 11
     FrmSenet& f = openForm();
-    ASSERT_EQ(f.Sg1->rowCount(), 4);
+    ASSERT_EQ(ui<grid::Grid>(f, "Sg1")->rowCount(), 4);
     // The note of 250 goes alone, though another note of the debtor has its tracking number.
-    clickRow(f.Sg1, rowOf(f.Sg1, 2, 4));
-    click(f.Command17);
+    clickRow(ui<grid::Grid>(f, "Sg1"), rowOf(ui<grid::Grid>(f, "Sg1"), 2, 4));
+    click(ui<QPushButton>(f, "Command17"));
     EXPECT_EQ(notesOf(1), 3);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE TAKIP_NO = 11")), 1);
-    EXPECT_EQ(f.Sg1->rowCount(), 3);
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg1")->rowCount(), 3);
     // A collection deleted from the collections grid leaves the note that names it paid.
-    clickRow(f.Sg2, 1);
-    click(f.Command19);
+    clickRow(ui<grid::Grid>(f, "Sg2"), 1);
+    click(ui<QPushButton>(f, "Command19"));
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Not] FROM TBLSENETLER WHERE TAKIP_NO = 12")).toString(),
               QStringLiteral("Tahsilat:5"));
-    EXPECT_EQ(f.Sg2->rowCount(), 0);
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg2")->rowCount(), 0);
     // All notes of the debtor: the card and the other debtor's note stay.
-    click(f.Command18);
+    click(ui<QPushButton>(f, "Command18"));
     EXPECT_EQ(notesOf(1), 0);
     EXPECT_EQ(notesOf(2), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK")), 2);
-    EXPECT_EQ(f.Sg1->rowCount(), 0);
-    EXPECT_EQ(f.sg4->rowCount(), 0);
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg1")->rowCount(), 0);
+    EXPECT_EQ(ui<grid::Grid>(f, "sg4")->rowCount(), 0);
 }
 
 TEST_F(NoteCommands, CommandsOnEmptyGridsWarnAndDoNothingElse) {
@@ -125,17 +136,17 @@ TEST_F(NoteCommands, CommandsOnEmptyGridsWarnAndDoNothingElse) {
         const char* warning;
     };
     const Case cases[] = {
-        {f.Command14, "Listede seçili bir senet bulunmuyor."},
-        {f.Command16, "Listede seçili bir senet bulunmuyor."},
-        {f.Command17, "Listede seçili bir senet bulunmuyor."},
-        {f.Command18, "Listede seçili bir senet bulunmuyor."},
-        {f.Command19, "Listede seçili bir tahsilat bulunmuyor."},
-        {f.Senet_A4, " Öncelikle Kişi Kartı Seçiniz"},
-        {f.Sozlesme1, " Öncelikle Kişi Kartı Seçiniz"},
-        {f.Zarf, " Öncelikle Kişi Kartı Seçiniz"},
-        {f.ihtarname, " Öncelikle Kişi Kartı Seçiniz"},
-        {f.Tahsilat_Analiz, " Öncelikle Kişi Kartı Seçiniz"},
-        {f.Tahsilat_Makbuzu, "Listede seçili bir tahsilat bulunmuyor."},
+        {ui<QPushButton>(f, "Command14"), "Listede seçili bir senet bulunmuyor."},
+        {ui<QPushButton>(f, "Command16"), "Listede seçili bir senet bulunmuyor."},
+        {ui<QPushButton>(f, "Command17"), "Listede seçili bir senet bulunmuyor."},
+        {ui<QPushButton>(f, "Command18"), "Listede seçili bir senet bulunmuyor."},
+        {ui<QPushButton>(f, "Command19"), "Listede seçili bir tahsilat bulunmuyor."},
+        {ui<QPushButton>(f, "Senet_A4"), " Öncelikle Kişi Kartı Seçiniz"},
+        {ui<QPushButton>(f, "Sozlesme1"), " Öncelikle Kişi Kartı Seçiniz"},
+        {ui<QPushButton>(f, "Zarf"), " Öncelikle Kişi Kartı Seçiniz"},
+        {ui<QPushButton>(f, "ihtarname"), " Öncelikle Kişi Kartı Seçiniz"},
+        {ui<QPushButton>(f, "Tahsilat_Analiz"), " Öncelikle Kişi Kartı Seçiniz"},
+        {ui<QPushButton>(f, "Tahsilat_Makbuzu"), "Listede seçili bir tahsilat bulunmuyor."},
     };
     for (const Case& c : cases) {
         messages.clear();
@@ -146,9 +157,9 @@ TEST_F(NoteCommands, CommandsOnEmptyGridsWarnAndDoNothingElse) {
         EXPECT_EQ(messages[0].icon, forms::Icon::Information);
     }
     messages.clear();
-    clickTool(f.ToolBar21, "YKE");
+    clickTool(ui<QToolBar>(f, "ToolBar21"), "YKE");
     ASSERT_EQ(messageTexts(), QStringList{QStringLiteral(" Öncelikle Kişi Kartı Seçiniz")});
-    clickTool(f.ToolBar21, "Yazdir");
+    clickTool(ui<QToolBar>(f, "ToolBar21"), "Yazdir");
     EXPECT_EQ(messageTexts().last(), QStringLiteral("Listede seçili bir tahsilat bulunmuyor."));
     EXPECT_TRUE(reports->calls.isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLTUTARYAZILI WHERE TUTARYAZILI <> ''")), 0);
@@ -161,74 +172,92 @@ TEST_F(NoteCommands, CommandsOnEmptyGridsWarnAndDoNothingElse) {
 TEST_F(NoteCommands, CommandsActOnTheSelectedDebtorWhateverRowOfTheDebtorGridIsCurrent) {
     seed();
     FrmSenet& f = openForm();
-    clickRow(f.sg3, 2);
-    ASSERT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("2"));
-    clickRow(f.sg3, 1);
-    ASSERT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
+    clickRow(ui<grid::Grid>(f, "sg3"), 2);
+    ASSERT_EQ(f.selectedDebtor(), 2);
+    clickRow(ui<grid::Grid>(f, "sg3"), 1);
+    ASSERT_EQ(f.selectedDebtor(), 1);
     // The keyboard moves the current row to debtor 2: nobody is selected.
-    f.sg3->view()->setFocus();
-    QTest::keyClick(f.sg3->view(), Qt::Key_Down);
-    ASSERT_EQ(f.sg3->currentRow(), 2);
-    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
-    EXPECT_EQ(f.B_ADI->text(), QStringLiteral("Ayşe Demir"));
+    ui<grid::Grid>(f, "sg3")->view()->setFocus();
+    QTest::keyClick(ui<grid::Grid>(f, "sg3")->view(), Qt::Key_Down);
+    ASSERT_EQ(ui<grid::Grid>(f, "sg3")->currentRow(), 2);
+    EXPECT_EQ(f.selectedDebtor(), 1);
+    EXPECT_EQ(ui<QLineEdit>(f, "B_ADI")->text(), QStringLiteral("Ayşe Demir"));
 
-    f.Senet_A4->click();
+    ui<QPushButton>(f, "Senet_A4")->click();
     ASSERT_EQ(reports->calls.size(), 1);
     EXPECT_TRUE(reports->calls[0].SqlText.contains(QStringLiteral("((TBLSENETKIMLIK.ID)=1)")));
-    clickRow(f.Sg1, 1);
-    f.Command18->click();
+    clickRow(ui<grid::Grid>(f, "Sg1"), 1);
+    ui<QPushButton>(f, "Command18")->click();
     EXPECT_EQ(notesOf(1), 0);
     EXPECT_EQ(notesOf(2), 1);
 
-    // A series made meanwhile belongs to debtor 1 too, and the grid comes back to debtor 1's row
-    // when the dialog closes.
-    modals.next([](QWidget* w) {
-        auto* d = qobject_cast<FrmSenetEkle*>(w);
-        retype(d->Senetler_Tutar, QStringLiteral("90"));
-        d->TxtTaksitSayi->setValue(3);
-        QTest::mouseClick(d->TaksitHesapla, Qt::LeftButton);
-        QTest::mouseClick(d->ButTahsilat, Qt::LeftButton);
-    });
-    clickTool(f.ToolBar22, "YKE");
+    // A series made meanwhile belongs to debtor 1 too; the debtor grid's current row stays where the
+    // keyboard left it.
+    storeSeriesInNextDialog(QStringLiteral("90"), 3);
+    clickTool(ui<QToolBar>(f, "ToolBar22"), "YKE");
     EXPECT_EQ(notesOf(1), 3);
     EXPECT_EQ(notesOf(2), 1);
-    EXPECT_EQ(f.sg3->currentRow(), 1);
-    EXPECT_EQ(f.Sg1->rowCount(), 3);
+    EXPECT_EQ(ui<grid::Grid>(f, "sg3")->currentRow(), 2);
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg1")->rowCount(), 3);
 
     // A search that does not list the selected debtor leaves it selected.
-    f.Command1->click();
-    typeText(f.Ara_Adi, QStringLiteral("mehmet"));
-    f.Command5->click();
-    ASSERT_EQ(f.sg3->rowCount(), 1);
-    f.Zarf->click();
+    ui<QPushButton>(f, "Command1")->click();
+    typeText(ui<QLineEdit>(f, "Ara_Adi"), QStringLiteral("mehmet"));
+    ui<QPushButton>(f, "Command5")->click();
+    ASSERT_EQ(ui<grid::Grid>(f, "sg3")->rowCount(), 1);
+    ui<QPushButton>(f, "Zarf")->click();
     EXPECT_TRUE(reports->calls.last().SqlText.contains(QStringLiteral("((TBLSENETKIMLIK.ID)=1)")));
 }
 
-TEST_F(NoteCommands, TheFormIsActivatedAfterADialogButNotAfterAMessageBox) {
+// A dialog of the form closing, or the form becoming active again however late, keeps what the
+// clerk typed and picked: the card's unsaved edits, the rows picked in the grids and the page shown;
+// what a dialog stored is refreshed.
+TEST_F(NoteCommands, ADialogClosingKeepsTheCardsEditsThePickedRowsAndThePage) {
     seed();
     FrmSenet& f = openForm();
     EXPECT_EQ(notes::activeForm(), &f);
-    retype(f.B_ADRES, QStringLiteral("Yazıldı ama saklanmadı"));
-    db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = 99 WHERE ID = 1"));
+    retype(ui<QLineEdit>(f, "B_ADRES"), QStringLiteral("Yazıldı ama saklanmadı"));
+    clickRow(ui<grid::Grid>(f, "Sg1"), 2);
 
-    // A warning: the typed text stays.
-    messages.clear();
-    f.Command16->click(); // current note unpaid: a warning
+    // A warning, then a dialog closed without saving.
+    ui<QPushButton>(f, "Command16")->click(); // the picked note is unpaid: a warning
     ASSERT_EQ(messageTexts(), QStringList{QStringLiteral("Seçili senetin tahsilatı bulunmuyor.")});
-    EXPECT_EQ(f.B_ADRES->text(), QStringLiteral("Yazıldı ama saklanmadı"));
-    EXPECT_EQ(f.TxtTakip_No->text(), QStringLiteral("0"));
-
-    // A dialog closed without saving: the card shows the stored values and the settings are read.
     modals.next(
-        [](QWidget* w) { QTest::mouseClick(qobject_cast<FrmSenetEkle*>(w)->PushButton1, Qt::LeftButton); });
-    f.Command15->click();
+        [](QWidget* w) { QTest::mouseClick(ui<QPushButton>(*qobject_cast<FrmSenetEkle*>(w), "PushButton1"), Qt::LeftButton); });
+    ui<QPushButton>(f, "Command15")->click();
     EXPECT_TRUE(modals.idle());
-    EXPECT_EQ(f.B_ADRES->text(), QStringLiteral("Adres Ayşe Demir"));
-    EXPECT_EQ(f.TxtTakip_No->text(), QStringLiteral("99"));
     EXPECT_EQ(notes::activeForm(), &f);
+    EXPECT_EQ(ui<QLineEdit>(f, "B_ADRES")->text(), QStringLiteral("Yazıldı ama saklanmadı"));
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg1")->currentRow(), 2);
+
+    // A series stored: the notes grid shows it, the card keeps its edits.
+    storeSeriesInNextDialog(QStringLiteral("90"), 3);
+    clickTool(ui<QToolBar>(f, "ToolBar22"), "YKE");
+    EXPECT_TRUE(modals.idle());
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg1")->rowCount(), 6);
+    EXPECT_EQ(ui<QLineEdit>(f, "B_ADRES")->text(), QStringLiteral("Yazıldı ama saklanmadı"));
+
+    // A row picked, then an activation that comes late (a display without a window manager
+    // activates the form after the user's first click): the pick stays.
+    clickRow(ui<grid::Grid>(f, "Sg1"), 3);
+    QWidget other;
+    other.show();
+    notes::activateNow(&other);
+    notes::activateNow(&f);
+    EXPECT_EQ(notes::activeForm(), &f);
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg1")->currentRow(), 3);
+
+    // The print page stays on screen after a report's preview closes.
+    ui<QTabWidget>(f, "TabControl")->setCurrentIndex(1);
+    clickRow(ui<grid::Grid>(f, "sg4"), 2);
+    ui<QPushButton>(f, "Zarf")->click();
+    ASSERT_EQ(reports->calls.size(), 1);
+    EXPECT_EQ(ui<QTabWidget>(f, "TabControl")->currentIndex(), 1);
+    EXPECT_EQ(ui<grid::Grid>(f, "sg4")->currentRow(), 2);
+    EXPECT_EQ(ui<QLineEdit>(f, "B_ADRES")->text(), QStringLiteral("Yazıldı ama saklanmadı"));
 }
 
-TEST_F(NoteCommands, InsideAMainWindowTheFormIsActivatedWhenTheUserTurnsBackToIt) {
+TEST_F(NoteCommands, InsideAMainWindowTheFormIsActivatedWhenTheUserTurnsBackToItAndKeepsWhatWasTyped) {
     seed();
     QMainWindow main;
     auto* area = new QMdiArea(&main);
@@ -243,32 +272,32 @@ TEST_F(NoteCommands, InsideAMainWindowTheFormIsActivatedWhenTheUserTurnsBackToIt
     QMdiSubWindow* sub = area->addSubWindow(&f);
     f.showOnPage(1);
     EXPECT_EQ(notes::activeForm(), &f);
-    EXPECT_EQ(f.TabControl->currentIndex(), 1);
-    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
-    retype(f.B_TC, QStringLiteral("777"));
+    EXPECT_EQ(ui<QTabWidget>(f, "TabControl")->currentIndex(), 1);
+    EXPECT_EQ(f.selectedDebtor(), 1);
+    retype(ui<QLineEdit>(f, "B_TC"), QStringLiteral("777"));
     area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
     EXPECT_TRUE(waitFor([&] { return notes::activeForm() == other; }));
-    EXPECT_EQ(f.B_TC->text(), QStringLiteral("777"));
+    EXPECT_EQ(ui<QLineEdit>(f, "B_TC")->text(), QStringLiteral("777"));
     area->setActiveSubWindow(sub);
     EXPECT_TRUE(waitFor([&] { return notes::activeForm() == &f; }));
-    EXPECT_EQ(f.B_TC->text(), QString()); // selected again: the stored (empty) value
+    EXPECT_EQ(ui<QLineEdit>(f, "B_TC")->text(), QStringLiteral("777"));
+    EXPECT_EQ(ui<QTabWidget>(f, "TabControl")->currentIndex(), 1);
 }
 
-TEST_F(NoteCommands, ANewCollectionFromTheToolBarPreparesThePanelForTheNextOne) {
+TEST_F(NoteCommands, ANewCollectionFromTheToolBarTakesTheNextKeyAndNumber) {
     seed();
     addCollection(2, 41, 120, 10);
     FrmSenet& f = openForm();
     modals.next([](QWidget* w) {
         auto* d = qobject_cast<FrmTahsilat*>(w);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->Odenen_TxtBil_Kod->text(), QStringLiteral("42"));
-        EXPECT_EQ(d->TxtTahsilat_Numarasi->text(), QStringLiteral("121"));
-        EXPECT_EQ(d->TxtTutar->text(), QStringLiteral("0,00"));
-        d->ChcYazdir->setChecked(false);
-        retype(d->TxtTutar, QStringLiteral("75,5"));
-        QTest::mouseClick(d->Command10, Qt::LeftButton);
+        EXPECT_EQ(ui<QLineEdit>(*d, "TxtTahsilat_Numarasi")->text(), QStringLiteral("121"));
+        EXPECT_EQ(ui<notes::CurrencyEdit>(*d, "TxtTutar")->text(), QStringLiteral("0,00"));
+        ui<QCheckBox>(*d, "ChcYazdir")->setChecked(false);
+        retype(ui<notes::CurrencyEdit>(*d, "TxtTutar"), QStringLiteral("75,5"));
+        QTest::mouseClick(ui<QPushButton>(*d, "Command10"), Qt::LeftButton);
     });
-    clickTool(f.ToolBar21, "YKE");
+    clickTool(ui<QToolBar>(f, "ToolBar21"), "YKE");
     EXPECT_TRUE(modals.idle());
     EXPECT_TRUE(reports->calls.isEmpty()); // no receipt asked for
     db::Recordset c = db().query(QStringLiteral("SELECT * FROM TBLSENET_ODENEN WHERE ID = 42"));
@@ -277,36 +306,32 @@ TEST_F(NoteCommands, ANewCollectionFromTheToolBarPreparesThePanelForTheNextOne) 
     EXPECT_EQ(c.value(u"GENEL_ID").toInt(), 1);
     EXPECT_EQ(c.value(u"TUTAR").toMoney(), db::Money::fromUnits(755000));
     EXPECT_EQ(c.value(u"TUTARYAZILI").toString(), QStringLiteral("  YetmişBeş.TL Elli.Kr "));
-    EXPECT_EQ(f.Sg2->rowCount(), 2);
-    // The collection panel holds the next key and number, today, an empty remark and "0,00".
-    EXPECT_EQ(f.Odenen_TxtBil_Kod->text(), QStringLiteral("43"));
-    EXPECT_EQ(f.TxtTahsilat_Numarasi->text(), QStringLiteral("122"));
-    EXPECT_EQ(f.DateTimePicker1->date(), QDate(2025, 3, 1));
-    EXPECT_EQ(f.TxtTutar->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg2")->rowCount(), 2);
+    EXPECT_EQ(ui<QLineEdit>(f, "TxtTahsilat_No")->text(), QStringLiteral("121")); // the settings count the number given
 
     // The receipt tool prints the collection of the current row of the collections grid.
-    clickRow(f.Sg2, rowOf(f.Sg2, 2, 42));
-    clickTool(f.ToolBar21, "Yazdir");
+    clickRow(ui<grid::Grid>(f, "Sg2"), rowOf(ui<grid::Grid>(f, "Sg2"), 2, 42));
+    clickTool(ui<QToolBar>(f, "ToolBar21"), "Yazdir");
     ASSERT_EQ(reports->calls.size(), 1);
     EXPECT_TRUE(reports->calls[0].SqlText.endsWith(QStringLiteral("WHERE (((TBLSENET_ODENEN.ID)=42));")));
     // The notes tool bar's "Ödendi" and "Ödenmedi" do nothing.
-    clickTool(f.ToolBar22, "Odendi");
-    clickTool(f.ToolBar22, "Odenmedi");
+    clickTool(ui<QToolBar>(f, "ToolBar22"), "Odendi");
+    clickTool(ui<QToolBar>(f, "ToolBar22"), "Odenmedi");
     EXPECT_EQ(reports->calls.size(), 1);
 }
 
 TEST_F(NoteCommands, TheCollectionDialogRefusesToSaveWithoutAStoredDebtor) {
     FrmSenet& f = openForm();
-    f.Command2->click(); // a new card, not saved yet
-    typeText(f.B_ADI, QStringLiteral("Yeni Borçlu"));
+    ui<QPushButton>(f, "Command2")->click(); // a new card, not saved yet
+    typeText(ui<QLineEdit>(f, "B_ADI"), QStringLiteral("Yeni Borçlu"));
     modals.next([this](QWidget* w) {
         auto* d = qobject_cast<FrmTahsilat*>(w);
-        QTest::mouseClick(d->Command10, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*d, "Command10"), Qt::LeftButton);
         EXPECT_EQ(messageTexts(), QStringList{QStringLiteral(" Öncelikle Kişi Kartı Seçiniz")});
         EXPECT_TRUE(d->isVisible()); // the dialog stays open
-        QTest::mouseClick(d->Command9, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*d, "Command9"), Qt::LeftButton);
     });
-    clickTool(f.ToolBar21, "YKE");
+    clickTool(ui<QToolBar>(f, "ToolBar21"), "YKE");
     EXPECT_TRUE(modals.idle());
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
 }
@@ -320,45 +345,36 @@ TEST_F(NoteCommands, ACollectionNumberOfTheDebtorIsRefusedAndACancelKeepsOtherNo
                               "numara giriniz.")
             .arg(number);
     };
-    clickRow(f.Sg1, rowOf(f.Sg1, 3, 10));
+    clickRow(ui<grid::Grid>(f, "Sg1"), rowOf(ui<grid::Grid>(f, "Sg1"), 3, 10));
     modals.next([&](QWidget* w) {
         auto* d = qobject_cast<FrmTahsilat*>(w);
         ASSERT_NE(d, nullptr);
-        d->ChcYazdir->setChecked(false);
-        retype(d->TxtTahsilat_Numarasi, QStringLiteral("5"));
-        QTest::mouseClick(d->Command10, Qt::LeftButton);
+        ui<QCheckBox>(*d, "ChcYazdir")->setChecked(false);
+        retype(ui<QLineEdit>(*d, "TxtTahsilat_Numarasi"), QStringLiteral("5"));
+        QTest::mouseClick(ui<QPushButton>(*d, "Command10"), Qt::LeftButton);
         EXPECT_EQ(messageTexts(), QStringList{inUse(5)});
         EXPECT_EQ(messages.back().title, QStringLiteral("Uyarı"));
         EXPECT_TRUE(d->isVisible());
-        EXPECT_TRUE(waitFor([&] { return d->TxtTahsilat_Numarasi->hasFocus(); }));
+        EXPECT_TRUE(waitFor([&] { return ui<QLineEdit>(*d, "TxtTahsilat_Numarasi")->hasFocus(); }));
         EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 1);
         EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE ODEME_DURUM = 1")), 1);
-        retype(d->TxtTahsilat_Numarasi, QStringLiteral("6"));
-        QTest::mouseClick(d->Command10, Qt::LeftButton);
+        retype(ui<QLineEdit>(*d, "TxtTahsilat_Numarasi"), QStringLiteral("6"));
+        QTest::mouseClick(ui<QPushButton>(*d, "Command10"), Qt::LeftButton);
     });
-    f.Command14->click();
+    ui<QPushButton>(f, "Command14")->click();
     EXPECT_TRUE(modals.idle());
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE TASILAT_NO = 6")), 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Not] FROM TBLSENETLER WHERE TAKIP_NO = 10")).toString(),
               QStringLiteral("Tahsilat:6"));
 
-    // The collection panel refuses the number as well.
-    messages.clear();
-    f.Odenen_TxtBil_Kod->setText(QStringLiteral("9"));
-    f.TxtTahsilat_Numarasi->setText(QStringLiteral("6"));
-    f.TxtTutar->setValueText(QStringLiteral("40"));
-    f.Command10->click();
-    EXPECT_EQ(messageTexts(), QStringList{inUse(6)});
-    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE ID = 9")), 0);
-
     // Data stored before the rule: note 11 names collection 5 as well, of which there are two rows.
     addCollection(1, 3, 5, 200);
     db().execute(QStringLiteral(
         "UPDATE TBLSENETLER SET ODEME_DURUM = 1, TAHSILAT_NO = 5, [Not] = 'Tahsilat:5' WHERE TAKIP_NO = 11"));
-    clickRow(f.sg3, 1);
-    clickRow(f.Sg1, rowOf(f.Sg1, 3, 11));
+    clickRow(ui<grid::Grid>(f, "sg3"), 1);
+    clickRow(ui<grid::Grid>(f, "Sg1"), rowOf(ui<grid::Grid>(f, "Sg1"), 3, 11));
     messages.clear();
-    f.Command16->click();
+    ui<QPushButton>(f, "Command16")->click();
     ASSERT_EQ(messages.size(), 2u) << messageTexts().join(u'|'); // the question, then what was done
     EXPECT_EQ(messages[1].text, QStringLiteral("Bu borçlunun 5 numaralı birden fazla tahsilatı var; yalnızca "
                                                "seçili senedin tahsilatı silindi."));
@@ -370,6 +386,48 @@ TEST_F(NoteCommands, ACollectionNumberOfTheDebtorIsRefusedAndACancelKeepsOtherNo
         1);
 }
 
+// The trial's steps: note 4 paid by collection 1, that collection deleted, a new collection of
+// 50 TL entered through the collections tool bar, then note 4's collection cancelled. The new
+// collection gets a number never given before and stays.
+TEST_F(NoteCommands, ACancelNeverTakesACollectionThatMerelySharesANumber) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    for (int n = 1; n <= 4; ++n)
+        addNote(1, n, n, 100 * n);
+    FrmSenet& f = openForm();
+    clickRow(ui<grid::Grid>(f, "Sg1"), rowOf(ui<grid::Grid>(f, "Sg1"), 3, 4));
+    modals.next([](QWidget* w) {
+        auto* d = qobject_cast<FrmTahsilat*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(ui<QLineEdit>(*d, "TxtTahsilat_Numarasi")->text(), QStringLiteral("1"));
+        ui<QCheckBox>(*d, "ChcYazdir")->setChecked(false);
+        QTest::mouseClick(ui<QPushButton>(*d, "Command10"), Qt::LeftButton);
+    });
+    click(ui<QPushButton>(f, "Command14"));
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT TAHSILAT_NO FROM TBLSENETLER WHERE TAKIP_NO = 4")).toInt(), 1);
+    clickRow(ui<grid::Grid>(f, "Sg2"), 1);
+    click(ui<QPushButton>(f, "Command19"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE ODEME_DURUM = 1")), 1);
+    modals.next([](QWidget* w) {
+        auto* d = qobject_cast<FrmTahsilat*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(ui<QLineEdit>(*d, "TxtTahsilat_Numarasi")->text(), QStringLiteral("2"));
+        ui<QCheckBox>(*d, "ChcYazdir")->setChecked(false);
+        retype(ui<notes::CurrencyEdit>(*d, "TxtTutar"), QStringLiteral("50"));
+        QTest::mouseClick(ui<QPushButton>(*d, "Command10"), Qt::LeftButton);
+    });
+    clickTool(ui<QToolBar>(f, "ToolBar21"), "YKE");
+    EXPECT_TRUE(modals.idle());
+    clickRow(ui<grid::Grid>(f, "Sg1"), rowOf(ui<grid::Grid>(f, "Sg1"), 3, 4));
+    click(ui<QPushButton>(f, "Command16"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE ODEME_DURUM = 1")), 0);
+    db::Recordset kept = db().query(QStringLiteral("SELECT * FROM TBLSENET_ODENEN"));
+    ASSERT_EQ(kept.recordCount(), 1);
+    EXPECT_EQ(kept.value(u"TUTAR").toMoney(), db::Money::fromWhole(50));
+    EXPECT_EQ(kept.value(u"TASILAT_NO").toInt(), 2);
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg2")->rowCount(), 1);
+}
+
 TEST_F(NoteCommands, TheColumnChooserHidesAndOrdersTheColumnsOfItsToolBarsGrid) {
     seed();
     FrmSenet& f = openForm();
@@ -377,54 +435,54 @@ TEST_F(NoteCommands, TheColumnChooserHidesAndOrdersTheColumnsOfItsToolBarsGrid) 
         auto* c = qobject_cast<FrmClmSet*>(w);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->windowTitle(), QStringLiteral("Sütun Ayarları"));
-        ASSERT_EQ(c->Dt1->rowCount(), 10); // the notes grid's columns
+        ASSERT_EQ(ui<grid::Grid>(*c, "Dt1")->rowCount(), 10); // the notes grid's columns
         int notRow = 0;
         for (int r = 1; r <= 10; ++r) {
-            if (c->Dt1->cellText(r, 1) == QStringLiteral("Not"))
+            if (ui<grid::Grid>(*c, "Dt1")->cellText(r, 1) == QStringLiteral("Not"))
                 notRow = r;
         }
         ASSERT_GT(notRow, 0);
-        EXPECT_TRUE(c->Dt1->cell(notRow, 2).toBool());
-        EXPECT_EQ(c->Dt1->cell(notRow, 3).toInt(), 8);
-        EXPECT_FALSE(c->Dt1->cell(1, 2).toBool()); // "GENEL ID" is hidden
-        clickRow(c->Dt1, notRow);
-        QTest::mouseClick(c->CmdGorme, Qt::LeftButton);
-        EXPECT_FALSE(c->Dt1->cell(notRow, 2).toBool());
+        EXPECT_TRUE(ui<grid::Grid>(*c, "Dt1")->cell(notRow, 2).toBool());
+        EXPECT_EQ(ui<grid::Grid>(*c, "Dt1")->cell(notRow, 3).toInt(), 8);
+        EXPECT_FALSE(ui<grid::Grid>(*c, "Dt1")->cell(1, 2).toBool()); // "GENEL ID" is hidden
+        clickRow(ui<grid::Grid>(*c, "Dt1"), notRow);
+        QTest::mouseClick(ui<QPushButton>(*c, "CmdGorme"), Qt::LeftButton);
+        EXPECT_FALSE(ui<grid::Grid>(*c, "Dt1")->cell(notRow, 2).toBool());
         // "Takip No" (third) to the top.
-        clickRow(c->Dt1, 3);
-        QTest::mouseClick(c->CmdYuk, Qt::LeftButton);
-        QTest::mouseClick(c->CmdYuk, Qt::LeftButton);
-        QTest::mouseClick(c->CmdYuk, Qt::LeftButton); // already first: nothing
-        EXPECT_EQ(c->Dt1->rowDisplayPosition(3), 1);
-        QTest::mouseClick(c->CmdTamam, Qt::LeftButton);
+        clickRow(ui<grid::Grid>(*c, "Dt1"), 3);
+        QTest::mouseClick(ui<QPushButton>(*c, "CmdYuk"), Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*c, "CmdYuk"), Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*c, "CmdYuk"), Qt::LeftButton); // already first: nothing
+        EXPECT_EQ(ui<grid::Grid>(*c, "Dt1")->rowDisplayPosition(3), 1);
+        QTest::mouseClick(ui<QPushButton>(*c, "CmdTamam"), Qt::LeftButton);
     });
-    clickTool(f.ToolBar22, "Sutun");
+    clickTool(ui<QToolBar>(f, "ToolBar22"), "Sutun");
     EXPECT_TRUE(modals.idle());
-    EXPECT_TRUE(f.Sg1->isColumnHidden(8));
-    EXPECT_TRUE(f.Sg1->view()->isColumnHidden(8));
-    EXPECT_EQ(f.Sg1->columnDisplayPosition(3), 1);
-    EXPECT_EQ(f.Sg1->column(3).key, QStringLiteral("TAKIP_NO")); // cells keep their addresses
-    EXPECT_FALSE(f.Sg2->isColumnHidden(7));
+    EXPECT_TRUE(ui<grid::Grid>(f, "Sg1")->isColumnHidden(8));
+    EXPECT_TRUE(ui<grid::Grid>(f, "Sg1")->view()->isColumnHidden(8));
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg1")->columnDisplayPosition(3), 1);
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg1")->column(3).key, QStringLiteral("TAKIP_NO")); // cells keep their addresses
+    EXPECT_FALSE(ui<grid::Grid>(f, "Sg2")->isColumnHidden(7));
 
     // Reopened, the list follows the grid as it is now; "Çıkış" changes nothing.
     modals.next([](QWidget* w) {
         auto* c = qobject_cast<FrmClmSet*>(w);
-        ASSERT_EQ(c->Dt1->rowCount(), 10);
-        EXPECT_EQ(c->Dt1->cellText(1, 1), QStringLiteral("Takip No"));
-        clickRow(c->Dt1, 1);
-        QTest::mouseClick(c->CmdGorme, Qt::LeftButton);
-        QTest::mouseClick(c->CmdKapat, Qt::LeftButton);
+        ASSERT_EQ(ui<grid::Grid>(*c, "Dt1")->rowCount(), 10);
+        EXPECT_EQ(ui<grid::Grid>(*c, "Dt1")->cellText(1, 1), QStringLiteral("Takip No"));
+        clickRow(ui<grid::Grid>(*c, "Dt1"), 1);
+        QTest::mouseClick(ui<QPushButton>(*c, "CmdGorme"), Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*c, "CmdKapat"), Qt::LeftButton);
     });
-    clickTool(f.ToolBar22, "Sutun");
-    EXPECT_FALSE(f.Sg1->isColumnHidden(3));
+    clickTool(ui<QToolBar>(f, "ToolBar22"), "Sutun");
+    EXPECT_FALSE(ui<grid::Grid>(f, "Sg1")->isColumnHidden(3));
 
     // The collections tool bar lists its own grid.
     modals.next([](QWidget* w) {
         auto* c = qobject_cast<FrmClmSet*>(w);
-        EXPECT_EQ(c->Dt1->rowCount(), 7);
-        QTest::mouseClick(c->CmdKapat, Qt::LeftButton);
+        EXPECT_EQ(ui<grid::Grid>(*c, "Dt1")->rowCount(), 7);
+        QTest::mouseClick(ui<QPushButton>(*c, "CmdKapat"), Qt::LeftButton);
     });
-    clickTool(f.ToolBar21, "Sutun");
+    clickTool(ui<QToolBar>(f, "ToolBar21"), "Sutun");
     EXPECT_TRUE(modals.idle());
 }
 
@@ -435,10 +493,10 @@ TEST_F(NoteCommands, TheColumnChooserMovesNothingInAListOfTwo) {
          {QStringLiteral("B"), QStringLiteral("İkinci"), grid::DisplayType::Text, 900, false, true}});
     modals.next([](QWidget* w) {
         auto* c = qobject_cast<FrmClmSet*>(w);
-        clickRow(c->Dt1, 1);
-        QTest::mouseClick(c->CmdAs, Qt::LeftButton);
-        EXPECT_EQ(c->Dt1->rowDisplayPosition(1), 1);
-        QTest::mouseClick(c->CmdTamam, Qt::LeftButton);
+        clickRow(ui<grid::Grid>(*c, "Dt1"), 1);
+        QTest::mouseClick(ui<QPushButton>(*c, "CmdAs"), Qt::LeftButton);
+        EXPECT_EQ(ui<grid::Grid>(*c, "Dt1")->rowDisplayPosition(1), 1);
+        QTest::mouseClick(ui<QPushButton>(*c, "CmdTamam"), Qt::LeftButton);
     });
     ShowColumnSettings(QStringLiteral("FrmSenet"), &two);
     EXPECT_TRUE(modals.idle());
@@ -462,12 +520,21 @@ TEST_F(NoteCommands, TheToolBarsExportTheirGridsAndACancelledDialogWritesNothing
         };
     };
     modals.next(save(dir + QStringLiteral("/senetler.xls")));
-    clickTool(f.ToolBar22, "Tool0");
+    clickTool(ui<QToolBar>(f, "ToolBar22"), "Tool0");
     modals.next(save(dir + QStringLiteral("/tahsilat.XML")));
-    clickTool(f.ToolBar21, "Tool1");
+    clickTool(ui<QToolBar>(f, "ToolBar21"), "Tool1");
     modals.next(save(dir + QStringLiteral("/senetler.txt")));
-    clickTool(f.ToolBar22, "Tool2");
+    clickTool(ui<QToolBar>(f, "ToolBar22"), "Tool2");
+    // A name typed without an extension gets the filter's.
+    modals.next(save(dir + QStringLiteral("/exp1")));
+    clickTool(ui<QToolBar>(f, "ToolBar22"), "Tool0");
+    modals.next(save(dir + QStringLiteral("/exp2")));
+    clickTool(ui<QToolBar>(f, "ToolBar21"), "Tool1");
     EXPECT_TRUE(modals.idle());
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/exp1.xls")));
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/exp2.XML")));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/exp1")));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/exp2")));
     EXPECT_TRUE(messages.empty());
     ASSERT_TRUE(QFile::exists(dir + QStringLiteral("/senetler.xls")));
     ASSERT_TRUE(QFile::exists(dir + QStringLiteral("/tahsilat.XML")));
@@ -481,7 +548,7 @@ TEST_F(NoteCommands, TheToolBarsExportTheirGridsAndACancelledDialogWritesNothing
     // Cancelled: nothing written, no message.
     modals.next([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });
     QFile::remove(dir + QStringLiteral("/senetler.txt"));
-    clickTool(f.ToolBar22, "Tool2");
+    clickTool(ui<QToolBar>(f, "ToolBar22"), "Tool2");
     EXPECT_TRUE(modals.idle());
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/senetler.txt")));
     EXPECT_TRUE(messages.empty());
@@ -496,55 +563,22 @@ TEST_F(NoteCommands, TheToolBarsExportTheirGridsAndACancelledDialogWritesNothing
     EXPECT_EQ(rows[1][3].value, QStringLiteral("100"));
 }
 
-TEST_F(NoteCommands, ThePanelsSaveOneNoteAndOneCollectionForTheSelectedDebtor) {
-    seed();
+// The settings button writes row 1; the collection number counts the numbers given and cannot be
+// taken back below the largest one.
+TEST_F(NoteCommands, TheSettingsButtonWritesTheNumberingRow) {
+    seed(); // collection number 5 given
     FrmSenet& f = openForm();
-    // The note panel: always exactly one note, for the selected debtor, with ID 0.
-    f.RadioButton2->click();
-    EXPECT_FALSE(f.TxtAdet->isHidden());
-    f.TxtAdet->setText(QStringLiteral("5"));
-    f.Senetler_Tutar->setValueText(QStringLiteral("123,45"));
-    EXPECT_EQ(f.TxtYaz1->text(), QStringLiteral("  YüzYirmiÜç.TL KırkBeş.Kr "));
-    f.TxtTakip_Numarasi->setText(QStringLiteral("77"));
-    f.Command8->click();
-    db::Recordset note = db().query(QStringLiteral("SELECT * FROM TBLSENETLER WHERE TAKIP_NO = 77"));
-    ASSERT_EQ(note.recordCount(), 1);
-    EXPECT_EQ(note.value(u"GENEL_ID").toInt(), 1);
-    EXPECT_EQ(note.value(u"ID").toInt(), 0);
-    EXPECT_EQ(note.value(u"TUTAR").toMoney(), db::Money::fromUnits(1234500));
-    EXPECT_EQ(note.value(u"TUTAR_YAZILI").toString(), QStringLiteral("  YüzYirmiÜç.TL KırkBeş.Kr "));
-    EXPECT_EQ(f.Sg1->rowCount(), 4);
-    f.RadioButton1->click();
-    EXPECT_TRUE(f.TxtAdet->isHidden());
-    // Its cancel button resets the panel's numbers.
-    f.Command7->click();
-    EXPECT_EQ(f.TxtTakip_Numarasi->text(), f.TxtTakip_No->text());
-    EXPECT_EQ(f.Senetler_TxtBil_Kod->text(), QStringLiteral("0"));
-
-    // The collection panel: the receipt of the collection just saved.
-    f.Odenen_TxtBil_Kod->setText(QStringLiteral("9"));
-    f.TxtTahsilat_Numarasi->setText(QStringLiteral("9"));
-    f.TxtTutar->setValueText(QStringLiteral("40"));
-    f.TxtTahsil_Not->setText(QStringLiteral("elden"));
-    f.ChcYazdir->setChecked(true);
-    f.Command10->click();
-    db::Recordset c = db().query(QStringLiteral("SELECT * FROM TBLSENET_ODENEN WHERE ID = 9"));
-    ASSERT_EQ(c.recordCount(), 1);
-    EXPECT_EQ(c.value(u"Not").toString(), QStringLiteral("elden"));
-    EXPECT_EQ(c.value(u"TUTARYAZILI").toString(), QStringLiteral("  Kırk.TL "));
-    ASSERT_EQ(reports->calls.size(), 1);
-    EXPECT_TRUE(reports->calls[0].SqlText.endsWith(QStringLiteral("WHERE (((TBLSENET_ODENEN.ID)=9));")));
-    f.Command9->click();
-    EXPECT_EQ(f.Odenen_TxtBil_Kod->text(), QStringLiteral("0"));
-    EXPECT_EQ(f.TxtTutar->value(), db::Money());
-
-    // The settings button writes row 1.
-    retype(f.TxtTakip_No, QStringLiteral("500"));
-    retype(f.TxtTahsilat_No, QStringLiteral("60"));
-    f.Command11->click();
+    retype(ui<QLineEdit>(f, "TxtTakip_No"), QStringLiteral("500"));
+    retype(ui<QLineEdit>(f, "TxtTahsilat_No"), QStringLiteral("60"));
+    ui<QPushButton>(f, "Command11")->click();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT TAKIP_NO FROM TBLSENET_AYAR WHERE ID = 1")).toInt(), 500);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT TAHSILAT_NO FROM TBLSENET_AYAR WHERE ID = 1")).toInt(), 60);
-    EXPECT_EQ(f.TxtTakip_Numarasi->text(), QStringLiteral("500")); // the panel follows the setting
+    EXPECT_TRUE(messages.empty());
+    retype(ui<QLineEdit>(f, "TxtTahsilat_No"), QStringLiteral("4"));
+    ui<QPushButton>(f, "Command11")->click();
+    EXPECT_EQ(messageTexts(),
+              QStringList{QStringLiteral("Tahsilat No, verilmiş en büyük tahsilat numarasından (60) küçük olamaz.")});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TAHSILAT_NO FROM TBLSENET_AYAR WHERE ID = 1")).toInt(), 60);
 }
 
 } // namespace

@@ -44,28 +44,54 @@ protected:
 TEST_F(NoteForm, AnEmptyDatabaseShowsTheCaptionsInTheCardUntilANewCardIsStarted) {
     FrmSenet& f = openForm();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Senet Takip İşlemleri"));
-    EXPECT_EQ(f.TabControl->tabText(0), QStringLiteral("Senet Bilgileri      "));
-    EXPECT_EQ(f.TabControl->currentIndex(), 0);
-    EXPECT_EQ(f.sg3->rowCount(), 0);
-    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("ID"));
-    EXPECT_EQ(f.B_ADI->text(), QStringLiteral("Borçlu Adı"));
-    EXPECT_EQ(f.K1_VERGI_NO->text(), QStringLiteral("2 Kefil Vergi No"));
-    EXPECT_EQ(f.Label31->text(), QStringLiteral("Borçlu Adı")); // the preview follows the card
+    EXPECT_EQ(ui<QTabWidget>(f, "TabControl")->tabText(0), QStringLiteral("Senet Bilgileri      "));
+    EXPECT_EQ(ui<QTabWidget>(f, "TabControl")->currentIndex(), 0);
+    EXPECT_EQ(ui<grid::Grid>(f, "sg3")->rowCount(), 0);
+    EXPECT_EQ(f.selectedDebtor(), std::nullopt);
+    EXPECT_EQ(ui<QLineEdit>(f, "B_ADI")->text(), QStringLiteral("Borçlu Adı"));
+    EXPECT_EQ(ui<QLineEdit>(f, "K1_VERGI_NO")->text(), QStringLiteral("2 Kefil Vergi No"));
+    EXPECT_EQ(ui<QLabel>(f, "Label31")->text(), QStringLiteral("Borçlu Adı")); // the preview follows the card
     // The borrower's section is open, the guarantors' closed; a click on a header swaps them.
-    EXPECT_TRUE(f.GroupBox4->isVisible());
-    EXPECT_FALSE(f.GroupBox6->isVisible());
-    click(f.ShortcutCaption1);
-    EXPECT_FALSE(f.GroupBox4->isVisible());
-    EXPECT_TRUE(f.GroupBox6->isVisible());
-    click(f.ShortcutCaption2);
-    EXPECT_TRUE(f.GroupBox4->isVisible());
+    EXPECT_TRUE(ui<QFrame>(f, "GroupBox4")->isVisible());
+    EXPECT_FALSE(ui<QFrame>(f, "GroupBox6")->isVisible());
+    click(ui<QPushButton>(f, "ShortcutCaption1"));
+    EXPECT_FALSE(ui<QFrame>(f, "GroupBox4")->isVisible());
+    EXPECT_TRUE(ui<QFrame>(f, "GroupBox6")->isVisible());
+    click(ui<QPushButton>(f, "ShortcutCaption2"));
+    EXPECT_TRUE(ui<QFrame>(f, "GroupBox4")->isVisible());
     // Saving with the key "ID" does nothing.
-    click(f.Command3);
+    click(ui<QPushButton>(f, "Command3"));
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK")), 0);
-    click(f.Command2);
-    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
-    EXPECT_EQ(f.B_ADI->text(), QString());
+    click(ui<QPushButton>(f, "Command2"));
+    EXPECT_EQ(f.selectedDebtor(), 1);
+    EXPECT_EQ(ui<QLineEdit>(f, "B_ADI")->text(), QString());
     EXPECT_TRUE(messages.empty());
+}
+
+// At the window's default size every box of the card lies whole within the window, in the section
+// that shows it: the borrower's ten, and the two guarantors' sixteen down to the second one's
+// "Telefon 2".
+TEST_F(NoteForm, EveryBoxOfTheCardCanBeReachedAtTheDefaultSize) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    FrmSenet& f = openForm();
+    const auto wholeInside = [&f](QFrame* section) {
+        const QList<QLineEdit*> boxes = section->findChildren<QLineEdit*>();
+        int shown = 0;
+        for (QLineEdit* b : boxes) {
+            if (b->isHidden())
+                continue; // the hidden key box
+            ++shown;
+            EXPECT_TRUE(b->isVisible()) << b->objectName();
+            EXPECT_EQ(b->visibleRegion().boundingRect(), b->rect()) << b->objectName();
+            EXPECT_TRUE(f.rect().contains(QRect(b->mapTo(&f, QPoint(0, 0)), b->size()))) << b->objectName();
+        }
+        return shown;
+    };
+    EXPECT_EQ(wholeInside(ui<QFrame>(f, "GroupBox4")), 10);
+    click(ui<QPushButton>(f, "ShortcutCaption1")); // the guarantors' section
+    ASSERT_TRUE(ui<QFrame>(f, "GroupBox6")->isVisible());
+    EXPECT_EQ(wholeInside(ui<QFrame>(f, "GroupBox6")), 16);
+    EXPECT_EQ(ui<QLineEdit>(f, "K1_TEL2")->visibleRegion().boundingRect(), ui<QLineEdit>(f, "K1_TEL2")->rect());
 }
 
 TEST_F(NoteForm, TheSearchFollowsTurkishCaseRulesForEveryLetter) {
@@ -88,12 +114,12 @@ TEST_F(NoteForm, TheSearchFollowsTurkishCaseRulesForEveryLetter) {
         {"i", "x", {"ilknur Can"}},
     };
     for (const Case& c : cases) {
-        typeText(f.Ara_Adi, QString::fromUtf8(c.name));
-        typeText(f.Ara_Ozel_Kod, QString::fromUtf8(c.code));
-        click(f.Command5);
+        typeText(ui<QLineEdit>(f, "Ara_Adi"), QString::fromUtf8(c.name));
+        typeText(ui<QLineEdit>(f, "Ara_Ozel_Kod"), QString::fromUtf8(c.code));
+        click(ui<QPushButton>(f, "Command5"));
         QStringList names;
-        for (int r = 1; r <= f.sg3->rowCount(); ++r)
-            names << f.sg3->cellText(r, 2);
+        for (int r = 1; r <= ui<grid::Grid>(f, "sg3")->rowCount(); ++r)
+            names << ui<grid::Grid>(f, "sg3")->cellText(r, 2);
         names.sort();
         QStringList expected;
         for (const char* n : c.found)
@@ -107,12 +133,12 @@ TEST_F(NoteForm, TheSearchFollowsTurkishCaseRulesForEveryLetter) {
 TEST_F(NoteForm, ShowingTheFormActivatesItAtOnceSoThatAPageChosenAfterwardsStays) {
     addDebtor(1, QStringLiteral("Ayşe Demir"));
     FrmSenet& f = forms::shared<FrmSenet>();
-    EXPECT_EQ(f.B_ADI->text(), QString()); // loaded, not yet activated
+    EXPECT_EQ(ui<QLineEdit>(f, "B_ADI")->text(), QString()); // loaded, not yet activated
     f.showOnPage(1);
-    EXPECT_EQ(f.B_ADI->text(), QStringLiteral("Ayşe Demir"));
+    EXPECT_EQ(ui<QLineEdit>(f, "B_ADI")->text(), QStringLiteral("Ayşe Demir"));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     QTest::qWait(50);
-    EXPECT_EQ(f.TabControl->currentIndex(), 1);
+    EXPECT_EQ(ui<QTabWidget>(f, "TabControl")->currentIndex(), 1);
 }
 
 TEST_F(NoteForm, ADebtorIsSavedFoundWithTurkishLettersInAnyCaseAndEdited) {
@@ -121,56 +147,56 @@ TEST_F(NoteForm, ADebtorIsSavedFoundWithTurkishLettersInAnyCaseAndEdited) {
     MainConnection().execute(
         QStringLiteral("INSERT INTO TBLKOOPERATIF_TANIMLA (ID, KOOP_AD) VALUES (1, 'Örnek Kooperatif')"));
     FrmSenet& f = openForm();
-    ASSERT_EQ(f.sg3->rowCount(), 2);
-    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1")); // the first row, selected at the activation
-    EXPECT_EQ(f.TXTALACAKLI->text(), QStringLiteral("Örnek Kooperatif"));
+    ASSERT_EQ(ui<grid::Grid>(f, "sg3")->rowCount(), 2);
+    EXPECT_EQ(f.selectedDebtor(), 1); // the first row, selected at the activation
+    EXPECT_EQ(ui<QLineEdit>(f, "TXTALACAKLI")->text(), QStringLiteral("Örnek Kooperatif"));
 
-    click(f.Command2);
-    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("3"));
-    typeText(f.B_ADI, QStringLiteral("Şükrü Işıkoğlu"));
-    typeText(f.B_TC, QStringLiteral("12345678901"));
-    typeText(f.B_VERGI_DAIRESI, QStringLiteral("Samsun"));
-    typeText(f.B_VERGI_NO, QStringLiteral("987"));
-    typeText(f.K_ADI, QStringLiteral("Çağrı Öztürk"));
-    EXPECT_EQ(f.Label31->text(), QStringLiteral("Şükrü Işıkoğlu"));
-    EXPECT_EQ(f.Label34->text(), QStringLiteral("Samsun 987"));
-    EXPECT_EQ(f.Label39->text(), QStringLiteral("Çağrı Öztürk"));
-    click(f.Command3);
+    click(ui<QPushButton>(f, "Command2"));
+    EXPECT_EQ(f.selectedDebtor(), 3);
+    typeText(ui<QLineEdit>(f, "B_ADI"), QStringLiteral("Şükrü Işıkoğlu"));
+    typeText(ui<QLineEdit>(f, "B_TC"), QStringLiteral("12345678901"));
+    typeText(ui<QLineEdit>(f, "B_VERGI_DAIRESI"), QStringLiteral("Samsun"));
+    typeText(ui<QLineEdit>(f, "B_VERGI_NO"), QStringLiteral("987"));
+    typeText(ui<QLineEdit>(f, "K_ADI"), QStringLiteral("Çağrı Öztürk"));
+    EXPECT_EQ(ui<QLabel>(f, "Label31")->text(), QStringLiteral("Şükrü Işıkoğlu"));
+    EXPECT_EQ(ui<QLabel>(f, "Label34")->text(), QStringLiteral("Samsun 987"));
+    EXPECT_EQ(ui<QLabel>(f, "Label39")->text(), QStringLiteral("Çağrı Öztürk"));
+    click(ui<QPushButton>(f, "Command3"));
     db::Recordset card = db().query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = 3"));
     ASSERT_FALSE(card.isEmpty());
     EXPECT_EQ(card.value(u"B_ADI").toString(), QStringLiteral("Şükrü Işıkoğlu"));
     EXPECT_EQ(card.value(u"K_ADI").toString(), QStringLiteral("Çağrı Öztürk"));
     EXPECT_FALSE(card.value(u"K1_ADI").isNull()); // empty boxes store the empty text
-    ASSERT_EQ(f.sg3->rowCount(), 3);
-    EXPECT_EQ(f.sg3->cellText(f.sg3->currentRow(), 1), QStringLiteral("3")); // the saved debtor stays current
+    ASSERT_EQ(ui<grid::Grid>(f, "sg3")->rowCount(), 3);
+    EXPECT_EQ(ui<grid::Grid>(f, "sg3")->cellText(ui<grid::Grid>(f, "sg3")->currentRow(), 1), QStringLiteral("3")); // the saved debtor stays current
 
     // Found again in small letters, Turkish rules: "şükrü ışık" finds "Şükrü Işıkoğlu".
-    click(f.Command1);
-    EXPECT_TRUE(f.SSPanel1->isVisible());
-    typeText(f.Ara_Adi, QStringLiteral("şükrü ışık"));
-    click(f.Command5);
-    ASSERT_EQ(f.sg3->rowCount(), 1);
-    EXPECT_EQ(f.sg3->cellText(1, 2), QStringLiteral("Şükrü Işıkoğlu"));
-    EXPECT_EQ(f.Ara_Adi->text(), QString());
+    click(ui<QPushButton>(f, "Command1"));
+    EXPECT_TRUE(ui<QFrame>(f, "SSPanel1")->isVisible());
+    typeText(ui<QLineEdit>(f, "Ara_Adi"), QStringLiteral("şükrü ışık"));
+    click(ui<QPushButton>(f, "Command5"));
+    ASSERT_EQ(ui<grid::Grid>(f, "sg3")->rowCount(), 1);
+    EXPECT_EQ(ui<grid::Grid>(f, "sg3")->cellText(1, 2), QStringLiteral("Şükrü Işıkoğlu"));
+    EXPECT_EQ(ui<QLineEdit>(f, "Ara_Adi")->text(), QString());
     // "%" is a letter like any other.
-    typeText(f.Ara_Adi, QStringLiteral("%"));
-    click(f.Command5);
-    ASSERT_EQ(f.sg3->rowCount(), 1);
-    EXPECT_EQ(f.sg3->cellText(1, 2), QStringLiteral("%50 İndirimli Mağaza"));
-    typeText(f.Ara_TC, QStringLiteral("_"));
-    click(f.Command5);
-    EXPECT_EQ(f.sg3->rowCount(), 0);
-    click(f.Command5); // all three empty: every debtor
-    EXPECT_EQ(f.sg3->rowCount(), 3);
-    click(f.Command6);
-    EXPECT_FALSE(f.SSPanel1->isVisible());
+    typeText(ui<QLineEdit>(f, "Ara_Adi"), QStringLiteral("%"));
+    click(ui<QPushButton>(f, "Command5"));
+    ASSERT_EQ(ui<grid::Grid>(f, "sg3")->rowCount(), 1);
+    EXPECT_EQ(ui<grid::Grid>(f, "sg3")->cellText(1, 2), QStringLiteral("%50 İndirimli Mağaza"));
+    typeText(ui<QLineEdit>(f, "Ara_TC"), QStringLiteral("_"));
+    click(ui<QPushButton>(f, "Command5"));
+    EXPECT_EQ(ui<grid::Grid>(f, "sg3")->rowCount(), 0);
+    click(ui<QPushButton>(f, "Command5")); // all three empty: every debtor
+    EXPECT_EQ(ui<grid::Grid>(f, "sg3")->rowCount(), 3);
+    click(ui<QPushButton>(f, "Command6"));
+    EXPECT_FALSE(ui<QFrame>(f, "SSPanel1")->isVisible());
 
     // Picked with the mouse, edited and saved again: one row, overwritten.
-    clickRow(f.sg3, 3);
-    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("3"));
-    EXPECT_EQ(f.B_TC->text(), QStringLiteral("12345678901"));
-    retype(f.B_ADRES, QStringLiteral("Atatürk Bulvarı 5"));
-    click(f.Command3);
+    clickRow(ui<grid::Grid>(f, "sg3"), 3);
+    EXPECT_EQ(f.selectedDebtor(), 3);
+    EXPECT_EQ(ui<QLineEdit>(f, "B_TC")->text(), QStringLiteral("12345678901"));
+    retype(ui<QLineEdit>(f, "B_ADRES"), QStringLiteral("Atatürk Bulvarı 5"));
+    click(ui<QPushButton>(f, "Command3"));
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK")), 3);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT B_ADRES FROM TBLSENETKIMLIK WHERE ID = 3")).toString(),
               QStringLiteral("Atatürk Bulvarı 5"));
@@ -192,42 +218,39 @@ TEST_F(NoteForm, ASeriesIsGeneratedANoteIsPaidAndItsCollectionCancelled) {
                     QStringLiteral("/programfolder/Resimler/Senet.jpg"),
                 folder.path() + QStringLiteral("/Resimler/Senet.jpg"));
     FrmSenet& f = openForm();
-    EXPECT_FALSE(f.picFile->pixmap().isNull());
-    ASSERT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
-    EXPECT_EQ(f.TxtTakip_No->text(), QStringLiteral("7")); // the settings row, read at the activation
-    EXPECT_EQ(f.TxtTahsilat_No->text(), QStringLiteral("3"));
-    f.Com1->setCurrentText(QStringLiteral("izin"));
+    EXPECT_FALSE(ui<QLabel>(f, "picFile")->pixmap().isNull());
+    ASSERT_EQ(f.selectedDebtor(), 1);
+    EXPECT_EQ(ui<QLineEdit>(f, "TxtTakip_No")->text(), QStringLiteral("7")); // the settings row, read at the activation
+    EXPECT_EQ(ui<QLineEdit>(f, "TxtTahsilat_No")->text(), QStringLiteral("3"));
+    ui<QComboBox>(f, "Com1")->setCurrentText(QStringLiteral("izin"));
 
     modals.next([&](QWidget* w) {
         auto* d = qobject_cast<FrmSenetEkle*>(w);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Senet Giriş"));
-        EXPECT_EQ(d->TxtTakip_Numarasi->text(), QStringLiteral("58"));
-        EXPECT_EQ(d->Seneler_Thr->date(), QDate(2025, 3, 1));
-        typeText(d->Senetler_Tutar, QStringLiteral("1000"));
-        EXPECT_EQ(d->TxtYaz1->text(), QStringLiteral("  Bin.TL "));
-        d->TxtTaksitSayi->setValue(4);
-        EXPECT_EQ(d->TxtGunSayi->value(), 30);
-        QTest::mouseClick(d->TaksitHesapla, Qt::LeftButton);
-        ASSERT_EQ(d->Sg1->rowCount(), 4);
+        EXPECT_EQ(ui<QDateEdit>(*d, "Seneler_Thr")->date(), QDate(2025, 3, 1));
+        typeText(ui<notes::CurrencyEdit>(*d, "Senetler_Tutar"), QStringLiteral("1000"));
+        ui<QSpinBox>(*d, "TxtTaksitSayi")->setValue(4);
+        EXPECT_EQ(ui<QSpinBox>(*d, "TxtGunSayi")->value(), 30);
+        QTest::mouseClick(ui<QPushButton>(*d, "TaksitHesapla"), Qt::LeftButton);
+        ASSERT_EQ(ui<grid::Grid>(*d, "Sg1")->rowCount(), 4);
         const QDate due[] = {QDate(2025, 3, 31), QDate(2025, 4, 30), QDate(2025, 5, 30), QDate(2025, 6, 29)};
         for (int i = 1; i <= 4; ++i) {
-            EXPECT_EQ(d->Sg1->cell(i, 1).toInt(), 1);
-            EXPECT_EQ(d->Sg1->cell(i, 2).toInt(), i);
-            EXPECT_EQ(d->Sg1->cell(i, 3).toInt(), 57 + i);
-            EXPECT_EQ(d->Sg1->cell(i, 4).toDate(), QDate(2025, 3, 1));
-            EXPECT_EQ(d->Sg1->cell(i, 5).toDate(), due[i - 1]);
-            EXPECT_EQ(d->Sg1->cellText(i, 7), QStringLiteral("250,00"));
-            EXPECT_EQ(d->Sg1->cell(i, 10).toString(), QStringLiteral("  İkiYüzElli.TL "));
-            EXPECT_EQ(d->Sg1->cell(i, 12).toString(), QStringLiteral("izin"));
-            EXPECT_EQ(d->Sg1->cell(i, 17).toString(), QStringLiteral("Tarvolin Kooperatifi"));
+            EXPECT_EQ(ui<grid::Grid>(*d, "Sg1")->cell(i, 1).toInt(), 1);
+            EXPECT_EQ(ui<grid::Grid>(*d, "Sg1")->cell(i, 2).toInt(), i);
+            EXPECT_EQ(ui<grid::Grid>(*d, "Sg1")->cell(i, 3).toInt(), 57 + i);
+            EXPECT_EQ(ui<grid::Grid>(*d, "Sg1")->cell(i, 4).toDate(), QDate(2025, 3, 1));
+            EXPECT_EQ(ui<grid::Grid>(*d, "Sg1")->cell(i, 5).toDate(), due[i - 1]);
+            EXPECT_EQ(ui<grid::Grid>(*d, "Sg1")->cellText(i, 7), QStringLiteral("250,00"));
+            EXPECT_EQ(ui<grid::Grid>(*d, "Sg1")->cell(i, 10).toString(), QStringLiteral("  İkiYüzElli.TL "));
+            EXPECT_EQ(ui<grid::Grid>(*d, "Sg1")->cell(i, 12).toString(), QStringLiteral("izin"));
+            EXPECT_EQ(ui<grid::Grid>(*d, "Sg1")->cell(i, 17).toString(), QStringLiteral("Tarvolin Kooperatifi"));
         }
-        EXPECT_EQ(d->TxtYaz1->text(), QStringLiteral("  İkiYüzElli.TL "));
-        EXPECT_EQ(d->Senetler_Vade_Thr->date(), QDate(2025, 6, 29));
+        EXPECT_EQ(ui<QDateEdit>(*d, "Senetler_Vade_Thr")->date(), QDate(2025, 6, 29));
         screenshot(d, QStringLiteral("series-dialog"));
-        QTest::mouseClick(d->ButTahsilat, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*d, "ButTahsilat"), Qt::LeftButton);
     });
-    click(f.Command15);
+    click(ui<QPushButton>(f, "Command15"));
     EXPECT_TRUE(modals.idle());
     EXPECT_FALSE(forms::isLoaded<FrmSenetEkle>() && forms::shared<FrmSenetEkle>().isVisible());
 
@@ -242,28 +265,26 @@ TEST_F(NoteForm, ASeriesIsGeneratedANoteIsPaidAndItsCollectionCancelled) {
     EXPECT_FALSE(stored.value(u"ODEME_DURUM").toBool());
     EXPECT_TRUE(stored.value(u"TAHSILAT_NO").isNull());
     EXPECT_EQ(stored.value(u"IL").toString(), QStringLiteral("SAMSUN"));
-    ASSERT_EQ(f.Sg1->rowCount(), 4);
-    ASSERT_EQ(f.sg4->rowCount(), 4);
-    // The form was activated again when the dialog closed: the lists are back at their texts.
-    EXPECT_EQ(f.Com1->currentText(), QStringLiteral("in"));
+    ASSERT_EQ(ui<grid::Grid>(f, "Sg1")->rowCount(), 4);
+    ASSERT_EQ(ui<grid::Grid>(f, "sg4")->rowCount(), 4);
+    // The clerk's choice in the lists stays when the dialog closes.
+    EXPECT_EQ(ui<QComboBox>(f, "Com1")->currentText(), QStringLiteral("izin"));
     EXPECT_TRUE(waitFor([&] {
-        return f.Sg1->caption() == QStringLiteral(" KAYIT SAYISI : 4             KAYIT TUTAR : 1000 TL");
+        return ui<grid::Grid>(f, "Sg1")->caption() == QStringLiteral(" KAYIT SAYISI : 4             KAYIT TUTAR : 1000 TL");
     }));
 
     // The second note paid through the collection dialog, with the note's amount preset.
-    clickRow(f.Sg1, 2);
+    clickRow(ui<grid::Grid>(f, "Sg1"), 2);
     modals.next([&](QWidget* w) {
         auto* d = qobject_cast<FrmTahsilat*>(w);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->TxtTutar->text(), QStringLiteral("250,00"));
-        EXPECT_EQ(d->TxtYaz3->text(), QStringLiteral("  İkiYüzElli.TL "));
-        EXPECT_EQ(d->Odenen_TxtBil_Kod->text(), QStringLiteral("1"));
-        EXPECT_EQ(d->TxtTahsilat_Numarasi->text(), QStringLiteral("4")); // no collection yet: setting + 1
-        EXPECT_TRUE(d->ChcYazdir->isChecked());
+        EXPECT_EQ(ui<notes::CurrencyEdit>(*d, "TxtTutar")->text(), QStringLiteral("250,00"));
+        EXPECT_EQ(ui<QLineEdit>(*d, "TxtTahsilat_Numarasi")->text(), QStringLiteral("4")); // no collection yet: setting + 1
+        EXPECT_TRUE(ui<QCheckBox>(*d, "ChcYazdir")->isChecked());
         screenshot(d, QStringLiteral("collection-dialog"));
-        QTest::mouseClick(d->Command10, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*d, "Command10"), Qt::LeftButton);
     });
-    click(f.Command14);
+    click(ui<QPushButton>(f, "Command14"));
     EXPECT_TRUE(modals.idle());
     db::Recordset paid =
         db().query(QStringLiteral("SELECT * FROM TBLSENETLER WHERE GENEL_ID = 1 AND TAKIP_NO = 59"));
@@ -278,27 +299,27 @@ TEST_F(NoteForm, ASeriesIsGeneratedANoteIsPaidAndItsCollectionCancelled) {
     EXPECT_EQ(collection.value(u"TUTARYAZILI").toString(), QStringLiteral("  İkiYüzElli.TL "));
     ASSERT_EQ(reports->calls.size(), 1); // the receipt of the collection just stored
     EXPECT_TRUE(reports->calls[0].SqlText.endsWith(QStringLiteral("WHERE (((TBLSENET_ODENEN.ID)=1));")));
-    EXPECT_EQ(f.sg4->rowCount(), 3); // it left the unpaid notes
-    ASSERT_EQ(f.Sg2->rowCount(), 1);
+    EXPECT_EQ(ui<grid::Grid>(f, "sg4")->rowCount(), 3); // it left the unpaid notes
+    ASSERT_EQ(ui<grid::Grid>(f, "Sg2")->rowCount(), 1);
     EXPECT_TRUE(waitFor([&] {
-        return f.Sg2->caption() ==
+        return ui<grid::Grid>(f, "Sg2")->caption() ==
                QStringLiteral(" Bakiye : 750 TL            KAYIT TUTAR : 250 TL                   ");
     }));
     screenshot(&f, QStringLiteral("note-form-notes"));
 
     // A paid note is not paid twice: nothing opens.
     const int seen = modals.seen();
-    for (int r = 1; r <= f.Sg1->rowCount(); ++r) {
-        if (f.Sg1->cell(r, 3).toInt() == 59)
-            clickRow(f.Sg1, r);
+    for (int r = 1; r <= ui<grid::Grid>(f, "Sg1")->rowCount(); ++r) {
+        if (ui<grid::Grid>(f, "Sg1")->cell(r, 3).toInt() == 59)
+            clickRow(ui<grid::Grid>(f, "Sg1"), r);
     }
-    click(f.Command14);
+    click(ui<QPushButton>(f, "Command14"));
     EXPECT_EQ(modals.seen(), seen);
 
     // Its collection cancelled: Cancel changes nothing, OK deletes the collection and sets the note
     // unpaid with "Tahsilat Silindi", keeping its collection number.
     answer = forms::Answer::Cancel;
-    click(f.Command16);
+    click(ui<QPushButton>(f, "Command16"));
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().text, QStringLiteral("Seçili Tahsilat Kayıdını Silmek İstiyormusunuz ? "));
     EXPECT_EQ(messages.back().title, QStringLiteral("Silme İşlemi Yapılacak..."));
@@ -306,16 +327,16 @@ TEST_F(NoteForm, ASeriesIsGeneratedANoteIsPaidAndItsCollectionCancelled) {
     EXPECT_EQ(messages.back().icon, forms::Icon::None);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 1);
     answer = forms::Answer::Ok;
-    click(f.Command16);
+    click(ui<QPushButton>(f, "Command16"));
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
     db::Recordset cancelled =
         db().query(QStringLiteral("SELECT * FROM TBLSENETLER WHERE GENEL_ID = 1 AND TAKIP_NO = 59"));
     EXPECT_FALSE(cancelled.value(u"ODEME_DURUM").toBool());
     EXPECT_EQ(cancelled.value(u"Not").toString(), QStringLiteral("Tahsilat Silindi"));
     EXPECT_EQ(cancelled.value(u"TAHSILAT_NO").toInt(), 4);
-    EXPECT_EQ(f.sg4->rowCount(), 4);
-    EXPECT_EQ(f.Sg2->rowCount(), 0);
-    f.TabControl->setCurrentIndex(1);
+    EXPECT_EQ(ui<grid::Grid>(f, "sg4")->rowCount(), 4);
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg2")->rowCount(), 0);
+    ui<QTabWidget>(f, "TabControl")->setCurrentIndex(1);
     screenshot(&f, QStringLiteral("note-form-print-page"));
 }
 
@@ -326,14 +347,14 @@ TEST_F(NoteForm, ThePictureIsReadByItsContent) {
     QImage png(20, 60, QImage::Format_RGB32);
     png.fill(Qt::darkBlue);
     ASSERT_TRUE(png.save(folder.path() + QStringLiteral("/Resimler/Senet.jpg"), "PNG"));
-    EXPECT_FALSE(forms::shared<FrmSenet>().picFile->pixmap().isNull());
+    EXPECT_FALSE(ui<QLabel>(forms::shared<FrmSenet>(), "picFile")->pixmap().isNull());
     forms::unloadAll();
     notes_test::flushDeletes();
     QFile broken(folder.path() + QStringLiteral("/Resimler/Senet.jpg"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
     broken.write("bu bir resim değil");
     broken.close();
-    EXPECT_TRUE(forms::shared<FrmSenet>().picFile->pixmap().isNull());
+    EXPECT_TRUE(ui<QLabel>(forms::shared<FrmSenet>(), "picFile")->pixmap().isNull());
     EXPECT_TRUE(messages.empty());
 }
 
@@ -343,13 +364,41 @@ TEST_F(NoteForm, ACollectionDialogClosedWithoutSavingLeavesTheNoteUnpaid) {
     addDebtor(2, QStringLiteral("Başka Borçlu"));
     addCollection(2, 1, 1, 40); // an earlier collection of another debtor
     FrmSenet& f = openForm();
-    clickRow(f.Sg1, 1);
+    clickRow(ui<grid::Grid>(f, "Sg1"), 1);
     modals.next(
-        [](QWidget* w) { QTest::mouseClick(qobject_cast<FrmTahsilat*>(w)->Command9, Qt::LeftButton); });
-    click(f.Command14);
+        [](QWidget* w) { QTest::mouseClick(ui<QPushButton>(*qobject_cast<FrmTahsilat*>(w), "Command9"), Qt::LeftButton); });
+    click(ui<QPushButton>(f, "Command14"));
     EXPECT_TRUE(modals.idle());
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE ODEME_DURUM = 1")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 1);
+}
+
+// "Seçili Seneti Tahsilat Yap" on a note in dollars: the collection window proposes dollars, and the
+// stored collection, its words and the balance follow.
+TEST_F(NoteForm, ANotesCollectionIsProposedAndStoredInTheNotesCurrency) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    addNote(1, 1, 1, 1250.25);
+    db().execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = 'USD'"));
+    FrmSenet& f = openForm();
+    clickRow(ui<grid::Grid>(f, "Sg1"), 1);
+    modals.next([&](QWidget* w) {
+        auto* d = qobject_cast<FrmTahsilat*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(ui<QLineEdit>(*d, "Txt7")->text(), QStringLiteral("USD"));
+        EXPECT_EQ(ui<notes::CurrencyEdit>(*d, "TxtTutar")->text(), QStringLiteral("1.250,25"));
+        QTest::mouseClick(ui<QPushButton>(*d, "Command10"), Qt::LeftButton);
+    });
+    click(ui<QPushButton>(f, "Command14"));
+    EXPECT_TRUE(modals.idle());
+    db::Recordset c = db().query(QStringLiteral("SELECT * FROM TBLSENET_ODENEN"));
+    ASSERT_EQ(c.recordCount(), 1);
+    EXPECT_EQ(c.value(u"PARA_BIRIMI").toString(), QStringLiteral("USD"));
+    EXPECT_EQ(c.value(u"TUTARYAZILI").toString(), QStringLiteral("  BinİkiYüzElli.USD YirmiBeş/100.USD "));
+    ASSERT_EQ(reports->calls.size(), 1); // the receipt prints the stored row
+    EXPECT_TRUE(waitFor([&] {
+        return ui<grid::Grid>(f, "Sg2")->caption() ==
+               QStringLiteral(" Bakiye : 0 USD            KAYIT TUTAR : 1250,25 USD                   ");
+    })) << ui<grid::Grid>(f, "Sg2")->caption();
 }
 
 TEST_F(NoteForm, CaptionsCountAndSumTheGridsOnceASecond) {
@@ -359,25 +408,63 @@ TEST_F(NoteForm, CaptionsCountAndSumTheGridsOnceASecond) {
     addCollection(1, 1, 1, 300);
     FrmSenet& f = openForm();
     EXPECT_TRUE(waitFor([&] {
-        return f.Sg1->caption() == QStringLiteral(" KAYIT SAYISI : 2             KAYIT TUTAR : 1500 TL");
+        return ui<grid::Grid>(f, "Sg1")->caption() == QStringLiteral(" KAYIT SAYISI : 2             KAYIT TUTAR : 1500 TL");
     }));
-    EXPECT_EQ(f.Sg2->caption(),
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg2")->caption(),
               QStringLiteral(" Bakiye : 1200 TL            KAYIT TUTAR : 300 TL                   "));
-    EXPECT_EQ(f.sg3->caption(), QStringLiteral(" KAYIT SAYISI : 1"));
-    EXPECT_EQ(f.TxtOdenGerek2->value(), db::Money::fromWhole(1000));
-    EXPECT_EQ(f.TxtYaz2->text(), QStringLiteral(" Bin.TL "));
-    EXPECT_EQ(notes::TotalText(1500.5), QStringLiteral("1500,5"));
-    EXPECT_EQ(notes::TotalText(1e6), QStringLiteral("1000000"));
+    EXPECT_EQ(ui<grid::Grid>(f, "sg3")->caption(), QStringLiteral(" KAYIT SAYISI : 1"));
+    EXPECT_EQ(ui<QLineEdit>(f, "TxtOdenGerek2")->text(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(notes::TotalText(db::Money::fromUnits(15005000)), QStringLiteral("1500,5"));
+    EXPECT_EQ(notes::TotalText(db::Money::fromWhole(1000000)), QStringLiteral("1000000"));
     // A text cell that is no number is skipped; a range adds its rows only.
-    f.Sg1->setCell(2, 7, QStringLiteral("yok"));
-    EXPECT_EQ(f.SgColumnTotal(*f.Sg1, 7, false, 0, 0), 1000);
+    ui<grid::Grid>(f, "Sg1")->setCell(2, 7, QStringLiteral("yok"));
+    EXPECT_EQ(f.SgColumnTotal(*ui<grid::Grid>(f, "Sg1"), 7, false, 0, 0), 1000);
+    // The captions tell the stored amounts, whatever a grid's cell holds.
+    QTest::qWait(1100);
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg1")->caption(), QStringLiteral(" KAYIT SAYISI : 2             KAYIT TUTAR : 1500 TL"));
     // Exact to the kuruş where adding doubles is not: a number cell of 0,1 and a text cell "0,2"
     // total 0,3, while 0.1 + 0.2 in doubles is 0.30000000000000004.
-    f.Sg1->setCell(1, 7, 0.1);
-    f.Sg1->setCell(2, 7, QStringLiteral("0,2"));
-    EXPECT_EQ(f.SgColumnTotal(*f.Sg1, 7, false, 0, 0), 0.3);
-    EXPECT_EQ(notes::TotalText(f.SgColumnTotal(*f.Sg1, 7, false, 0, 0)), QStringLiteral("0,3"));
-    EXPECT_EQ(f.SgColumnTotal(*f.Sg1, 7, true, 2, 2), 0.2);
+    ui<grid::Grid>(f, "Sg1")->setCell(1, 7, 0.1);
+    ui<grid::Grid>(f, "Sg1")->setCell(2, 7, QStringLiteral("0,2"));
+    EXPECT_EQ(f.SgColumnTotal(*ui<grid::Grid>(f, "Sg1"), 7, false, 0, 0), 0.3);
+    EXPECT_EQ(notes::TotalText(db::Money::fromDouble(f.SgColumnTotal(*ui<grid::Grid>(f, "Sg1"), 7, false, 0, 0))),
+              QStringLiteral("0,3"));
+    EXPECT_EQ(f.SgColumnTotal(*ui<grid::Grid>(f, "Sg1"), 7, true, 2, 2), 0.2);
+}
+
+// A debtor with 1.000 TL in three notes (one of them written without a code) and 2.500,50 USD in two:
+// every total on the form stays in its own currency, and the print page's amount names the currency
+// of the note it shows.
+TEST_F(NoteForm, EveryTotalIsShownInItsOwnCurrency) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    addNote(1, 1, 1, 400);
+    addNote(1, 2, 2, 350);
+    addNote(1, 3, 3, 250);
+    addNote(1, 4, 4, 1250.25);
+    addNote(1, 5, 5, 1250.25);
+    db().execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = 'USD' WHERE TAKIP_NO >= 4"));
+    db().execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = '' WHERE TAKIP_NO = 3"));
+    addCollection(1, 1, 1, 100);
+    FrmSenet& f = openForm();
+    EXPECT_TRUE(waitFor([&] {
+        return ui<grid::Grid>(f, "Sg1")->caption() ==
+               QStringLiteral(" KAYIT SAYISI : 5             KAYIT TUTAR : 1.000,00 TL + 2.500,50 USD");
+    })) << ui<grid::Grid>(f, "Sg1")->caption();
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg2")->caption(), QStringLiteral(" Bakiye : 900,00 TL + 2.500,50 USD            KAYIT TUTAR : "
+                                               "100 TL                   "));
+    EXPECT_EQ(ui<QLineEdit>(f, "TxtOdenGerek2")->text(), QStringLiteral("1.000,00 TL + 2.500,50 USD"));
+    ui<QTabWidget>(f, "TabControl")->setCurrentIndex(1);
+    const struct {
+        int tracking;
+        const char* label;
+    } picks[] = {{4, "Tutar (USD)"}, {3, "Tutar (TL)"}, {5, "Tutar (USD)"}};
+    for (const auto& pick : picks) {
+        for (int r = 1; r <= ui<grid::Grid>(f, "sg4")->rowCount(); ++r) {
+            if (ui<grid::Grid>(f, "sg4")->cell(r, 3).toInt() == pick.tracking)
+                clickRow(ui<grid::Grid>(f, "sg4"), r);
+        }
+        EXPECT_EQ(ui<QLabel>(f, "Label28")->text(), QString::fromUtf8(pick.label)) << pick.tracking;
+    }
 }
 
 // A cell that cannot be read (here a row beyond the grid's last) goes to the error log, which logs
@@ -388,7 +475,7 @@ TEST_F(NoteForm, AColumnTotalThatFailsAsksHowToGoOn) {
     addNote(1, 1, 1, 100);
     addNote(1, 2, 2, 200);
     FrmSenet& f = openForm();
-    ASSERT_EQ(f.Sg1->rowCount(), 2);
+    ASSERT_EQ(ui<grid::Grid>(f, "Sg1")->rowCount(), 2);
     struct Case {
         const char* name;
         QPushButton* FrmHata::*button;
@@ -402,20 +489,20 @@ TEST_F(NoteForm, AColumnTotalThatFailsAsksHowToGoOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        f.Sg1->setRowCount(2);
+        ui<grid::Grid>(f, "Sg1")->setRowCount(2);
         QString shown;
         modals.next([&](QWidget* w) {
             auto* dialog = qobject_cast<FrmHata*>(w);
             ASSERT_NE(dialog, nullptr);
             shown = dialog->Text1->toPlainText();
             if (c.rowAppears) {
-                f.Sg1->setRowCount(3);
-                f.Sg1->setCell(3, 7, db::Money::fromWhole(300));
+                ui<grid::Grid>(f, "Sg1")->setRowCount(3);
+                ui<grid::Grid>(f, "Sg1")->setCell(3, 7, db::Money::fromWhole(300));
             }
             QTest::mouseClick(dialog->*c.button, Qt::LeftButton);
         });
         const qint64 logged = count(QStringLiteral("SELECT Count(*) FROM TblHatalar"));
-        EXPECT_EQ(f.SgColumnTotal(*f.Sg1, 7, true, 1, 3), c.total);
+        EXPECT_EQ(f.SgColumnTotal(*ui<grid::Grid>(f, "Sg1"), 7, true, 1, 3), c.total);
         EXPECT_TRUE(modals.idle());
         EXPECT_TRUE(shown.startsWith(QStringLiteral("Hata Numarası   : "))) << shown;
         EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TblHatalar")), logged + 1);
@@ -436,19 +523,19 @@ TEST_F(NoteForm, TheDebtorGridShowsTheFirstHundredAfterLoadingAndAfterASave) {
         tx.commit();
     }
     FrmSenet& f = openForm();
-    EXPECT_EQ(f.sg3->rowCount(), 100);
-    EXPECT_TRUE(waitFor([&] { return f.sg3->caption() == QStringLiteral(" KAYIT SAYISI : 100"); }));
-    typeText(f.Ara_Adi, QStringLiteral("borçlu"));
-    click(f.Command5);
-    EXPECT_EQ(f.sg3->rowCount(), 130);
-    EXPECT_TRUE(waitFor([&] { return f.sg3->caption() == QStringLiteral(" KAYIT SAYISI : 130"); }));
-    click(f.Command2);
-    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("131"));
-    typeText(f.B_ADI, QStringLiteral("Yeni Borçlu"));
-    click(f.Command3);
+    EXPECT_EQ(ui<grid::Grid>(f, "sg3")->rowCount(), 100);
+    EXPECT_TRUE(waitFor([&] { return ui<grid::Grid>(f, "sg3")->caption() == QStringLiteral(" KAYIT SAYISI : 100"); }));
+    typeText(ui<QLineEdit>(f, "Ara_Adi"), QStringLiteral("borçlu"));
+    click(ui<QPushButton>(f, "Command5"));
+    EXPECT_EQ(ui<grid::Grid>(f, "sg3")->rowCount(), 130);
+    EXPECT_TRUE(waitFor([&] { return ui<grid::Grid>(f, "sg3")->caption() == QStringLiteral(" KAYIT SAYISI : 130"); }));
+    click(ui<QPushButton>(f, "Command2"));
+    EXPECT_EQ(f.selectedDebtor(), 131);
+    typeText(ui<QLineEdit>(f, "B_ADI"), QStringLiteral("Yeni Borçlu"));
+    click(ui<QPushButton>(f, "Command3"));
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETKIMLIK")), 131);
-    EXPECT_EQ(f.sg3->rowCount(), 100);
-    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("131")); // the card keeps the saved key
+    EXPECT_EQ(ui<grid::Grid>(f, "sg3")->rowCount(), 100);
+    EXPECT_EQ(f.selectedDebtor(), 131); // the card keeps the saved key
 }
 
 // Selecting a debtor puts its first unpaid note into the print page's preview; a debtor without an
@@ -463,41 +550,40 @@ TEST_F(NoteForm, ThePreviewShowsTheFirstUnpaidNoteAndKeepsItWhenThereIsNone) {
     addDebtor(2, QStringLiteral("Başka Borçlu"));
     addNote(2, 1, 20, 700, QDate(2025, 3, 31), true);
     FrmSenet& f = openForm();
-    ASSERT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
+    ASSERT_EQ(f.selectedDebtor(), 1);
     const struct {
         QLineEdit* box;
         const char* text;
-    } expected[] = {{f.Text11, "11"}, {f.Txt5, "01.03.2025"}, {f.Txt6, "30.04.2025"}, {f.Text9, "#"}};
+    } expected[] = {{ui<QLineEdit>(f, "Text11"), "11"}, {ui<QLineEdit>(f, "Txt5"), "01.03.2025"}, {ui<QLineEdit>(f, "Txt6"), "30.04.2025"}, {ui<QLineEdit>(f, "Text9"), "#"}};
     auto showsTheNote = [&] {
         for (const auto& e : expected)
             EXPECT_EQ(e.box->text(), QString::fromUtf8(e.text)) << e.box->objectName();
-        EXPECT_EQ(f.Text8->value(), db::Money::fromWhole(250));
-        EXPECT_EQ(f.TxtOdenGerek->value(), db::Money::fromWhole(250));
-        EXPECT_EQ(f.TxtYaz->text(), QStringLiteral("# İkiYüzElli.EUR #")); // the note's own currency
-        EXPECT_EQ(f.Label28->text(), QStringLiteral("Tutar (EUR)"));
+        EXPECT_EQ(ui<notes::CurrencyEdit>(f, "Text8")->value(), db::Money::fromWhole(250));
+        EXPECT_EQ(ui<QLineEdit>(f, "TxtYaz")->text(), QStringLiteral("# İkiYüzElli.EUR #")); // the note's own currency
+        EXPECT_EQ(ui<QLabel>(f, "Label28")->text(), QStringLiteral("Tutar (EUR)"));
     };
     showsTheNote();
-    EXPECT_EQ(f.Label31->text(), QStringLiteral("Ayşe Demir"));
-    clickRow(f.sg3, 2);
-    ASSERT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("2"));
-    EXPECT_EQ(f.sg4->rowCount(), 0);
+    EXPECT_EQ(ui<QLabel>(f, "Label31")->text(), QStringLiteral("Ayşe Demir"));
+    clickRow(ui<grid::Grid>(f, "sg3"), 2);
+    ASSERT_EQ(f.selectedDebtor(), 2);
+    EXPECT_EQ(ui<grid::Grid>(f, "sg4")->rowCount(), 0);
     showsTheNote();
-    EXPECT_EQ(f.Label31->text(), QStringLiteral("Başka Borçlu"));
+    EXPECT_EQ(ui<QLabel>(f, "Label31")->text(), QStringLiteral("Başka Borçlu"));
 }
 
-// The settings row is read at every activation; a Null tracking number leaves its box as it was,
-// while the collection number is still copied.
+// The settings row is read when the form is first shown; a Null tracking number leaves its box as it
+// was, while the collection number is still copied. What the user types there stays until saved.
 TEST_F(NoteForm, ASettingsRowWithoutATrackingNumberLeavesItsBox) {
-    db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = 7, TAHSILAT_NO = 3 WHERE ID = 1"));
-    FrmSenet& f = openForm();
-    ASSERT_EQ(f.TxtTakip_No->text(), QStringLiteral("7"));
     db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = NULL, TAHSILAT_NO = 9 WHERE ID = 1"));
-    // A dialog of the form opened and closed again: the form is activated anew.
-    modals.next([](QWidget* w) { QTest::mouseClick(qobject_cast<FrmClmSet*>(w)->CmdKapat, Qt::LeftButton); });
-    notes_test::clickTool(f.ToolBar22, "Sutun");
+    FrmSenet& f = openForm();
+    EXPECT_EQ(ui<QLineEdit>(f, "TxtTahsilat_No")->text(), QStringLiteral("9"));
+    EXPECT_EQ(ui<QLineEdit>(f, "TxtTakip_No")->text(), QString());
+    retype(ui<QLineEdit>(f, "TxtTakip_No"), QStringLiteral("7"));
+    // A dialog of the form opened and closed again.
+    modals.next([](QWidget* w) { QTest::mouseClick(ui<QPushButton>(*qobject_cast<FrmClmSet*>(w), "CmdKapat"), Qt::LeftButton); });
+    notes_test::clickTool(ui<QToolBar>(f, "ToolBar22"), "Sutun");
     EXPECT_TRUE(modals.idle());
-    EXPECT_TRUE(waitFor([&] { return f.TxtTahsilat_No->text() == QStringLiteral("9"); }));
-    EXPECT_EQ(f.TxtTakip_No->text(), QStringLiteral("7"));
+    EXPECT_EQ(ui<QLineEdit>(f, "TxtTakip_No")->text(), QStringLiteral("7"));
 }
 
 } // namespace

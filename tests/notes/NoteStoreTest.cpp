@@ -4,8 +4,10 @@
 
 #include "notes/store/NoteStore.h"
 
+#include "notes/store/Currency.h"
 #include "notes/store/NoteSeries.h"
 #include "notes/store/StoreErrors.h"
+#include "notes/store/Totals.h"
 #include "platform/db/Errors.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -306,7 +308,8 @@ TEST_F(Store, AContractsWordsNameEachCurrencysTotal) {
     addDebtor(1);
     addDebtor(2);
     const std::pair<const char*, qint64> notesOfDebtor1[] = {{"TL", 100},  {" TL", 200}, {"USD", 500},
-                                                             {"USD ", 20}, {"EUR", 7},   {"TL", 50}};
+                                                             {"USD ", 20}, {"EUR", 7},   {"", 30},
+                                                             {"tl", 20}};
     for (const auto& [currency, amount] : notesOfDebtor1) {
         addNote(1, 1, amount);
         db.execute(
@@ -320,8 +323,9 @@ TEST_F(Store, AContractsWordsNameEachCurrencysTotal) {
     ASSERT_EQ(words.size(), 3u);
     db::Recordset rows =
         db.query(QStringLiteral("SELECT ID, PARA_BIRIMI, TUTARYAZILI FROM TBLTUTARYAZILI ORDER BY ID"));
+    // "TL", " TL", "tl" and the blank code are one currency, the Turkish lira, listed first.
     const std::tuple<int, const char*, const char*> expected[] = {
-        {1, "EUR", " Yedi.EUR "}, {2, "TL", " ÜçYüzElli.TL "}, {3, "USD", " BeşYüzYirmi.USD "}};
+        {1, "TL", " ÜçYüzElli.TL "}, {2, "EUR", " Yedi.EUR "}, {3, "USD", " BeşYüzYirmi.USD "}};
     ASSERT_EQ(rows.recordCount(), 3);
     for (int r = 0; r < 3; ++r) {
         const auto& [id, currency, text] = expected[r];
@@ -330,7 +334,7 @@ TEST_F(Store, AContractsWordsNameEachCurrencysTotal) {
         EXPECT_EQ(rows.valueAt(r, 2).toString(), QString::fromUtf8(text));
         EXPECT_EQ(words[r].words, QString::fromUtf8(text));
     }
-    EXPECT_EQ(words[1].total, db::Money::fromWhole(350));
+    EXPECT_EQ(words[0].total, db::Money::fromWhole(350));
 
     // Without notes: one row with empty words.
     EXPECT_TRUE(store.fillContractWords(1, 1).size() == 1); // the one paid note, in TL
@@ -342,12 +346,147 @@ TEST_F(Store, AContractsWordsNameEachCurrencysTotal) {
     EXPECT_EQ(rows.valueAt(0, 2).toString(), QString());
 }
 
+// A number given once is never proposed again, also after its collection was deleted; the settings
+// cannot take the counter back.
+TEST_F(Store, CollectionNumbersOnlyGrowDeletedCollectionsIncluded) {
+    addDebtor(1);
+    db.execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAHSILAT_NO = 3 WHERE ID = 1"));
+    EXPECT_EQ(store.nextCollectionNumber(), 4); // no collection yet: the setting plus one
+    store.storeCollection(collection(1, 1, 4, 100));
+    EXPECT_EQ(store.nextCollectionNumber(), 5);
+    store.deleteCollection(1, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
+    EXPECT_EQ(store.nextCollectionNumber(), 5);
+    EXPECT_THROW(store.saveSettings({1, 0, 3}), notes::CollectionCounterLowered);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT TAHSILAT_NO FROM TBLSENET_AYAR WHERE ID = 1")).toInt(), 4);
+    store.saveSettings({1, 0, 10});
+    EXPECT_EQ(store.nextCollectionNumber(), 11);
+    // A database without a settings row gets one for the counter.
+    db.execute(QStringLiteral("DELETE FROM TBLSENET_AYAR"));
+    store.storeCollection(collection(1, 2, 12, 100));
+    store.deleteCollection(1, 2);
+    EXPECT_EQ(store.nextCollectionNumber(), 13);
+}
+
+// The store keeps its rules whoever calls it: a key of another debtor's collection is refused, and a
+// number that a note of the debtor names stays that note's.
+TEST_F(Store, ACollectionTakesNeitherAnotherDebtorsKeyNorANumberANoteNames) {
+    addDebtor(1);
+    addDebtor(2);
+    store.storeCollection(collection(2, 1, 1, 100));
+    EXPECT_THROW(store.storeCollection(collection(1, 1, 2, 50)), notes::CollectionKeyTaken);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT GENEL_ID FROM TBLSENET_ODENEN WHERE ID = 1")).toInt(), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT TUTAR FROM TBLSENET_ODENEN WHERE ID = 1")).toMoney(),
+              db::Money::fromWhole(100));
+
+    // Note 4 paid by collection 3, whose row was deleted since: the note still names 3.
+    const NoteKey paid = addNote(1, 4, 250, 3);
+    EXPECT_THROW(store.storeCollection(collection(1, 2, 3, 50)), notes::CollectionNumberInUse);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE GENEL_ID = 1")), 0);
+    // The note's cancel finds no collection of its number, and deletes nothing.
+    store.storeCollection(collection(1, 2, 5, 50));
+    EXPECT_EQ(store.cancelCollection(paid), notes::CancelOutcome::NoCollection);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE GENEL_ID = 1")), 1);
+    // Paying that same note again may give it its old number back.
+    store.storeCollection(collection(1, 3, 3, 250), paid);
+    EXPECT_EQ(noteField(paid, "ODEME_DURUM").toInt(), 1);
+}
+
+// Saving a note addresses exactly that note (notes of two series share debtor and ID) and keeps a
+// paid note paid with its collection.
+TEST_F(Store, SavingANoteKeepsItsPaidMarkAndTouchesNoOtherNote) {
+    addDebtor(1);
+    const NoteKey paid = addNote(1, 10, 250, 7);
+    const NoteKey twin = addNote(1, 20, 300); // ID 1 as well, of another series
+    notes::Note edited;
+    edited.debtor = 1;
+    edited.id = 1;
+    edited.tracking = 10;
+    edited.amount = db::Money::fromWhole(260);
+    edited.currency = QStringLiteral("TL");
+    edited.remark = QStringLiteral("düzeltildi");
+    store.saveNote(edited, paid);
+    EXPECT_EQ(noteField(paid, "TUTAR").toMoney(), db::Money::fromWhole(260));
+    EXPECT_EQ(noteField(paid, "ODEME_DURUM").toInt(), 1);
+    EXPECT_EQ(noteField(paid, "TAHSILAT_NO").toInt(), 7);
+    EXPECT_EQ(noteField(paid, "Not").toString(), QStringLiteral("Tahsilat:7"));
+    EXPECT_EQ(noteField(twin, "TUTAR").toMoney(), db::Money::fromWhole(300));
+    EXPECT_EQ(noteField(twin, "TAKIP_NO").toInt(), 20);
+    // An unpaid note takes the remark; a new note is added unpaid; a note of another debtor is not found.
+    store.saveNote(edited, twin);
+    EXPECT_EQ(noteField(twin, "Not").toString(), QStringLiteral("düzeltildi"));
+    store.saveNote(edited);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER")), 3);
+    addDebtor(2);
+    edited.debtor = 2;
+    EXPECT_THROW(store.saveNote(edited, twin), notes::NoteNotStored);
+}
+
 TEST_F(Store, SettingsAreWrittenUnderTheirKey) {
     store.saveSettings({1, 500, 60});
     store.saveSettings({2, 7, 8});
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT TAKIP_NO FROM TBLSENET_AYAR WHERE ID = 1")).toInt(), 500);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT TAHSILAT_NO FROM TBLSENET_AYAR WHERE ID = 1")).toInt(), 60);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_AYAR")), 2);
+}
+
+} // namespace
+
+namespace {
+
+// One rule for currency codes, in C++ and in SQL alike.
+TEST(CurrencyCode, TheLiraWhateverItsBlanksAndCaseAndEveryOtherCodeTrimmed) {
+    testing_support::TempProgramFolder folder;
+    db::Connection db = folder.connect();
+    const std::pair<db::Value, const char*> cases[] = {
+        {QStringLiteral("TL"), "TL"},   {QStringLiteral(" tl\t"), "TL"}, {QStringLiteral(""), "TL"},
+        {QStringLiteral("  "), "TL"},   {db::Value(), "TL"},             {QStringLiteral("USD"), "USD"},
+        {QStringLiteral(" USD "), "USD"}, {QStringLiteral("usd"), "usd"}, {QStringLiteral("T L"), "T L"},
+        {QStringLiteral("\nEUR\r"), "EUR"}, {QStringLiteral("TRY"), "TRY"}};
+    for (const auto& [stored, code] : cases) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        EXPECT_EQ(notes::CurrencyCode(stored.toString()), QString::fromUtf8(code));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT %1 FROM (SELECT ? AS CODE)")
+                                .arg(notes::CurrencyCodeSql(QStringLiteral("CODE"))),
+                            {stored})
+                      .toString(),
+                  QString::fromUtf8(code));
+    }
+}
+
+TEST_F(Store, ADebtorsTotalsArePerCurrencyNeverSummedAcross) {
+    addDebtor(1);
+    addDebtor(2);
+    // 1.000 TL in three notes (one paid, codes "TL", blank and " tl"), 2.500,50 USD in two notes.
+    const std::tuple<const char*, qint64, bool> notesOfDebtor1[] = {
+        {"TL", 5000000, false}, {"", 3000000, true}, {" tl", 2000000, false},
+        {"USD", 20000000, false}, {"USD ", 5005000, false}};
+    for (const auto& [currency, units, paid] : notesOfDebtor1) {
+        addNote(1, 1, 1, paid ? std::optional<qint64>(9) : std::nullopt);
+        db.execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = ?, TUTAR = ? WHERE rowid = "
+                                  "(SELECT Max(rowid) FROM TBLSENETLER)"),
+                   {QString::fromUtf8(currency), db::Money::fromUnits(units)});
+    }
+    addCollection(1, 1, 9, 300);
+    db.execute(QStringLiteral("UPDATE TBLSENET_ODENEN SET PARA_BIRIMI = NULL"));
+    addCollection(1, 2, 10, 40);
+    db.execute(QStringLiteral("UPDATE TBLSENET_ODENEN SET PARA_BIRIMI = 'EUR' WHERE ID = 2"));
+    addNote(2, 1, 900); // another debtor's
+    const std::vector<notes::CurrencyTotals> totals = notes::DebtorTotals(db, 1);
+    ASSERT_EQ(totals.size(), 3u);
+    EXPECT_EQ(totals[0].currency, QStringLiteral("TL"));
+    EXPECT_EQ(totals[0].notes, db::Money::fromWhole(1000));
+    EXPECT_EQ(totals[0].noteCount, 3);
+    EXPECT_EQ(totals[0].unpaid, db::Money::fromWhole(700));
+    EXPECT_EQ(totals[0].collections, db::Money::fromWhole(300));
+    EXPECT_EQ(totals[0].balance(), db::Money::fromWhole(700));
+    EXPECT_EQ(totals[1].currency, QStringLiteral("EUR"));
+    EXPECT_EQ(totals[1].noteCount, 0);
+    EXPECT_EQ(totals[1].balance(), -db::Money::fromWhole(40));
+    EXPECT_EQ(totals[2].currency, QStringLiteral("USD"));
+    EXPECT_EQ(totals[2].notes, db::Money::fromUnits(25005000));
+    EXPECT_EQ(totals[2].collectionCount, 0);
+    EXPECT_TRUE(notes::DebtorTotals(db, 3).empty());
 }
 
 } // namespace

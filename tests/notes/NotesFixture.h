@@ -13,6 +13,7 @@
 #include "platform/forms/SharedWindow.h"
 #include "platform/grid/Grid.h"
 #include "reportrunner/ReportCall.h"
+#include "tests/support/Controls.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/Typing.h"
@@ -213,16 +214,15 @@ protected:
     }
 
     // Clicks `opener`, a button that shows a `Dialog` modally, and runs `action` on the dialog while it
-    // is open; a dialog still open afterwards is closed with its button `cancel`.
+    // is open; a dialog still open afterwards is closed with its button named `cancel`.
     template <class Dialog>
-    void inModalDialog(QPushButton* opener, QPushButton* Dialog::*cancel,
-                       const std::function<void(Dialog&)>& action) {
+    void inModalDialog(QPushButton* opener, const char* cancel, const std::function<void(Dialog&)>& action) {
         modals.next([action, cancel](QWidget* w) {
             auto* d = qobject_cast<Dialog*>(w);
             ASSERT_NE(d, nullptr);
             action(*d);
             if (d->isVisible())
-                QTest::mouseClick(d->*cancel, Qt::LeftButton);
+                QTest::mouseClick(ui<QPushButton>(*d, cancel), Qt::LeftButton);
         });
         QTest::mouseClick(opener, Qt::LeftButton);
         EXPECT_TRUE(modals.idle());

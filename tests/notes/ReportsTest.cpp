@@ -47,9 +47,9 @@ protected:
 TEST_F(Reports, EachButtonHandsTheRunnerItsTemplateAndTheRowsItPrints) {
     seed();
     FrmSenet& f = openForm();
-    ASSERT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
-    f.TabControl->setCurrentIndex(1);
-    clickRow(f.Sg2, 2); // the collection with key 2
+    ASSERT_EQ(f.selectedDebtor(), 1);
+    ui<QTabWidget>(f, "TabControl")->setCurrentIndex(1);
+    clickRow(ui<grid::Grid>(f, "Sg2"), 2); // the collection with key 2
 
     // The rows a statement selects on the seeded database, told by one of their columns.
     struct Rows {
@@ -63,24 +63,24 @@ TEST_F(Reports, EachButtonHandsTheRunnerItsTemplateAndTheRowsItPrints) {
         Rows rows;
     };
     const Case cases[] = {
-        {f.Senet_A4, "Senet_A4", unpaidNotes},
-        {f.Senet_A5, "Senet_A5", unpaidNotes},
-        {f.Senet_A4_Resimli, "Senet_A4_Resimli", unpaidNotes},
-        {f.Senet_A5_Resimli, "Senet_A5_Resimli", unpaidNotes},
-        {f.Senet_A4_3lu, "Senet_A4_3lu", unpaidNotes},
-        {f.Senet_A4_3lu_Resimli, "Senet_A4_3lu_Resimli", unpaidNotes},
-        {f.Sozlesme2, "Sozlesme2", unpaidNotes},
-        {f.Sozlesme1, "Sozlesme1", unpaidNotes},
-        {f.Zarf, "Zarf", unpaidNotes},
-        {f.Bakiye_Listesi,
+        {ui<QPushButton>(f, "Senet_A4"), "Senet_A4", unpaidNotes},
+        {ui<QPushButton>(f, "Senet_A5"), "Senet_A5", unpaidNotes},
+        {ui<QPushButton>(f, "Senet_A4_Resimli"), "Senet_A4_Resimli", unpaidNotes},
+        {ui<QPushButton>(f, "Senet_A5_Resimli"), "Senet_A5_Resimli", unpaidNotes},
+        {ui<QPushButton>(f, "Senet_A4_3lu"), "Senet_A4_3lu", unpaidNotes},
+        {ui<QPushButton>(f, "Senet_A4_3lu_Resimli"), "Senet_A4_3lu_Resimli", unpaidNotes},
+        {ui<QPushButton>(f, "Sozlesme2"), "Sozlesme2", unpaidNotes},
+        {ui<QPushButton>(f, "Sozlesme1"), "Sozlesme1", unpaidNotes},
+        {ui<QPushButton>(f, "Zarf"), "Zarf", unpaidNotes},
+        {ui<QPushButton>(f, "Bakiye_Listesi"),
          "Bakiye_Listesi",
          {"ID", {"1", "2", "3"}}}, // every debtor with a note or collection
-        {f.Vadesi_Gelenler, "Vadesi_Gelenler", {"TAKIP_NO", {"10", "20"}}}, // due by today, unpaid
-        {f.ihtarname, "ihtarname", {"ToplaTUTAR", {"150", "200"}}},         // per creditor text
-        {f.Tahsilat_Analiz,
+        {ui<QPushButton>(f, "Vadesi_Gelenler"), "Vadesi_Gelenler", {"TAKIP_NO", {"10", "20"}}}, // due by today, unpaid
+        {ui<QPushButton>(f, "ihtarname"), "ihtarname", {"ToplaTUTAR", {"150", "200"}}},         // per creditor text
+        {ui<QPushButton>(f, "Tahsilat_Analiz"),
          "Tahsilat_Analiz",
          {"TAKIP_NO", {"10", "10", "11", "11", "12", "12", "13", "13"}}},
-        {f.Tahsilat_Makbuzu, "Tahsilat_Makbuzu", {"TASILAT_NO", {"2"}}},
+        {ui<QPushButton>(f, "Tahsilat_Makbuzu"), "Tahsilat_Makbuzu", {"TASILAT_NO", {"2"}}},
     };
     ASSERT_EQ(std::size(cases), 14u);
     for (const Case& c : cases) {
@@ -106,14 +106,13 @@ TEST_F(Reports, EachButtonHandsTheRunnerItsTemplateAndTheRowsItPrints) {
         EXPECT_EQ(values, c.rows.values) << c.templateName;
     }
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(f.Seneler_Thr->date(), QDate(2025, 3, 1)); // the due list set the note date to today
     // Picking unpaid notes changes the preview, never the runner's flags.
-    clickRow(f.sg4, 2);
-    EXPECT_EQ(f.Text11->text(), QStringLiteral("11"));
-    EXPECT_EQ(f.Txt6->text(), QStringLiteral("02.03.2025"));
-    EXPECT_EQ(f.Text8->value(), db::Money::fromWhole(200));
-    EXPECT_EQ(f.TxtYaz->text(), QStringLiteral("# İkiYüz.TL #"));
-    f.Senet_A5->click();
+    clickRow(ui<grid::Grid>(f, "sg4"), 2);
+    EXPECT_EQ(ui<QLineEdit>(f, "Text11")->text(), QStringLiteral("11"));
+    EXPECT_EQ(ui<QLineEdit>(f, "Txt6")->text(), QStringLiteral("02.03.2025"));
+    EXPECT_EQ(ui<notes::CurrencyEdit>(f, "Text8")->value(), db::Money::fromWhole(200));
+    EXPECT_EQ(ui<QLineEdit>(f, "TxtYaz")->text(), QStringLiteral("# İkiYüz.TL #"));
+    ui<QPushButton>(f, "Senet_A5")->click();
     EXPECT_EQ(reports->calls.last().HideEditButton, QString());
     EXPECT_EQ(reports->calls.last().PrintDirect, QString());
 }
@@ -179,18 +178,17 @@ TEST_F(Reports, ContractsStoreTheWordsOfThePrintedDebtorsUnpaidTotalAtTheMomentO
     seed();
     db().execute(QStringLiteral("DELETE FROM TBLTUTARYAZILI"));
     FrmSenet& f = openForm();
-    f.Sozlesme1->click();
+    ui<QPushButton>(f, "Sozlesme1")->click();
     db::Recordset row = db().query(QStringLiteral("SELECT * FROM TBLTUTARYAZILI"));
     ASSERT_EQ(row.recordCount(), 1);
     EXPECT_EQ(row.value(u"ID").toInt(), 1);
     EXPECT_EQ(row.value(u"TUTARYAZILI").toString(), QStringLiteral(" ÜçYüzElli.TL ")); // 100 + 200 + 50
     // Another debtor picked and printed at once, before the captions' next tick.
-    clickRow(f.sg3, 2);
-    f.Sozlesme2->click();
+    clickRow(ui<grid::Grid>(f, "sg3"), 2);
+    ui<QPushButton>(f, "Sozlesme2")->click();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT TUTARYAZILI FROM TBLTUTARYAZILI WHERE ID = 1")).toString(),
               QStringLiteral(" YediYüz.TL "));
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLTUTARYAZILI")), 1);
-    EXPECT_EQ(f.TxtYaz2->text(), QStringLiteral(" YediYüz.TL "));
     ASSERT_EQ(reports->calls.size(), 2);
     EXPECT_TRUE(reports->calls[1].SqlText.contains(QStringLiteral("((TBLSENETKIMLIK.ID)=2)")));
 }
@@ -202,8 +200,8 @@ TEST_F(Reports, ContractsStoreTheWordsOfEachCurrencysTotalAndThePreviewNamesItsN
     addNote(2, 2, 21, 500.5, QDate(2025, 5, 1));
     db().execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = 'USD' WHERE TAKIP_NO = 21"));
     FrmSenet& f = openForm();
-    clickRow(f.sg3, 2);
-    f.Sozlesme1->click();
+    clickRow(ui<grid::Grid>(f, "sg3"), 2);
+    ui<QPushButton>(f, "Sozlesme1")->click();
     db::Recordset rows = db().query(QStringLiteral("SELECT * FROM TBLTUTARYAZILI ORDER BY ID"));
     ASSERT_EQ(rows.recordCount(), 2);
     EXPECT_EQ(rows.value(u"PARA_BIRIMI").toString(), QStringLiteral("TL"));
@@ -212,7 +210,6 @@ TEST_F(Reports, ContractsStoreTheWordsOfEachCurrencysTotalAndThePreviewNamesItsN
     EXPECT_EQ(rows.value(u"ID").toInt(), 2);
     EXPECT_EQ(rows.value(u"PARA_BIRIMI").toString(), QStringLiteral("USD"));
     EXPECT_EQ(rows.value(u"TUTARYAZILI").toString(), QStringLiteral(" BeşYüz.USD Elli/100.USD "));
-    EXPECT_EQ(f.TxtYaz2->text(), QStringLiteral("  ")); // no words for a sum of two currencies
     // The contract's statement gives each note the words of its own currency's total.
     const db::Recordset printed = run(reports->calls.last().SqlText);
     ASSERT_EQ(printed.recordCount(), 2);
@@ -223,22 +220,22 @@ TEST_F(Reports, ContractsStoreTheWordsOfEachCurrencysTotalAndThePreviewNamesItsN
     }
 
     // The preview of the print page, on the note in dollars.
-    f.TabControl->setCurrentIndex(1);
+    ui<QTabWidget>(f, "TabControl")->setCurrentIndex(1);
     int row = 0;
-    for (int r = 1; r <= f.sg4->rowCount(); ++r) {
-        if (f.sg4->cell(r, 3).toInt() == 21)
+    for (int r = 1; r <= ui<grid::Grid>(f, "sg4")->rowCount(); ++r) {
+        if (ui<grid::Grid>(f, "sg4")->cell(r, 3).toInt() == 21)
             row = r;
     }
     ASSERT_GT(row, 0);
-    clickRow(f.sg4, row);
-    EXPECT_EQ(f.TxtYaz->text(), QStringLiteral("# BeşYüz.USD Elli/100.USD #"));
+    clickRow(ui<grid::Grid>(f, "sg4"), row);
+    EXPECT_EQ(ui<QLineEdit>(f, "TxtYaz")->text(), QStringLiteral("# BeşYüz.USD Elli/100.USD #"));
 }
 
 TEST_F(Reports, AMissingReportLibraryIsShownAndTheFormStaysUsable) {
     seed();
     reports.reset(); // the real call: the temporary program folder has no report library
     FrmSenet& f = openForm();
-    f.Zarf->click();
+    ui<QPushButton>(f, "Zarf")->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("libTarvolin_Rapor.so"))) << messages[0].text;
     EXPECT_TRUE(endCodes.empty());
@@ -257,7 +254,7 @@ TEST_F(Reports, TheDueListOpensInTheRealPreview) {
                                 QStringLiteral("/tests/notes/templates/Vadesi_Gelenler.rapor"),
                             templatePath("Vadesi_Gelenler")));
     FrmSenet& f = openForm();
-    f.TabControl->setCurrentIndex(1);
+    ui<QTabWidget>(f, "TabControl")->setCurrentIndex(1);
     QString title, status;
     modals.next([&](QWidget* preview) {
         title = preview->objectName();
@@ -267,13 +264,13 @@ TEST_F(Reports, TheDueListOpensInTheRealPreview) {
         screenshot(preview, QStringLiteral("due-list-preview"));
         preview->close();
     });
-    f.Vadesi_Gelenler->click();
+    ui<QPushButton>(f, "Vadesi_Gelenler")->click();
     EXPECT_TRUE(modals.idle());
     EXPECT_EQ(title, QStringLiteral("frmOnizleme"));
     EXPECT_EQ(status, QStringLiteral("Sayfa 1 / 1"));
     EXPECT_TRUE(messages.empty()) << messageTexts().join(QLatin1Char('\n'));
     // Back from the preview, the form is the active form again and shows the same debtor.
-    EXPECT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.selectedDebtor(), 1);
 }
 
 } // namespace

@@ -55,15 +55,15 @@ TEST(CollectionInAChildProcess, SavesACollectionForTheFirstNote) {
     FrmSenet& f = forms::shared<FrmSenet>();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    clickRow(f.Sg1, 1);
+    clickRow(ui<grid::Grid>(f, "Sg1"), 1);
     modals.next([&](QWidget* w) {
         auto* d = qobject_cast<FrmTahsilat*>(w);
         ASSERT_NE(d, nullptr);
-        d->ChcYazdir->setChecked(mode == "receipt");
+        ui<QCheckBox>(*d, "ChcYazdir")->setChecked(mode == "receipt");
         say("SAVING");
-        QTest::mouseClick(d->Command10, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*d, "Command10"), Qt::LeftButton);
     });
-    QTest::mouseClick(f.Command14, Qt::LeftButton);
+    QTest::mouseClick(ui<QPushButton>(f, "Command14"), Qt::LeftButton);
     say("SAVED"); // reached only when nothing held the save up
 }
 
@@ -153,10 +153,10 @@ TEST_F(Saving, ARefusedSecondWriteStoresNeitherTheCollectionNorThePaidMark) {
     db().execute(QStringLiteral(
         "CREATE TRIGGER dolu BEFORE UPDATE ON TBLSENETLER BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"));
     FrmSenet& f = openForm();
-    clickRow(f.Sg1, 1);
-    inModalDialog<FrmTahsilat>(f.Command14, &FrmTahsilat::Command9, [&](FrmTahsilat& dialog) {
+    clickRow(ui<grid::Grid>(f, "Sg1"), 1);
+    inModalDialog<FrmTahsilat>(ui<QPushButton>(f, "Command14"), "Command9", [&](FrmTahsilat& dialog) {
         FrmTahsilat* d = &dialog;
-        click(d->Command10);
+        click(ui<QPushButton>(*d, "Command10"));
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Tahsilat kaydedilemedi")))
             << messages[0].text;
@@ -166,7 +166,7 @@ TEST_F(Saving, ARefusedSecondWriteStoresNeitherTheCollectionNorThePaidMark) {
         EXPECT_TRUE(reports->calls.empty()); // no receipt of what was not stored
         // Once the database takes the write, both are stored.
         db().execute(QStringLiteral("DROP TRIGGER dolu"));
-        click(d->Command10);
+        click(ui<QPushButton>(*d, "Command10"));
         EXPECT_FALSE(d->isVisible());
     });
     EXPECT_EQ(collections(), 1);
@@ -176,9 +176,9 @@ TEST_F(Saving, ARefusedSecondWriteStoresNeitherTheCollectionNorThePaidMark) {
     // Cancelling the collection is one transaction as well: a refused note write keeps both.
     db().execute(QStringLiteral(
         "CREATE TRIGGER dolu BEFORE UPDATE ON TBLSENETLER BEGIN SELECT RAISE(ABORT, 'disk dolu'); END"));
-    clickRow(f.Sg1, 1);
+    clickRow(ui<grid::Grid>(f, "Sg1"), 1);
     messages.clear();
-    click(f.Command16);
+    click(ui<QPushButton>(f, "Command16"));
     EXPECT_EQ(messages.size(), 2u) << messageTexts().join(u'|'); // the question, then the failure
     EXPECT_EQ(collections(), 1);
     EXPECT_EQ(paidNotes(), 1);
@@ -201,12 +201,12 @@ TEST_F(Saving, AProcessEndingWhileTheReceiptIsOpenKeepsBoth) {
 
 TEST_F(Saving, AStoredCollectionWhoseListsCannotBeRefreshedClosesTheDialogAndSaysSo) {
     FrmSenet& f = openForm();
-    clickRow(f.Sg1, 1);
-    inModalDialog<FrmTahsilat>(f.Command14, &FrmTahsilat::Command9, [&](FrmTahsilat& dialog) {
+    clickRow(ui<grid::Grid>(f, "Sg1"), 1);
+    inModalDialog<FrmTahsilat>(ui<QPushButton>(f, "Command14"), "Command9", [&](FrmTahsilat& dialog) {
         FrmTahsilat* d = &dialog;
-        const auto layout = breakGrid(f.Sg2);
-        click(d->Command10);
-        f.Sg2->setColumns(layout);
+        const auto layout = breakGrid(ui<grid::Grid>(f, "Sg2"));
+        click(ui<QPushButton>(*d, "Command10"));
+        ui<grid::Grid>(f, "Sg2")->setColumns(layout);
         EXPECT_FALSE(d->isVisible()); // a second "Kaydet" would store it twice
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(
@@ -216,19 +216,19 @@ TEST_F(Saving, AStoredCollectionWhoseListsCannotBeRefreshedClosesTheDialogAndSay
     EXPECT_EQ(collections(), 1);
     EXPECT_EQ(paidNotes(), 1);
     EXPECT_EQ(reports->calls.size(), 1); // the receipt of the stored collection
-    EXPECT_EQ(f.Sg2->rowCount(), 1);     // the form's activation showed it after all
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg2")->rowCount(), 1);     // the form's next activation showed it after all
 }
 
 TEST_F(Saving, AStoredSeriesWhoseListsCannotBeRefreshedClosesTheDialogAndSaysSo) {
     FrmSenet& f = openForm();
-    inModalDialog<FrmSenetEkle>(f.Command15, &FrmSenetEkle::PushButton1, [&](FrmSenetEkle& dialog) {
+    inModalDialog<FrmSenetEkle>(ui<QPushButton>(f, "Command15"), "PushButton1", [&](FrmSenetEkle& dialog) {
         FrmSenetEkle* d = &dialog;
-        retype(d->Senetler_Tutar, QStringLiteral("300"));
-        d->TxtTaksitSayi->setValue(3);
-        click(d->TaksitHesapla);
-        const auto layout = breakGrid(f.Sg1);
-        click(d->ButTahsilat);
-        f.Sg1->setColumns(layout);
+        retype(ui<notes::CurrencyEdit>(*d, "Senetler_Tutar"), QStringLiteral("300"));
+        ui<QSpinBox>(*d, "TxtTaksitSayi")->setValue(3);
+        click(ui<QPushButton>(*d, "TaksitHesapla"));
+        const auto layout = breakGrid(ui<grid::Grid>(f, "Sg1"));
+        click(ui<QPushButton>(*d, "ButTahsilat"));
+        ui<grid::Grid>(f, "Sg1")->setColumns(layout);
         EXPECT_FALSE(d->isVisible());
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(messages[0].text.startsWith(
@@ -237,20 +237,20 @@ TEST_F(Saving, AStoredSeriesWhoseListsCannotBeRefreshedClosesTheDialogAndSaysSo)
         EXPECT_FALSE(messages[0].text.contains(QStringLiteral("hiçbir senet yazılmadı")));
     });
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE GENEL_ID = 1")), 4);
-    EXPECT_EQ(f.Sg1->rowCount(), 4);
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg1")->rowCount(), 4);
 }
 
 TEST_F(Saving, NoSeriesIsStoredForACardThatIsNotStoredYet) {
     FrmSenet& f = openForm();
     auto series = [&](bool stored) {
         inModalDialog<FrmSenetEkle>(
-            f.Command15, &FrmSenetEkle::PushButton1, [&, stored](FrmSenetEkle& dialog) {
+            ui<QPushButton>(f, "Command15"), "PushButton1", [&, stored](FrmSenetEkle& dialog) {
                 FrmSenetEkle* d = &dialog;
                 const size_t before = messages.size();
-                retype(d->Senetler_Tutar, QStringLiteral("100"));
-                d->TxtTaksitSayi->setValue(2);
-                click(d->TaksitHesapla);
-                click(d->ButTahsilat);
+                retype(ui<notes::CurrencyEdit>(*d, "Senetler_Tutar"), QStringLiteral("100"));
+                ui<QSpinBox>(*d, "TxtTaksitSayi")->setValue(2);
+                click(ui<QPushButton>(*d, "TaksitHesapla"));
+                click(ui<QPushButton>(*d, "ButTahsilat"));
                 if (stored) {
                     EXPECT_FALSE(d->isVisible());
                     EXPECT_EQ(messages.size(), before);
@@ -262,14 +262,14 @@ TEST_F(Saving, NoSeriesIsStoredForACardThatIsNotStoredYet) {
             });
     };
     // "Yeni Kayıt" proposes key 2; no card is stored under it yet.
-    click(f.Command2);
-    ASSERT_EQ(f.Senet_TxtBil_Kod->text(), QStringLiteral("2"));
+    click(ui<QPushButton>(f, "Command2"));
+    ASSERT_EQ(f.selectedDebtor(), 2);
     series(false);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE GENEL_ID = 2")), 0);
 
-    click(f.Command2);
-    retype(f.B_ADI, QStringLiteral("Yeni Borçlu"));
-    click(f.Command3);
+    click(ui<QPushButton>(f, "Command2"));
+    retype(ui<QLineEdit>(f, "B_ADI"), QStringLiteral("Yeni Borçlu"));
+    click(ui<QPushButton>(f, "Command3"));
     series(true);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE GENEL_ID = 2")), 2);
 }

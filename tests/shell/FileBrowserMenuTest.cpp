@@ -6,12 +6,16 @@
 #include "shell/us.h"
 #include "tests/shell/FileWorker.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/FileModes.h"
 
+#include <grp.h>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <QCryptographicHash>
 #include <QMenu>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +73,9 @@ protected:
             {QStringLiteral("b.txt"), dir.filePath(QStringLiteral("b.txt")), QStringLiteral("1 KB"), false},
             {QStringLiteral("c.txt"), dir.filePath(QStringLiteral("c.txt")), QStringLiteral("1 KB"), true}};
     }
+    // The records of the file tree's temporaries live in the user's data folder: one of the test's own.
+    QTemporaryDir userData;
+    shell_test::ScopedEnv dataHome{"XDG_DATA_HOME", userData.path()};
     QTemporaryDir dir;
     FakeOwner owner;
 };
@@ -382,40 +389,208 @@ TEST_F(FileBrowserMenuTest, AFolderCopyCopiesLinksAsLinksAndFollowsNone) {
     }
 }
 
+// Runs `work` in a child process of an ordinary account, where the modes of files hold: the account
+// 65534 when the tests run as root (in CI; `owned` is given to it first, with everything inside), the
+// tests' own account otherwise. Returns the texts of the messages the child showed.
+QStringList asOrdinaryUser(const QStringList& owned, const std::function<void()>& work,
+                           const std::vector<forms::MessageRequest>& messages) {
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        for (const QString& path : owned) {
+            QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                            QDirIterator::Subdirectories);
+            QStringList entries{path};
+            while (it.hasNext())
+                entries << it.next();
+            for (const QString& entry : entries)
+                EXPECT_EQ(::lchown(QFile::encodeName(entry).constData(), 65534, 65534), 0) << entry;
+        }
+    }
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {QStringLiteral("<no pipe>")};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        work();
+        QStringList texts;
+        for (const auto& m : messages)
+            texts << m.text;
+        const QByteArray out = texts.join(QChar(0x1e)).toUtf8();
+        for (qsizetype at = 0; at < out.size();) {
+            const ssize_t n = ::write(channel[1], out.constData() + at, static_cast<size_t>(out.size() - at));
+            if (n <= 0)
+                ::_exit(4);
+            at += n;
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray in;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        in.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return in.isEmpty() ? QStringList() : QString::fromUtf8(in).split(QChar(0x1e));
+}
+
+// Gives every folder from `path` down back to its owner alone (0700), so that it can be removed.
+void openUp(const QString& path) {
+    const QFileInfo folder(path);
+    if (!folder.isDir() || folder.isSymLink())
+        return;
+    testing_support::setFileMode(path, 0700);
+    for (const QString& name : QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        openUp(path + QLatin1Char('/') + name);
+}
+
+// Every entry under `root` (hidden ones included), for a test to see that nothing else was made.
+QStringList namesUnder(const QString& root) {
+    QStringList names;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(root).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+// A copy or move that cannot take every entry (as an ordinary user: modes hold) says so and names
+// what stayed; a move takes all of an entry or nothing of it, and a failed one leaves nothing it made.
+TEST_F(FileBrowserMenuTest, ACopyOrMoveThatCannotTakeEverythingSaysWhatStayedAndMovesNothingHalf) {
+    const Destinations destinations(dir);
+    const struct {
+        const char* what;
+        MdlDosya::Operation operation;
+        bool anotherFileSystem;
+        std::map<QString, int> modes; // set on the source tree, under "klasor"
+        const char* message;
+        std::vector<const char*> copied; // what stands in the destination afterwards
+        bool sourceKept;
+    } cases[] = {
+        {"a copy of a folder holding a folder no one may enter", MdlDosya::Copy, false,
+         {{QStringLiteral("gizli"), 0}},
+         "Şu öğeler kopyalanamadı:\n\nklasor/gizli",
+         {"klasor", "klasor/a.txt", "klasor/acik", "klasor/acik/b.txt"}, true},
+        {"a move of a folder holding a folder that cannot be read", MdlDosya::Move, true,
+         {{QStringLiteral("gizli"), 0300}},
+         "Şu öğeler taşınamadı; eski yerlerinde olduğu gibi duruyorlar:\n\nklasor\n\n"
+         "Kopyalanamayanlar:\n\nklasor/gizli",
+         {}, true},
+        {"a move of a read-only folder holding a file that cannot be read", MdlDosya::Move, true,
+         {{QStringLiteral("a.txt"), 0}, {QString(), 0555}},
+         "Şu öğeler taşınamadı; eski yerlerinde olduğu gibi duruyorlar:\n\nklasor\n\n"
+         "Kopyalanamayanlar:\n\nklasor/a.txt",
+         {}, true},
+        {"a move of a folder whose inner folder keeps its files", MdlDosya::Move, true,
+         {{QStringLiteral("acik"), 0555}},
+         "Şu öğeler taşındı, ancak eski yerlerinden silinemedi:\n\nklasor/acik/b.txt",
+         {"klasor", "klasor/a.txt", "klasor/acik", "klasor/acik/b.txt", "klasor/gizli",
+          "klasor/gizli/g.txt"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.anotherFileSystem && destinations.list().size() < 2) {
+            std::cout << "no second file system here: " << c.what << " is not tried\n";
+            continue;
+        }
+        const QString destination = destinations.list().at(c.anotherFileSystem ? 1 : 0);
+        const QString source = dir.filePath(QStringLiteral("kaynak"));
+        const QString folder = source + QStringLiteral("/klasor");
+        makeTree(folder, {{QStringLiteral("a.txt"), "a"},
+                          {QStringLiteral("acik/b.txt"), "b"},
+                          {QStringLiteral("gizli/g.txt"), "g"}});
+        ASSERT_TRUE(QDir().mkpath(destination));
+        // Innermost first, so that a folder's mode never keeps the next from being set.
+        for (auto it = c.modes.rbegin(); it != c.modes.rend(); ++it)
+            ASSERT_TRUE(testing_support::setFileMode(
+                it->first.isEmpty() ? folder : folder + QLatin1Char('/') + it->first, it->second));
+        const auto sourceBefore = snapshot(source);
+
+        MdlDosya module(owner);
+        module.operation = c.operation;
+        module.destination = destination;
+        module.folderList = folder;
+        messages.clear();
+        const QStringList shown = asOrdinaryUser({dir.path(), QFileInfo(destination).absolutePath(), userData.path()},
+                                                 [&] { module.DeleteSelectedItems(); }, messages);
+
+        EXPECT_EQ(shown, QStringList{QString::fromUtf8(c.message)});
+        QStringList copied;
+        for (const char* name : c.copied)
+            copied << QString::fromUtf8(name);
+        EXPECT_EQ(namesUnder(destination), copied);
+        if (c.sourceKept) {
+            EXPECT_EQ(snapshot(source), sourceBefore);
+        }
+        // The tests' own account removes everything again.
+        openUp(source);
+        openUp(destination);
+        ASSERT_TRUE(sys::removeEntry(source));
+        ASSERT_TRUE(sys::removeEntry(destination));
+    }
+}
+
 // A move to another file system cut off in the middle (the worker is killed as it writes) leaves
-// nothing under the final name and the original whole; the move then goes through.
-TEST_F(FileBrowserMenuTest, AMoveToAnotherFileSystemCutOffMidwayLeavesNoHalfFile) {
+// nothing under the final name and the original whole; the next move removes what the killed one left
+// beside the target, and only that (an entry of the same look that the user made stays), and goes
+// through.
+TEST_F(FileBrowserMenuTest, AMoveToAnotherFileSystemCutOffMidwayLeavesNothingBehind) {
     const Destinations destinations(dir);
     if (destinations.list().size() < 2)
         GTEST_SKIP() << "no second file system here";
     const QString destination = destinations.list().at(1);
-    ASSERT_TRUE(QDir().mkpath(destination));
-    const QString file = dir.filePath(QStringLiteral("buyuk.bin"));
     QByteArray content(4 << 20, '\0');
     for (int i = 0; i < content.size(); ++i)
         content[i] = static_cast<char>(i * 7 + i / 4096);
-    write(file, content);
-    const QString moved = destination + QStringLiteral("/buyuk.bin");
+    const std::map<QString, QByteArray> lookalikes = {{QStringLiteral(".buyuk.bin.0badf00d.part"), "benim"},
+                                                      {QStringLiteral(".klasor.0badf00d.part/ic.txt"), "benim"}};
+    const struct {
+        const char* what;
+        std::map<QString, QByteArray> tree; // under the source folder; the entry moved is the first name
+        int leftBehind; // temporaries the kill leaves at least (a file may be written without a name)
+    } cases[] = {
+        {"a file", {{QStringLiteral("buyuk.bin"), content}}, 0},
+        {"a folder", {{QStringLiteral("klasor/a.txt"), "a"}, {QStringLiteral("klasor/buyuk.bin"), content}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = dir.filePath(QStringLiteral("kaynak"));
+        makeTree(source, c.tree);
+        makeTree(destination, lookalikes);
+        const QString entry = source + QLatin1Char('/') + c.tree.begin()->first.section(QLatin1Char('/'), 0, 0);
+        const auto sourceBefore = snapshot(source);
+        const auto destinationBefore = snapshot(destination);
 
-    const shell_test::WorkerEnd end = shell_test::runFileWorker(QStringLiteral("kill:%1").arg(512 << 10),
-                                                                {QStringLiteral("move"), file, destination});
-    ASSERT_TRUE(end.killed);
-    EXPECT_FALSE(sys::entryExists(moved));
-    QFile original(file);
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    EXPECT_EQ(original.readAll(), content);
-    original.close();
+        const shell_test::WorkerEnd end = shell_test::runFileWorker(
+            QStringLiteral("kill:%1").arg(512 << 10), {QStringLiteral("move"), entry, destination});
+        ASSERT_TRUE(end.killed);
+        EXPECT_EQ(snapshot(source), sourceBefore);
+        // The killed move left at most its temporary beside the target, never the target itself.
+        const QStringList top = QDir(destination).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        EXPECT_GE(top.size(), int(lookalikes.size()) + c.leftBehind) << top.join(QLatin1Char(' '));
+        EXPECT_FALSE(top.contains(QFileInfo(entry).fileName()));
 
-    MdlDosya module(owner);
-    module.operation = MdlDosya::Move;
-    module.destination = destination;
-    module.fileList = file;
-    module.DeleteSelectedItems();
-    EXPECT_TRUE(messages.empty());
-    EXPECT_FALSE(sys::entryExists(file));
-    QFile result(moved);
-    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
-    EXPECT_EQ(result.readAll(), content);
+        MdlDosya module(owner);
+        module.operation = MdlDosya::Move;
+        module.destination = destination;
+        module.fileList = entry;
+        module.DeleteSelectedItems();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(snapshot(source).empty());
+        auto expected = destinationBefore;
+        for (const auto& [name, bytes] : sourceBefore)
+            expected[name] = bytes;
+        EXPECT_EQ(snapshot(destination), expected);
+        ASSERT_TRUE(sys::removeEntry(destination));
+        ASSERT_TRUE(sys::removeEntry(source));
+    }
 }
 
 TEST_F(FileBrowserMenuTest, SendToRecycleBinAsksFirstAndNeedsARowInTheList) {

@@ -12,13 +12,13 @@
 #include "platform/sys/InstallConfig.h"
 #include "schema/Schema.h"
 #include "shell/FrmGiris.h"
-#include "shell/FrmGiris1.h"
 #include "shell/FrmMenu1.h"
 #include "shell/FrmTMP.h"
 #include "shell/FrmYardim.h"
 #include "shell/FrmYardimDestek.h"
 #include "shell/mdlhotsname.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/Controls.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -40,10 +40,10 @@ class MainWindowTest : public shell_test::ShellTest {
 protected:
     MainWindowTest() { shell_test::copyProgramFiles(folder.path()); }
 
-    // Loads the main window as the start-up login leaves it: user name in the start-up window.
+    // Loads the main window as the start-up login leaves it: loaded, then told the session's user.
     FrmMenu1& load(const QString& user = QStringLiteral("admin")) {
-        forms::shared<FrmGiris1>().cmbUser->setEditText(user);
         FrmMenu1& menu = forms::shared<FrmMenu1>();
+        menu.setSessionUser(1, user);
         menu.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&menu));
         // The host lookup reports its own failures once per start; what follows is the window's.
@@ -260,7 +260,7 @@ TEST_F(MainWindowTest, EachCommandReachesItsAction) {
             waitFor([] { return forms::isLoaded<FrmFirma>() && forms::shared<FrmFirma>().isVisible(); }));
         FrmFirma& card = forms::shared<FrmFirma>();
         cardShown = card.isModal();
-        QTest::mouseClick(card.BackstageButton1, Qt::LeftButton); // "Kapat"
+        QTest::mouseClick(ui<QPushButton>(card, "BackstageButton1"), Qt::LeftButton); // "Kapat"
     });
     QTest::mouseClick(button(menu, 1235, CommandButton::Large), Qt::LeftButton);
     EXPECT_TRUE(cardShown);
@@ -278,11 +278,11 @@ TEST_F(MainWindowTest, TheNoteCommandsOpenTheOneNoteFormOnTheirPage) {
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->mdiArea(), menu.MDIClient);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.TabControl->currentIndex(), 0);
+    EXPECT_EQ(ui<QTabWidget>(form, "TabControl")->currentIndex(), 0);
     // "Senet İşlem Listesi": the same form, now on its print page.
     QTest::mouseClick(button(menu, 12044, CommandButton::Large), Qt::LeftButton);
     EXPECT_EQ(&forms::shared<FrmSenet>(), &form);
-    EXPECT_EQ(form.TabControl->currentIndex(), 1);
+    EXPECT_EQ(ui<QTabWidget>(form, "TabControl")->currentIndex(), 1);
     EXPECT_EQ(menu.MDIClient->activeSubWindow(), sub);
     // Closing the child window discards the form; the next command loads it anew.
     sub->close();
@@ -290,7 +290,7 @@ TEST_F(MainWindowTest, TheNoteCommandsOpenTheOneNoteFormOnTheirPage) {
     EXPECT_FALSE(forms::isLoaded<FrmSenet>());
     QTest::mouseClick(button(menu, 12044, CommandButton::Large), Qt::LeftButton);
     ASSERT_TRUE(forms::isLoaded<FrmSenet>());
-    EXPECT_EQ(forms::shared<FrmSenet>().TabControl->currentIndex(), 1);
+    EXPECT_EQ(ui<QTabWidget>(forms::shared<FrmSenet>(), "TabControl")->currentIndex(), 1);
     EXPECT_TRUE(messages.empty());
 }
 

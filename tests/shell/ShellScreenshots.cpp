@@ -19,6 +19,7 @@
 #include "shell/FrmMenu1.h"
 #include "shell/FrmYardim.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/Controls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,10 +101,10 @@ int main(int argc, char** argv) {
     QTimer::singleShot(400, [&] {
         if (auto* chooser = qobject_cast<FrmClmSet*>(QApplication::activeModalWidget())) {
             chooser->grab().save(out + QStringLiteral("/column-chooser.png"));
-            chooser->CmdKapat->click();
+            ui<QPushButton>(*chooser, "CmdKapat")->click();
         }
     });
-    for (QAction* a : forms::shared<FrmSenet>().ToolBar22->actions()) {
+    for (QAction* a : ui<QToolBar>(forms::shared<FrmSenet>(), "ToolBar22")->actions()) {
         if (a->objectName() == QLatin1String("Sutun"))
             a->trigger();
     }

@@ -4,6 +4,7 @@
 // reads the note table in one pass.
 
 #include "notes/MdlRapor.h"
+#include "notes/store/Totals.h"
 #include "platform/db/Connection.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -91,15 +92,18 @@ TEST_F(Statements, EachContractNoteCarriesTheWordsOfItsCurrencysTotal) {
               conn.query(notes::NoteStatement(1, 0)).fieldNames());
 }
 
-// A note stored without a currency is grouped with those whose code is blank, as the print command
-// groups them when it writes the words.
-TEST_F(Statements, ANoteWithoutACurrencyCarriesTheWordsOfTheBlankCode) {
+// A note stored without a currency, or with a blank or small-letter one, is a note in Turkish lira,
+// as the print command groups it when it writes the words.
+TEST_F(Statements, ANoteWithoutACurrencyCarriesTheWordsOfTheLira) {
     addNote(2, 1, QStringLiteral("TL"), 40, false, QStringLiteral("A"));
-    conn.execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = NULL WHERE GENEL_ID = 2"));
+    addNote(2, 2, QStringLiteral(" tl "), 10, false, QStringLiteral("A"));
+    addNote(2, 3, QStringLiteral(""), 5, false, QStringLiteral("A"));
+    conn.execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = NULL WHERE GENEL_ID = 2 AND ID = 1"));
     conn.execute(QStringLiteral("DELETE FROM TBLTUTARYAZILI"));
-    conn.execute(QStringLiteral("INSERT INTO TBLTUTARYAZILI (ID, TUTARYAZILI, PARA_BIRIMI) VALUES (1, ' Kırk.TL ', '')"));
+    conn.execute(QStringLiteral("INSERT INTO TBLTUTARYAZILI (ID, TUTARYAZILI, PARA_BIRIMI) VALUES (1, ' ElliBeş.TL ', 'TL')"));
     EXPECT_EQ(rows(notes::ContractStatement(2, 0), {QStringLiteral("TAKIP_NO"), QStringLiteral("TUTARYAZILI")}),
-              (QStringList{QStringLiteral("21| Kırk.TL ")}));
+              (QStringList{QStringLiteral("21| ElliBeş.TL "), QStringLiteral("22| ElliBeş.TL "),
+                           QStringLiteral("23| ElliBeş.TL ")}));
 }
 
 TEST_F(Statements, NoStatementAddsUpAmountsOfDifferentCurrencies) {
@@ -109,6 +113,18 @@ TEST_F(Statements, NoStatementAddsUpAmountsOfDifferentCurrencies) {
                                                QStringLiteral("ToplaTUTAR1")}),
               (QStringList{QStringLiteral("1|Borçlu 1|TL|1300|30"), QStringLiteral("1|Borçlu 1|USD|50|7"),
                            QStringLiteral("2|Borçlu 2|EUR|0|5")}));
+    // The balance list and the note form's captions give the same totals.
+    for (const int debtor : {1, 2}) {
+        QStringList listed = rows(notes::BalanceStatement() .chopped(1) +
+                                      QStringLiteral(" WHERE TBLSENETKIMLIK.ID = %1").arg(debtor),
+                                  {QStringLiteral("PARA_BIRIMI"), QStringLiteral("ToplaTUTAR"),
+                                   QStringLiteral("ToplaTUTAR1")});
+        QStringList captions;
+        for (const notes::CurrencyTotals& t : notes::DebtorTotals(conn, debtor))
+            captions << QStringLiteral("%1|%2|%3").arg(t.currency, t.notes.toPlainString(), t.collections.toPlainString());
+        captions.sort();
+        EXPECT_EQ(listed, captions) << debtor;
+    }
     // The warning letter: a row for each creditor text and currency of the unpaid notes.
     EXPECT_EQ(rows(notes::WarningStatement(1, 0),
                    {QStringLiteral("ALACAKLI"), QStringLiteral("PARA_BIRIMI"), QStringLiteral("ToplaTUTAR")}),
