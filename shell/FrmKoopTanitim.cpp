@@ -198,8 +198,7 @@ void FrmKoopTanıtım::Kaydet() {
             forms::failureMessage(
                 QStringLiteral("Kurum kaydı yapılamadı."),
                 QStringLiteral("Hata Numarası : %1\n%2").arg(info.number).arg(forms::describeCause(e)),
-                QStringLiteral("Girdiğiniz bilgiler pencerede duruyor; biraz sonra yeniden "
-                               "kaydetmeyi deneyin.")),
+                forms::retryAdvice()),
             forms::Buttons::Ok, forms::Icon::Critical);
     }
 }

@@ -249,11 +249,8 @@ void FrmYardım::formLoad() {
 }
 
 void FrmYardım::warnOnFailure(const QString& what, const std::exception& e) {
-    forms::msgBox(
-        forms::failureMessage(what, forms::describeCause(e),
-                              QStringLiteral("İşlemi biraz sonra yeniden deneyin; hata sürerse programı "
-                                             "yeniden başlatın.")),
-        forms::Buttons::Ok, forms::Icon::Exclamation, Warning);
+    forms::msgBox(forms::failureMessage(what, forms::describeCause(e), forms::retryAdvice()),
+                  forms::Buttons::Ok, forms::Icon::Exclamation, Warning);
 }
 
 void FrmYardım::fillList() {

@@ -45,6 +45,10 @@ QString failureMessage(const QString& what, const QString& cause, const QString&
     return text;
 }
 
+QString retryAdvice() {
+    return QStringLiteral("İşlemi biraz sonra yeniden deneyin; hata sürerse programı yeniden başlatın.");
+}
+
 void reportUnhandledFailure(const std::exception& error) {
     const ErrorInfo info = describeError(error);
     msgBox(QStringLiteral("Çalışma zamanı hatası '%1':\n\n%2\n\nProgram kapanacak. Programı yeniden başlatıp "

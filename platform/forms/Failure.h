@@ -28,6 +28,10 @@ QString describeCause(const std::exception& error);
 // alınamadı."), the cause after a blank line, and, after another, what the user can do.
 QString failureMessage(const QString& what, const QString& cause, const QString& advice = {});
 
+// The advice after a failure that a later try may not meet (a busy or full disk, a lock of another
+// program): try again, and start the program anew if it stays.
+QString retryAdvice();
+
 // Shows the failure in a message box with its number and description.
 void reportUnhandledFailure(const std::exception& error);
 

@@ -9,10 +9,11 @@
 //   full:SUFFIX   every write to a file whose name ends in SUFFIX fails as on a full disk.
 // Exit code 0 when the work was done, 1 when it failed, 2 for a wrong call.
 
+#include "tests/shell/FileWorker.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
-#include "tests/shell/FileWorker.h"
-#include "tests/shell/SystemCallFaults.h"
+#include "tests/support/SystemCallFaults.h"
 
 #include <cerrno>
 #include <csignal>
@@ -36,7 +37,7 @@ bool cutOff(const QString& cut) {
         return ::setrlimit(RLIMIT_FSIZE, &size) == 0;
     }
     if (how == QLatin1String("full") && !what.isEmpty()) {
-        shell_test::failWrites(what.toLocal8Bit().constData(), ENOSPC);
+        testing_support::failWrites(what.toLocal8Bit().constData(), ENOSPC);
         return true;
     }
     return false;

@@ -4,6 +4,7 @@
 // what the user can do.
 
 #include "app/Module1.h"
+#include "notes/FrmFirma.h"
 #include "platform/commandbars/CommandButton.h"
 #include "platform/commandbars/RibbonBar.h"
 #include "platform/db/Errors.h"
@@ -17,8 +18,8 @@
 #include "shell/FrmYardimDestek.h"
 #include "shell/Main.h"
 #include "tests/shell/ShellFixture.h"
-#include "tests/shell/SystemCallFaults.h"
 #include "tests/support/EnglishWords.h"
+#include "tests/support/SystemCallFaults.h"
 
 #include <cerrno>
 #include <csignal>
@@ -38,7 +39,7 @@ const QStringList QuotedTitles = {QStringLiteral("Invalid Path Setting!")};
 
 class MessagesTest : public shell_test::ShellTest {
 protected:
-    ~MessagesTest() override { shell_test::clearFaults(); }
+    ~MessagesTest() override { testing_support::clearFaults(); }
 
     // Every box shown since the last call: one at least, each in Turkish, the first saying `said`.
     // `systemWords` are causes in the system's own words that the case made happen.
@@ -131,11 +132,11 @@ TEST_F(MessagesTest, ABackupThatIsNotMade) {
          "bulunamadı"},
         {"a folder as the name", target.path(), QStringLiteral("klasör"), {}, "bir klasör"},
         {"no permission", target.path(), QStringLiteral("yedek"),
-         [&] { shell_test::failFolderCreation(targetPath.constData(), EACCES); }, "erişim izni yok"},
+         [&] { testing_support::failFolderCreation(targetPath.constData(), EACCES); }, "erişim izni yok"},
         {"a read-only disk", target.path(), QStringLiteral("yedek"),
-         [&] { shell_test::failFolderCreation(targetPath.constData(), EROFS); }, "disk salt okunur"},
+         [&] { testing_support::failFolderCreation(targetPath.constData(), EROFS); }, "disk salt okunur"},
         {"a full disk", target.path(), QStringLiteral("yedek"),
-         [] { shell_test::failWrites(".tmp", ENOSPC); }, "diskte yer kalmadı"},
+         [] { testing_support::failWrites(".tmp", ENOSPC); }, "diskte yer kalmadı"},
         {"the open database",
          QFileInfo(MainConnection().fileName()).absolutePath(),
          QStringLiteral("Tarvolin"),
@@ -149,7 +150,7 @@ TEST_F(MessagesTest, ABackupThatIsNotMade) {
         dialog.txtPath->setText(c.folder);
         dialog.txtFile->setText(c.file);
         QTest::mouseClick(dialog.BackstageButton7, Qt::LeftButton);
-        shell_test::clearFaults();
+        testing_support::clearFaults();
         expectTurkish(QStringLiteral("Yedek alınamadı."));
     }
 
@@ -202,20 +203,39 @@ TEST_F(MessagesTest, ASaveThatFails) {
     accounts.show();
     shell_test::typeText(accounts.Kullanici, QStringLiteral("ayşe"));
     shell_test::typeText(accounts.Sifre, QStringLiteral("ayse-parola"));
-    shell_test::failWrites("Tarvolin.mdb-wal", ENOSPC);
+    testing_support::failWrites("Tarvolin.mdb-wal", ENOSPC);
     QTest::mouseClick(accounts.Command2, Qt::LeftButton);
-    shell_test::clearFaults();
+    testing_support::clearFaults();
     expectTurkish(QStringLiteral("Kullanıcı kaydedilemedi."));
 
     FrmKoopTanıtım& institution = forms::shared<FrmKoopTanıtım>();
     institution.show();
-    shell_test::failWrites("Tarvolin.mdb-wal", ENOSPC);
+    testing_support::failWrites("Tarvolin.mdb-wal", ENOSPC);
     QTest::mouseClick(institution.BackstageButton7, Qt::LeftButton);
-    shell_test::clearFaults();
+    testing_support::clearFaults();
     expectTurkish(QStringLiteral("Kurum kaydı yapılamadı."));
     institution.TxtID->setText(QStringLiteral("bir"));
     QTest::mouseClick(institution.BackstageButton7, Qt::LeftButton);
     expectTurkish(QStringLiteral("Kurum kaydı yapılamadı."));
+}
+
+// The company card on a full disk, and its logo (the empty one) without the pictures folder.
+TEST_F(MessagesTest, ACompanyCardThatIsNotSaved) {
+    shell_test::copyProgramFiles(folder.path()); // the empty logo among them
+    OpenMainConnection();
+    FrmFirma& card = forms::shared<FrmFirma>();
+    card.show();
+    card.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    auto* save = card.findChild<QPushButton*>(QStringLiteral("BackstageButton7"));
+    ASSERT_NE(save, nullptr);
+    testing_support::failWrites("Tarvolin.mdb-wal", ENOSPC);
+    QTest::mouseClick(save, Qt::LeftButton);
+    testing_support::clearFaults();
+    expectTurkish(QStringLiteral("Firma kaydı yapılamadı."));
+    QDir(folder.path() + QStringLiteral("/Resimler")).removeRecursively();
+    QTest::mouseClick(save, Qt::LeftButton);
+    expectTurkish(QStringLiteral("logosu kaydedilemedi"));
 }
 
 // Failures of the data layer that no window catches, as the program shows them before it ends; a busy

@@ -4,7 +4,7 @@
 // which the C library's and every loaded library's calls reach; they fail, while a fault is set, as a
 // full or refusing disk makes them fail, and otherwise do what the C library does.
 
-namespace shell_test {
+namespace testing_support {
 
 // Every write to a file whose name ends in `suffix` fails with `error` (ENOSPC: the disk is full).
 void failWrites(const char* suffix, int error);
@@ -13,4 +13,4 @@ void failFolderCreation(const char* prefix, int error);
 // The disk works again.
 void clearFaults();
 
-} // namespace shell_test
+} // namespace testing_support

@@ -1,4 +1,4 @@
-#include "tests/shell/SystemCallFaults.h"
+#include "tests/support/SystemCallFaults.h"
 
 #include <atomic>
 #include <cerrno>
@@ -67,7 +67,7 @@ extern "C" int mkdir(const char* path, mode_t mode) {
     return real(path, mode);
 }
 
-namespace shell_test {
+namespace testing_support {
 
 void failWrites(const char* suffix, int error) {
     std::snprintf(writeSuffix, sizeof writeSuffix, "%s", suffix);
@@ -84,4 +84,4 @@ void clearFaults() {
     folderError = 0;
 }
 
-} // namespace shell_test
+} // namespace testing_support
