@@ -11,6 +11,7 @@
 #include "platform/report/Template.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -19,6 +20,23 @@
 #include <QDate>
 #include <QTemporaryDir>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define REPORT_FUZZ_HEAP_WATCH 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define REPORT_FUZZ_HEAP_WATCH 1
+#endif
+#endif
+#ifdef REPORT_FUZZ_HEAP_WATCH
+// The sanitizer's allocator interface (sanitizer/allocator_interface.h, which not every compiler
+// ships).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                              void (*free_hook)(const volatile void*));
+size_t __sanitizer_get_allocated_size(const volatile void* p);
+}
+#endif
 
 namespace report_fuzz {
 namespace {
@@ -61,6 +79,56 @@ public:
         return db::Money::fromUnits(std::numeric_limits<std::int64_t>::min() + 1);
     }
 };
+
+// How far the heap grows while an input is taken. The sanitizer's allocator tells of every
+// allocation and release (without a sanitizer nothing is counted), so that a target traps when a
+// small input takes far more memory than the engine lets it, long before the fuzzer's own limit
+// for the whole process.
+class HeapWatch {
+public:
+    HeapWatch() {
+#ifdef REPORT_FUZZ_HEAP_WATCH
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(allocated, released) != 0;
+        (void)installed;
+#endif
+        start_ = now_.load();
+        peak_.store(start_);
+    }
+    // Traps when the heap grew by more than `bytes` at any moment since the watch began.
+    void mustStayWithin(qint64 bytes) const {
+        if (peak_.load() - start_ > bytes)
+            __builtin_trap();
+    }
+
+private:
+#ifdef REPORT_FUZZ_HEAP_WATCH
+    static void allocated(const volatile void*, size_t size) {
+        const std::int64_t now =
+            now_.fetch_add(static_cast<std::int64_t>(size)) + static_cast<std::int64_t>(size);
+        std::int64_t peak = peak_.load();
+        while (now > peak && !peak_.compare_exchange_weak(peak, now)) {
+        }
+    }
+    static void released(const volatile void* p) {
+        now_.fetch_sub(static_cast<std::int64_t>(__sanitizer_get_allocated_size(p)));
+    }
+#endif
+    static inline std::atomic<std::int64_t> now_{0}, peak_{0};
+    std::int64_t start_ = 0;
+};
+
+// What reading a prepared-report file of `size` bytes may take besides the memory the engine lets
+// the report itself take: the file and its body as they are read, a text while it is read (which
+// may grow twice over), the toolkit's buffers.
+qint64 readingAllowance(qint64 size) {
+    return 2 * report::PreparedReport::memoryAllowed(size) + 2 * size + (qint64{16} << 20);
+}
+
+// What laying out, drawing and exporting a template of `size` bytes with its small data set may
+// take: the fonts and caches of the first run, and a report of some pages for every byte.
+qint64 renderingAllowance(qint64 size) {
+    return (qint64{256} << 20) + size * (qint64{64} << 10);
+}
 
 // The first bytes of a prepared-report file.
 const QByteArray FileMagic("TRPH", 4);
@@ -269,6 +337,46 @@ void exportToEveryFormat(const report::PreparedReport& prepared, const QString& 
     report::DotMatrixExport().encode(pages);
 }
 
+// The render target's work: the template laid out over its data set, drawn, exported and written.
+bool renderReport(const QByteArray& data) {
+    const qsizetype split = data.indexOf('\0');
+    report::ReportDefinition definition;
+    try {
+        definition = report::parseTemplate(split < 0 ? data : data.left(split), QStringLiteral("fuzz.rapor"));
+    } catch (const report::TemplateError&) {
+        return false;
+    }
+    DataSets& dataSets = DataSets::instance();
+    report::PreparedReport prepared;
+    try {
+        const db::Recordset rows = dataSets.load(split < 0 ? QByteArray() : data.mid(split + 1));
+        std::vector<report::NamedDataset> datasets;
+        for (const report::QueryDef& q : definition.queries) {
+            report::NamedDataset ds;
+            ds.name = q.name;
+            if (q.master.isEmpty()) {
+                ds.rows = rows;
+            } else {
+                ds.master = q.master;
+                ds.parameters = report::parseDetailStatement(q.sql).names;
+                ds.fetch = [rows](const db::Params&) {
+                    return rows;
+                };
+            }
+            datasets.push_back(std::move(ds));
+        }
+        prepared = report::layoutReport(definition, std::move(datasets), dataSets.folder());
+    } catch (const report::ReportError&) {
+        return false;
+    } catch (const db::Error&) {
+        return false;
+    }
+    // A laid-out report has a page at least, is drawn and written in every format, and reads back.
+    checkPagesAndRoundTrip(prepared);
+    exportToEveryFormat(prepared, dataSets.folder());
+    return true;
+}
+
 } // namespace
 
 bool readTemplateInput(const QByteArray& data) {
@@ -310,56 +418,27 @@ bool evaluateExpressionInput(const QByteArray& data) {
 
 bool readPreparedInput(const QByteArray& data) {
     report::PreparedReport prepared;
+    QBuffer in;
+    in.setData(data.startsWith(FileMagic) ? data : asFile(data));
+    in.open(QIODevice::ReadOnly);
+    const HeapWatch heap;
     try {
-        QBuffer in;
-        in.setData(data.startsWith(FileMagic) ? data : asFile(data));
-        in.open(QIODevice::ReadOnly);
         prepared = report::PreparedReport::load(in);
     } catch (const report::TemplateError&) {
+        heap.mustStayWithin(readingAllowance(in.size()));
         return false;
     }
+    heap.mustStayWithin(readingAllowance(in.size()));
     // A report that reads has a page at least and can be written and read again.
     checkPagesAndRoundTrip(prepared);
     return true;
 }
 
 bool renderReportInput(const QByteArray& data) {
-    const qsizetype split = data.indexOf('\0');
-    report::ReportDefinition definition;
-    try {
-        definition = report::parseTemplate(split < 0 ? data : data.left(split), QStringLiteral("fuzz.rapor"));
-    } catch (const report::TemplateError&) {
-        return false;
-    }
-    DataSets& dataSets = DataSets::instance();
-    report::PreparedReport prepared;
-    try {
-        const db::Recordset rows = dataSets.load(split < 0 ? QByteArray() : data.mid(split + 1));
-        std::vector<report::NamedDataset> datasets;
-        for (const report::QueryDef& q : definition.queries) {
-            report::NamedDataset ds;
-            ds.name = q.name;
-            if (q.master.isEmpty()) {
-                ds.rows = rows;
-            } else {
-                ds.master = q.master;
-                ds.parameters = report::parseDetailStatement(q.sql).names;
-                ds.fetch = [rows](const db::Params&) {
-                    return rows;
-                };
-            }
-            datasets.push_back(std::move(ds));
-        }
-        prepared = report::layoutReport(definition, std::move(datasets), dataSets.folder());
-    } catch (const report::ReportError&) {
-        return false;
-    } catch (const db::Error&) {
-        return false;
-    }
-    // A laid-out report has a page at least, is drawn and written in every format, and reads back.
-    checkPagesAndRoundTrip(prepared);
-    exportToEveryFormat(prepared, dataSets.folder());
-    return true;
+    const HeapWatch heap;
+    const bool taken = renderReport(data);
+    heap.mustStayWithin(renderingAllowance(data.size()));
+    return taken;
 }
 
 } // namespace report_fuzz

@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cstdio>
+#include <new>
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -222,6 +223,8 @@ const char* TFrmRapor::RaporGoster(const QString& TemplatePath, const QString& C
         }
     } catch (const report::ReportError& e) {
         showFailure(TemplatePath, e.message());
+    } catch (const std::bad_alloc&) {
+        showFailure(TemplatePath, report::outOfMemory());
     }
     return Empty;
 }

@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 
+#include "platform/db/BackupTemporary.h"
 #include "platform/db/Errors.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
@@ -8,6 +9,7 @@
 #include "platform/sys/PrivateFiles.h"
 #include "platform/sys/ProgramFolder.h"
 #include "shell/FrmGiris1.h"
+#include "shell/frmBackupDatabase.h"
 
 #include <csignal>
 
@@ -60,6 +62,8 @@ StartResult Main(sys::SingleInstance& instance) {
     // other accounts here, the database and its companion files by the connection that opens them.
     sys::makePrivate(sys::InstallConfig::path(sys::programFolder()));
     sys::makePrivate(sys::programPath(QStringLiteral("database")));
+    // What backups killed in an earlier run left in the folders they noted goes.
+    db::BackupTemporary::removeRecorded(BackupRecordFile());
     try {
         forms::shared<FrmGiris1>().show();
     } catch (const std::exception& e) {

@@ -24,7 +24,8 @@ enum class StartResult {
 // start-up login window. A second copy shows the legal-trademark text followed by " is Already Runnig
 // on this system!" and ends without opening a window; a lock file, settings file or database that
 // cannot be had ends with one message naming the file and the cause. A write past the process's
-// file-size limit fails as a write from then on, instead of ending the program.
+// file-size limit fails as a write from then on, instead of ending the program. Before the login
+// window, what backups killed in an earlier run left in the folders they noted goes (BackupRecordFile()).
 StartResult Main(sys::SingleInstance& instance);
 
 // The one message of a start that cannot go on ("Tarvolin Senet Takip başlatılamadı.", the cause and

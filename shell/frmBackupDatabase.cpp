@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTimer>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +39,10 @@ db::Connection sourceConnection() {
 }
 
 } // namespace
+
+QString BackupRecordFile() {
+    return sys::programPath(QStringLiteral("database/tarvolin-senet-takip-yedek-%1.json").arg(::geteuid()));
+}
 
 frmBackupDatabase::frmBackupDatabase() {
     setObjectName(QStringLiteral("frmBackupDatabase"));
@@ -164,7 +169,7 @@ void frmBackupDatabase::BackstageButton7_Click() {
         else if (QFileInfo(target).isDir())
             failure = QStringLiteral("'%1' bir klasör; yedek adı bir dosya adı olmalı.").arg(target);
         else
-            sourceConnection().backupTo(target);
+            sourceConnection().backupTo(target, BackupRecordFile());
     } catch (const std::exception& e) {
         failure = forms::describeCause(e);
     }

@@ -11,7 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -83,14 +86,67 @@ bool stillNamed(int fd, const QString& path) {
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
+// The program's folders noted in `record`, in the order they were noted; none when there is no record.
+QStringList recordedFolders(const QString& record) {
+    QFile f(record);
+    if (record.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList folders;
+    for (const QJsonValue& folder : QJsonDocument::fromJson(f.readAll()).array())
+        folders.append(folder.toString());
+    return folders;
+}
+
+// Replaces `record` in one step with one that notes `folders` (mode 0600); no folders, no record.
+void writeRecord(const QString& record, const QStringList& folders) {
+    if (folders.isEmpty()) {
+        removeOwnFile(record);
+        return;
+    }
+    QSaveFile f(record);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write(QJsonDocument(QJsonArray::fromStringList(folders)).toJson());
+    f.commit();
+}
+
+// Notes `own` in `record` (when there is one).
+void note(const QString& record, const QString& own) {
+    if (record.isEmpty())
+        return;
+    QStringList folders = recordedFolders(record);
+    if (!folders.contains(own))
+        writeRecord(record, folders << own);
+}
+
+// Whether the program's folder `own` may still hold what a backup left: it is there, or the folder it
+// lies in cannot be reached now.
+bool mayHoldLeftovers(const QString& own) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(own).constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    return errno != ENOENT || ::lstat(QFile::encodeName(QFileInfo(own).path()).constData(), &st) != 0;
+}
+
+// Strikes `own` from `record` once it holds nothing of the program's any more.
+void strike(const QString& record, const QString& own) {
+    QStringList folders = recordedFolders(record);
+    if (folders.contains(own) && !mayHoldLeftovers(own)) {
+        folders.removeAll(own);
+        writeRecord(record, folders);
+    }
+}
+
 } // namespace
 
 QString BackupTemporary::temporaryFolder(const QString& folder) {
     return folder + QStringLiteral("/.tarvolin-senet-takip-yedek-%1").arg(::geteuid());
 }
 
-BackupTemporary::BackupTemporary(const QString& target)
-    : target_(target), folder_(temporaryFolder(QFileInfo(target).absolutePath())) {
+BackupTemporary::BackupTemporary(const QString& target, const QString& record)
+    : target_(target), folder_(temporaryFolder(QFileInfo(target).absolutePath())), record_(record) {
+    note(record_, folder_);
     const QString name = folder_ + QLatin1Char('/') + QFileInfo(target).fileName();
     QString why;
     bool ownFolder = false;
@@ -119,6 +175,7 @@ BackupTemporary::BackupTemporary(const QString& target)
     }
     if (ownFolder)
         ::rmdir(QFile::encodeName(folder_).constData());
+    strike(record_, folder_);
     throw Error(QStringLiteral("'%1' yazılamadı: %2.").arg(target, why));
 }
 
@@ -131,6 +188,7 @@ BackupTemporary::~BackupTemporary() {
         ::close(fd_);
     // The folder goes with the last backup that used it.
     ::rmdir(QFile::encodeName(folder_).constData());
+    strike(record_, folder_);
 }
 
 int BackupTemporary::commit() {
@@ -173,6 +231,22 @@ void BackupTemporary::removeStale(const QString& folder) {
         ::close(fd);
     }
     ::rmdir(QFile::encodeName(own).constData());
+}
+
+void BackupTemporary::removeRecorded(const QString& record) {
+    const QStringList folders = recordedFolders(record);
+    QStringList kept;
+    for (const QString& own : folders) {
+        // Only a folder of the program's own name is ever looked into; anything else is forgotten.
+        const QString folder = QFileInfo(own).path();
+        if (!QFileInfo(own).isAbsolute() || temporaryFolder(folder) != own)
+            continue;
+        removeStale(folder);
+        if (mayHoldLeftovers(own))
+            kept.append(own);
+    }
+    if (kept != folders)
+        writeRecord(record, kept);
 }
 
 } // namespace db

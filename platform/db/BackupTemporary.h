@@ -9,6 +9,12 @@
 // Nothing outside that folder is ever removed or changed: the files beside the target are the user's,
 // whatever their names. A temporary that is not committed is removed together with every file SQLite
 // made beside it ("-journal", "-wal", "-shm"), and the folder goes as soon as nothing is left in it.
+//
+// The program notes the folder of each backup in a record of its own (a small file, private to the
+// user, replaced in one step) before anything is written there, and strikes it once nothing of the
+// backup's is left in it, so that what a killed backup left is found again wherever the next backup
+// goes, and at the next start. One copy of the program at a time keeps a record (its single-instance
+// lock); a record that cannot be written keeps no backup from being made.
 
 #include <QString>
 
@@ -16,9 +22,9 @@ namespace db {
 
 class BackupTemporary {
 public:
-    // Creates and locks a new temporary for `target`; throws db::Error naming the target and the
-    // cause when it cannot.
-    explicit BackupTemporary(const QString& target);
+    // Creates and locks a new temporary for `target`, its folder noted in `record` first when that is
+    // given; throws db::Error naming the target and the cause when it cannot.
+    explicit BackupTemporary(const QString& target, const QString& record = {});
     ~BackupTemporary();
     BackupTemporary(const BackupTemporary&) = delete;
     BackupTemporary& operator=(const BackupTemporary&) = delete;
@@ -33,6 +39,11 @@ public:
     // nothing is left in it. A folder of that name that is not the user's own is left alone.
     static void removeStale(const QString& folder);
 
+    // Removes what earlier backups left in each folder noted in `record` (as removeStale() does) and
+    // strikes every folder that holds nothing of the program's any more. A folder that cannot be
+    // reached now (the medium it is on is not mounted) stays noted; the record goes once it is empty.
+    static void removeRecorded(const QString& record);
+
     // The program's folder for the temporaries of backups into `folder`.
     static QString temporaryFolder(const QString& folder);
 
@@ -40,6 +51,7 @@ private:
     QString target_;
     QString folder_; // the program's folder beside the target
     QString path_;
+    QString record_;
     int fd_ = -1; // holds the lock
     bool committed_ = false;
 };

@@ -345,19 +345,21 @@ bool Connection::hasTable(const QString& table) {
                 .isNull();
 }
 
-void Connection::backupTo(const QString& targetFile) {
+void Connection::backupTo(const QString& targetFile, const QString& record) {
     ConnectionImpl& c = impl();
     const QFileInfo target(targetFile);
     const QFileInfo live(c.file);
     // The live database under any name, or a file SQLite keeps beside it.
     if (target.exists() && (target.canonicalFilePath() == live.canonicalFilePath() || isHeldOpen(targetFile)))
         throw Error(QStringLiteral("Yedek, açık olan '%1' veritabanının üzerine yazılamaz.").arg(c.file));
-    // What killed or crashed backups into this folder left behind goes first.
+    // What killed or crashed backups into this folder, or into any folder the record notes, left
+    // behind goes first.
+    BackupTemporary::removeRecorded(record);
     BackupTemporary::removeStale(target.absolutePath());
     // The copy is private from its first byte, whatever the umask: the file is made with mode 0600
     // (never through a link) before SQLite writes into it, and its journal takes the same mode. Unless
     // it is committed, it goes with every file SQLite made beside it.
-    BackupTemporary temp(targetFile);
+    BackupTemporary temp(targetFile, record);
     auto fail = [&](const QString& why, int code) {
         throw Error(QStringLiteral("'%1' yazılamadı: %2.").arg(targetFile, why), {}, code);
     };

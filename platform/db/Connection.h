@@ -81,10 +81,11 @@ public:
     // whatever the umask), and renamed over the target in one step: an earlier file of that name stays
     // whole until the new copy is complete. A backup that fails leaves no file of its own behind, and
     // each backup first removes what killed or crashed backups left in the program's own folder beside
-    // the target; it never touches any other file (BackupTemporary.h). The open database, and a file
-    // SQLite keeps beside it, is never a target.
+    // the target, and in every folder noted in `record` (when given), where the backup notes its own
+    // folder until it ends; it never touches any other file (BackupTemporary.h). The open database,
+    // and a file SQLite keeps beside it, is never a target.
     // Throws db::Error naming the target and the cause.
-    void backupTo(const QString& targetFile);
+    void backupTo(const QString& targetFile, const QString& record = {});
 
     // Changes the password that protects the database (set-up and tests).
     void setPassword(const QString& password);

@@ -39,4 +39,9 @@ class ArithmeticOverflow : public ExpressionError {
     using ExpressionError::ExpressionError;
 };
 
+// The cause of a failure for want of memory, as the user reads it.
+inline QString outOfMemory() {
+    return QStringLiteral("bellek yetmedi: rapor bu bilgisayarın belleğine sığmıyor");
+}
+
 } // namespace report

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <QSaveFile>
+#include <stdexcept>
 
 namespace report {
 
@@ -122,6 +123,16 @@ db::Value numericCellValue(const PreparedItem& item) {
     switch (item.value.type()) {
     case T::Int:
     case T::Double:
+        // A number shown as an amount (a sum the database made) is an amount.
+        if (item.format == QLatin1String("money")) {
+            try {
+                return item.value.type() == T::Int ? db::Money::fromWhole(item.value.toInt())
+                                                   : db::Money::fromDouble(item.value.toDouble());
+            } catch (const std::range_error&) {
+                // beyond any amount: the number as it stands
+            }
+        }
+        return item.value;
     case T::Money:
     case T::Date:
     case T::DateTime:

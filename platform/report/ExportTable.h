@@ -34,7 +34,8 @@ QString xmlEscaped(const QString& text);
 void writeFileBytes(const QString& path, const QByteArray& data);
 // Days since 30 December 1899 (the spreadsheet date serial).
 double spreadsheetSerial(const QDateTime& dt);
-// The typed value of a cell when it is a number, money or date; Null otherwise.
+// The typed value of a cell when it is a number, money or date; Null otherwise. A number shown as
+// an amount (the format "money") is an amount.
 db::Value numericCellValue(const PreparedItem& item);
 
 } // namespace report

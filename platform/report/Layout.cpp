@@ -277,6 +277,7 @@ struct CompiledBand {
     Expression distinct;
     Expression visible;
     Expression totalsBy;
+    Expression rowCaption;
     std::vector<AggregateCall> aggregates;
     int groupLevel = -1; // group header and footer
     double footerReserve = 0;
@@ -628,6 +629,8 @@ private:
                 cb.visible = Expression::parse(band.visible);
             if (!band.totalsBy.trimmed().isEmpty())
                 cb.totalsBy = Expression::parse(band.totalsBy);
+            if (!band.rowCaption.trimmed().isEmpty())
+                cb.rowCaption = Expression::parse(band.rowCaption);
         } catch (const ExpressionError& e) {
             throw ExpressionError(label + QStringLiteral(": ") + e.message());
         }
@@ -998,24 +1001,58 @@ private:
         return c;
     }
 
-    // Notes a text that fits its box in no way, naming where it stands (the band and, for a row of
-    // data, its number), the object with the fields it prints, and how its text begins. The page
-    // is the one being filled; placeOnce corrects it when the band moves on.
+    // Notes a text that fits its box in no way. A text with a caption is named as the user knows
+    // it: the band's row by its caption (the debtor of a note), the text by its own (the field as
+    // the card calls it), with how many of its letters its box holds; the same fault of another
+    // row with the same caption (the notes of one debtor) is not named again. Any other text is
+    // named where it stands (the band and, for a row of data, its number), by the object with the
+    // fields it prints, and by how its text begins. The page is the one being filled; placeOnce
+    // corrects it when the band moves on.
     void addFault(const CompiledBand& cb, const CompiledObject& co, const QString& text) {
+        constexpr qsizetype Shown = 60;
+        auto shortened = [](QString s) {
+            s = s.simplified();
+            s.remove(TotalPagesMark);
+            return s.size() > Shown ? s.left(Shown) + QChar(0x2026) : s;
+        };
+        const bool dataBand = cb.def->type == BandType::MasterData || cb.def->type == BandType::DetailData;
         QString where = bandLabel(*cb.def);
-        if (cb.def->type == BandType::MasterData || cb.def->type == BandType::DetailData)
+        if (dataBand)
             where +=
                 QStringLiteral(" %1. kayıt").arg(cb.def->type == BandType::DetailData ? detailLine_ : line_);
+        if (!co.def->caption.isEmpty()) {
+            if (!cb.rowCaption.isEmpty()) {
+                try {
+                    where = shortened(formatValue(cb.rowCaption.evaluate(*this), {}));
+                } catch (const ReportError&) {
+                    // named where it stands
+                }
+            }
+            const QString fault = QStringLiteral("%1: %2 çok uzun (%3 harf); kutusuna en çok %4 harf sığıyor")
+                                      .arg(where, co.def->caption)
+                                      .arg(text.size())
+                                      .arg(lettersThatFit(*co.def, text, cb.def->fixed));
+            if (std::none_of(faults_.begin(), faults_.end(), [&](const Fault& f) { return f.text == fault; }))
+                faults_.push_back({out_.pageCount(), fault, false});
+            return;
+        }
         QString what = objectLabel(*cb.def, *co.def);
         if (const QStringList fields = co.text.fieldNames(); !fields.isEmpty())
             what += QStringLiteral(" (%1)").arg(fields.join(QStringLiteral(", ")));
-        constexpr qsizetype Shown = 60;
-        QString start = text.simplified();
-        start.remove(TotalPagesMark);
-        if (start.size() > Shown)
-            start = start.left(Shown) + QChar(0x2026);
-        faults_.push_back({out_.pageCount(), where + QStringLiteral(": ") + what + QStringLiteral(" \"") +
-                                                 start + QLatin1Char('"')});
+        faults_.push_back(
+            {out_.pageCount(),
+             where + QStringLiteral(": ") + what + QStringLiteral(" \"") + shortened(text) + QLatin1Char('"'),
+             true});
+    }
+
+    // How many letters of `text`, from its start, the text's box holds as the layout fits it.
+    qsizetype lettersThatFit(const ViewObject& o, const QString& text, bool fixed) {
+        qsizetype fits = 0, fitsNot = text.size(); // the whole text does not fit
+        while (fitsNot - fits > 1) {
+            const qsizetype mid = fits + (fitsNot - fits) / 2;
+            (fitText(o, text.left(mid), fixed).fits ? fits : fitsNot) = mid;
+        }
+        return fits;
     }
 
     // The faults of the report in one message.
@@ -1024,7 +1061,9 @@ private:
         QStringList lines;
         lines << QStringLiteral("şu alanlar en küçük yazı boyutunda da kutularına sığmıyor:");
         for (size_t i = 0; i < std::min(faults_.size(), Listed); ++i)
-            lines << QStringLiteral("%1. sayfa, %2").arg(faults_[i].page).arg(faults_[i].text);
+            lines << (faults_[i].paged
+                          ? QStringLiteral("%1. sayfa, %2").arg(faults_[i].page).arg(faults_[i].text)
+                          : faults_[i].text);
         if (faults_.size() > Listed)
             lines << QStringLiteral("ve %1 alan daha").arg(faults_.size() - Listed);
         return lines.join(QLatin1Char('\n'));
@@ -1604,10 +1643,12 @@ private:
     std::vector<AggregateCall> allAggregates_;
     QHash<QString, QImage> pictures_;
     std::vector<std::pair<int, size_t>> totalPageItems_;
-    // Texts that fit their boxes in no way, with the page (from 1) they fall on.
+    // Texts that fit their boxes in no way, with the page (from 1) they fall on, and whether the
+    // message names the page (a text named by its row's caption needs none).
     struct Fault {
         int page = 0;
         QString text;
+        bool paged = true;
     };
     std::vector<Fault> faults_;
 

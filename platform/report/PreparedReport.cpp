@@ -54,6 +54,56 @@ constexpr qsizetype MaxPackingRatio = 256;
 // (as much as the toolkit lets one picture take).
 constexpr qint64 MaxPictureBytes = qint64{128} << 20;
 
+// The memory a report read from a file may take: MemoryPerFileByte times the file's size, or
+// FreeMemory for a smaller file. Its items, texts, styles, pages, outline entries and pictures are
+// counted as the functions below count them; the engine's own files take some 40 (a list) to 115
+// (notes, whose pages repeat their texts) times their size.
+constexpr qint64 FreeMemory = qint64{64} << 20;
+constexpr qint64 MemoryPerFileByte = 128;
+
+qint64 allowedMemory(qint64 fileSize) {
+    return std::max(FreeMemory, fileSize * MemoryPerFileByte);
+}
+
+// The memory of the parts of a report, as reading counts them: the text's characters and the
+// allocation that holds them (none for an empty text).
+qint64 textMemory(qint64 characters) {
+    return characters > 0 ? 32 + 2 * characters : 0;
+}
+qint64 linesMemory(qint64 count) {
+    return count > 0 ? 32 + count * qint64{sizeof(QString)} : 0;
+}
+// A picture: the file's bytes of it, which reading keeps to know it again, and the picture decoded.
+qint64 pictureMemory(qint64 fileBytes, qint64 decoded) {
+    return 32 + fileBytes + decoded;
+}
+// An item with its lines, texts and look (its picture is counted apart, once for each picture).
+qint64 itemMemory(const PreparedItem& it) {
+    qint64 bytes = sizeof(PreparedItem) + linesMemory(it.lines.size()) + textMemory(it.unbroken.size()) +
+                   textMemory(it.format.size()) + (it.look().isPlain() ? 0 : qint64{sizeof(ItemLook)});
+    for (const QString& line : it.lines)
+        bytes += textMemory(line.size());
+    if (it.value.type() != db::Value::Type::Null && it.value.type() != db::Value::Type::Money)
+        bytes += textMemory(it.value.toString().size()); // as the file holds it
+    return bytes;
+}
+qint64 memoryWithoutPictures(const PreparedReport& r) {
+    qint64 bytes = textMemory(r.title.size()) + qint64(r.pages.size()) * qint64{sizeof(PreparedPage)};
+    for (const TextStyle& st : r.styles)
+        bytes += qint64{sizeof(TextStyle)} + textMemory(st.font.family.size());
+    for (const PreparedPage& p : r.pages)
+        for (const PreparedItem& it : p.items)
+            bytes += itemMemory(it);
+    for (const OutlineEntry& e : r.outline)
+        bytes += qint64{sizeof(OutlineEntry)} + textMemory(e.text.size());
+    return bytes;
+}
+
+// The bytes of a file whose body packs into `packed`: its magic, version and the packed body.
+qint64 fileSize(const QByteArray& packed) {
+    return 12 + packed.size();
+}
+
 // The most bytes a body packed into `packedSize` bytes may unpack to.
 qsizetype allowedBody(qsizetype packedSize) {
     return std::min(MaxBody, std::max(FreeBody, packedSize * MaxPackingRatio));
@@ -71,6 +121,15 @@ qint64 pictureBytes(QSize size, int bitsPerDot) {
 
 QString megabytes(qint64 bytes) {
     return QString::number((bytes + (1 << 20) - 1) >> 20);
+}
+
+// A file's size as a user reads it: "62 KB", "1,3 MB".
+QString sizeText(qint64 bytes) {
+    if (bytes < (1 << 20))
+        return QStringLiteral("%1 KB").arg((bytes + 1023) / 1024);
+    return QStringLiteral("%1 MB")
+        .arg(QString::number(static_cast<double>(bytes) / (1 << 20), 'f', 1))
+        .replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 // The body of a file as qCompress() packs it (its length in four bytes, then a zlib stream), read
@@ -150,11 +209,27 @@ private:
 // or beyond any paper, styles, kinds and outline entries that point nowhere.
 class BodyReader {
 public:
-    explicit BodyReader(UnpackingDevice& body) : body_(body), s_(&body) {
+    // `fileSize`: the bytes of the whole file, which bound the memory the report may take.
+    BodyReader(UnpackingDevice& body, qint64 fileSize)
+        : body_(body), s_(&body), fileSize_(fileSize), allowed_(allowedMemory(fileSize)) {
         s_.setVersion(QDataStream::Qt_6_4);
     }
 
     [[noreturn]] static void bad(const QString& what) { badFile(what); }
+
+    // Counts memory the report takes; refuses the file once it would take more than it may.
+    void take(qint64 bytes) {
+        mustFit(bytes);
+        taken_ += bytes;
+    }
+    // Refuses the file when `bytes` more would take more memory than it may.
+    void mustFit(qint64 bytes) const {
+        if (taken_ + bytes > allowed_)
+            throw TemplateError(
+                QStringLiteral("hazır rapor dosyası açılamaz: %1'lık dosya açılınca %2 MB'tan "
+                               "çok bellek tutacak")
+                    .arg(sizeText(fileSize_), megabytes(allowed_)));
+    }
 
     template <typename T> T read(const QString& what) {
         T v{};
@@ -191,17 +266,23 @@ public:
             bad(what);
         return read<QColor>(what);
     }
+    // A text, counted before it is read.
+    QString text(const QString& what) {
+        take(textMemory(nextLength() / 2));
+        return read<QString>(what);
+    }
     QStringList lines(const QString& what) {
         QStringList out;
         const quint32 n = count(4, what); // a text takes at least its length
+        take(linesMemory(n));
         out.reserve(n);
         for (quint32 i = 0; i < n; ++i)
-            out << read<QString>(what);
+            out << text(what);
         return out;
     }
     FontSpec font(const QString& what) {
         FontSpec f;
-        f.family = read<QString>(what);
+        f.family = text(what);
         f.size = number(0, MaxFontSize, what);
         if (f.size <= 0)
             bad(what);
@@ -223,24 +304,25 @@ public:
         default:
             break;
         }
-        const QString text = read<QString>(what);
+        const QString value = text(what);
         switch (static_cast<T>(t)) {
         case T::Bool:
-            return text == QLatin1String("True");
+            return value == QLatin1String("True");
         case T::Int:
-            return text.toLongLong();
+            return value.toLongLong();
         case T::Double:
-            return text.toDouble();
+            return value.toDouble();
         case T::Date:
-            return QDate::fromString(text, Qt::ISODate);
+            return QDate::fromString(value, Qt::ISODate);
         case T::DateTime:
-            return db::parseDateTimeText(text);
+            return db::parseDateTimeText(value);
         default:
-            return text;
+            return value;
         }
     }
     // A picture (PNG); each distinct one is decoded once and shared by the items that show it.
     QImage picture(const QString& what) {
+        mustFit(nextLength()); // before the bytes are read
         const QByteArray png = read<QByteArray>(what);
         if (png.isEmpty())
             return {};
@@ -253,10 +335,12 @@ public:
         const QSize size = reader.size();
         if (!size.isValid())
             bad(what + QStringLiteral(": resim okunamıyor"));
-        pictureBytes_ += pictureBytes(size, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel());
+        const qint64 decoded = pictureBytes(size, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel());
+        pictureBytes_ += decoded;
         if (pictureBytes_ > MaxPictureBytes)
             bad(what +
                 QStringLiteral(": resimler açılınca %1 MB sınırını aşıyor").arg(megabytes(MaxPictureBytes)));
+        take(pictureMemory(png.size(), decoded));
         const QImage image = reader.read();
         if (image.isNull())
             bad(what + QStringLiteral(": resim okunamıyor"));
@@ -288,8 +372,18 @@ public:
     }
 
 private:
+    // The length in bytes of the text or bytes that follow, as it stands before them (0 for none).
+    qint64 nextLength() {
+        const QByteArray length = s_.device()->peek(4);
+        const quint32 bytes = length.size() == 4 ? qFromBigEndian<quint32>(length.constData()) : 0;
+        return bytes == 0xffffffff ? 0 : bytes;
+    }
+
     UnpackingDevice& body_;
     QDataStream s_;
+    qint64 fileSize_;
+    qint64 allowed_;
+    qint64 taken_ = 0;
     QHash<QByteArray, QImage> pictures_;
     std::vector<QSharedDataPointer<ItemLook>> looks_;
     qint64 pictureBytes_ = 0;
@@ -310,7 +404,7 @@ PreparedItem readItem(BodyReader& in, quint32 version, const PreparedReport& r, 
     it.lineHeight = in.number(0, MaxLength, where + QStringLiteral(": satır yüksekliği"));
     it.padding = in.number(0, MaxLength, where + QStringLiteral(": iç boşluk"));
     it.value = in.value(where + QStringLiteral(": değer"));
-    it.format = in.read<QString>(where);
+    it.format = in.text(where);
     try {
         checkFormat(it.format);
     } catch (const ExpressionError&) {
@@ -329,10 +423,86 @@ PreparedItem readItem(BodyReader& in, quint32 version, const PreparedReport& r, 
     if (it.lineStyle > static_cast<quint8>(LineStyle::Dot))
         BodyReader::bad(where + QStringLiteral(": çizgi biçimi"));
     if (version >= 3)
-        it.unbroken = in.read<QString>(where);
+        it.unbroken = in.text(where);
     look.picture = in.picture(where);
+    if (!look.isPlain())
+        in.take(sizeof(ItemLook));
     it.setLook(in.shared(look));
     return it;
+}
+
+// Reads a whole prepared-report file.
+PreparedReport readReport(QIODevice& device) {
+    QDataStream in(&device);
+    quint32 magic = 0, version = 0;
+    QByteArray packed;
+    in >> magic >> version;
+    if (magic != Magic)
+        throw TemplateError(QStringLiteral("bu dosya bir hazır rapor değil"));
+    if (version < 1 || version > Version)
+        throw TemplateError(QStringLiteral("hazır rapor dosyasının sürümü okunamıyor (%1)").arg(version));
+    in >> packed;
+    if (in.status() != QDataStream::Ok || !device.atEnd())
+        BodyReader::bad(QStringLiteral("dosyanın uzunluğu"));
+    UnpackingDevice body(packed);
+
+    PreparedReport r;
+    BodyReader s(body, fileSize(packed));
+    r.title = s.text(QStringLiteral("başlık"));
+    // A style takes at least its family's length, size, three flags, colour and alignments.
+    const quint32 styles = s.count(20, QStringLiteral("yazı biçimi sayısı"));
+    s.take(qint64{styles} * qint64{sizeof(TextStyle)});
+    r.styles.reserve(styles);
+    for (quint32 i = 0; i < styles; ++i) {
+        const QString where = QStringLiteral("%1. yazı biçimi").arg(i + 1);
+        TextStyle st;
+        st.font = s.font(where);
+        st.color = s.color(where);
+        const quint8 a = s.read<quint8>(where), v = s.read<quint8>(where);
+        if (a > static_cast<quint8>(HAlign::Justify) || v > static_cast<quint8>(VAlign::Bottom))
+            BodyReader::bad(where);
+        st.align = static_cast<HAlign>(a);
+        st.valign = static_cast<VAlign>(v);
+        r.styles.push_back(st);
+    }
+    // A page takes at least its size and its item count; an item at least 60 bytes.
+    const quint32 pages = s.count(20, QStringLiteral("sayfa sayısı"));
+    if (pages == 0)
+        BodyReader::bad(QStringLiteral("sayfası yok"));
+    s.take(qint64{pages} * qint64{sizeof(PreparedPage)});
+    r.pages.reserve(pages);
+    for (quint32 i = 0; i < pages; ++i) {
+        const QString where = QStringLiteral("%1. sayfa").arg(i + 1);
+        PreparedPage p;
+        p.size = s.read<QSizeF>(where);
+        if (!(p.size.width() > 0 && p.size.width() <= MaxLength && p.size.height() > 0 &&
+              p.size.height() <= MaxLength))
+            BodyReader::bad(where + QStringLiteral(": boyut"));
+        const quint32 items = s.count(60, where + QStringLiteral(": nesne sayısı"));
+        s.take(qint64{items} * qint64{sizeof(PreparedItem)});
+        p.items.reserve(items);
+        for (quint32 k = 0; k < items; ++k)
+            p.items.push_back(readItem(s, version, r, where + QStringLiteral(", %1. nesne").arg(k + 1)));
+        r.pages.push_back(std::move(p));
+    }
+    // An outline entry takes at least its text's length, page, top and level.
+    const quint32 entries = s.count(20, QStringLiteral("içindekiler"));
+    s.take(qint64{entries} * qint64{sizeof(OutlineEntry)});
+    r.outline.reserve(entries);
+    for (quint32 i = 0; i < entries; ++i) {
+        const QString where = QStringLiteral("içindekiler, %1. satır").arg(i + 1);
+        OutlineEntry e;
+        e.text = s.text(where);
+        e.page = s.read<qint32>(where);
+        e.top = s.number(0, MaxLength, where);
+        e.level = s.read<qint32>(where);
+        if (e.page < 0 || e.page >= r.pageCount() || e.level < 0 || e.level > MaxOutlineLevel)
+            BodyReader::bad(where);
+        r.outline.append(e);
+    }
+    if (!s.atEnd())
+        BodyReader::bad(QStringLiteral("fazladan veri"));
+    return r;
 }
 
 } // namespace
@@ -370,11 +540,13 @@ void PreparedReport::save(QIODevice& device) const {
     // tighter than a file may. Each distinct picture is packed once.
     QHash<qint64, QByteArray> pngs;
     qint64 decoded = 0;
+    qint64 memory = memoryWithoutPictures(*this);
     auto pngOf = [&](const QImage& picture) {
         auto known = pngs.find(picture.cacheKey());
         if (known != pngs.end())
             return *known;
-        decoded += pictureBytes(picture.size(), picture.depth());
+        const qint64 bytes = pictureBytes(picture.size(), picture.depth());
+        decoded += bytes;
         if (decoded > MaxPictureBytes)
             throw TemplateError(
                 QStringLiteral("hazır rapor yazılamadı: resimler açılınca %1 MB sınırını aşıyor")
@@ -383,6 +555,7 @@ void PreparedReport::save(QIODevice& device) const {
         QBuffer b(&png);
         b.open(QIODevice::WriteOnly);
         picture.save(&b, "PNG");
+        memory += pictureMemory(png.size(), bytes);
         return *pngs.insert(picture.cacheKey(), png);
     };
     QByteArray body;
@@ -418,77 +591,28 @@ void PreparedReport::save(QIODevice& device) const {
                            "%3 MB tutar")
                 .arg(megabytes(body.size()), megabytes(packed.size()),
                      megabytes(allowedBody(packed.size() - 4))));
+    if (memory > allowedMemory(fileSize(packed)))
+        throw TemplateError(
+            QStringLiteral("hazır rapor yazılamadı: açılınca %1 MB bellek tutacak, %2'lık bir "
+                           "dosya en çok %3 MB tutabilir")
+                .arg(megabytes(memory), sizeText(fileSize(packed)),
+                     megabytes(allowedMemory(fileSize(packed)))));
     QDataStream out(&device);
     out << Magic << Version << packed;
     if (out.status() != QDataStream::Ok)
         throw TemplateError(QStringLiteral("hazır rapor yazılamadı"));
 }
 
-PreparedReport PreparedReport::load(QIODevice& device) {
-    QDataStream in(&device);
-    quint32 magic = 0, version = 0;
-    QByteArray packed;
-    in >> magic >> version;
-    if (magic != Magic)
-        throw TemplateError(QStringLiteral("bu dosya bir hazır rapor değil"));
-    if (version < 1 || version > Version)
-        throw TemplateError(QStringLiteral("hazır rapor dosyasının sürümü okunamıyor (%1)").arg(version));
-    in >> packed;
-    if (in.status() != QDataStream::Ok || !device.atEnd())
-        BodyReader::bad(QStringLiteral("dosyanın uzunluğu"));
-    UnpackingDevice body(packed);
+qint64 PreparedReport::memoryAllowed(qint64 fileSize) {
+    return allowedMemory(fileSize);
+}
 
-    PreparedReport r;
-    BodyReader s(body);
-    r.title = s.read<QString>(QStringLiteral("başlık"));
-    // A style takes at least its family's length, size, three flags, colour and alignments.
-    const quint32 styles = s.count(20, QStringLiteral("yazı biçimi sayısı"));
-    for (quint32 i = 0; i < styles; ++i) {
-        const QString where = QStringLiteral("%1. yazı biçimi").arg(i + 1);
-        TextStyle st;
-        st.font = s.font(where);
-        st.color = s.color(where);
-        const quint8 a = s.read<quint8>(where), v = s.read<quint8>(where);
-        if (a > static_cast<quint8>(HAlign::Justify) || v > static_cast<quint8>(VAlign::Bottom))
-            BodyReader::bad(where);
-        st.align = static_cast<HAlign>(a);
-        st.valign = static_cast<VAlign>(v);
-        r.styles.push_back(st);
+PreparedReport PreparedReport::load(QIODevice& device) {
+    try {
+        return readReport(device);
+    } catch (const std::bad_alloc&) {
+        throw TemplateError(outOfMemory());
     }
-    // A page takes at least its size and its item count; an item at least 60 bytes.
-    const quint32 pages = s.count(20, QStringLiteral("sayfa sayısı"));
-    if (pages == 0)
-        BodyReader::bad(QStringLiteral("sayfası yok"));
-    r.pages.reserve(pages);
-    for (quint32 i = 0; i < pages; ++i) {
-        const QString where = QStringLiteral("%1. sayfa").arg(i + 1);
-        PreparedPage p;
-        p.size = s.read<QSizeF>(where);
-        if (!(p.size.width() > 0 && p.size.width() <= MaxLength && p.size.height() > 0 &&
-              p.size.height() <= MaxLength))
-            BodyReader::bad(where + QStringLiteral(": boyut"));
-        const quint32 items = s.count(60, where + QStringLiteral(": nesne sayısı"));
-        p.items.reserve(items);
-        for (quint32 k = 0; k < items; ++k)
-            p.items.push_back(readItem(s, version, r, where + QStringLiteral(", %1. nesne").arg(k + 1)));
-        r.pages.push_back(std::move(p));
-    }
-    // An outline entry takes at least its text's length, page, top and level.
-    const quint32 entries = s.count(20, QStringLiteral("içindekiler"));
-    for (quint32 i = 0; i < entries; ++i) {
-        const QString where = QStringLiteral("içindekiler, %1. satır").arg(i + 1);
-        OutlineEntry e;
-        e.text = s.read<QString>(where);
-        e.page = s.read<qint32>(where);
-        e.top = s.number(0, MaxLength, where);
-        e.level = s.read<qint32>(where);
-        if (e.page < 0 || e.page >= r.pageCount() || e.level < 0 || e.level > MaxOutlineLevel)
-            BodyReader::bad(where);
-        r.outline.append(e);
-    }
-    if (!s.atEnd())
-        BodyReader::bad(QStringLiteral("fazladan veri"));
-    return r;
 }
 
 void PreparedReport::saveToFile(const QString& path) const {

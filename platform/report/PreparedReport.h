@@ -127,12 +127,15 @@ public:
     int styleIndex(const TextStyle& style);
 
     // The prepared-report file. Reading checks every count, length, style, object and outline
-    // entry and throws TemplateError naming what is wrong when the data is not such a file;
-    // a report without pages is neither written nor read.
+    // entry and throws TemplateError naming what is wrong when the data is not such a file, or
+    // when the report would take more memory than a file of its size may (FORMAT.md) or than
+    // there is; a report without pages, or one that would be refused so, is not written.
     void save(QIODevice& device) const;
     static PreparedReport load(QIODevice& device);
     void saveToFile(const QString& path) const;
     static PreparedReport loadFromFile(const QString& path);
+    // The most memory a report read from a file of `fileSize` bytes may take (FORMAT.md).
+    static qint64 memoryAllowed(qint64 fileSize);
 
     static constexpr const char* FileSuffix = "rph";
 };

@@ -4,6 +4,8 @@
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -14,13 +16,62 @@ namespace report {
 
 namespace {
 
-QPageLayout layoutFor(const PreparedPage& page) {
+bool sameSize(const QSizeF& a, const QSizeF& b) {
+    constexpr double Tolerance = 1.0; // mm: a paper's size as a printer's driver rounds it
+    return std::abs(a.width() - b.width()) < Tolerance && std::abs(a.height() - b.height()) < Tolerance;
+}
+
+// Whether the printer takes paper of `size` (portrait): one of its own sizes, or any when it takes
+// sizes of the user's choice or names none (a queue without a driver, a PDF file).
+bool takesPaper(const QPrinter& printer, const QPageSize& size) {
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return true;
+    const QPrinterInfo info(printer);
+    if (info.isNull() || info.supportsCustomPageSizes())
+        return true;
+    const QList<QPageSize> sizes = info.supportedPageSizes();
+    return sizes.isEmpty() || std::any_of(sizes.begin(), sizes.end(), [&](const QPageSize& own) {
+               return sameSize(own.size(QPageSize::Millimeter), size.size(QPageSize::Millimeter));
+           });
+}
+
+// The paper of a page: its size standing (as standard sizes are named) and its orientation.
+struct Paper {
+    QPageSize size;
+    QPageLayout::Orientation orientation;
+    QString shown; // "210 × 148 mm"
+};
+
+Paper paperOf(const PreparedPage& page) {
     const QSizeF s = page.size;
     const bool landscape = s.width() > s.height();
-    const QPageSize size(landscape ? s.transposed() : s, QPageSize::Millimeter, QString(),
-                         QPageSize::FuzzyMatch);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return {
+        QPageSize(landscape ? s.transposed() : s, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+        landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+        QStringLiteral("%1 × %2 mm")
+            .arg(QString::number(s.width(), 'f', 0), QString::number(s.height(), 'f', 0))};
+}
+
+// Throws ReportError naming the printer and the paper when a page of the range needs paper the
+// printer does not have.
+void checkPapers(const QPrinter& printer, const PreparedReport& report, int from, int to) {
+    for (int i = from; i <= to; ++i) {
+        const Paper paper = paperOf(report.pages[static_cast<size_t>(i)]);
+        if (!takesPaper(printer, paper.size))
+            throw ReportError(
+                QStringLiteral("\"%1\" yazıcısında %2 kağıt yok; rapor bu yazıcıya yazdırılamaz")
+                    .arg(printer.printerName(), paper.shown));
+    }
+}
+
+// Puts the paper of the page into the printer: the size by itself, as the printer names it, then
+// the orientation, so that a driver that keeps margins of its own takes them (the page is drawn
+// from the sheet's corner whatever margins it keeps; a layout without margins, which such a driver
+// refuses whole, would leave its default paper in). Returns whether the printer took it.
+bool usePaperOf(QPrinter& printer, const PreparedPage& page) {
+    const Paper paper = paperOf(page);
+    return printer.setPageSize(paper.size) && printer.setPageOrientation(paper.orientation) &&
+           sameSize(printer.pageLayout().fullRect(QPageLayout::Millimeter).size(), page.size);
 }
 
 } // namespace
@@ -37,7 +88,14 @@ void printPrepared(const PreparedReport& report, QPrinter& printer, int from, in
     from = std::clamp(from, 0, to);
     printer.setFullPage(true);
     printer.setDocName(report.title.isEmpty() ? QStringLiteral("Rapor") : report.title);
-    printer.setPageLayout(layoutFor(report.pages[static_cast<size_t>(from)]));
+    checkPapers(printer, report, from, to);
+    auto paperRefused = [&](int page) {
+        return ReportError(
+            QStringLiteral("\"%1\" yazıcısı %2 kağıda ayarlanamadı")
+                .arg(printer.printerName(), paperOf(report.pages[static_cast<size_t>(page)]).shown));
+    };
+    if (!usePaperOf(printer, report.pages[static_cast<size_t>(from)]))
+        throw paperRefused(from);
     QPainter painter;
     if (!painter.begin(&printer))
         throw ReportError(
@@ -47,7 +105,10 @@ void printPrepared(const PreparedReport& report, QPrinter& printer, int from, in
     const double pxPerMm = printer.resolution() / 25.4;
     for (int i = from; i <= to; ++i) {
         if (i > from) {
-            printer.setPageLayout(layoutFor(report.pages[static_cast<size_t>(i)]));
+            if (!usePaperOf(printer, report.pages[static_cast<size_t>(i)])) {
+                printer.abort();
+                throw paperRefused(i);
+            }
             if (!printer.newPage())
                 throw ReportError(QStringLiteral("yazdırma %1. sayfada kesildi").arg(i + 1));
         }

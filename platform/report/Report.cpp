@@ -4,6 +4,7 @@
 #include "platform/report/Layout.h"
 
 #include <algorithm>
+#include <new>
 #include <QFileInfo>
 
 namespace report {
@@ -115,7 +116,12 @@ bool Report::loadFromFile(const QString& path) {
     clear();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    def_ = readTemplate(path);
+    try {
+        def_ = readTemplate(path);
+    } catch (const std::bad_alloc&) {
+        clear();
+        throw TemplateError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), outOfMemory()));
+    }
     fileName_ = path;
     rebuildComponents();
     return true;
@@ -243,6 +249,9 @@ bool Report::prepare(bool clearPrevious) {
         lastError_ = e.message();
     } catch (const db::Error& e) {
         lastError_ = e.message();
+    } catch (const std::bad_alloc&) {
+        // What was laid out so far is gone with the exception; the program goes on.
+        lastError_ = outOfMemory();
     }
     return false;
 }

@@ -105,7 +105,8 @@ public:
     ~Report() override;
 
     // Empties the report, then reads the template. A missing file leaves the report empty and
-    // returns false without an error; a file that cannot be read throws TemplateError.
+    // returns false without an error; a file that cannot be read (or not in the memory there is)
+    // throws TemplateError.
     bool loadFromFile(const QString& path);
     void clear();
     const QString& fileName() const { return fileName_; }
@@ -130,7 +131,7 @@ public:
     const PrintOptions& printOptions() const { return def_.print; }
 
     // Lays the report out anew over its data (clearing the previous result when asked). Returns
-    // whether it succeeded; lastError() tells why not.
+    // whether it succeeded; lastError() tells why not (also when the memory ran out).
     bool prepare(bool clearPrevious = true);
     const QString& lastError() const { return lastError_; }
     bool isPrepared() const { return prepared_ != nullptr; }

@@ -271,6 +271,7 @@ ViewObject readObject(QXmlStreamReader& xml, const QString& where) {
         o.hideEmptyLines = a.flag("hideEmptyLines", false);
         o.format = a.text("format");
         o.padding = a.number("padding", o.padding, 0, MaxLength);
+        o.caption = a.text("caption");
         readFrameAndFill(a, o);
         o.text = elementText(xml, where);
     } else if (tag == QLatin1String("picture")) {
@@ -319,6 +320,7 @@ Band readBand(QXmlStreamReader& xml, const QString& where) {
     b.visible = a.text("visible");
     b.totalsBy = a.text("totalsBy");
     b.splitTotals = a.flag("splitTotals", false);
+    b.rowCaption = a.text("rowCaption");
     b.stretch = a.flag("stretch", false);
     b.fixed = a.flag("fixed", false);
     b.startNewPage = a.flag("startNewPage", false);
@@ -578,6 +580,8 @@ void writeObject(QXmlStreamWriter& w, const ViewObject& o) {
             w.writeAttribute(QStringLiteral("format"), o.format);
         if (o.padding != d.padding)
             w.writeAttribute(QStringLiteral("padding"), number(o.padding));
+        if (!o.caption.isEmpty())
+            w.writeAttribute(QStringLiteral("caption"), o.caption);
         writeFrameAndFill(w, o, FrameNone);
         w.writeCharacters(o.text);
         w.writeEndElement();
@@ -786,6 +790,8 @@ QByteArray serializeTemplate(const ReportDefinition& def) {
                 w.writeAttribute(QStringLiteral("totalsBy"), b.totalsBy);
             if (b.splitTotals)
                 w.writeAttribute(QStringLiteral("splitTotals"), QStringLiteral("true"));
+            if (!b.rowCaption.isEmpty())
+                w.writeAttribute(QStringLiteral("rowCaption"), b.rowCaption);
             if (b.stretch)
                 w.writeAttribute(QStringLiteral("stretch"), QStringLiteral("true"));
             if (b.fixed)

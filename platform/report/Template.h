@@ -74,6 +74,9 @@ struct ViewObject {
     bool hideEmptyLines = false;
     QString format; // display format of the references: "", "money", "date", "date:PATTERN", "number:N"
     double padding = 0.5;
+    // What the user calls the value the text prints (a field as the debtor card names it), for the
+    // message that names a text that does not fit.
+    QString caption;
 
     // Frame and fill (text and rectangle); a line uses frameWidth and frameColor.
     int frame = FrameNone;
@@ -118,6 +121,9 @@ struct Band {
     // Group footer and summary: printed once for each value of the totalsBy of the rows it sums,
     // its sums taking only the rows of that value.
     bool splitTotals = false;
+    // Any band: an expression naming what the band prints as the user knows it (the debtor of a
+    // note), for the message that names a text that does not fit.
+    QString rowCaption;
     bool stretch = false; // grows to fit objects that grow
     // Keeps its height and its objects their places whatever they print (notes on pre-cut or
     // pre-printed paper): each text is fitted into its own box, and a text that fits there in no

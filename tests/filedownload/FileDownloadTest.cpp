@@ -287,87 +287,94 @@ TEST_F(DownloadTest, APartialAnswerLongerThanItsRangeIsTakenBackAndReported) {
     EXPECT_EQ(readAll(target), content);
 }
 
-// A plain request answered with a part of the file: a part that is not the file's beginning is
-// refused and makes no file; the beginning is kept, but the download is whole only once the rest has
-// come, and the range's total, not its length, is the file's size.
-TEST_F(DownloadTest, APartAnswerToAPlainRequestIsNeverTheWholeFile) {
+// Replies that cannot prove the file whole, to a 200 000-byte file: each ends in DownloadBroken(11),
+// keeps only bytes that continue the file, and the file is complete only once a reply proves it so.
+struct UnprovenCase {
+    const char* name;
+    // The replies to the download and to the first resume; later requests get the file as a file
+    // server serves it.
+    std::function<void(const QByteArray& content, Connection&)> replies[2];
+    qint64 partAfter[2];    // the part file's size after each reply; -1 for none
+    qint32 sizeAfter[2];    // the file's size as the control knows it after each reply; 0 unknown
+    QByteArray resumeAt[2]; // the Range the first and the second resume ask for
+};
+
+void PrintTo(const UnprovenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnprovenTest : public DownloadFixture, public ::testing::WithParamInterface<UnprovenCase> {};
+
+TEST_P(UnprovenTest, BreaksUntilAReplyProvesTheFileWhole) {
+    const UnprovenCase& c = GetParam();
     const QByteArray content = randomBytes(200000, 21);
     const Script serveFile = fileScript(content);
-    ScriptedHttpServer server([&](const Request& r, Connection& c) {
-        if (r.index == 0)
-            c.send(responseHead(206, {{"Content-Range", "bytes 100000-199999/200000"}, {"Content-Length", "100000"}}) +
-                   content.mid(100000));
-        else if (r.index == 1)
-            c.send(responseHead(206, {{"Content-Range", "bytes 0-99999/200000"}, {"Content-Length", "100000"}}) +
-                   content.left(100000));
+    ScriptedHttpServer server([&](const Request& r, Connection& connection) {
+        if (r.index < 2)
+            c.replies[r.index](content, connection);
         else
-            serveFile(r, c);
+            serveFile(r, connection);
     });
     control->setURL(server.url());
     control->Download();
-    ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(names(), QStringList{"DownloadBroken(11)"});
-    EXPECT_FALSE(QFileInfo::exists(target + ".part"));
-
-    size_t before = events.size();
-    control->ResumeDownload();
-    ASSERT_TRUE(waitForEnd(before));
-    EXPECT_EQ(server.requests().at(1).header("Range"), "");
-    EXPECT_EQ(names(before).last(), "DownloadBroken(11)");
-    EXPECT_FALSE(names(before).contains("DownloadComplete"));
-    EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_EQ(QFileInfo(target + ".part").size(), 100000);
-    EXPECT_EQ(control->fileSizeBytes(), 200000);
-    EXPECT_EQ(control->downloadedBytes(), 100000);
-
-    before = events.size();
-    control->ResumeDownload();
-    ASSERT_TRUE(waitForEnd(before));
-    EXPECT_EQ(server.requests().at(2).header("Range"), "bytes=100000-");
-    EXPECT_EQ(names(before).last(), "DownloadComplete");
-    EXPECT_EQ(readAll(target), content);
-}
-
-// A file of unknown length cut off, then resumed with a range whose total is "*": the end of the range
-// is not the end of the file, so the download stays broken until a reply proves the file whole.
-TEST_F(DownloadTest, TheEndOfARangeOfUnknownTotalIsNotTheEndOfTheFile) {
-    const QByteArray content = randomBytes(200000, 22);
-    const Script serveFile = fileScript(content);
-    ScriptedHttpServer server([&](const Request& r, Connection& c) {
-        if (r.index == 0) {
-            c.send(responseHead(200, {{"Transfer-Encoding", "chunked"}}) +
-                   chunked(content.left(100000), 10000, /*lastChunk=*/false));
-            c.fin();
-        } else if (r.index == 1) {
-            c.send(responseHead(206, {{"Content-Range", "bytes 100000-100009/*"}, {"Content-Length", "10"}}) +
-                   content.mid(100000, 10));
-        } else {
-            serveFile(r, c);
+    for (int reply = 0; reply < 3; ++reply) {
+        SCOPED_TRACE(reply);
+        const size_t before = events.size();
+        if (reply > 0)
+            control->ResumeDownload();
+        ASSERT_TRUE(waitForEnd(before));
+        if (reply > 0) {
+            EXPECT_EQ(server.requests().at(reply).header("Range"), c.resumeAt[reply - 1]);
         }
-    });
-    control->setURL(server.url());
-    control->Download();
-    ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(names().last(), "DownloadBroken(11)");
-    EXPECT_EQ(QFileInfo(target + ".part").size(), 100000);
-
-    size_t before = events.size();
-    control->ResumeDownload();
-    ASSERT_TRUE(waitForEnd(before));
-    EXPECT_EQ(server.requests().at(1).header("Range"), "bytes=100000-");
-    EXPECT_EQ(names(before).last(), "DownloadBroken(11)");
-    EXPECT_FALSE(names(before).contains("DownloadComplete"));
-    EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_EQ(QFileInfo(target + ".part").size(), 100010);
-    EXPECT_EQ(control->downloadedBytes(), 100010);
-
-    before = events.size();
-    control->ResumeDownload();
-    ASSERT_TRUE(waitForEnd(before));
-    EXPECT_EQ(server.requests().at(2).header("Range"), "bytes=100010-");
-    EXPECT_EQ(names(before).last(), "DownloadComplete");
+        if (reply == 2)
+            break;
+        EXPECT_EQ(names(before).last(), "DownloadBroken(11)");
+        EXPECT_FALSE(names(before).contains("DownloadComplete"));
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(QFileInfo::exists(target + ".part") ? QFileInfo(target + ".part").size() : -1, c.partAfter[reply]);
+        EXPECT_EQ(control->downloadedBytes(), qMax<qint64>(0, c.partAfter[reply]));
+        EXPECT_EQ(control->fileSizeBytes(), c.sizeAfter[reply]);
+    }
+    EXPECT_EQ(names().last(), "DownloadComplete");
     EXPECT_EQ(readAll(target), content);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, UnprovenTest,
+    ::testing::Values(
+        // A plain request answered with a part: one that is not the file's beginning is refused and makes
+        // no file; the beginning is kept, and the range's total, not its length, is the file's size.
+        UnprovenCase{"APartAnswerToAPlainRequest",
+                     {[](const QByteArray& content, Connection& c) {
+                          c.send(responseHead(206, {{"Content-Range", "bytes 100000-199999/200000"},
+                                                    {"Content-Length", "100000"}}) +
+                                 content.mid(100000));
+                      },
+                      [](const QByteArray& content, Connection& c) {
+                          c.send(responseHead(206, {{"Content-Range", "bytes 0-99999/200000"},
+                                                    {"Content-Length", "100000"}}) +
+                                 content.left(100000));
+                      }},
+                     {-1, 100000},
+                     {0, 200000},
+                     {"", "bytes=100000-"}},
+        // A file of unknown length cut off, then resumed with a range whose total is "*": the end of
+        // the range is not the end of the file.
+        UnprovenCase{"TheEndOfARangeOfUnknownTotal",
+                     {[](const QByteArray& content, Connection& c) {
+                          c.send(responseHead(200, {{"Transfer-Encoding", "chunked"}}) +
+                                 chunked(content.left(100000), 10000, /*lastChunk=*/false));
+                          c.fin();
+                      },
+                      [](const QByteArray& content, Connection& c) {
+                          c.send(responseHead(206, {{"Content-Range", "bytes 100000-100009/*"},
+                                                    {"Content-Length", "10"}}) +
+                                 content.mid(100000, 10));
+                      }},
+                     {100000, 100010},
+                     {0, 0},
+                     {"bytes=100000-", "bytes=100010-"}}),
+    [](const ::testing::TestParamInfo<UnprovenCase>& info) { return std::string(info.param.name); });
 
 // A body that stops early: each break raises DownloadBroken(11) with the count of the bytes really in
 // the file, and a resume then gives the exact file.

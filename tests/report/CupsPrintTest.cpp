@@ -1,9 +1,13 @@
-// Direct printing through a real CUPS server: the test starts its own cupsd with a raw queue that
-// sends each job to a socket the test listens on, makes the queue the default, and reads what
-// arrives. The program's binding calls the staged library; a plain C program calls it too.
+// Direct printing through a real CUPS server: the test starts its own cupsd with raw queues that
+// send each job to a socket the test listens on, makes one of them the default, and reads what
+// arrives. The program's binding calls the staged library; a plain C program calls it too. A queue
+// with a driver (the generic PDF printer's, which keeps margins of its own and knows its papers)
+// shows the paper each job goes out on: its driver writes the job as the printer would get it.
 
+#include "notes/MdlRapor.h"
 #include "platform/report/Export.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/report/Printing.h"
 #include "platform/report/Report.h"
 #include "reportrunner/ReportCall.h"
 #include "tests/report/ReportTestSupport.h"
@@ -15,6 +19,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -27,7 +32,11 @@ using report_tests::runTool;
 
 namespace {
 
-// A CUPS server of the test's own, with two raw queues: "T", the default, and "Etiket".
+// The generic PDF printer's driver description, which the CUPS filters bring.
+const QString GenericPdfDriver = QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
+
+// A CUPS server of the test's own, with two raw queues, "T", the default, and "Etiket", and, where
+// the driver is installed, "Surucu" with the generic PDF printer's driver.
 class CupsServer {
 public:
     bool start(QString* why) {
@@ -76,7 +85,9 @@ public:
             *why = QStringLiteral("cupsd did not open its socket: ") + QString::fromUtf8(daemon.readAll());
             return false;
         }
-        if (!addRawQueue(QStringLiteral("T"), listener) || !addRawQueue(QStringLiteral("Etiket"), labels)) {
+        if (!addRawQueue(QStringLiteral("T"), listener) || !addRawQueue(QStringLiteral("Etiket"), labels) ||
+            (QFile::exists(GenericPdfDriver) &&
+             !addQueue(QStringLiteral("Surucu"), driven, GenericPdfDriver))) {
             *why = QStringLiteral("cannot listen");
             return false;
         }
@@ -100,6 +111,9 @@ public:
     // `listener`).
     QByteArray nextJob(int timeoutMs = 60000) { return nextJobAt(listener, timeoutMs); }
     QByteArray nextLabelJob(int timeoutMs = 60000) { return nextJobAt(labels, timeoutMs); }
+    // The next job of "Surucu", as its driver wrote it.
+    QByteArray nextDrivenJob(int timeoutMs = 60000) { return nextJobAt(driven, timeoutMs); }
+    bool hasDriverQueue() const { return driven.isListening(); }
 
 private:
     static QByteArray nextJobAt(QTcpServer& listener, int timeoutMs) {
@@ -127,13 +141,18 @@ public:
 
 private:
     // A raw queue that sends each job to `to`, which starts listening.
-    bool addRawQueue(const QString& name, QTcpServer& to) {
+    bool addRawQueue(const QString& name, QTcpServer& to) { return addQueue(name, to, {}); }
+
+    // A queue with the driver described in `ppd` (none: raw) that sends each job to `to`, which
+    // starts listening.
+    bool addQueue(const QString& name, QTcpServer& to, const QString& ppd) {
         if (!to.listen(QHostAddress::LocalHost, 0))
             return false;
         runTool(QStringLiteral("lpadmin"),
                 {QStringLiteral("-h"), socket, QStringLiteral("-p"), name, QStringLiteral("-E"),
                  QStringLiteral("-v"), QStringLiteral("socket://127.0.0.1:%1").arg(to.serverPort()),
-                 QStringLiteral("-m"), QStringLiteral("raw")});
+                 ppd.isEmpty() ? QStringLiteral("-m") : QStringLiteral("-P"),
+                 ppd.isEmpty() ? QStringLiteral("raw") : ppd});
         return true;
     }
 
@@ -146,6 +165,7 @@ private:
     QProcess daemon;
     QTcpServer listener;
     QTcpServer labels;
+    QTcpServer driven;
 };
 
 class CupsPrint : public ::testing::Test {
@@ -171,6 +191,64 @@ protected:
                         folder.path() + QStringLiteral("/libTarvolin_Rapor.so")));
         auto conn = folder.connect();
         report_tests::fillNotes(conn, 2, 3);
+    }
+
+    // A PDF job's first page: its size in millimetres and whether its text runs across the sheet's
+    // long side (the page turned on the paper, as a landscape page is printed).
+    struct JobPage {
+        QSizeF size;
+        bool turned = false;
+    };
+    JobPage firstPageOf(const QByteArray& pdf) {
+        QTemporaryDir d;
+        const QString path = d.filePath(QStringLiteral("job.pdf"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(pdf);
+        f.close();
+        JobPage page;
+        const QString info = QString::fromUtf8(
+            runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                QStringLiteral("-l"), QStringLiteral("1"), path}));
+        const auto size =
+            QRegularExpression(QStringLiteral("Page +1 size: *([0-9.]+) x ([0-9.]+) pts")).match(info);
+        const auto rotation = QRegularExpression(QStringLiteral("Page +1 rot: *([0-9]+)")).match(info);
+        if (size.hasMatch())
+            page.size = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()) * (25.4 / 72);
+        // Words of several letters that stand taller than they are wide run across the sheet.
+        int across = 0, along = 0;
+        const QString boxes = QString::fromUtf8(
+            runTool(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                     QStringLiteral("1"), path, QStringLiteral("-")}));
+        static const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                           "yMax=\"([0-9.]+)\">([^<]{4,})</word>"));
+        for (auto it = word.globalMatch(boxes); it.hasNext();) {
+            const auto m = it.next();
+            const double w = m.captured(3).toDouble() - m.captured(1).toDouble();
+            const double h = m.captured(4).toDouble() - m.captured(2).toDouble();
+            (h > w ? across : along) += 1;
+        }
+        page.turned = (across > along) != (rotation.captured(1).toInt() % 180 != 0);
+        return page;
+    }
+
+    // A template of the program folder prepared over the note statement of debtor 1 and printed
+    // through the preview's path on `printer`, without the dialog.
+    void printTemplate(const QString& name, const QString& printer) {
+        report::Report r;
+        ASSERT_TRUE(r.loadFromFile(qEnvironmentVariable("TARVOLIN_SOURCE_DIR") +
+                                   QStringLiteral("/programfolder/raporlar/Senet/") + name));
+        auto* database = static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"));
+        database->setConnectionText(folder.connectionText());
+        database->setConnected(true);
+        static_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(notes::NoteStatement(1, 0));
+        ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
+        r.printOptions().printer = printer;
+        r.printOptions().showDialog = false;
+        r.printOptions().copies = 1;
+        report::printReport(r);
     }
 
     QString pdfText(const QByteArray& pdf) {
@@ -251,6 +329,69 @@ TEST_F(CupsPrint, ThePreviewsPrintButtonPrintsOnTheTemplatesPrinterWithItsCopies
     // The queue sends the document once for each copy.
     EXPECT_EQ(job.count("%PDF-"), 2);
     EXPECT_TRUE(pdfText(job.left(job.indexOf("%PDF-", 5))).contains(QStringLiteral("Not 2-3")));
+}
+
+TEST_F(CupsPrint, NotesAndEnvelopesGoOutOnTheirOwnPaperThroughADriverThatKeepsMargins) {
+    if (!server->hasDriverQueue())
+        GTEST_SKIP() << "the generic PDF printer's driver is not installed";
+    // The driver's papers have margins, and its default paper is Letter: a job whose paper the
+    // driver refused came out on Letter or A4, the note at its top, the envelope's right end cut.
+    const struct {
+        const char* name;
+        const char* paper;          // as the driver tells the printer
+        double shortSide, longSide; // mm
+        const char* firstText;
+    } cases[] = {{"Senet_A5.rapor", "A5", 148, 210, "BONO"}, {"Zarf.rapor", "DL", 110, 220, "SAYIN"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(printTemplate(QString::fromLatin1(c.name), QStringLiteral("Surucu")));
+        // The driver's job: the printer's commands, which name the paper, then the document.
+        const QByteArray job = server->nextDrivenJob();
+        EXPECT_TRUE(job.contains(QByteArray("@PJL SET PAPER=") + c.paper + '\n'))
+            << job.left(400).toStdString();
+        const qsizetype start = job.indexOf("%PDF");
+        ASSERT_GE(start, 0) << job.left(400).toStdString();
+        const QByteArray pdf = job.mid(start, job.lastIndexOf("%%EOF") + 5 - start);
+        const JobPage page = firstPageOf(pdf);
+        const QSizeF sheet(std::min(page.size.width(), page.size.height()),
+                           std::max(page.size.width(), page.size.height()));
+        EXPECT_NEAR(sheet.width(), c.shortSide, 1) << page.size.width() << " x " << page.size.height();
+        EXPECT_NEAR(sheet.height(), c.longSide, 1) << page.size.width() << " x " << page.size.height();
+        // The page lies across the sheet's long side, nothing of it cut.
+        EXPECT_TRUE(page.size.width() > page.size.height() || page.turned);
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.firstText))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Borçlu 1 Şükrü Işık"))) << text.toStdString();
+    }
+}
+
+TEST_F(CupsPrint, APaperThePrinterDoesNotHaveIsNamedAndNothingIsPrinted) {
+    if (!server->hasDriverQueue())
+        GTEST_SKIP() << "the generic PDF printer's driver is not installed";
+    // A label of 100 x 60 mm: the driver knows no such paper and takes no size of the user's.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Etiket.rapor"));
+    report::ReportDefinition def = report::readTemplate(list);
+    for (report::PageDef& p : def.pages) {
+        p.paper = QStringLiteral("Custom");
+        p.size = QSizeF(100, 60);
+        p.landscape = true;
+        p.marginLeft = p.marginTop = p.marginRight = p.marginBottom = 2;
+    }
+    def.print.printer = QStringLiteral("Surucu");
+    def.print.showDialog = false;
+    report::writeTemplate(def, path);
+    report::Report r;
+    ASSERT_TRUE(report_tests::loadForRun(r, path, folder.connectionText()));
+    ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
+    try {
+        report::printReport(r);
+        ADD_FAILURE() << "printed";
+    } catch (const report::ReportError& e) {
+        EXPECT_EQ(
+            e.message(),
+            QStringLiteral("\"Surucu\" yazıcısında 100 × 60 mm kağıt yok; rapor bu yazıcıya yazdırılamaz"));
+    }
 }
 
 TEST_F(CupsPrint, TheDotMatrixExportSendsPlainTextInTheTurkishCodePage) {

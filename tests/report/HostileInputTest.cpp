@@ -9,6 +9,7 @@
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Template.h"
+#include "tests/report/ReportTestSupport.h"
 
 #include <cmath>
 #include <functional>
@@ -18,10 +19,10 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTextLayout>
-#include <zlib.h>
 
 using namespace report;
 
@@ -103,6 +104,7 @@ TEST(StrictTemplate, EveryAttributeTheWriterWritesIsRead) {
     master.distinct = QStringLiteral("Q.C");
     master.visible = QStringLiteral("Q.D");
     master.stretch = true;
+    master.rowCaption = QStringLiteral("'Borçlu ' + Q.B");
     ViewObject text;
     text.name = QStringLiteral("T");
     text.visible = QStringLiteral("Line > 1");
@@ -116,6 +118,7 @@ TEST(StrictTemplate, EveryAttributeTheWriterWritesIsRead) {
     text.autoHeight = true;
     text.format = QStringLiteral("money");
     text.padding = 1;
+    text.caption = QStringLiteral("Adres");
     text.frame = FrameLeft | FrameBottom;
     text.frameWidth = 0.5;
     text.frameColor = Qt::red;
@@ -480,36 +483,9 @@ PreparedItem pictureItem(const QImage& picture) {
     return it;
 }
 
-// A prepared-report file whose body is `megabytes` of zeros, packed as the writer packs a body
-// (its length, then a zlib stream) without ever holding it whole.
-QByteArray zeroFile(int megabytes) {
-    QByteArray packed(4, '\0');
-    qToBigEndian(static_cast<quint32>(megabytes) << 20, packed.data());
-    z_stream z{};
-    EXPECT_EQ(deflateInit(&z, Z_BEST_COMPRESSION), Z_OK);
-    QByteArray zeros(1 << 20, '\0');
-    char out[1 << 16];
-    for (int i = 0; i < megabytes; ++i) {
-        const int flush = i + 1 == megabytes ? Z_FINISH : Z_NO_FLUSH;
-        z.next_in = reinterpret_cast<Bytef*>(zeros.data());
-        z.avail_in = static_cast<uInt>(zeros.size());
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(out);
-            z.avail_out = sizeof out;
-            deflate(&z, flush);
-            packed.append(out, static_cast<qsizetype>(sizeof out - z.avail_out));
-        } while (z.avail_out == 0);
-    }
-    deflateEnd(&z);
-    QByteArray file;
-    QDataStream o(&file, QIODevice::WriteOnly);
-    o << quint32(0x54525048) << quint32(2) << packed;
-    return file;
-}
-
 TEST(PreparedReportFile, ABodyThatWouldUnpackFarBeyondItsFileIsRefusedBeforeItIsUnpacked) {
     // 256 MB of zeros pack into some 256 kB.
-    const QByteArray file = zeroFile(256);
+    const QByteArray file = report_tests::packedPreparedFile({}, QByteArray(1 << 20, '\0'), 256);
     ASSERT_LT(file.size(), 1 << 20);
     const QString message = preparedRefusal(file);
     EXPECT_TRUE(message.contains(QStringLiteral("sıkıştırılmış veri açılamıyor: açılınca 256 MB olacak")))
@@ -529,6 +505,58 @@ TEST(PreparedReportFile, ABodyThatWouldUnpackFarBeyondItsFileIsRefusedBeforeItIs
     EXPECT_EQ(back.pages[0].items[0].lines.size(), 40000);
 }
 
+// A file of one page holding one text of `lines` empty lines (a multiple of 1024): each line is
+// four bytes of the body, and some thousand of them pack into a byte of the file.
+QByteArray emptyLinesFile(quint32 lines) {
+    FileWriter head;
+    head.s << QStringLiteral("Başlık") << quint32(1);
+    head.style();
+    head.s << quint32(1);
+    head.page({210, 297}, 1);
+    head.s << quint8(PreparedItem::Text) << QRectF(10, 10, 50, 5) << false << qint32(0) << lines;
+    FileWriter tail; // the rest of the text, as FileWriter::item writes it, and no outline
+    tail.s << 4.2 << 0.5 << quint8(0) << QString() << quint8(0) << 0.2 << QColor(Qt::black) << QColor()
+           << true << quint8(0) << QByteArray() << quint32(0);
+    return report_tests::packedPreparedFile(head.body, QByteArray(4096, '\0'), lines / 1024, tail.body);
+}
+
+TEST(PreparedReportFile, AFileThatWouldTakeFarMoreMemoryThanItsSizeIsRefusedBeforeItIsTaken) {
+    // Fifteen million empty lines, some 60 kB of file: they took some 400 MB.
+    const QByteArray file = emptyLinesFile(15 << 20);
+    ASSERT_LT(file.size(), 100 << 10);
+    EXPECT_EQ(
+        preparedRefusal(file),
+        QStringLiteral("hazır rapor dosyası açılamaz: %1 KB'lık dosya açılınca 64 MB'tan çok bellek tutacak")
+            .arg((file.size() + 1023) / 1024));
+    // A file of a few megabytes may take 128 times its size.
+    EXPECT_EQ(PreparedReport::memoryAllowed(62 << 10), qint64{64} << 20);
+    EXPECT_EQ(PreparedReport::memoryAllowed(3 << 20), qint64{384} << 20);
+    // The same lines fewer: the file reads.
+    PreparedReport back;
+    QBuffer b;
+    b.setData(emptyLinesFile(1 << 20));
+    b.open(QIODevice::ReadOnly);
+    ASSERT_NO_THROW(back = PreparedReport::load(b));
+    EXPECT_EQ(back.pages[0].items[0].lines.size(), 1 << 20);
+
+    // A report that such a file would hold is not written: two million letters, one a line.
+    PreparedReport letters;
+    letters.styles.push_back({});
+    letters.pages.push_back({QSizeF(210, 297), {}});
+    PreparedItem text;
+    text.rect = QRectF(10, 10, 1, 270);
+    text.lines = QStringList(2'000'000, QStringLiteral("a"));
+    letters.pages[0].items.push_back(text);
+    try {
+        roundTripRefusal(letters);
+        ADD_FAILURE() << "written";
+    } catch (const TemplateError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("hazır rapor yazılamadı: açılınca ")) &&
+                    e.message().endsWith(QStringLiteral("dosya en çok 64 MB tutabilir")))
+            << e.message().toStdString();
+    }
+}
+
 TEST(PreparedReportFile, APictureOnEveryPageIsDecodedOnceAndThePicturesStayWithinBounds) {
     QImage logo(60, 40, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
@@ -542,14 +570,24 @@ TEST(PreparedReportFile, APictureOnEveryPageIsDecodedOnceAndThePicturesStayWithi
     for (int i = 1; i < 3; ++i)
         EXPECT_EQ(back.pages[i].items[0].picture().cacheKey(), back.pages[0].items[0].picture().cacheKey());
 
-    // Two distinct pictures of 100 MB each once decoded: a report holding them is not written, and
-    // a file holding them is refused at the second before it is decoded.
+    // Two distinct pictures of 100 MB each once decoded: a report holding them is not written. A
+    // file of some kilobytes holding them is refused at the first before it is decoded, as more
+    // than such a file may take; one of some megabytes (its title a text that packs no tighter)
+    // at the second, as more than the pictures of any file may take.
     PreparedReport large;
-    FileWriter file;
-    file.s << QString() << quint32(1);
-    file.style();
-    file.s << quint32(1);
-    file.page({210, 297}, 2);
+    QString title;
+    QRandomGenerator letters(29);
+    for (int i = 0; i < 1200000; ++i)
+        title += QChar(static_cast<char16_t>(0x4e00 + letters.bounded(0x5000)));
+    FileWriter small, big;
+    small.s << QString();
+    big.s << title;
+    for (FileWriter* file : {&small, &big}) {
+        file->s << quint32(1);
+        file->style();
+        file->s << quint32(1);
+        file->page({210, 297}, 2);
+    }
     for (const int shade : {0, 1}) {
         QImage scan(5000, 5000, QImage::Format_RGB32);
         scan.fill(QColor(shade, shade, shade));
@@ -559,9 +597,11 @@ TEST(PreparedReportFile, APictureOnEveryPageIsDecodedOnceAndThePicturesStayWithi
         QBuffer png(&it.png);
         png.open(QIODevice::WriteOnly);
         ASSERT_TRUE(scan.save(&png, "PNG"));
-        file.item(it);
+        small.item(it);
+        big.item(it);
     }
-    file.s << quint32(0);
+    small.s << quint32(0);
+    big.s << quint32(0);
     try {
         roundTripRefusal(large);
         ADD_FAILURE() << "written";
@@ -569,7 +609,15 @@ TEST(PreparedReportFile, APictureOnEveryPageIsDecodedOnceAndThePicturesStayWithi
         EXPECT_EQ(e.message(),
                   QStringLiteral("hazır rapor yazılamadı: resimler açılınca 128 MB sınırını aşıyor"));
     }
-    const QString message = preparedRefusal(file.file());
+    const QByteArray smallFile = small.file();
+    ASSERT_LT(smallFile.size(), 1 << 20);
+    EXPECT_EQ(
+        preparedRefusal(smallFile),
+        QStringLiteral("hazır rapor dosyası açılamaz: %1 KB'lık dosya açılınca 64 MB'tan çok bellek tutacak")
+            .arg((smallFile.size() + 1023) / 1024));
+    const QByteArray bigFile = big.file();
+    ASSERT_GT(bigFile.size(), 2 << 20);
+    const QString message = preparedRefusal(bigFile);
     EXPECT_TRUE(
         message.contains(QStringLiteral("1. sayfa, 2. nesne: resimler açılınca 128 MB sınırını aşıyor")))
         << message.toStdString();

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDataStream>
 #include <QDate>
 #include <QDialog>
 #include <QFile>
 #include <QMessageBox>
+#include <QtEndian>
 #include <QTest>
+#include <zlib.h>
 
 namespace report_tests {
 
@@ -17,6 +20,34 @@ QString writableCopy(const QString& name, const QString& folder) {
     EXPECT_TRUE(QFile::copy(templatePath(name), path)) << path.toStdString();
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return path;
+}
+
+QByteArray packedPreparedFile(const QByteArray& head, const QByteArray& repeat, qint64 times,
+                              const QByteArray& tail) {
+    QByteArray packed(4, '\0');
+    qToBigEndian(static_cast<quint32>(head.size() + repeat.size() * times + tail.size()), packed.data());
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, Z_BEST_COMPRESSION), Z_OK);
+    char out[1 << 16];
+    auto pack = [&](const QByteArray& bytes, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+        z.avail_in = static_cast<uInt>(bytes.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out);
+            z.avail_out = sizeof out;
+            deflate(&z, flush);
+            packed.append(out, static_cast<qsizetype>(sizeof out - z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    pack(head, Z_NO_FLUSH);
+    for (qint64 i = 0; i < times; ++i)
+        pack(repeat, Z_NO_FLUSH);
+    pack(tail, Z_FINISH);
+    deflateEnd(&z);
+    QByteArray file;
+    QDataStream o(&file, QIODevice::WriteOnly);
+    o << quint32(0x54525048) << quint32(2) << packed;
+    return file;
 }
 
 bool loadForRun(report::Report& report, const QString& templatePath, const QString& connectionText) {

@@ -42,6 +42,12 @@ bool loadForRun(report::Report& report, const QString& templatePath, const QStri
 // 100 * i + d / 100 lira, tracking number d * 1000 + i and the text "Not d-i".
 void fillNotes(db::Connection& connection, int debtors, int notes);
 
+// A prepared-report file (version 2) whose body is `head`, `repeat` written `times` times, then
+// `tail`, packed as the writer packs a body (its length, then a zlib stream) without ever holding
+// the body whole: megabytes of a body that repeats itself take some kilobytes of the file.
+QByteArray packedPreparedFile(const QByteArray& head, const QByteArray& repeat, qint64 times,
+                              const QByteArray& tail = {});
+
 // Closes every modal window that opens while it lives, after `inspect` has looked at it.
 class ModalWatcher {
 public:

@@ -7,6 +7,7 @@
 #include "schema/Schema.h"
 #include "shell/FolderLists.h"
 #include "shell/frmBackupDatabase.h"
+#include "shell/Main.h"
 #include "shell/ProgressBar.h"
 #include "tests/shell/FileWorker.h"
 #include "tests/shell/ShellFixture.h"
@@ -74,6 +75,16 @@ protected:
         const QString password = sys::InstallConfig::load(folder.path())
                                      .value(QLatin1String(sys::InstallConfig::DatabasePassword));
         return db::Connection::open(db::ConnectionText::compose(file, password));
+    }
+
+    // Debtors with long addresses, about a kilobyte each, to give the database a size.
+    static void addDebtors(int debtors) {
+        db::Transaction tx(MainConnection());
+        const QString address = QString(1000, QLatin1Char('a'));
+        for (int id = 1; id <= debtors; ++id)
+            MainConnection().execute(QStringLiteral("INSERT INTO TBLSENETKIMLIK (ID, B_ADI, B_ADRES) VALUES (?, ?, ?)"),
+                                     {id, QStringLiteral("Borçlu %1").arg(id), address});
+        tx.commit();
     }
 
     static long long count(db::Connection& c, const char* table) {
@@ -274,14 +285,7 @@ TEST_F(BackupTest, AFileSizeLimitGivesTheFailureMessageAndLeavesNothing) {
 // merely look like temporaries (the user's own databases, a text, a database another program holds
 // open), a temporary that a running backup holds, one of another account.
 TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextAndNothingElseIsTouched) {
-    {
-        db::Transaction tx(MainConnection());
-        const QString address = QString(1000, QLatin1Char('a'));
-        for (int id = 1; id <= 3500; ++id)
-            MainConnection().execute(QStringLiteral("INSERT INTO TBLSENETKIMLIK (ID, B_ADI, B_ADRES) VALUES (?, ?, ?)"),
-                                     {id, QStringLiteral("Borçlu %1").arg(id), address});
-        tx.commit();
-    }
+    addDebtors(3500);
     const qint64 size = MainConnection().scalar(QStringLiteral("PRAGMA page_count")).toInt() *
                         MainConnection().scalar(QStringLiteral("PRAGMA page_size")).toInt();
     ASSERT_GT(size, 3 << 20);
@@ -372,6 +376,62 @@ TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextAndNothingElseIsTouched) 
     // The other program still has its database, with what it has not folded into the file yet.
     other.shell.write("SELECT x FROM t;\n");
     EXPECT_EQ(other.answer(), QStringLiteral("açık"));
+}
+
+// What a backup killed in one folder left is found again wherever the program goes next: a backup
+// into another folder removes it, and so does the next start, also when the folder could not be
+// reached at an earlier start. The user's files in that folder stay as they are: an earlier backup
+// under the killed one's name, files that look like its temporaries, another account's folder of the
+// program's name.
+TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextStartOrABackupElsewhere) {
+    addDebtors(400);
+    const QString killed = target.path();
+    const QString own = db::BackupTemporary::temporaryFolder(killed);
+    std::map<QString, QByteArray> before;
+    for (const char* name : {"yedek.mdb", ".yedek.mdb.0123abcd.tmp", ".yedek.mdb.0123abcd.tmp-journal",
+                             ".tarvolin-senet-takip-yedek-65534/.yedek.mdb.89abcdef.tmp"}) {
+        const QString file = target.filePath(QString::fromUtf8(name));
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        before[QString::fromUtf8(name)] = QByteArray("kullanıcının dosyası: ") + name;
+        f.write(before[QString::fromUtf8(name)]);
+    }
+    const QStringList kept = entriesIn(killed);
+
+    QTemporaryDir elsewhere;
+    frmBackupDatabase& dialog = open();
+    dialog.timPrgBar->setInterval(100000);
+    for (const bool byStart : {false, true}) {
+        SCOPED_TRACE(byStart ? "the next start" : "a backup into another folder");
+        const shell_test::WorkerEnd end = shell_test::runFileWorker(
+            QStringLiteral("kill:%1").arg(64 << 10),
+            {QStringLiteral("backup"), folder.connectionText(), target.filePath(QStringLiteral("yedek.mdb"))});
+        ASSERT_TRUE(end.killed);
+        ASSERT_FALSE(entriesIn(own).isEmpty()) << "the kill left nothing to clean up";
+        EXPECT_EQ(testing_support::fileMode(BackupRecordFile()), 0600);
+        if (byStart) {
+            // A start while the folder cannot be reached (its medium is not mounted) keeps it noted.
+            const QString away = killed + QStringLiteral("-takili-degil");
+            ASSERT_TRUE(QDir().rename(killed, away));
+            {
+                ProgramInstance instance;
+                EXPECT_EQ(Main(instance), StartResult::Running);
+            }
+            ASSERT_TRUE(QDir().rename(away, killed));
+            ProgramInstance instance;
+            EXPECT_EQ(Main(instance), StartResult::Running);
+        } else {
+            backUp(dialog, elsewhere.path(), QStringLiteral("yedek"));
+            EXPECT_EQ(entriesIn(elsewhere.path()), QStringList{QStringLiteral("yedek.mdb")});
+        }
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(entriesIn(killed), kept);
+        EXPECT_FALSE(QFileInfo::exists(own));
+        EXPECT_FALSE(QFileInfo::exists(BackupRecordFile()));
+    }
+    for (const auto& [name, bytes] : before)
+        EXPECT_TRUE(bytesOf(target.filePath(name)) == bytes) << name;
 }
 
 TEST_F(BackupTest, AMissingFolderGivesTheFailureMessageAndNoProgress) {

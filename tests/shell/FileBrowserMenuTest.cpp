@@ -227,6 +227,17 @@ std::unique_ptr<QTemporaryDir> folderOnAnotherFileSystem(const QString& path) {
     return nullptr;
 }
 
+// Every entry under `root` (hidden ones included), by its path from `root`, in name order.
+QStringList namesUnder(const QString& root) {
+    QStringList names;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(root).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
 // Makes the files (content) and folders (a name ending in "/") of `tree` under `root`.
 void makeTree(const QString& root, const std::map<QString, QByteArray>& tree) {
     for (const auto& [name, content] : tree) {
@@ -358,15 +369,6 @@ TEST_F(FileBrowserMenuTest, AFolderCopyCopiesLinksAsLinksAndFollowsNone) {
     for (const auto& [name, text] : links)
         ASSERT_EQ(
             ::symlink(text.constData(), QFile::encodeName(source + QLatin1Char('/') + name).constData()), 0);
-    const auto entries = [](const QString& root) {
-        QStringList names;
-        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            names << QDir(root).relativeFilePath(it.next());
-        names.sort();
-        return names;
-    };
     const Destinations destinations(dir);
     for (const QString& destination : destinations.list()) {
         SCOPED_TRACE(destination);
@@ -377,7 +379,7 @@ TEST_F(FileBrowserMenuTest, AFolderCopyCopiesLinksAsLinksAndFollowsNone) {
         module.folderList = source;
         module.DeleteSelectedItems();
         const QString copy = destination + QStringLiteral("/kaynak");
-        EXPECT_EQ(entries(copy), entries(source));
+        EXPECT_EQ(namesUnder(copy), namesUnder(source));
         for (const auto& [name, text] : links)
             EXPECT_EQ(linkText(copy + QLatin1Char('/') + name), text) << name;
         QFile inner(copy + QStringLiteral("/alt/ic.txt"));
@@ -397,11 +399,9 @@ QStringList asOrdinaryUser(const QStringList& owned, const std::function<void()>
     const bool root = ::geteuid() == 0;
     if (root) {
         for (const QString& path : owned) {
-            QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                            QDirIterator::Subdirectories);
             QStringList entries{path};
-            while (it.hasNext())
-                entries << it.next();
+            for (const QString& name : namesUnder(path))
+                entries << path + QLatin1Char('/') + name;
             for (const QString& entry : entries)
                 EXPECT_EQ(::lchown(QFile::encodeName(entry).constData(), 65534, 65534), 0) << entry;
         }
@@ -447,17 +447,6 @@ void openUp(const QString& path) {
     testing_support::setFileMode(path, 0700);
     for (const QString& name : QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
         openUp(path + QLatin1Char('/') + name);
-}
-
-// Every entry under `root` (hidden ones included), for a test to see that nothing else was made.
-QStringList namesUnder(const QString& root) {
-    QStringList names;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names << QDir(root).relativeFilePath(it.next());
-    names.sort();
-    return names;
 }
 
 // A copy or move that cannot take every entry (as an ordinary user: modes hold) says so and names

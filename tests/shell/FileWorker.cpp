@@ -1,7 +1,8 @@
 // A process of its own for the file tests, to be cut off in the middle of its work:
 //
 //   file-worker CUT move ENTRY FOLDER             moves ENTRY into FOLDER as the file browser does
-//   file-worker CUT backup CONNECTION-TEXT TARGET backs the database up into TARGET
+//   file-worker CUT backup CONNECTION-TEXT TARGET backs the database up into TARGET as the backup
+//                                                 dialog does
 //
 // CUT says how the work is cut off once the worker is ready for it:
 //   kill:BYTES    a write that makes a file longer than BYTES kills the worker outright (SIGXFSZ), as
@@ -13,6 +14,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
+#include "shell/frmBackupDatabase.h"
 #include "tests/support/SystemCallFaults.h"
 
 #include <cerrno>
@@ -66,7 +68,7 @@ int main(int argc, char** argv) {
             db::Connection connection = db::Connection::open(args[3]);
             if (!cutOff(args[1]))
                 return 2;
-            connection.backupTo(args[4]);
+            connection.backupTo(args[4], BackupRecordFile());
         } catch (const db::Error& e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;

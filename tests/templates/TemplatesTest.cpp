@@ -6,13 +6,16 @@
 
 #include "notes/AmountInWords.h"
 #include "notes/MdlRapor.h"
+#include "platform/report/Export.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Report.h"
 #include "reportrunner/ReportCall.h"
+#include "tests/notes/SpreadsheetReader.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -331,7 +334,8 @@ protected:
                                                               {QStringLiteral("PARA_BIRIMI"), currency}});
     }
     void writeAmountRow(double total) {
-        writeAmountRows({{QStringLiteral("TL"), QStringLiteral(" ") + AmountInWords(total) + QLatin1Char(' ')}});
+        writeAmountRows(
+            {{QStringLiteral("TL"), QStringLiteral(" ") + AmountInWords(total) + QLatin1Char(' ')}});
     }
 
     // The template through RAPOR_GORUNTULE: preview, PDF export from the preview, its text and pages.
@@ -627,8 +631,13 @@ TEST_F(Templates, NotesOnCutPaperKeepTheirPlacesWhateverTheyPrint) {
 }
 
 TEST_F(Templates, AValueThatFitsItsPlaceOnTheNoteAtNoSizeIsNamedBeforeAnythingPrints) {
-    addFiveNotesTo(conn, 7, QString(ThreeHundredLetters + QLatin1Char(' ')).repeated(3).trimmed());
-    // The preview does not open; the direct print names the field rather than go to a printer.
+    const QString address = QString(ThreeHundredLetters + QLatin1Char(' ')).repeated(3).trimmed();
+    addFiveNotesTo(conn, 7, address);
+    // The preview does not open; the direct print names the field rather than go to a printer:
+    // once for the debtor of all five notes, as the card calls it, with how many letters fit.
+    static const QRegularExpression fault(QStringLiteral(
+        "\nBorçlu Zeynep Kaya: Adres çok uzun \\((\\d+) harf\\); kutusuna en çok (\\d+) harf sığıyor$"));
+    int fit = 0;
     for (const QString& print : {QString(), QStringLiteral("1")}) {
         PreviewDriver driver(QDir(outDir_).filePath(QStringLiteral("sigmayan.pdf")));
         reportrunner::RAPOR_GORUNTULE(templatePath(QStringLiteral("Senet_A4_3lu")), folder.connectionText(),
@@ -636,14 +645,31 @@ TEST_F(Templates, AValueThatFitsItsPlaceOnTheNoteAtNoSizeIsNamedBeforeAnythingPr
         EXPECT_FALSE(driver.sawPreview);
         ASSERT_EQ(driver.messages.size(), 1) << driver.messages.join(u'|').toStdString();
         const QString& message = driver.messages[0];
-        for (int note = 1; note <= 5; ++note)
-            EXPECT_TRUE(message.contains(QStringLiteral("%1. sayfa, MasterData1 %2. kayıt: SenetBDeger2 "
-                                                        "(B_ADRES, B_ADRES_DEVAMI) \"Cumhuriyet Mahallesi")
-                                             .arg((note - 1) / 3 + 1)
-                                             .arg(note)))
-                << message.toStdString();
-        EXPECT_FALSE(message.contains(QStringLiteral("yazıcı"))) << message.toStdString();
+        const auto m = fault.match(message);
+        ASSERT_TRUE(m.hasMatch()) << message.toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), address.size());
+        fit = m.captured(2).toInt();
+        EXPECT_EQ(message.count(QStringLiteral("Adres")), 1) << message.toStdString();
+        for (const char* internal : {"MasterData1", "SenetBDeger2", "B_ADRES", "kayıt", "yazıcı"})
+            EXPECT_FALSE(message.contains(QString::fromUtf8(internal))) << message.toStdString();
     }
+    // That many letters of the address fit; some more do not.
+    ASSERT_GT(fit, 100);
+    ASSERT_LT(fit, address.size());
+    const QString update = QStringLiteral("UPDATE TBLSENETKIMLIK SET B_ADRES = ? WHERE ID = 7");
+    conn.execute(update, {address.left(fit)});
+    expectSoundLayout(QStringLiteral("Senet_A4_3lu"),
+                      prepare(QStringLiteral("Senet_A4_3lu"), noteStatement(7)));
+    conn.execute(update, {address.left(fit + 40)});
+    report::Report r;
+    ASSERT_TRUE(r.loadFromFile(templatePath(QStringLiteral("Senet_A4_3lu"))));
+    auto* database = static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"));
+    database->setConnectionText(folder.connectionText());
+    database->setConnected(true);
+    static_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(noteStatement(7));
+    EXPECT_FALSE(r.prepare());
+    EXPECT_TRUE(r.lastError().contains(QStringLiteral("Borçlu Zeynep Kaya: Adres çok uzun")))
+        << r.lastError().toStdString();
 }
 
 TEST_F(Templates, ContractsListTheUnpaidNotesWithTheTotalInFiguresAndWords) {
@@ -729,14 +755,15 @@ TEST_F(Templates, TheWarningLetterClaimsTheUnpaidTotalForEachCreditor) {
 
 TEST_F(Templates, TheBalanceListShowsEveryDebtorWithNotesOrCollectionsInAlphabeticalOrder) {
     const PdfRun pdf = run(QStringLiteral("Bakiye_Listesi"), balanceStatement());
-    expectHolds(pdf, {QStringLiteral("BAKİYE LİSTESİ"),
-                      QStringLiteral("1 Gülşen Yıldırım GY 0505 444 55 66 1.887,50 0,00 1.887,50"),
-                      QStringLiteral("2 İpek Ağaoğlu 450,00 450,00 0,00"),
-                      QStringLiteral("3 Ömer Çelik 0362 333 44 55 0,00 300,00 -300,00"),
-                      QStringLiteral(
-                          "4 Şükrü Işıkoğlu Çağla Öztürk ÖZ-17 0532 111 22 33 10.777,77 1.734,56 9.043,21"),
-                      QStringLiteral("Genel Toplam (4 borçlu) 13.115,27 2.484,56 10.630,71"),
-                      QStringLiteral("Sayfa 1 / 1")});
+    expectHolds(
+        pdf,
+        {QStringLiteral("BAKİYE LİSTESİ"),
+         QStringLiteral("1 Gülşen Yıldırım GY 0505 444 55 66 1.887,50 0,00 1.887,50 TL"),
+         QStringLiteral("2 İpek Ağaoğlu 450,00 450,00 0,00 TL"),
+         QStringLiteral("3 Ömer Çelik 0362 333 44 55 0,00 300,00 -300,00 TL"),
+         QStringLiteral("4 Şükrü Işıkoğlu Çağla Öztürk ÖZ-17 0532 111 22 33 10.777,77 1.734,56 9.043,21 TL"),
+         QStringLiteral("Genel Toplam (4 borçlu) 13.115,27 2.484,56 10.630,71 TL"),
+         QStringLiteral("Sayfa 1 / 1")});
     expectLacks(pdf, {QStringLiteral("Nermin")});
     // The statement of the old program (notes times collections) is still read.
     expectSoundLayout(QStringLiteral("Bakiye_Listesi (cross)"),
@@ -861,19 +888,23 @@ TEST_F(Templates, AnInstitutionsEmptyFieldsLeaveNoLabel) {
     EXPECT_TRUE(all.contains(QStringLiteral("GÖNDEREN\nAhmet Yılmaz\n"))) << all.toStdString();
 }
 
+// Debtor 1 owes dollars too: notes 63 (1.000,00 USD, due in March 2024) and 64 (500,00 USD, due in
+// July 2024), collection 124 (200,00 USD).
+void addDollars(db::Connection& c) {
+    db::Transaction tx(c);
+    NoteRow march{1, 6, 63, Issued, QDate(2024, 3, 20), 100000};
+    march.currency = QStringLiteral("USD");
+    addNote(c, march);
+    NoteRow july{1, 7, 64, Issued, QDate(2024, 7, 20), 50000};
+    july.currency = QStringLiteral("USD");
+    addNote(c, july);
+    addCollection(c, 1, 5, 124, QDate(2024, 4, 1), 20000, QStringLiteral("Dolar ödemesi"),
+                  QStringLiteral("USD"));
+    tx.commit();
+}
+
 TEST_F(Templates, AmountsAreSummedAndLabelledForEachCurrency) {
-    {
-        db::Transaction tx(conn);
-        NoteRow march{1, 6, 63, Issued, QDate(2024, 3, 20), 100000};
-        march.currency = QStringLiteral("USD");
-        addNote(conn, march);
-        NoteRow july{1, 7, 64, Issued, QDate(2024, 7, 20), 50000};
-        july.currency = QStringLiteral("USD");
-        addNote(conn, july);
-        addCollection(conn, 1, 5, 124, QDate(2024, 4, 1), 20000, QStringLiteral("Dolar ödemesi"),
-                      QStringLiteral("USD"));
-        tx.commit();
-    }
+    addDollars(conn);
     const PdfRun due =
         run(QStringLiteral("Vadesi_Gelenler"), dueStatement(QDate::currentDate()), QStringLiteral("-USD"));
     expectHolds(due,
@@ -889,11 +920,10 @@ TEST_F(Templates, AmountsAreSummedAndLabelledForEachCurrency) {
     const PdfRun balance = run(QStringLiteral("Bakiye_Listesi"), balanceStatement(), QStringLiteral("-USD"));
     expectHolds(
         balance,
-        {QStringLiteral("4 Şükrü Işıkoğlu Çağla Öztürk ÖZ-17 0532 111 22 33 10.777,77 1.734,56 9.043,21"),
-         QStringLiteral("1.500,00 USD 200,00 USD 1.300,00 USD"),
-         QStringLiteral("Genel Toplam (4 borçlu) 13.115,27 2.484,56 10.630,71"),
-         QStringLiteral("Genel Toplam (1 borçlu) 1.500,00 USD 200,00 USD 1.300,00 USD"),
-         QStringLiteral("Para birimi yazılmayan tutarlar TL'dir.")});
+        {QStringLiteral("4 Şükrü Işıkoğlu Çağla Öztürk ÖZ-17 0532 111 22 33 10.777,77 1.734,56 9.043,21 TL"),
+         QStringLiteral("1.500,00 200,00 1.300,00 USD"),
+         QStringLiteral("Genel Toplam (4 borçlu) 13.115,27 2.484,56 10.630,71 TL"),
+         QStringLiteral("Genel Toplam (1 borçlu) 1.500,00 200,00 1.300,00 USD")});
     EXPECT_EQ(balance.text.count(QStringLiteral("Şükrü Işıkoğlu")), 1);
 
     const PdfRun analysis =
@@ -914,10 +944,9 @@ TEST_F(Templates, AmountsAreSummedAndLabelledForEachCurrency) {
     // instalment, each on a page of its own.
     writeAmountRows({{QStringLiteral("TL"), QStringLiteral(" OnBin.TL ")},
                      {QStringLiteral("USD"), QStringLiteral(" BinBeşYüz.USD ")}});
-    const QStringList totals = {QStringLiteral("Toplam (4 adet senet) 10.000,00 TL"),
-                                QStringLiteral("Yalnız: # OnBin.TL #"),
-                                QStringLiteral("Toplam (2 adet senet) 1.500,00 USD"),
-                                QStringLiteral("Yalnız: # BinBeşYüz.USD #")};
+    const QStringList totals = {
+        QStringLiteral("Toplam (4 adet senet) 10.000,00 TL"), QStringLiteral("Yalnız: # OnBin.TL #"),
+        QStringLiteral("Toplam (2 adet senet) 1.500,00 USD"), QStringLiteral("Yalnız: # BinBeşYüz.USD #")};
     const PdfRun first = run(QStringLiteral("Sozlesme1"), contractStatement(1), QStringLiteral("-USD"));
     expectHolds(first, totals);
     const PdfRun second = run(QStringLiteral("Sozlesme2"), contractStatement(1), QStringLiteral("-USD"));
@@ -936,6 +965,88 @@ TEST_F(Templates, AmountsAreSummedAndLabelledForEachCurrency) {
                              QStringLiteral("yalnız # BinBeşYüz.USD # ödeyeceğim"),
                              QStringLiteral("mukabilinde 20.07.2024 tarihinde")})
         EXPECT_TRUE(usdNote.contains(e)) << e.toStdString() << " in " << usdNote.toStdString();
+}
+
+// The column of the first cell of `row` that reads `caption`; -1 when none does.
+int columnOf(const std::vector<notes_test::SheetCell>& row, const QString& caption) {
+    for (size_t i = 0; i < row.size(); ++i)
+        if (row[i].text.trimmed() == caption)
+            return static_cast<int>(i);
+    return -1;
+}
+
+TEST_F(Templates, TheListsExportEachAmountAsANumberUnderItsColumnWithItsCurrencyBesideIt) {
+    if (!notes_test::haveSpreadsheetProgram())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    addDollars(conn);
+    const struct {
+        const char* name;
+        QString sql;
+        QStringList amounts; // the captions of the amount columns
+        const char* csv;     // fields of a row of the text file
+    } lists[] = {
+        {"Bakiye_Listesi", balanceStatement(), {"Senetler", "Tahsilatlar", "Bakiye"}, ";1.300,00;USD"},
+        {"Vadesi_Gelenler", dueStatement(QDate::currentDate()), {"Tutar"}, ";1.000,00;USD"}};
+    const report::XlsExport xls;
+    const report::OdsExport ods;
+    const report::XmlExport xml;
+    for (const auto& list : lists) {
+        const report::PreparedReport r = prepare(QString::fromLatin1(list.name), list.sql);
+        for (const report::ExportFilter* format :
+             std::initializer_list<const report::ExportFilter*>{&xls, &ods, &xml}) {
+            SCOPED_TRACE(std::string(list.name) + "." + format->suffix().toStdString());
+            const QString file = outDir_ + QLatin1Char('/') + QLatin1String(list.name) + QStringLiteral(".") +
+                                 format->suffix();
+            format->exportTo(r, file);
+            QString error;
+            const notes_test::SheetRows rows = notes_test::readSpreadsheet(file, &error);
+            ASSERT_FALSE(rows.empty()) << error.toStdString();
+            // The heading row names the amount columns and the currency's column beside them.
+            size_t heading = 0;
+            while (heading < rows.size() && columnOf(rows[heading], QStringLiteral("P.B.")) < 0)
+                ++heading;
+            ASSERT_LT(heading, rows.size());
+            const int currency = columnOf(rows[heading], QStringLiteral("P.B."));
+            for (const QString& caption : list.amounts) {
+                const int column = columnOf(rows[heading], caption);
+                ASSERT_GE(column, 0) << caption.toStdString();
+                // Each row of the list: a number in the amount's column, its currency beside it. The
+                // grand totals stand under the same column and are the sums of its numbers.
+                std::map<QString, double> sums;
+                int totals = 0;
+                for (size_t i = heading + 1; i < rows.size(); ++i) {
+                    const auto& row = rows[i];
+                    if (static_cast<int>(row.size()) <= currency || row[currency].text.isEmpty())
+                        continue;
+                    const QString cur = row[currency].text.trimmed();
+                    ASSERT_TRUE(row[column].type == u"float" || row[column].type == u"currency")
+                        << caption.toStdString() << " in row " << i << ": " << row[column].type.toStdString()
+                        << " \"" << row[column].text.toStdString() << "\"";
+                    const double value = row[column].value.toDouble();
+                    QString line;
+                    for (const auto& cell : row)
+                        line += cell.text + QLatin1Char(' ');
+                    if (line.contains(QStringLiteral("Genel Toplam"))) {
+                        ++totals;
+                        EXPECT_NEAR(value, sums[cur], 0.001)
+                            << caption.toStdString() << " " << cur.toStdString();
+                    } else if (!line.contains(QStringLiteral("toplamı"))) { // not a month's total
+                        sums[cur] += value;
+                    }
+                }
+                EXPECT_EQ(totals, 2) << caption.toStdString(); // TL and USD
+                EXPECT_GT(sums[QStringLiteral("TL")], 0) << caption.toStdString();
+            }
+        }
+        // The text file holds the amount without its currency, which has a field of its own.
+        const report::CsvExport csv;
+        const QString file = outDir_ + QLatin1Char('/') + QLatin1String(list.name) + QStringLiteral(".csv");
+        csv.exportTo(r, file);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.contains(QLatin1String(list.csv))) << text.toStdString();
+    }
 }
 
 // --- the longest realistic values ------------------------------------------------------------------

@@ -148,6 +148,9 @@ def nonempty(expr):
     return f"TRIM({expr}) <> ''"
 
 
+# What the message names a note's row by when a value of it fits its place at no size: its debtor.
+DEBTOR = f"'Borçlu ' + TRIM({f('B_ADI')})"
+
 # The currency of a note: the value its totals are split by.
 CURRENCY = f"TRIM({f('PARA_BIRIMI')})"
 
@@ -229,15 +232,17 @@ def note_block(p, fields, pictured):
                   color="#ffffff", fill=INK, align="center", valign="center", padding=0))
     # Room for two lines of a long name and four of a long address (six at the smallest size, some 400
     # letters); each shrinks into its place.
-    rows = [("Adı Soyadı / Unvanı", f"[{f('B_ADI')}]", 7, True),
-            ("Adres", f"[TRIM({f('B_ADRES')} + ' ' + {f('B_ADRES_DEVAMI')})]", 13.5, False),
-            ("T.C. Kimlik No", f"[{f('B_TC')}]", 4, False),
-            ("Vergi Dairesi / No", f"[TRIM({f('B_VERGI_DAIRESI')} + ' ' + {f('B_VERGI_NO')})]", 4, False)]
+    # Each value is named as the debtor card names its field when it fits its place at no size.
+    rows = [("Adı Soyadı / Unvanı", f"[{f('B_ADI')}]", 7, True, "Borçlu Adı"),
+            ("Adres", f"[TRIM({f('B_ADRES')} + ' ' + {f('B_ADRES_DEVAMI')})]", 13.5, False, "Adres"),
+            ("T.C. Kimlik No", f"[{f('B_TC')}]", 4, False, "T.C. Numarası"),
+            ("Vergi Dairesi / No", f"[TRIM({f('B_VERGI_DAIRESI')} + ' ' + {f('B_VERGI_NO')})]", 4, False,
+             "Vergi Dairesi / Vergi No")]
     y = 52
-    for i, (label, value, h, bold) in enumerate(rows):
+    for i, (label, value, h, bold, caption) in enumerate(rows):
         o.append(text(f"{p}BEtiket{i + 1}", 14.5, y, 25.5, 4, label + " :", size=6.5, color=LABEL))
         o.append(text(f"{p}BDeger{i + 1}", 40, y - 0.3, 60, h, value, font=SERIF, size=8.5 if bold else 7.5,
-                      bold=bold, **shrink(5)))
+                      bold=bold, caption=caption, **shrink(5)))
         y += h + 0.4
     o.append(line(f"{p}BImzaCizgi", 60, 83, 99, 83, width=0.3, style="dot", color=INK))
     o.append(text(f"{p}BImza", 60, 83.3, 39, 3.6, "Borçlu İmza", size=6.5, color=LABEL, align="center"))
@@ -249,15 +254,15 @@ def note_block(p, fields, pictured):
         o.append(text(f"{p}K{n}Baslik", x0, 52, 41, 4, "KEFİL", size=7, bold=True, color=INK, visible=vis))
         # A name on one line while it fits there, on two at the smallest; four lines of address.
         o.append(text(f"{p}K{n}Adi", x0, 56.1, 41, 6, f"[{f(prefix + 'ADI')}]", font=SERIF, size=8,
-                      bold=True, visible=vis, wordWrap=False, **shrink(5)))
+                      bold=True, visible=vis, wordWrap=False, caption=f"{n} Kefil Adı", **shrink(5)))
         o.append(text(f"{p}K{n}Adres", x0, 62.3, 41, 10.4,
                       f"[TRIM({f(prefix + 'ADRES')} + ' ' + {f(prefix + 'ADRES_DEVAMI')})]", size=6.3,
-                      visible=vis, **shrink(5)))
+                      visible=vis, caption=f"{n} Kefil Adres", **shrink(5)))
         o.append(text(f"{p}K{n}TC", x0, 72.9, 41, 3.5, f"T.C. Kimlik No: [{f(prefix + 'TC')}]", size=6.3,
-                      visible=vis, **shrink(5)))
+                      visible=vis, caption=f"{n} Kefil T.C.", **shrink(5)))
         o.append(text(f"{p}K{n}Vergi", x0, 76.5, 41, 5.5,
                       f"V.D. / No: [TRIM({f(prefix + 'VERGI_DAIRESI')} + ' ' + {f(prefix + 'VERGI_NO')})]",
-                      size=6.3, visible=vis, **shrink(5)))
+                      size=6.3, visible=vis, caption=f"{n} Kefil Vergi Dairesi / Vergi No", **shrink(5)))
         o.append(line(f"{p}K{n}ImzaCizgi", x0 + 3, 83, x0 + 38, 83, width=0.3, style="dot", color=INK,
                       visible=vis))
         o.append(text(f"{p}K{n}Imza", x0 + 3, 83.3, 35, 3.6, "Kefil İmza", size=6.5, color=LABEL,
@@ -286,19 +291,20 @@ def note_template(kind, pictured):
         # One note at the top of each A4 page, with a cutting line under it.
         objs = block + cut_line("Kesim", 96, -3, 197)
         pg = page("Page1", [band("masterData", "MasterData1", 99, objs, dataset=Q, sort=sort, startNewPage=True,
-                                 fixed=True)],
+                                 fixed=True, rowCaption=DEBTOR)],
                   paper="A4", orientation="portrait", left=8, top=8, right=8, bottom=8)
         what = "One promissory note on each A4 page, with a cutting line under it."
     elif kind == "A4_3lu":
         # Three notes on each A4 page (99 mm each) with cutting lines between them.
         objs = offset(block, 0, 4.5) + cut_line("Kesim", 99, -3, 197, visible="Line mod 3 <> 0")
-        pg = page("Page1", [band("masterData", "MasterData1", 99, objs, dataset=Q, sort=sort, fixed=True)],
+        pg = page("Page1", [band("masterData", "MasterData1", 99, objs, dataset=Q, sort=sort, fixed=True,
+                                 rowCaption=DEBTOR)],
                   paper="A4", orientation="portrait", left=8, top=0, right=8, bottom=0)
         what = "Three promissory notes on each A4 page, with cutting lines between them."
     else:
         # One note in the middle of each A5 page (landscape).
         pg = page("Page1", [band("masterData", "MasterData1", 90, block, dataset=Q, sort=sort, startNewPage=True,
-                                 fixed=True)],
+                                 fixed=True, rowCaption=DEBTOR)],
                   paper="A5", orientation="landscape", left=8, top=29, right=8, bottom=8)
         what = "One promissory note on each A5 page (landscape)."
     if pictured:
@@ -553,7 +559,8 @@ def contract2():
          f"Uyuşmazlıklarda [TRIM({f('IL')})] mahkemeleri ve icra daireleri yetkilidir. Beş maddeden "
          f"ibaret bu sözleşme, taraflarca okunup kabul edilerek [FORMATDATE({ISSUE_DAY})] tarihinde imza "
          "altına alınmıştır."),
-        extra_bands=[band("summary", "SummarySenet", 106, note, startNewPage=True, fixed=True, splitTotals=True)])
+        extra_bands=[band("summary", "SummarySenet", 106, note, startNewPage=True, fixed=True, splitTotals=True,
+                          rowCaption=DEBTOR)])
     return report("Sözleşme ve Tekli Senet",
                   "The debt agreement with its payment plan (the unpaid notes of the contract statement) and, "
                   "for each currency, one promissory note over that currency's unpaid total, due with its last "
@@ -575,15 +582,16 @@ def envelope():
         rect("rctPul", 172, 0, 28, 32, frame="all", frameWidth=0.3, frameColor=GREY, frameStyle="dash"),
         text("txtPul", 172, 12, 28, 8, "PUL", size=8, color=GREY, align="center", valign="center"),
         text("txtAliciEtiket", 92, 38, 108, 4.5, "SAYIN", size=7.5, bold=True, color=LABEL),
-        text("txtAlici", 92, 43, 108, 11, f"[{f('B_ADI')}]", font=SERIF, size=13, bold=True, **shrink(8)),
-        text("txtAdres", 92, 55, 108, 20, f"[TRIM({f('B_ADRES')})]\n[TRIM({f('B_ADRES_DEVAMI')})]",
+        text("txtAlici", 92, 43, 108, 11, f"[{f('B_ADI')}]", font=SERIF, size=13, bold=True, caption="Borçlu Adı",
+             **shrink(8)),
+        text("txtAdres", 92, 55, 108, 20, f"[TRIM({f('B_ADRES')})]\n[TRIM({f('B_ADRES_DEVAMI')})]", caption="Adres",
              font=SERIF, size=11, **shrink(7)),
         line("lnAlici", 92, 76, 200, 76, width=0.3, color=INK),
     ]
     # One envelope for the debtor, however many notes the statement yields.
     pg = page("Page1", [band("masterData", "MasterData1", 90, objs, dataset=Q,
                              distinct=f("TBLSENETKIMLIK.ID"),
-                             startNewPage=True, fixed=True)],
+                             startNewPage=True, fixed=True, rowCaption=DEBTOR)],
               paper="Custom", width=W, height=H, orientation="landscape", left=10, top=10, right=10, bottom=10)
     return report("Zarf", "A DL envelope (220 x 110 mm) addressed to the borrower of the note statement, from "
                   "the institution: one envelope for the debtor, however many unpaid notes the statement "
@@ -705,16 +713,18 @@ def receipt_copy(p, copy_name):
     o.append(text(f"{p}KurumAdres", 6, 26.5, W - 12, 8, f"[TRIM({K}.ADRES)]\nTel: {PHONES}", size=8,
                   hideEmptyLines=True, **shrink(5.5)))
     o.append(line(f"{p}Ayrac", 6, 35.5, W - 6, 35.5, width=0.3, color=INK))
-    rows = [("Ödeyen (Borçlu)", f"[{f('B_ADI')}]", True, 6),
-            ("T.C. Kimlik No", f"[{f('B_TC')}]", False, 6),
-            ("Vergi Dairesi / No", f"[TRIM({f('B_VERGI_DAIRESI')} + ' ' + {f('B_VERGI_NO')})]", False, 6),
-            ("Adres", f"[TRIM({f('B_ADRES')} + ' ' + {f('B_ADRES_DEVAMI')})]", False, 10),
-            ("Açıklama", f"[{f('TBLSENET_ODENEN.Not')}]", False, 9)]
+    # Each value of the card is named as the card names its field when it fits its place at no size.
+    rows = [("Ödeyen (Borçlu)", f"[{f('B_ADI')}]", True, 6, "Borçlu Adı"),
+            ("T.C. Kimlik No", f"[{f('B_TC')}]", False, 6, "T.C. Numarası"),
+            ("Vergi Dairesi / No", f"[TRIM({f('B_VERGI_DAIRESI')} + ' ' + {f('B_VERGI_NO')})]", False, 6,
+             "Vergi Dairesi / Vergi No"),
+            ("Adres", f"[TRIM({f('B_ADRES')} + ' ' + {f('B_ADRES_DEVAMI')})]", False, 10, "Adres"),
+            ("Açıklama", f"[{f('TBLSENET_ODENEN.Not')}]", False, 9, None)]
     y = 38.5
-    for i, (label, value, bold, h) in enumerate(rows):
+    for i, (label, value, bold, h, caption) in enumerate(rows):
         o.append(text(f"{p}Etiket{i + 1}", 6, y, lw, 6, label + " :", size=8.5, color=LABEL))
         o.append(text(f"{p}Deger{i + 1}", 6 + lw, y, W - 12 - lw, h, value, font=SERIF, size=10, bold=bold,
-                      **shrink(6)))
+                      caption=caption, **shrink(6)))
         y += h + 1
     y += 2
     o.append(text(f"{p}TutarEtiket", 6, y, lw, 10, "Tahsil Edilen Tutar :", size=8.5, bold=True, color=INK,
@@ -745,7 +755,8 @@ def receipt():
     objs = offset(receipt_copy("Musteri", "Müşteri Nüshası"), 0, 7)
     objs += cut_line("Kesim", 148.5, -7, 193)
     objs += offset(receipt_copy("Isletme", "İşletme Nüshası"), 0, 156)
-    pg = page("Page1", [band("masterData", "MasterData1", 297, objs, dataset=Q, startNewPage=True, fixed=True)],
+    pg = page("Page1", [band("masterData", "MasterData1", 297, objs, dataset=Q, startNewPage=True, fixed=True,
+                             rowCaption=DEBTOR)],
               paper="A4", orientation="portrait", left=12, top=0, right=12, bottom=0)
     return report("Tahsilat Makbuzu", "A collection receipt in two copies on one A4 page (the customer's and the "
                   "business's), for each collection of the receipt statement, naming the institution that "
@@ -760,50 +771,47 @@ def list_title(title, subtitle, width):
 
 
 # The balance list's detail query: a debtor's note and collection totals in each currency, each over
-# its own table (the statement's ToplaTUTAR and ToplaTUTAR1 add all currencies together).
+# its own table (the statement's ToplaTUTAR and ToplaTUTAR1 add all currencies together). A blank
+# currency is TL.
+BALANCE_CURRENCY = "COALESCE(NULLIF(TRIM({0}.PARA_BIRIMI), ''), 'TL')"
 BALANCES = ("Bakiyeler",
             "SELECT HAREKET.PARA_BIRIMI, Sum(HAREKET.SENET_TUTAR) AS SENETLER, Sum(HAREKET.ODENEN_TUTAR) AS "
-            "TAHSILATLAR FROM (SELECT TRIM(TBLSENETLER.PARA_BIRIMI) AS PARA_BIRIMI, TBLSENETLER.TUTAR AS "
-            "SENET_TUTAR, 0 AS ODENEN_TUTAR FROM TBLSENETLER WHERE TBLSENETLER.GENEL_ID = :ID UNION ALL "
-            "SELECT TRIM(TBLSENET_ODENEN.PARA_BIRIMI), 0, TBLSENET_ODENEN.TUTAR FROM TBLSENET_ODENEN "
+            f"TAHSILATLAR FROM (SELECT {BALANCE_CURRENCY.format('TBLSENETLER')} AS PARA_BIRIMI, TBLSENETLER.TUTAR "
+            "AS SENET_TUTAR, 0 AS ODENEN_TUTAR FROM TBLSENETLER WHERE TBLSENETLER.GENEL_ID = :ID UNION ALL "
+            f"SELECT {BALANCE_CURRENCY.format('TBLSENET_ODENEN')}, 0, TBLSENET_ODENEN.TUTAR FROM TBLSENET_ODENEN "
             "WHERE TBLSENET_ODENEN.GENEL_ID = :ID) AS HAREKET GROUP BY HAREKET.PARA_BIRIMI ORDER BY 1", Q)
 
-
-def money_in(amount, currency, home="TL"):
-    """An amount as a list shows it: the currency written after it unless it is the home currency,
-    which the list's note names."""
-    return f"[FORMATMONEY({amount})][IIF({currency} <> '{home}', ' ' + {currency}, '')]"
+# An amount of a list: the amount alone in its box, as a number (a spreadsheet that the list is
+# exported to sums it), its currency in a box of its own beside it.
+AMOUNT = {"format": "money", **FIGURE}
 
 
 def balance_list():
     W = 190
-    cols = [("Sıra", 0, 8, "center"), ("Borçlu Adı", 8, 43, "left"), ("Kefil", 51, 31, "left"),
-            ("Özel Kod", 82, 16, "left"), ("Telefon", 98, 25, "left"), ("Senetler", 123, 22, "right"),
-            ("Tahsilatlar", 145, 22, "right"), ("Bakiye", 167, 23, "right")]
+    cols = [("Sıra", 0, 8, "center"), ("Borçlu Adı", 8, 38, "left"), ("Kefil", 46, 28, "left"),
+            ("Özel Kod", 74, 16, "left"), ("Telefon", 90, 25, "left"), ("Senetler", 115, 22, "right"),
+            ("Tahsilatlar", 137, 22, "right"), ("Bakiye", 159, 22, "right"), ("P.B.", 181, 9, "left")]
     notes, paid, currency = "Bakiyeler.SENETLER", "Bakiyeler.TAHSILATLAR", "Bakiyeler.PARA_BIRIMI"
     # One line for each currency of the debtor; the debtor's own columns on the first of them.
     first = {"visible": "DetailLine = 1"}
     cells = [("[Line]", 0, 8, "center", first),
-             (f"[{f('B_ADI')}]", 8, 43, "left", first),
-             (f"[{f('K_ADI')}]", 51, 31, "left", first),
-             (f"[{f('B_OZEL_KOD')}]", 82, 16, "left", {**first, **FIGURE}),
-             (f"[{f('B_TEL1')}]", 98, 25, "left", first),
-             (money_in(f"{notes} + 0", currency), 123, 22, "right", FIGURE),
-             (money_in(f"{paid} + 0", currency), 145, 22, "right", FIGURE),
-             (money_in(f"{notes} - {paid}", currency), 167, 23, "right", {"bold": True, **FIGURE})]
-    # The grand totals, one line for each currency.
-    split = f"IIF(SplitValue <> 'TL', ' ' + SplitValue, '')"
-    totals = [text("txtToplamEtiket", 0, 0, 98, 6, "Genel Toplam ([COUNT(Bakiye)] borçlu)", size=8.5, bold=True),
-              text("txtToplamSenet", 108, 0, 37, 6, f"[FORMATMONEY(SUM({notes}, Bakiye) + 0)][{split}]", size=8,
-                   bold=True, align="right", **FIGURE),
-              text("txtToplamTahsilat", 145, 0, 22, 6, f"[FORMATMONEY(SUM({paid}, Bakiye) + 0)][{split}]", size=8,
-                   bold=True, align="right", **FIGURE),
-              text("txtToplamBakiye", 167, 0, 23, 6, f"[FORMATMONEY(SUM({notes} - {paid}, Bakiye) + 0)][{split}]",
-                   size=8, bold=True, align="right", **FIGURE)]
-    others = f"SUM(IIF({currency} <> 'TL', 1, 0), Bakiye)"
-    note = text("txtNot", 0, 1.5, W, 5,
-                f"[IIF({others} = 0, 'Tutarlar TL''dir.', 'Para birimi yazılmayan tutarlar TL''dir.')] Bakiye: "
-                "senet toplamı ile tahsilat toplamının farkı.", size=7, color=GREY)
+             (f"[{f('B_ADI')}]", 8, 38, "left", first),
+             (f"[{f('K_ADI')}]", 46, 28, "left", first),
+             (f"[{f('B_OZEL_KOD')}]", 74, 16, "left", {**first, **FIGURE}),
+             (f"[{f('B_TEL1')}]", 90, 25, "left", first),
+             (f"[{notes}]", 115, 22, "right", AMOUNT),
+             (f"[{paid}]", 137, 22, "right", AMOUNT),
+             (f"[{notes} - {paid}]", 159, 22, "right", {"bold": True, **AMOUNT}),
+             (f"[{currency}]", 181, 9, "left", FIGURE)]
+    # The grand totals, one line for each currency, each under its column.
+    total = {"size": 8, "bold": True, "align": "right", **AMOUNT}
+    totals = [text("txtToplamEtiket", 0, 0, 115, 6, "Genel Toplam ([COUNT(Bakiye)] borçlu)", size=8.5, bold=True),
+              text("txtToplamSenet", 115, 0, 22, 6, f"[SUM({notes}, Bakiye)]", **total),
+              text("txtToplamTahsilat", 137, 0, 22, 6, f"[SUM({paid}, Bakiye)]", **total),
+              text("txtToplamBakiye", 159, 0, 22, 6, f"[SUM({notes} - {paid}, Bakiye)]", **total),
+              text("txtToplamParaBirimi", 181, 0, 9, 6, "[IIF(SplitCount = 0, 'TL', SplitValue)]", size=8,
+                   bold=True, **FIGURE)]
+    note = text("txtNot", 0, 1.5, W, 5, "Bakiye: senet toplamı ile tahsilat toplamının farkı.", size=7, color=GREY)
     pg = page("Page1", [
         band("reportTitle", "ReportTitle1", 18, list_title("BAKİYE LİSTESİ",
                                                            "[FORMATDATE(Date)] tarihi itibarıyla borçluların "
@@ -821,33 +829,40 @@ def balance_list():
     ], paper="A4", orientation="portrait", left=10, top=12, right=10, bottom=10)
     return report("Bakiye Listesi", "The balance list: every debtor of the balance statement with the total of "
                   "the notes, of the collections and the balance in each currency (from a detail query keyed to "
-                  "the debtor), grand totals for each currency at the end.", [pg], extra_queries=[BALANCES])
+                  "the debtor), grand totals for each currency at the end. Amounts stand alone in their boxes "
+                  "and the currency in a column of its own, so that an export to a spreadsheet sums them.",
+                  [pg], extra_queries=[BALANCES])
 
 
 def due_list():
     W = 190
-    cols = [("Vade Tarihi", 0, 22, "center"), ("Takip No", 22, 18, "center"), ("Borçlu Adı", 40, 52, "left"),
-            ("Telefon", 92, 26, "left"), ("Özel Kod", 118, 18, "left"), ("Senet Tarihi", 136, 22, "center"),
-            ("Tutar", 158, 32, "right")]
+    cols = [("Vade Tarihi", 0, 22, "center"), ("Takip No", 22, 18, "center"), ("Borçlu Adı", 40, 48, "left"),
+            ("Telefon", 88, 26, "left"), ("Özel Kod", 114, 18, "left"), ("Senet Tarihi", 132, 22, "center"),
+            ("Tutar", 154, 26, "right"), ("P.B.", 180, 10, "left")]
     month = f"FORMATDATE({f('VEDE_THR')}, 'MMMM yyyy')"
     cells = [(f"[{f('VEDE_THR')}]", 0, 22, "center", {"format": "date"}),
              (f"[{f('TAKIP_NO')}]", 22, 18, "center", {}),
-             (f"[{f('B_ADI')}]", 40, 52, "left", {}),
-             (f"[{f('B_TEL1')}]", 92, 26, "left", {}),
-             (f"[{f('B_OZEL_KOD')}]", 118, 18, "left", FIGURE),
-             (f"[{f('SENET_THR')}]", 136, 22, "center", {"format": "date"}),
-             (f"[FORMATMONEY({f('TUTAR')})] [TRIM({f('PARA_BIRIMI')})]", 158, 32, "right", FIGURE)]
+             (f"[{f('B_ADI')}]", 40, 48, "left", {}),
+             (f"[{f('B_TEL1')}]", 88, 26, "left", {}),
+             (f"[{f('B_OZEL_KOD')}]", 114, 18, "left", FIGURE),
+             (f"[{f('SENET_THR')}]", 132, 22, "center", {"format": "date"}),
+             (f"[{f('TUTAR')}]", 154, 26, "right", AMOUNT),
+             (f"[{CURRENCY}]", 180, 10, "left", FIGURE)]
     group_header = [text("txtAy", 0, 1, W, 6, f"[{month}]", size=9, bold=True, color=INK)]
-    # Totals for each currency, each labelled with it (TL when there is nothing to add up).
-    label = "IIF(SplitCount = 0, 'TL', SplitValue)"
-    group_footer = [text("txtAyToplamEtiket", 60, 0.5, 98, 5.5, f"[{month}] toplamı ([COUNT()] senet)", size=8,
+    # Totals for each currency, each under its column and labelled with its currency (TL when there
+    # is nothing to add up).
+    label = "[IIF(SplitCount = 0, 'TL', SplitValue)]"
+    group_footer = [text("txtAyToplamEtiket", 60, 0.5, 94, 5.5, f"[{month}] toplamı ([COUNT()] senet)", size=8,
                          bold=True, align="right"),
-                    text("txtAyToplam", 158, 0.5, 32, 5.5, f"[FORMATMONEY(SUM({f('TUTAR')}))] [{label}]", size=8,
-                         bold=True, align="right", frame="top", frameColor=INK, **FIGURE)]
-    summary = [text("txtGenelEtiket", 60, 0, 90, 6, "Genel Toplam ([COUNT()] senet)", size=9, bold=True,
+                    text("txtAyToplam", 154, 0.5, 26, 5.5, f"[SUM({f('TUTAR')})]", size=8, bold=True,
+                         align="right", frame="top", frameColor=INK, **AMOUNT),
+                    text("txtAyParaBirimi", 180, 0.5, 10, 5.5, label, size=8, bold=True, frame="top",
+                         frameColor=INK, **FIGURE)]
+    summary = [text("txtGenelEtiket", 60, 0, 94, 6, "Genel Toplam ([COUNT()] senet)", size=9, bold=True,
                     align="right"),
-               text("txtGenelToplam", 150, 0, 40, 6, f"[FORMATMONEY(SUM({f('TUTAR')}))] [{label}]", size=9,
-                    bold=True, align="right", **FIGURE)]
+               text("txtGenelToplam", 154, 0, 26, 6, f"[SUM({f('TUTAR')})]", size=9, bold=True, align="right",
+                    **AMOUNT),
+               text("txtGenelParaBirimi", 180, 0, 10, 6, label, size=9, bold=True, **FIGURE)]
     pg = page("Page1", [
         band("reportTitle", "ReportTitle1", 18, list_title("VADESİ GELEN SENETLER",
                                                            "[FORMATDATE(Date)] tarihine kadar vadesi gelmiş, "
@@ -863,8 +878,9 @@ def due_list():
         page_footer(W),
     ], paper="A4", orientation="portrait", left=10, top=12, right=10, bottom=10)
     return report("Vadesi Gelen Senetler", "The unpaid notes of every debtor due by the given day, in the order of "
-                  "their due dates, with a total for each month and a grand total, each for every currency.",
-                  [pg])
+                  "their due dates, with a total for each month and a grand total, each for every currency. "
+                  "Amounts stand alone in their boxes and the currency in a column of its own, so that an "
+                  "export to a spreadsheet sums them.", [pg])
 
 
 def analysis():
