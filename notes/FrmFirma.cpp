@@ -45,7 +45,7 @@ QFont cardFont() {
 
 QString describe(const std::exception& e) {
     const forms::ErrorInfo info = forms::describeError(e);
-    return QStringLiteral("Hata Numarası : %1\n%2").arg(info.number).arg(info.description);
+    return QStringLiteral("Hata Numarası : %1\n%2").arg(info.number).arg(forms::describeCause(e));
 }
 
 } // namespace
@@ -459,7 +459,8 @@ void FrmFirma::Kaydet() {
             row.setValue(u"ILCE", QString());
         row.update();
     } catch (const db::Error& e) {
-        showFailure(QStringLiteral("Firma kaydı yapılamadı.\n\n") + describe(e));
+        showFailure(forms::failureMessage(QStringLiteral("Firma kaydı yapılamadı."), describe(e),
+                                          forms::retryAdvice()));
         return;
     }
     // The logo goes to its file only once the row is stored.
@@ -467,7 +468,10 @@ void FrmFirma::Kaydet() {
         try {
             SavePictureAsJpeg(picFile->picture(), picturesFolder() + QStringLiteral("/%1.jpeg").arg(*id));
         } catch (const PictureError& e) {
-            showFailure(QStringLiteral("Firma kaydedildi, ancak logosu kaydedilemedi.\n\n") + e.message());
+            showFailure(forms::failureMessage(
+                QStringLiteral("Firma kaydedildi, ancak logosu kaydedilemedi."), e.message(),
+                QStringLiteral("Program klasöründeki \"Resimler\" klasörünün var olduğunu "
+                               "ve ona yazabildiğinizi denetleyip yeniden kaydedin.")));
             return;
         }
     }

@@ -75,9 +75,10 @@ std::optional<std::int64_t> KeyNumber(const QString& text) {
 
 void ShowFailure(const QString& what, const std::exception& error) {
     const forms::ErrorInfo info = forms::describeError(error);
-    forms::msgBox(
-        QStringLiteral("%1\n\nHata Numarası : %2\n%3").arg(what).arg(info.number).arg(info.description),
-        forms::Buttons::Ok, forms::Icon::Critical);
+    forms::msgBox(forms::failureMessage(
+                      what, QStringLiteral("Hata Numarası : %1\n%2").arg(info.number).arg(info.description),
+                      forms::retryAdvice()),
+                  forms::Buttons::Ok, forms::Icon::Critical);
 }
 
 void Warn(const QString& text) {

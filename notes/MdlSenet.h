@@ -45,7 +45,7 @@ std::optional<std::int64_t> WholeNumber(const QString& text);
 std::optional<std::int64_t> KeyNumber(const QString& text);
 
 // Shows a failure in one message: what could not be done (`what`), then the error's number and
-// description.
+// description, then what the user can do.
 void ShowFailure(const QString& what, const std::exception& error);
 
 // A warning of the note windows: an information box titled "Uyarı".

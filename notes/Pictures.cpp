@@ -1,5 +1,7 @@
 #include "notes/Pictures.h"
 
+#include "platform/sys/SystemCause.h"
+
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -22,7 +24,7 @@ void SavePictureAsJpeg(const QImage& picture, const QString& path, int quality) 
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw PictureError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        throw PictureError(QStringLiteral("%1: %2").arg(path, sys::causeText(file.errorString())));
     QImageWriter writer(&file, "jpeg");
     writer.setQuality(quality);
     if (!writer.write(flat)) {
@@ -30,5 +32,5 @@ void SavePictureAsJpeg(const QImage& picture, const QString& path, int quality) 
         throw PictureError(QStringLiteral("%1: %2").arg(path, writer.errorString()));
     }
     if (!file.commit())
-        throw PictureError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        throw PictureError(QStringLiteral("%1: %2").arg(path, sys::causeText(file.errorString())));
 }

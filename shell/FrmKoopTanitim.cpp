@@ -194,10 +194,12 @@ void FrmKoopTanıtım::Kaydet() {
         row.update();
     } catch (const db::Error& e) {
         const forms::ErrorInfo info = forms::describeError(e);
-        forms::msgBox(QStringLiteral("Kurum kaydı yapılamadı.\n\nHata Numarası : %1\n%2")
-                          .arg(info.number)
-                          .arg(info.description),
-                      forms::Buttons::Ok, forms::Icon::Critical);
+        forms::msgBox(
+            forms::failureMessage(
+                QStringLiteral("Kurum kaydı yapılamadı."),
+                QStringLiteral("Hata Numarası : %1\n%2").arg(info.number).arg(forms::describeCause(e)),
+                forms::retryAdvice()),
+            forms::Buttons::Ok, forms::Icon::Critical);
     }
 }
 

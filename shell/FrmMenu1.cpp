@@ -7,6 +7,7 @@
 #include "platform/commandbars/ContextMenus.h"
 #include "platform/commandbars/RibbonBar.h"
 #include "platform/commandbars/StatusBar.h"
+#include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
 #include "platform/forms/ProgramEnd.h"
@@ -122,12 +123,12 @@ template <class F> void step(const char* what, F&& f) {
     }
 }
 
-// A user must know why a command did nothing.
-void tell(const std::exception& e) {
-    if (const auto* launch = dynamic_cast<const sys::LaunchError*>(&e))
-        forms::msgBox(launch->message(), forms::Buttons::Ok, forms::Icon::Exclamation);
-    else
-        forms::msgBox(QString::fromUtf8(e.what()), forms::Buttons::Ok, forms::Icon::Exclamation);
+// A user must know why a command that opens a web page did nothing.
+void tell(const sys::LaunchError& e) {
+    forms::msgBox(forms::failureMessage(QStringLiteral("İstenen sayfa açılamadı."), e.message(),
+                                        QStringLiteral("Ayar dosyasındaki (Tarvolin.conf) adresi ve bu bilgisayarda "
+                                                       "bir web tarayıcısı kurulu olduğunu denetleyin.")),
+                  forms::Buttons::Ok, forms::Icon::Exclamation);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/Mdlgnl.h"
 #include "app/Module1.h"
 #include "platform/db/Errors.h"
+#include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/SharedWindow.h"
 #include "platform/grid/Grid.h"
@@ -243,16 +244,13 @@ void FrmYardım::formLoad() {
         fillList();
         nextKey();
     } catch (const std::exception& e) {
-        warnOnFailure(e);
+        warnOnFailure(QStringLiteral("Kullanıcı kayıtlarına ulaşılamadı."), e);
     }
 }
 
-bool FrmYardım::warnOnFailure(const std::exception& e) {
-    const QString detail = dynamic_cast<const db::Error*>(&e) ? static_cast<const db::Error&>(e).message()
-                                                              : QString::fromUtf8(e.what());
-    forms::msgBox(QStringLiteral("Kullanıcı kayıtlarına ulaşılamadı.\n\n") + detail, forms::Buttons::Ok,
-                  forms::Icon::Exclamation, Warning);
-    return false;
+void FrmYardım::warnOnFailure(const QString& what, const std::exception& e) {
+    forms::msgBox(forms::failureMessage(what, forms::describeCause(e), forms::retryAdvice()),
+                  forms::Buttons::Ok, forms::Icon::Exclamation, Warning);
 }
 
 void FrmYardım::fillList() {
@@ -282,7 +280,7 @@ void FrmYardım::Command4_Click() {
     try {
         nextKey();
     } catch (const std::exception& e) {
-        warnOnFailure(e);
+        warnOnFailure(QStringLiteral("Yeni kullanıcı numarası alınamadı."), e);
         return;
     }
     Kullanici->clear();
@@ -342,7 +340,7 @@ void FrmYardım::Command2_Click() {
         Sifre->clear();
         fillList();
     } catch (const std::exception& e) {
-        warnOnFailure(e);
+        warnOnFailure(QStringLiteral("Kullanıcı kaydedilemedi."), e);
     }
 }
 
@@ -373,7 +371,7 @@ void FrmYardım::Command3_Click() {
             c.execute(QStringLiteral("DELETE FROM users WHERE UserID = ?"), {db::Value(key)});
         fillList();
     } catch (const std::exception& e) {
-        warnOnFailure(e);
+        warnOnFailure(QStringLiteral("Kullanıcı silinemedi."), e);
     }
 }
 

@@ -72,5 +72,6 @@ public:
     void nextKey();
 
 private:
-    bool warnOnFailure(const std::exception& e);
+    // Says what failed (`what`), the cause and what the user can do.
+    void warnOnFailure(const QString& what, const std::exception& e);
 };

@@ -2,6 +2,7 @@
 
 #include "app/Module1.h"
 #include "platform/commandbars/CommandBars.h"
+#include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/sys/Desktop.h"
 #include "platform/sys/InstallConfig.h"
@@ -136,8 +137,11 @@ void FrmYardımDestek::BackstageButton1_Click() {
     try {
         sys::startProgramInProgramFolder(program);
     } catch (const sys::LaunchError& e) {
-        forms::msgBox(QStringLiteral("Uzaktan yardım programı başlatılamadı.\n\n") + e.message(),
-                      forms::Buttons::Ok, forms::Icon::Exclamation, QStringLiteral("Uyarı"));
+        forms::msgBox(
+            forms::failureMessage(QStringLiteral("Uzaktan yardım programı başlatılamadı."), e.message(),
+                                  QStringLiteral("Destek programını program klasörüne kurun ya da ayar "
+                                                 "dosyasındaki (Tarvolin.conf) program adını denetleyin.")),
+            forms::Buttons::Ok, forms::Icon::Exclamation, QStringLiteral("Uyarı"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/BackupTemporary.h"
 #include "platform/db/Errors.h"
+#include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/SharedWindow.h"
 #include "platform/sys/InstallConfig.h"
@@ -21,18 +22,24 @@ QString LegalTrademarks() {
 }
 
 void ShowStartFailure(const std::exception& error) {
-    QString why;
-    if (const auto* config = dynamic_cast<const sys::ConfigError*>(&error))
-        why = config->message();
-    else if (const auto* lock = dynamic_cast<const sys::InstanceLockError*>(&error))
-        why = lock->message();
-    else if (const auto* data = dynamic_cast<const db::Error*>(&error))
-        why = QStringLiteral("The database '%1' cannot be opened: %2")
-                  .arg(sys::programPath(QStringLiteral("database/Tarvolin.mdb")), data->message());
-    else
-        why = QString::fromLocal8Bit(error.what());
-    forms::msgBox(QStringLiteral("Tarvolin Senet Takip cannot start.\n\n") + why, forms::Buttons::Ok,
-                  forms::Icon::Critical);
+    QString cause = forms::describeCause(error);
+    QString advice;
+    if (dynamic_cast<const sys::ConfigError*>(&error)) {
+        advice = QStringLiteral("Ayar dosyasının program klasöründe ve okunabilir olduğunu denetleyin; dosya "
+                                "yoksa kurulumu tarvolin-setup ile yapın.");
+    } else if (dynamic_cast<const sys::InstanceLockError*>(&error)) {
+        advice =
+            QStringLiteral("Program klasöründeki \"database\" klasörünün var olduğunu ve ona yazabildiğinizi "
+                           "denetleyin.");
+    } else if (dynamic_cast<const db::Error*>(&error)) {
+        const QString database = sys::programPath(QStringLiteral("database/Tarvolin.mdb"));
+        if (!cause.contains(database))
+            cause = QStringLiteral("'%1' veritabanı açılamadı.\n%2").arg(database, cause);
+        advice = QStringLiteral("Veritabanı dosyasının yerinde olduğunu ve bu kurulumun ayar dosyasıyla "
+                                "(Tarvolin.conf) birlikte kullanıldığını denetleyin.");
+    }
+    forms::msgBox(forms::failureMessage(QStringLiteral("Tarvolin Senet Takip başlatılamadı."), cause, advice),
+                  forms::Buttons::Ok, forms::Icon::Critical);
 }
 
 StartResult Main(sys::SingleInstance& instance) {

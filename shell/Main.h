@@ -28,8 +28,8 @@ enum class StartResult {
 // window, what backups killed in an earlier run left in the folders they noted goes (BackupRecordFile()).
 StartResult Main(sys::SingleInstance& instance);
 
-// The one message of a start that cannot go on ("Tarvolin Senet Takip cannot start." and the cause):
-// a settings file names itself, a database error names the database and the cause.
+// The one message of a start that cannot go on ("Tarvolin Senet Takip başlatılamadı.", the cause and
+// what to check): a settings file names itself, a database error names the database and the cause.
 void ShowStartFailure(const std::exception& error);
 
 // The legal-trademark text of the program's version information (empty).

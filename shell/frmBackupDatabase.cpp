@@ -1,7 +1,7 @@
 #include "shell/frmBackupDatabase.h"
 
 #include "app/Module1.h"
-#include "platform/db/Errors.h"
+#include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
 #include "platform/forms/SharedWindow.h"
@@ -163,23 +163,25 @@ void frmBackupDatabase::BackstageButton7_Click() {
     QString failure;
     try {
         if (!QFileInfo(txtPath->text()).isDir())
-            failure = QStringLiteral("The folder '%1' does not exist.").arg(txtPath->text());
+            failure = QStringLiteral("'%1' klasörü bulunamadı.").arg(txtPath->text());
         else if (!QFileInfo(QFileInfo(target).absolutePath()).isDir())
-            failure = QStringLiteral("The folder '%1' does not exist.").arg(QFileInfo(target).absolutePath());
+            failure = QStringLiteral("'%1' klasörü bulunamadı.").arg(QFileInfo(target).absolutePath());
         else if (QFileInfo(target).isDir())
-            failure = QStringLiteral("'%1' is a folder.").arg(target);
+            failure = QStringLiteral("'%1' bir klasör; yedek adı bir dosya adı olmalı.").arg(target);
         else
             sourceConnection().backupTo(target, BackupRecordFile());
-    } catch (const db::Error& e) {
-        failure = e.message();
     } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
+        failure = forms::describeCause(e);
     }
     if (!failure.isEmpty()) {
         // The display of an earlier backup ends: its message would not belong to this attempt.
         stopProgress();
-        forms::msgBox(QStringLiteral("Yedek alınamadı.\n\n") + failure, forms::Buttons::Ok,
-                      forms::Icon::Critical, QStringLiteral("Invalid Path Setting!"));
+        forms::msgBox(
+            forms::failureMessage(QStringLiteral("Yedek alınamadı."), failure,
+                                  QStringLiteral("Yedek yerini ve adını denetleyin ya da yazabildiğiniz, "
+                                                 "yeterli boş yeri olan başka bir yer seçip yeniden "
+                                                 "deneyin.")),
+            forms::Buttons::Ok, forms::Icon::Critical, QStringLiteral("Invalid Path Setting!"));
         return;
     }
     count_ = 0;

@@ -29,7 +29,7 @@ const char* const ConnectedProperty = "tarvolinTriggerConnected";
 QString readStyleFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw StyleError(QStringLiteral("The style file '%1' cannot be read: %2").arg(path, f.errorString()));
+        throw StyleError(QStringLiteral("Görünüm dosyası '%1' okunamadı: %2.").arg(path, f.errorString()));
     return QString::fromUtf8(f.readAll());
 }
 

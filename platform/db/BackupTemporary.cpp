@@ -4,9 +4,9 @@
 #include "platform/db/Errors.h"
 #include "platform/sys/FileTree.h"
 #include "platform/sys/PrivateFiles.h"
+#include "platform/sys/SystemCause.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <QDir>
 #include <QFile>
@@ -34,10 +34,6 @@ const QRegularExpression& temporaryPattern() {
     return pattern;
 }
 
-QString systemError(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
 // Whether `st` is a regular file of this user's.
 bool isOwnFile(const struct stat& st) {
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
@@ -62,11 +58,11 @@ bool isOwnFolder(const QString& folder, QString* why) {
     const QByteArray name = QFile::encodeName(folder);
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0) {
-        *why = QStringLiteral("%1: %2").arg(folder, systemError(errno));
+        *why = QStringLiteral("%1: %2").arg(folder, sys::causeText(errno));
         return false;
     }
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
-        *why = QStringLiteral("'%1' is not a folder of this program's").arg(folder);
+        *why = QStringLiteral("'%1' bu programın kendi klasörü değil").arg(folder);
         return false;
     }
     return sys::makePrivate(folder, why);
@@ -156,7 +152,7 @@ BackupTemporary::BackupTemporary(const QString& target, const QString& record)
     bool ownFolder = false;
     for (int i = 0; i < CreateTries; ++i) {
         if (::mkdir(QFile::encodeName(folder_).constData(), S_IRWXU) != 0 && errno != EEXIST) {
-            why = QStringLiteral("%1: %2").arg(folder_, systemError(errno));
+            why = sys::causeText(errno);
             break;
         }
         if (!(ownFolder = isOwnFolder(folder_, &why)))
@@ -175,12 +171,12 @@ BackupTemporary::BackupTemporary(const QString& target, const QString& record)
         // Another copy's clean-up took it for a stale one before it was locked.
         ::close(fd_);
         fd_ = -1;
-        why = QStringLiteral("the temporary file '%1' was removed by another backup").arg(path_);
+        why = QStringLiteral("geçici dosya '%1' başka bir yedekleme tarafından silindi").arg(path_);
     }
     if (ownFolder)
         ::rmdir(QFile::encodeName(folder_).constData());
     strike(record_, folder_);
-    throw Error(QStringLiteral("The backup to '%1' failed: %2").arg(target, why));
+    throw Error(QStringLiteral("'%1' yazılamadı: %2.").arg(target, why));
 }
 
 BackupTemporary::~BackupTemporary() {

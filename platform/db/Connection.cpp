@@ -6,9 +6,8 @@
 #include "platform/db/DatabaseFiles.h"
 #include "platform/db/JetSql.h"
 #include "platform/sys/PrivateFiles.h"
+#include "platform/sys/SystemCause.h"
 
-#include <cerrno>
-#include <cstring>
 #include <QFile>
 #include <QFileInfo>
 #include <sodium.h>
@@ -23,7 +22,7 @@ constexpr const char* PasswordKey = "VeritabaniSifresi";
 void initSodium() {
     static const bool ok = sodium_init() >= 0;
     if (!ok)
-        throw ConnectionError(QStringLiteral("The cryptography library could not be initialised"));
+        throw ConnectionError(QStringLiteral("Şifreleme kitaplığı başlatılamadı."));
 }
 
 // "salt:hash" in hex, the hash a keyed BLAKE2b of the password. The password is a random secret
@@ -67,11 +66,21 @@ void keepPrivate(const QString& file) {
         sys::makePrivate(file + QLatin1String(ending));
 }
 
+QString notOpen() {
+    return QStringLiteral("Veritabanı bağlantısı açık değil.");
+}
+
+// A file that is not a database of this program.
+ConnectionError unrecognised(const QString& file, int code) {
+    return ConnectionError(
+        QStringLiteral("'%1' bu programın tanıdığı bir veritabanı dosyası değil.").arg(file), {}, code);
+}
+
 // What the open or the first statement's failure says to the user.
 ConnectionError openFailure(const QString& file, const QString& cause, int code) {
     if ((code & 0xff) == SQLITE_NOTADB)
-        return ConnectionError(QStringLiteral("Unrecognized database format '%1'.").arg(file), {}, code);
-    return ConnectionError(QStringLiteral("Could not open the database '%1': %2").arg(file, cause), {}, code);
+        return unrecognised(file, code);
+    return ConnectionError(QStringLiteral("'%1' veritabanı açılamadı: %2.").arg(file, cause), {}, code);
 }
 
 // Opens the file with SQLite's connection settings of the layer. Writes nothing: the database keeps
@@ -87,7 +96,7 @@ std::shared_ptr<ConnectionImpl> openFile(const QString& file, bool readOnly, boo
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
     impl->db.reset(raw);
     if (rc != SQLITE_OK)
-        throw openFailure(file, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)), rc);
+        throw openFailure(file, sqliteCause(raw, rc), rc);
     // A file that does not begin as every SQLite database begins (an empty file among them, which
     // SQLite would make a new database of) is refused before any statement reads or writes it.
     if (!create && !beginsAsDatabase(raw))
@@ -123,17 +132,17 @@ void useWal(ConnectionImpl& impl) {
 void checkDatabasePath(const QString& file) {
     const QFileInfo info(file);
     if (info.isDir())
-        throw ConnectionError(QStringLiteral("'%1' is a folder, not a database.").arg(file));
+        throw ConnectionError(QStringLiteral("'%1' bir klasör, veritabanı dosyası değil.").arg(file));
     if (!info.exists())
-        throw ConnectionError(QStringLiteral("Could not find file '%1'.").arg(file));
+        throw ConnectionError(QStringLiteral("'%1' veritabanı dosyası bulunamadı.").arg(file));
     if (!info.isFile())
-        throw ConnectionError(QStringLiteral("'%1' is not a database file.").arg(file));
+        throw ConnectionError(QStringLiteral("'%1' bir veritabanı dosyası değil.").arg(file));
 }
 
 // A name in the program's dialect, where "…" would be a string.
 QString jetIdentifier(const QString& name) {
     if (name.contains(QLatin1Char(']')))
-        throw StatementError(QStringLiteral("The name %1 cannot be used").arg(name));
+        throw StatementError(QStringLiteral("%1 adı kullanılamaz.").arg(name));
     return QLatin1Char('[') + name + QLatin1Char(']');
 }
 
@@ -141,7 +150,7 @@ QString jetIdentifier(const QString& name) {
 
 ConnectionImpl& Connection::impl() const {
     if (!impl_)
-        throw ConnectionError(QStringLiteral("The connection is not open"));
+        throw ConnectionError(notOpen());
     return *impl_;
 }
 
@@ -160,11 +169,10 @@ Connection Connection::open(const QString& connectionText) {
         if (stmt.step())
             stored = stmt.column(0, ColumnType::Text);
     } catch (const Error& e) {
-        throw ConnectionError(QStringLiteral("Unrecognized database format '%1'.").arg(parsed.dataSource), {},
-                              e.sqliteCode());
+        throw unrecognised(parsed.dataSource, e.sqliteCode());
     }
     if (stored.isNull() || !passwordMatches(parsed.password, stored.toString().toLatin1()))
-        throw ConnectionError(QStringLiteral("Not a valid password."));
+        throw ConnectionError(QStringLiteral("'%1' veritabanı için verilen şifre geçerli değil.").arg(parsed.dataSource));
     useWal(*impl);
     // The first read made the companions, with the mode of the file made private above; a copy of
     // the program that opened the file before it was made private may have made them otherwise.
@@ -174,11 +182,11 @@ Connection Connection::open(const QString& connectionText) {
 
 Connection Connection::create(const QString& file, const QString& password) {
     if (QFileInfo::exists(file))
-        throw ConnectionError(QStringLiteral("The database '%1' already exists").arg(file));
+        throw ConnectionError(QStringLiteral("'%1' veritabanı zaten var.").arg(file));
     // SQLite would make the file with the umask's mode; an empty file is a new database to it.
     QString why;
     if (!sys::createPrivateFile(file, &why))
-        throw ConnectionError(QStringLiteral("The database '%1' cannot be created: %2").arg(file, why));
+        throw ConnectionError(QStringLiteral("'%1' veritabanı oluşturulamadı: %2.").arg(file, why));
     try {
         auto impl = openFile(file, false, true);
         useWal(*impl);
@@ -290,7 +298,7 @@ void Connection::insertRow(const QString& table, const Fields& fields) {
     for (size_t i = 0; i < fields.size(); ++i) {
         if (info.indexOf(fields[i].first) < 0)
             throw FieldNotFound(
-                QStringLiteral("The table %1 has no field %2").arg(info.name, fields[i].first));
+                QStringLiteral("%1 tablosunda %2 alanı yok.").arg(info.name, fields[i].first));
         sql += (i ? QStringLiteral(", ") : QString()) + quoteIdentifier(fields[i].first);
         marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
     }
@@ -343,7 +351,7 @@ void Connection::backupTo(const QString& targetFile, const QString& record) {
     const QFileInfo live(c.file);
     // The live database under any name, or a file SQLite keeps beside it.
     if (target.exists() && (target.canonicalFilePath() == live.canonicalFilePath() || isHeldOpen(targetFile)))
-        throw Error(QStringLiteral("The backup cannot overwrite the open database '%1'").arg(c.file));
+        throw Error(QStringLiteral("Yedek, açık olan '%1' veritabanının üzerine yazılamaz.").arg(c.file));
     // What killed or crashed backups into this folder, or into any folder the record notes, left
     // behind goes first.
     BackupTemporary::removeRecorded(record);
@@ -353,7 +361,7 @@ void Connection::backupTo(const QString& targetFile, const QString& record) {
     // it is committed, it goes with every file SQLite made beside it.
     BackupTemporary temp(targetFile, record);
     auto fail = [&](const QString& why, int code) {
-        throw Error(QStringLiteral("The backup to '%1' failed: %2").arg(targetFile, why), {}, code);
+        throw Error(QStringLiteral("'%1' yazılamadı: %2.").arg(targetFile, why), {}, code);
     };
     int code = 0;
     if (const QString why = writeDatabaseCopy(c.db.get(), temp.path(), &code); !why.isEmpty())
@@ -361,9 +369,7 @@ void Connection::backupTo(const QString& targetFile, const QString& record) {
     // One step replaces the earlier backup: until the new copy is complete and in place, the old one
     // stays whole.
     if (const int error = temp.commit()) {
-        fail(QStringLiteral("the copy could not be moved into place: %1")
-                 .arg(QString::fromLocal8Bit(std::strerror(error))),
-             0);
+        fail(QStringLiteral("kopya yerine taşınamadı: %1").arg(sys::causeText(error)), 0);
     }
 }
 
@@ -371,7 +377,7 @@ void Connection::backupTo(const QString& targetFile, const QString& record) {
 
 Transaction::Transaction(Connection& connection) : impl_(connection.impl_) {
     if (!impl_)
-        throw ConnectionError(QStringLiteral("The connection is not open"));
+        throw ConnectionError(notOpen());
     depth_ = ++impl_->transactionDepth;
     try {
         if (depth_ == 1)
@@ -386,7 +392,7 @@ Transaction::Transaction(Connection& connection) : impl_(connection.impl_) {
 
 void Transaction::commit() {
     if (done_)
-        throw RecordsetStateError(QStringLiteral("The transaction has already ended"));
+        throw RecordsetStateError(QStringLiteral("İşlem zaten sonlandı."));
     if (depth_ == 1)
         impl_->exec("COMMIT");
     else

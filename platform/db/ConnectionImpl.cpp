@@ -1,7 +1,9 @@
 #include "platform/db/ConnectionImpl.h"
 
 #include "platform/db/JetSql.h"
+#include "platform/sys/SystemCause.h"
 
+#include <cerrno>
 #include <cstring>
 #include <QStringEncoder>
 #include <stdexcept>
@@ -12,6 +14,10 @@ namespace db {
 namespace {
 constexpr size_t CacheCapacity = 48;
 constexpr int TranslationCacheCapacity = 512;
+
+QString tooManyValues() {
+    return QStringLiteral("Komutta, verilen değerlerden daha az parametre (?) var.");
+}
 
 bool onlyBlanksAndSemicolons(const char* tail) {
     for (const char* p = tail; p && *p; ++p) {
@@ -125,8 +131,7 @@ StatementLease::Held& StatementLease::holder(int index) {
     if (held_.empty())
         held_.resize(static_cast<size_t>(sqlite3_bind_parameter_count(stmt_)));
     if (index < 1 || static_cast<size_t>(index) > held_.size())
-        throw StatementError(QStringLiteral("The statement has fewer parameters (?) than values were given"),
-                             sql_, SQLITE_RANGE);
+        throw StatementError(tooManyValues(), sql_, SQLITE_RANGE);
     return held_[static_cast<size_t>(index) - 1];
 }
 
@@ -211,19 +216,17 @@ void StatementLease::bind(int index, const Value& value) {
     }
     }
     if (rc == SQLITE_RANGE)
-        throw StatementError(QStringLiteral("The statement has fewer parameters (?) than values were given"),
-                             sql_, rc);
+        throw StatementError(tooManyValues(), sql_, rc);
     if (rc != SQLITE_OK)
-        owner_->fail(QStringLiteral("A parameter could not be set"), sql_, rc);
+        owner_->fail(QStringLiteral("Komutun bir değeri verilemedi"), sql_, rc);
 }
 
 void StatementLease::bindAll(const Params& params) {
     const int expected = sqlite3_bind_parameter_count(stmt_);
     if (static_cast<int>(params.size()) != expected)
-        throw StatementError(QStringLiteral("The statement takes %1 parameter(s) but %2 value(s) were given")
-                                 .arg(expected)
-                                 .arg(params.size()),
-                             sql_);
+        throw StatementError(
+            QStringLiteral("Komut %1 değer bekliyor, ama %2 değer verildi.").arg(expected).arg(params.size()),
+            sql_);
     for (size_t i = 0; i < params.size(); ++i)
         bind(static_cast<int>(i) + 1, params[i]);
 }
@@ -234,7 +237,7 @@ bool StatementLease::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    owner_->fail(QStringLiteral("The database refused the statement"), sql_, rc);
+    owner_->fail(QStringLiteral("Veritabanı işlemi tamamlanamadı"), sql_, rc);
 }
 
 Value StatementLease::fromText(ColumnType type, const char* utf8, int size) {
@@ -361,14 +364,41 @@ void RowReader::appendRow(std::vector<Value>& values) {
     }
 }
 
+QString sqliteCause(sqlite3* db, int code) {
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        // SQLite says "full" for a write that found no room (ENOSPC); other failed writes are I/O errors.
+        return sys::causeText(ENOSPC);
+    case SQLITE_READONLY:
+        return QStringLiteral(
+            "veritabanı yalnızca okunabiliyor (dosyaya yazma izni yok ya da disk salt okunur)");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("veritabanı dosyası bozuk");
+    case SQLITE_NOTADB:
+        return QStringLiteral("dosya bir veritabanı değil");
+    case SQLITE_NOMEM:
+        return sys::causeText(ENOMEM);
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+        if (const int systemError = db ? sqlite3_system_errno(db) : 0)
+            return sys::causeText(systemError);
+        break;
+    default:
+        break;
+    }
+    if (db && sqlite3_extended_errcode(db) == code)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    return QString::fromUtf8(sqlite3_errstr(code));
+}
+
 // ---- ConnectionImpl ----
 
 void ConnectionImpl::fail(const QString& what, const QString& sql, int code) const {
     const int rc = code ? code : sqlite3_extended_errcode(db.get());
     if ((rc & 0xff) == SQLITE_BUSY)
         throw DatabaseBusy(sql, rc);
-    throw StatementError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db.get()))), sql,
-                         rc);
+    throw StatementError(QStringLiteral("%1: %2.").arg(what, sqliteCause(db.get(), rc)), sql, rc);
 }
 
 StatementLease ConnectionImpl::prepare(const QString& sql) {
@@ -386,11 +416,11 @@ StatementLease ConnectionImpl::prepare(const QString& sql) {
                                       SQLITE_PREPARE_PERSISTENT, &raw, &tail);
     StatementHandle stmt(raw);
     if (rc != SQLITE_OK)
-        fail(QStringLiteral("The database refused the statement"), sql, rc);
+        fail(QStringLiteral("Veritabanı komutu kabul etmedi"), sql, rc);
     if (!stmt)
-        throw StatementError(QStringLiteral("The statement is empty"), sql);
+        throw StatementError(QStringLiteral("Komut boş."), sql);
     if (!onlyBlanksAndSemicolons(tail))
-        throw StatementError(QStringLiteral("Only one statement can be run at a time"), sql);
+        throw StatementError(QStringLiteral("Bir seferde yalnızca bir komut çalıştırılabilir."), sql);
 
     // Evict the least recently used statement that is not lent out.
     if (cache_.size() >= CacheCapacity) {
@@ -433,12 +463,13 @@ void ConnectionImpl::exec(const char* sql) {
     char* err = nullptr;
     const int rc = sqlite3_exec(db.get(), sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        const QString message = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
+        const int code = sqlite3_extended_errcode(db.get());
         if ((rc & 0xff) == SQLITE_BUSY)
-            throw DatabaseBusy(QString::fromUtf8(sql), sqlite3_extended_errcode(db.get()));
-        throw StatementError(QStringLiteral("The database refused the statement: %1").arg(message),
-                             QString::fromUtf8(sql), sqlite3_extended_errcode(db.get()));
+            throw DatabaseBusy(QString::fromUtf8(sql), code);
+        throw StatementError(
+            QStringLiteral("Veritabanı işlemi tamamlanamadı: %1.").arg(sqliteCause(db.get(), code)),
+            QString::fromUtf8(sql), code);
     }
 }
 
@@ -452,7 +483,7 @@ const TableInfo& ConnectionImpl::table(const QString& name) {
             "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"));
         stmt.bind(1, name);
         if (!stmt.step())
-            throw StatementError(QStringLiteral("The table %1 does not exist").arg(name));
+            throw StatementError(QStringLiteral("Veritabanında %1 tablosu yok.").arg(name));
         info.name = stmt.column(0, ColumnType::Text).toString();
     }
     auto stmt = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
@@ -500,8 +531,7 @@ Value ConnectionImpl::convertForColumn(const Value& value, ColumnType type, cons
     } catch (const TypeMismatch& e) {
         throw TypeMismatch(QStringLiteral("%1.%2: %3").arg(table, column, e.message()));
     }
-    throw TypeMismatch(
-        QStringLiteral("%1.%2: the value \"%3\" is not a date").arg(table, column, value.toString()));
+    throw TypeMismatch(QStringLiteral("%1.%2: \"%3\" bir tarih değil.").arg(table, column, value.toString()));
 }
 
 } // namespace db

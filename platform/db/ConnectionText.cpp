@@ -11,7 +11,7 @@ bool isBlank(QChar c) {
 }
 
 [[noreturn]] void malformed(const QString& why) {
-    throw ConnectionTextError(QStringLiteral("Invalid connection text: %1").arg(why));
+    throw ConnectionTextError(QStringLiteral("Bağlantı metni geçersiz: %1.").arg(why));
 }
 
 } // namespace
@@ -31,7 +31,7 @@ ConnectionText ConnectionText::parse(const QString& text) {
             ++i;
         const QString key = text.mid(keyStart, i - keyStart).trimmed();
         if (i >= n || text[i] != QLatin1Char('='))
-            malformed(QStringLiteral("\"%1\" has no value").arg(key));
+            malformed(QStringLiteral("\"%1\" için değer yok").arg(key));
         ++i; // '='
         while (i < n && isBlank(text[i]))
             ++i;
@@ -40,7 +40,7 @@ ConnectionText ConnectionText::parse(const QString& text) {
             const QChar quote = text[i++];
             for (;;) {
                 if (i >= n)
-                    malformed(QStringLiteral("the value of \"%1\" has no closing quote").arg(key));
+                    malformed(QStringLiteral("\"%1\" değerinin kapanış tırnağı yok").arg(key));
                 if (text[i] == quote) {
                     if (i + 1 < n && text[i + 1] == quote) { // doubled quote stands for itself
                         value += quote;
@@ -55,7 +55,7 @@ ConnectionText ConnectionText::parse(const QString& text) {
             while (i < n && isBlank(text[i]))
                 ++i;
             if (i < n && text[i] != QLatin1Char(';'))
-                malformed(QStringLiteral("text after the quoted value of \"%1\"").arg(key));
+                malformed(QStringLiteral("\"%1\" değerinin tırnağından sonra metin var").arg(key));
         } else {
             const qsizetype valueStart = i;
             while (i < n && text[i] != QLatin1Char(';'))
@@ -63,7 +63,7 @@ ConnectionText ConnectionText::parse(const QString& text) {
             value = text.mid(valueStart, i - valueStart).trimmed();
         }
         if (key.isEmpty())
-            malformed(QStringLiteral("a value without a name"));
+            malformed(QStringLiteral("adı olmayan bir değer var"));
 
         const QString k = key.toLower();
         if (k == QLatin1String("provider")) {
@@ -82,7 +82,7 @@ ConnectionText ConnectionText::parse(const QString& text) {
         // Other settings of the old provider (user id, locking modes...) have no meaning here.
     }
     if (!haveSource || result.dataSource.isEmpty())
-        malformed(QStringLiteral("no Data Source"));
+        malformed(QStringLiteral("Data Source yok"));
     return result;
 }
 

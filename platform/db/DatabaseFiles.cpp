@@ -1,6 +1,7 @@
 #include "platform/db/DatabaseFiles.h"
 
 #include "platform/db/ConnectionImpl.h"
+#include "platform/sys/FileTree.h"
 #include "platform/sys/PrivateFiles.h"
 
 #include <cerrno>
@@ -29,7 +30,8 @@ int heldDescriptor(const QString& path) {
         if (end == e->d_name || *end != '\0' || fd == ::dirfd(dir))
             continue;
         struct stat open {};
-        if (::fstat(static_cast<int>(fd), &open) == 0 && open.st_dev == file.st_dev && open.st_ino == file.st_ino) {
+        if (::fstat(static_cast<int>(fd), &open) == 0 && open.st_dev == file.st_dev &&
+            open.st_ino == file.st_ino) {
             held = static_cast<int>(fd);
             break;
         }
@@ -70,7 +72,7 @@ bool isHeldOpen(const QString& path) {
 bool copyFile(const QString& from, const QString& to) {
     const int held = heldDescriptor(from);
     if (held < 0)
-        return QFile::copy(from, to);
+        return sys::copyFileBytes(from, to);
     // The file's first bytes are read through the descriptor that holds it.
     char start[DatabaseHeaderSize] = {};
     const ssize_t n = ::pread(held, start, sizeof start, 0);
@@ -95,28 +97,29 @@ QString writeDatabaseCopy(sqlite3* source, const QString& target, int* code) {
     SqliteHandle copy(raw); // closes the copy on every path that leaves before the close below
     QString why;
     if (rc != SQLITE_OK) {
-        why = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+        why = sqliteCause(raw, rc);
     } else if (sqlite3_backup* backup = sqlite3_backup_init(raw, "main", source, "main")) {
         const int step = sqlite3_backup_step(backup, -1);
         const int finish = sqlite3_backup_finish(backup);
         rc = step != SQLITE_DONE ? step : finish;
         if (step != SQLITE_DONE || finish != SQLITE_OK)
-            why = QString::fromUtf8(sqlite3_errstr(rc));
+            why = sqliteCause(raw, rc);
     } else {
-        why = QString::fromUtf8(sqlite3_errmsg(raw));
-        rc = sqlite3_errcode(raw);
+        rc = sqlite3_extended_errcode(raw);
+        why = sqliteCause(raw, rc);
     }
     // The copy keeps no journal of its own beside it: one file, ready to be moved or opened.
     char* err = nullptr;
-    if (why.isEmpty() && sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &err) != SQLITE_OK) {
-        why = QString::fromUtf8(err ? err : "journal mode");
-        rc = sqlite3_errcode(raw);
+    if (why.isEmpty() &&
+        sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, &err) != SQLITE_OK) {
+        rc = sqlite3_extended_errcode(raw);
+        why = sqliteCause(raw, rc);
     }
     sqlite3_free(err);
     if (why.isEmpty()) {
         // A close that fails leaves the handle to the closer, which releases it once nothing uses it.
         if (sqlite3_close(raw) != SQLITE_OK) {
-            why = QStringLiteral("the copy could not be closed");
+            why = QStringLiteral("kopya kapatılamadı");
             rc = 0;
         } else {
             copy.release();

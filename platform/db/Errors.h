@@ -24,7 +24,7 @@ public:
 private:
     static QString compose(const QString& message, const QString& statement) {
         return statement.isEmpty() ? message
-                                   : message + QStringLiteral("\nStatement: ") + statement.trimmed();
+                                   : message + QStringLiteral("\nKomut: ") + statement.trimmed();
     }
     QString message_;
     QString statement_;

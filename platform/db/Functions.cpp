@@ -33,7 +33,7 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         const QString es = QString::fromUtf8(e.data(), static_cast<qsizetype>(e.size()));
         const QList<uint> ucs = es.toUcs4();
         if (ucs.size() != 1) {
-            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            sqlite3_result_error(ctx, "ESCAPE ifadesi tek bir karakter olmalı", -1);
             return;
         }
         escape = ucs.front();
@@ -105,7 +105,7 @@ void sumResult(sqlite3_context* ctx) {
         return sqlite3_result_null(ctx);
     if (!s->anyFraction) {
         if (s->integerOverflow)
-            return sqlite3_result_error(ctx, "integer overflow", -1);
+            return sqlite3_result_error(ctx, "toplam, tam sayı sınırını aştı", -1);
         return sqlite3_result_int64(ctx, s->integerSum);
     }
     sqlite3_result_double(ctx, exactDouble(*s));

@@ -16,7 +16,7 @@ bool isWordChar(QChar c) {
 }
 
 [[noreturn]] void unsupported(const QString& what, const QString& sql) {
-    throw UnsupportedSql(QStringLiteral("Unsupported SQL construct: %1").arg(what), sql);
+    throw UnsupportedSql(QStringLiteral("SQL komutunda desteklenmeyen bir yapı var: %1.").arg(what), sql);
 }
 
 // Body of a date literal without its "#" delimiters, e.g. "   03/05/2011  " or "3/5/2011 10:30:00 PM".
@@ -40,11 +40,11 @@ QString translateDateLiteral(const QString& body, const QString& sql) {
         month = m.captured(2).toInt();
         day = m.captured(3).toInt();
     } else {
-        unsupported(QStringLiteral("date literal #%1#").arg(body), sql);
+        unsupported(QStringLiteral("tarih değeri #%1#").arg(body), sql);
     }
     const QDate date(year, month, day);
     if (!date.isValid())
-        unsupported(QStringLiteral("invalid date literal #%1#").arg(body), sql);
+        unsupported(QStringLiteral("geçersiz tarih değeri #%1#").arg(body), sql);
     QString out = QStringLiteral("%1-%2-%3")
                       .arg(year, 4, 10, QLatin1Char('0'))
                       .arg(month, 2, 10, QLatin1Char('0'))
@@ -59,7 +59,7 @@ QString translateDateLiteral(const QString& body, const QString& sql) {
         else if (ampm == QLatin1String("AM") && hour == 12)
             hour = 0;
         if (!QTime(hour, minute, second).isValid())
-            unsupported(QStringLiteral("invalid time in date literal #%1#").arg(body), sql);
+            unsupported(QStringLiteral("#%1# tarih değerinde geçersiz saat").arg(body), sql);
         out += QStringLiteral(" %1:%2:%3")
                    .arg(hour, 2, 10, QLatin1Char('0'))
                    .arg(minute, 2, 10, QLatin1Char('0'))
@@ -124,7 +124,7 @@ QString translateJetSql(const QString& sql) {
         if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
             const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
             if (end < 0)
-                unsupported(QStringLiteral("unterminated comment"), sql);
+                unsupported(QStringLiteral("kapanmamış açıklama"), sql);
             out += QStringView(sql).mid(i, end + 2 - i);
             i = end + 2;
             continue;
@@ -150,10 +150,10 @@ QString translateJetSql(const QString& sql) {
             }
             if (!closed) {
                 if (c == QLatin1Char('#'))
-                    unsupported(QStringLiteral("unterminated date literal"), sql);
+                    unsupported(QStringLiteral("kapanmamış tarih değeri"), sql);
                 unsupported(
-                    QStringLiteral("unterminated %1")
-                        .arg(c == QLatin1Char('[') ? QStringLiteral("[name]") : QStringLiteral("string")),
+                    QStringLiteral("kapanmamış %1")
+                        .arg(c == QLatin1Char('[') ? QStringLiteral("[ad]") : QStringLiteral("metin")),
                     sql);
             }
             if (c == QLatin1Char('#'))
@@ -187,7 +187,7 @@ QString translateJetSql(const QString& sql) {
                 while (e < n && sql[e].isDigit())
                     ++e;
                 if (e == k)
-                    unsupported(QStringLiteral("TOP without a whole number"), sql);
+                    unsupported(QStringLiteral("ardından tam sayı gelmeyen TOP"), sql);
                 qsizetype after = e;
                 while (after < n && sql[after].isSpace())
                     ++after;
@@ -207,7 +207,7 @@ QString translateJetSql(const QString& sql) {
                                upper == QLatin1String("DISTINCTROW")))
                 unsupported(upper, sql);
             if (!qualified && upper == QLatin1String("UNION") && level.limit)
-                unsupported(QStringLiteral("TOP in a UNION"), sql);
+                unsupported(QStringLiteral("UNION içinde TOP"), sql);
 
             level.expectTop =
                 upper == QLatin1String("SELECT") ||
@@ -232,7 +232,7 @@ QString translateJetSql(const QString& sql) {
         // Punctuation and operators.
         levels.back().expectTop = false;
         if (c == QLatin1Char('&'))
-            unsupported(QStringLiteral("the & operator (string concatenation of the old engine); use ||"),
+            unsupported(QStringLiteral("& işleci (eski motorun metin birleştirmesi); yerine || kullanın"),
                         sql);
         if (c == QLatin1Char('(')) {
             levels.emplace_back();

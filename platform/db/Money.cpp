@@ -9,7 +9,7 @@ namespace db {
 Money Money::fromDouble(double value) {
     const double scaled = value * Scale;
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
-        throw std::range_error("amount out of range for a Currency value");
+        throw std::range_error("Tutar, saklanabilecek aralığın dışında.");
     // The stored REAL holds the decimal value; the nearest ten-thousandth is what was written.
     return Money(std::llround(scaled));
 }
@@ -17,7 +17,7 @@ Money Money::fromDouble(double value) {
 Money Money::fromWhole(std::int64_t lira) {
     std::int64_t units = 0;
     if (__builtin_mul_overflow(lira, Scale, &units))
-        throw std::range_error("amount out of range for a Currency value");
+        throw std::range_error("Tutar, saklanabilecek aralığın dışında.");
     return Money(units);
 }
 

@@ -7,7 +7,7 @@ namespace db {
 
 const FieldInfo& Recordset::field(int index) const {
     if (index < 0 || index >= fieldCount())
-        throw FieldNotFound(QStringLiteral("There is no field at position %1 (the recordset has %2)")
+        throw FieldNotFound(QStringLiteral("Kayıt kümesinde %1. sırada alan yok (%2 alan var).")
                                 .arg(index)
                                 .arg(fieldCount()));
     return fields_[index];
@@ -43,31 +43,30 @@ QStringList Recordset::fieldNames() const {
 void Recordset::setPosition(int row) {
     if (row < 0 || static_cast<size_t>(row) > rowCount())
         throw RecordsetStateError(
-            QStringLiteral("Row %1 is outside the recordset (%2 rows)").arg(row).arg(rowCount()));
+            QStringLiteral("%1. satır kayıt kümesinin dışında (%2 satır var).").arg(row).arg(rowCount()));
     position_ = row;
 }
 
 void Recordset::moveNext() {
     if (eof())
-        throw RecordsetStateError(QStringLiteral("Cannot move past the end of the recordset"));
+        throw RecordsetStateError(QStringLiteral("Kayıt kümesinin sonundan ileri gidilemez."));
     ++position_;
 }
 
 void Recordset::movePrevious() {
     if (position_ < 0)
-        throw RecordsetStateError(QStringLiteral("Cannot move before the start of the recordset"));
+        throw RecordsetStateError(QStringLiteral("Kayıt kümesinin başından geri gidilemez."));
     --position_;
 }
 
 void Recordset::noCurrentRecord() {
-    throw RecordsetStateError(QStringLiteral("Either BOF or EOF is True: there is no current record"));
+    throw RecordsetStateError(QStringLiteral("Geçerli kayıt yok (BOF veya EOF)."));
 }
 
 int Recordset::requireField(QStringView name) const {
     const int i = fieldIndex(name);
     if (i < 0)
-        throw FieldNotFound(QStringLiteral("Item cannot be found in the collection: there is no field %1")
-                                .arg(name.toString()));
+        throw FieldNotFound(QStringLiteral("Kayıt kümesinde %1 alanı yok.").arg(name.toString()));
     return i;
 }
 
@@ -91,12 +90,12 @@ Value Recordset::valueAt(int row, int index) const {
 void Recordset::outsideRecordset(int row, int index) const {
     field(index);
     throw RecordsetStateError(
-        QStringLiteral("Row %1 is outside the recordset (%2 rows)").arg(row).arg(rowCount()));
+        QStringLiteral("%1. satır kayıt kümesinin dışında (%2 satır var).").arg(row).arg(rowCount()));
 }
 
 void Recordset::addNew() {
     if (!edit_)
-        throw RecordsetStateError(QStringLiteral("The recordset is read-only"));
+        throw RecordsetStateError(QStringLiteral("Kayıt kümesi yalnızca okunabilir."));
     if (edit_->dirtyRow >= 0)
         update(); // a pending row is stored first, as moving on from it would
     values_.resize(values_.size() + fields_.size());
@@ -106,7 +105,7 @@ void Recordset::addNew() {
 
 void Recordset::setValue(QStringView name, const Value& value) {
     if (!edit_)
-        throw RecordsetStateError(QStringLiteral("The recordset is read-only"));
+        throw RecordsetStateError(QStringLiteral("Kayıt kümesi yalnızca okunabilir."));
     checkCurrent();
     // The columns of one table differ in more than case, so a field spelt exactly as the name is the
     // one requireField would find.
@@ -129,10 +128,10 @@ void Recordset::setValue(QStringView name, const Value& value) {
 
 void Recordset::update() {
     if (!edit_)
-        throw RecordsetStateError(QStringLiteral("The recordset is read-only"));
+        throw RecordsetStateError(QStringLiteral("Kayıt kümesi yalnızca okunabilir."));
     const long row = edit_->dirtyRow >= 0 ? edit_->dirtyRow : position_;
     if (row < 0 || static_cast<size_t>(row) >= rowCount())
-        throw RecordsetStateError(QStringLiteral("Either BOF or EOF is True: there is no current record"));
+        noCurrentRecord();
     const std::int64_t rowid = edit_->rowids[row];
     const bool insert = rowid == 0;
     if (insert || edit_->dirtyRow >= 0) {
@@ -194,7 +193,7 @@ QString Recordset::updateStatement(const QString& table, const std::vector<int>&
 
 void Recordset::deleteCurrent() {
     if (!edit_)
-        throw RecordsetStateError(QStringLiteral("The recordset is read-only"));
+        throw RecordsetStateError(QStringLiteral("Kayıt kümesi yalnızca okunabilir."));
     checkCurrent();
     const std::int64_t rowid = edit_->rowids[position_];
     if (rowid != 0) {

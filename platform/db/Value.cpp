@@ -14,34 +14,35 @@ const char* typeName(Value::Type t) {
     case Value::Type::Null:
         return "Null";
     case Value::Type::Bool:
-        return "yes/no";
+        return "evet/hayır";
     case Value::Type::Int:
-        return "whole number";
+        return "tam sayı";
     case Value::Type::Double:
-        return "number";
+        return "sayı";
     case Value::Type::Money:
-        return "currency";
+        return "tutar";
     case Value::Type::Text:
-        return "text";
+        return "metin";
     case Value::Type::Date:
-        return "date";
+        return "tarih";
     case Value::Type::DateTime:
-        return "date and time";
+        return "tarih ve saat";
     case Value::Type::Blob:
-        return "bytes";
+        return "bayt dizisi";
     }
-    return "value";
+    return "değer";
 }
 
 [[noreturn]] void mismatch(const Value& v, const char* wanted) {
-    throw TypeMismatch(QStringLiteral("The %1 \"%2\" cannot be read as %3")
-                           .arg(QLatin1String(typeName(v.type())), v.toString(), QLatin1String(wanted)));
+    throw TypeMismatch(
+        QStringLiteral("\"%1\" (%2) %3 olarak okunamaz.")
+            .arg(v.toString(), QString::fromUtf8(typeName(v.type())), QString::fromUtf8(wanted)));
 }
 
 // Whole number by rounding half to even, as the old engine converted numbers to whole numbers.
 std::int64_t roundHalfEven(double d, const Value& v) {
     if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
-        mismatch(v, "a whole number");
+        mismatch(v, "tam sayı");
     return static_cast<std::int64_t>(std::nearbyint(d)); // default rounding mode: to nearest, ties even
 }
 
@@ -105,7 +106,7 @@ bool Value::toBool() const {
     default:
         break;
     }
-    mismatch(*this, "yes/no");
+    mismatch(*this, "evet/hayır");
 }
 
 std::int64_t Value::toInt() const {
@@ -142,7 +143,7 @@ std::int64_t Value::toInt() const {
     default:
         break;
     }
-    mismatch(*this, "a whole number");
+    mismatch(*this, "tam sayı");
 }
 
 double Value::toDouble() const {
@@ -164,7 +165,7 @@ double Value::toDouble() const {
     default:
         break;
     }
-    mismatch(*this, "a number");
+    mismatch(*this, "sayı");
 }
 
 Money Value::toMoney() const {
@@ -194,7 +195,7 @@ Money Value::toMoney() const {
     default:
         break;
     }
-    mismatch(*this, "an amount");
+    mismatch(*this, "tutar");
 }
 
 QDate Value::toDate() const {
@@ -214,7 +215,7 @@ QDate Value::toDate() const {
     default:
         break;
     }
-    mismatch(*this, "a date");
+    mismatch(*this, "tarih");
 }
 
 QDateTime Value::toDateTime() const {
@@ -234,7 +235,7 @@ QDateTime Value::toDateTime() const {
     default:
         break;
     }
-    mismatch(*this, "a date");
+    mismatch(*this, "tarih");
 }
 
 QByteArray Value::toBlob() const {
@@ -248,7 +249,7 @@ QByteArray Value::toBlob() const {
     default:
         break;
     }
-    mismatch(*this, "bytes");
+    mismatch(*this, "bayt dizisi");
 }
 
 QString Value::toString() const {

@@ -5,6 +5,8 @@
 #include "platform/forms/ProgramEnd.h"
 #include "platform/sys/InstallConfig.h"
 
+#include <new>
+
 namespace forms {
 
 ErrorInfo describeError(const std::exception& error) {
@@ -24,13 +26,36 @@ ErrorInfo describeError(const std::exception& error) {
     }
     if (const auto* e = dynamic_cast<const sys::ConfigError*>(&error))
         return {75, e->message()};
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return {7, QStringLiteral("Bellek yetmedi.")};
     return {5, QString::fromLocal8Bit(error.what())};
+}
+
+QString describeCause(const std::exception& error) {
+    if (const auto* e = dynamic_cast<const db::Error*>(&error))
+        return e->message();
+    return describeError(error).description;
+}
+
+QString failureMessage(const QString& what, const QString& cause, const QString& advice) {
+    QString text = what;
+    for (const QString& part : {cause, advice})
+        if (!part.isEmpty())
+            text += QStringLiteral("\n\n") + part;
+    return text;
+}
+
+QString retryAdvice() {
+    return QStringLiteral("İşlemi biraz sonra yeniden deneyin; hata sürerse programı yeniden başlatın.");
 }
 
 void reportUnhandledFailure(const std::exception& error) {
     const ErrorInfo info = describeError(error);
-    msgBox(QStringLiteral("Run-time error '%1':\n\n%2").arg(info.number).arg(info.description), Buttons::Ok,
-           Icon::Critical);
+    msgBox(QStringLiteral("Çalışma zamanı hatası '%1':\n\n%2\n\nProgram kapanacak. Programı yeniden başlatıp "
+                          "işlemi tekrar deneyin.")
+               .arg(info.number)
+               .arg(info.description),
+           Buttons::Ok, Icon::Critical);
 }
 
 void handleEscapedFailure(const std::exception& error) {

@@ -20,6 +20,18 @@ struct ErrorInfo {
 
 ErrorInfo describeError(const std::exception& error);
 
+// The cause a failure gives the user, in its own words: the data layer's without the statement,
+// the system layers' messages, "Bellek yetmedi." for a failed allocation, else the error's text.
+QString describeCause(const std::exception& error);
+
+// A message of a window about a failure: the window's own sentence saying what failed ("Yedek
+// alınamadı."), the cause after a blank line, and, after another, what the user can do.
+QString failureMessage(const QString& what, const QString& cause, const QString& advice = {});
+
+// The advice after a failure that a later try may not meet (a busy or full disk, a lock of another
+// program): try again, and start the program anew if it stays.
+QString retryAdvice();
+
 // Shows the failure in a message box with its number and description.
 void reportUnhandledFailure(const std::exception& error);
 

@@ -262,14 +262,11 @@ void Grid::fillFrom(db::Recordset& records) {
         const QString& key = column(c).key;
         const int field = records.fieldIndex(key);
         if (field < 0)
-            throw db::FieldNotFound(
-                QStringLiteral("Item cannot be found in the collection: the result has no field '%1'")
-                    .arg(key));
+            throw db::FieldNotFound(QStringLiteral("Sonuçta '%1' alanı yok.").arg(key));
         fieldOf.push_back(field);
     }
     if (records.bof())
-        throw db::RecordsetStateError(
-            QStringLiteral("Either BOF or EOF is True: there is no current record"));
+        throw db::RecordsetStateError(QStringLiteral("Geçerli kayıt yok (BOF veya EOF)."));
     const int first = records.position();
     if (const auto& packed = records.packedRows()) {
         model_->showRows(packed, static_cast<size_t>(first), std::move(fieldOf));

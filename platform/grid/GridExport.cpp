@@ -3,6 +3,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/spreadsheet/XlsWriter.h"
 #include "platform/spreadsheet/XmlSpreadsheetWriter.h"
+#include "platform/sys/SystemCause.h"
 
 #include <limits>
 #include <QHeaderView>
@@ -150,9 +151,11 @@ QByteArray textFile(const Grid& g, int options) {
 void writeFile(const QString& file, const QByteArray& bytes) {
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
-        throw ExportError(QStringLiteral("\"%1\" dosyası yazılamadı: %2").arg(file, out.errorString()));
+        throw ExportError(
+            QStringLiteral("\"%1\" dosyası yazılamadı: %2.").arg(file, sys::causeText(out.errorString())));
     if (out.write(bytes) != bytes.size() || !out.commit())
-        throw ExportError(QStringLiteral("\"%1\" dosyası yazılamadı: %2").arg(file, out.errorString()));
+        throw ExportError(
+            QStringLiteral("\"%1\" dosyası yazılamadı: %2.").arg(file, sys::causeText(out.errorString())));
 }
 
 } // namespace

@@ -28,41 +28,42 @@ bool isMailAddress(const QString& address) {
 
 void openWebAddress(const QString& address) {
     if (!isWebAddress(address))
-        throw LaunchError(QStringLiteral("'%1' is not a web address (http or https)").arg(address));
+        throw LaunchError(
+            QStringLiteral("'%1' bir web adresi değil (http ya da https ile başlamıyor).").arg(address));
     if (!QDesktopServices::openUrl(QUrl(address.trimmed(), QUrl::StrictMode)))
-        throw LaunchError(QStringLiteral("No program opened the web address '%1'").arg(address));
+        throw LaunchError(QStringLiteral("'%1' web adresini açacak bir program bulunamadı.").arg(address));
 }
 
 void openMailTo(const QString& address) {
     if (!isMailAddress(address))
-        throw LaunchError(QStringLiteral("'%1' is not an e-mail address").arg(address));
+        throw LaunchError(QStringLiteral("'%1' bir e-posta adresi değil.").arg(address));
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(address);
     if (!QDesktopServices::openUrl(url))
-        throw LaunchError(QStringLiteral("No e-mail program opened a message to '%1'").arg(address));
+        throw LaunchError(
+            QStringLiteral("'%1' adresine ileti yazacak bir e-posta programı bulunamadı.").arg(address));
 }
 
 void openLocalPath(const QString& path) {
     if (!QFileInfo::exists(path))
-        throw LaunchError(QStringLiteral("'%1' does not exist").arg(path));
+        throw LaunchError(QStringLiteral("'%1' bulunamadı.").arg(path));
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
-        throw LaunchError(QStringLiteral("No program opened '%1'").arg(path));
+        throw LaunchError(QStringLiteral("'%1' dosyasını açacak bir program bulunamadı.").arg(path));
 }
 
 void startProgramInProgramFolder(const QString& fileName, const QStringList& arguments) {
     if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) ||
         fileName == QLatin1String(".") || fileName == QLatin1String(".."))
-        throw LaunchError(
-            QStringLiteral("The program '%1' is not a file of the program folder").arg(fileName));
+        throw LaunchError(QStringLiteral("'%1' program klasöründeki bir dosya değil.").arg(fileName));
     const QString path = programFolder() + QLatin1Char('/') + fileName;
     const QFileInfo info(path);
     if (!info.exists())
-        throw LaunchError(QStringLiteral("The program '%1' is missing").arg(path));
+        throw LaunchError(QStringLiteral("'%1' programı program klasöründe yok.").arg(path));
     if (!info.isFile() || !info.isExecutable())
-        throw LaunchError(QStringLiteral("The program '%1' cannot be run").arg(path));
+        throw LaunchError(QStringLiteral("'%1' çalıştırılabilir bir program değil.").arg(path));
     if (!QProcess::startDetached(path, arguments, programFolder()))
-        throw LaunchError(QStringLiteral("The program '%1' did not start").arg(path));
+        throw LaunchError(QStringLiteral("'%1' programı başlamadı.").arg(path));
 }
 
 QList<Place> places() {

@@ -11,6 +11,8 @@
 
 namespace sys {
 
+// What could not be opened or started, in one Turkish sentence naming the address or file; a window
+// shows it after a sentence of its own.
 class LaunchError : public std::runtime_error {
 public:
     explicit LaunchError(const QString& message)

@@ -1,5 +1,7 @@
 #include "platform/sys/InstallConfig.h"
 
+#include "platform/sys/SystemCause.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
@@ -12,9 +14,10 @@ InstallConfig InstallConfig::load(const QString& folder) {
     const QString file = path(folder);
     QFile f(file);
     if (!f.exists())
-        throw ConfigError(QStringLiteral("The settings file '%1' is missing. Run tarvolin-setup first.").arg(file));
+        throw ConfigError(QStringLiteral("Ayar dosyası '%1' bulunamadı.").arg(file));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw ConfigError(QStringLiteral("The settings file '%1' cannot be read: %2").arg(file, f.errorString()));
+        throw ConfigError(
+            QStringLiteral("Ayar dosyası '%1' okunamadı: %2.").arg(file, causeText(f.errorString())));
     InstallConfig config;
     int lineNo = 0;
     while (!f.atEnd()) {
@@ -24,7 +27,8 @@ InstallConfig InstallConfig::load(const QString& folder) {
             continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0)
-            throw ConfigError(QStringLiteral("The settings file '%1' has an unreadable line %2").arg(file).arg(lineNo));
+            throw ConfigError(
+                QStringLiteral("Ayar dosyası '%1' bozuk: %2. satır okunamıyor.").arg(file).arg(lineNo));
         config.values_.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
     }
     return config;
@@ -70,7 +74,10 @@ QString InstallConfig::value(const QString& key, const QString& fallback) const 
 
 void InstallConfig::setValue(const QString& key, const QString& value) {
     if (key.contains(QLatin1Char('=')) || key.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\n')))
-        throw ConfigError(QStringLiteral("The setting '%1' cannot be stored").arg(key));
+        throw ConfigError(
+            QStringLiteral(
+                "'%1' ayarı saklanamaz: adında \"=\" ya da satır sonu, değerinde satır sonu olamaz.")
+                .arg(key));
     values_.insert(key, value);
 }
 
@@ -78,7 +85,8 @@ void InstallConfig::save(const QString& folder) const {
     const QString file = path(folder);
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw ConfigError(QStringLiteral("The settings file '%1' cannot be written: %2").arg(file, f.errorString()));
+        throw ConfigError(
+            QStringLiteral("Ayar dosyası '%1' yazılamadı: %2.").arg(file, causeText(f.errorString())));
     // The temporary file gets the final permissions before anything secret is written into it.
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray text = "# Tarvolin Senet Takip installation settings. Keep this file private.\n";
@@ -86,7 +94,8 @@ void InstallConfig::save(const QString& folder) const {
         text += it.key().toUtf8() + " = " + it.value().toUtf8() + '\n';
     f.write(text);
     if (!f.commit())
-        throw ConfigError(QStringLiteral("The settings file '%1' cannot be written: %2").arg(file, f.errorString()));
+        throw ConfigError(
+            QStringLiteral("Ayar dosyası '%1' yazılamadı: %2.").arg(file, causeText(f.errorString())));
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 

@@ -8,7 +8,7 @@ namespace {
 void initSodium() {
     static const bool ok = sodium_init() >= 0;
     if (!ok)
-        throw std::runtime_error("The cryptography library could not be initialised");
+        throw std::runtime_error("Şifreleme kitaplığı başlatılamadı.");
 }
 
 // A hash made like hashLoginPassword's (same algorithm, memory and passes) of 32 random bytes that were
@@ -23,7 +23,7 @@ QString hashLoginPassword(const QString& password) {
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw std::runtime_error("Out of memory while hashing a password");
+        throw std::runtime_error("Parola özeti için bellek yetmedi.");
     return QString::fromLatin1(out);
 }
 

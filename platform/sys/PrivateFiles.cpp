@@ -1,7 +1,8 @@
 #include "platform/sys/PrivateFiles.h"
 
+#include "platform/sys/SystemCause.h"
+
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@ constexpr mode_t GroupAndOthers = S_IRWXG | S_IRWXO;
 
 bool fail(QString* error, const QString& path, int code) {
     if (error)
-        *error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(code)));
+        *error = QStringLiteral("%1: %2").arg(path, causeText(code));
     return false;
 }
 

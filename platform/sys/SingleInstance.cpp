@@ -1,7 +1,8 @@
 #include "platform/sys/SingleInstance.h"
 
+#include "platform/sys/SystemCause.h"
+
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <QFile>
 #include <sys/file.h>
@@ -50,9 +51,9 @@ int openLockFile(int dirFd, const QByteArray& name) {
 }
 
 [[noreturn]] void refuse(const QString& lockFile, int error) {
-    throw InstanceLockError(QStringLiteral("The lock file '%1' that keeps a second copy of the program from "
-                                           "running cannot be made: %2")
-                                .arg(lockFile, QString::fromLocal8Bit(std::strerror(error))));
+    throw InstanceLockError(QStringLiteral("Programın ikinci kez çalışmasını önleyen kilit dosyası '%1' "
+                                           "oluşturulamadı: %2.")
+                                .arg(lockFile, causeText(error)));
 }
 
 } // namespace

@@ -43,7 +43,7 @@ TEST_F(ConnectionTest, WrongPasswordAndMissingFileAreRefusedClearly) {
         db::Connection::open(connectionText(file, QStringLiteral("wrong")));
         FAIL() << "opened with a wrong password";
     } catch (const db::ConnectionError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Not a valid password."));
+        EXPECT_EQ(e.message(), QStringLiteral("'%1' veritabanı için verilen şifre geçerli değil.").arg(file));
     }
     try {
         db::Connection::open(connectionText(dir.filePath(QStringLiteral("none.mdb")), QStringLiteral("pw")));
@@ -92,12 +92,12 @@ TEST_F(ConnectionTest, ARefusedOpenWritesNothing) {
         const char* password;
         const char* message;
     } cases[] = {
-        {make("empty.mdb", {}), "pw", "Unrecognized database format"},
-        {make("text.mdb", QByteArray(8192, 'x')), "pw", "Unrecognized database format"},
-        {make("short.mdb", QByteArray("SQLite format")), "pw", "Unrecognized database format"},
-        {other, "pw", "Unrecognized database format"},
-        {file, "wrong", "Not a valid password"},
-        {walMode, "wrong", "Not a valid password"},
+        {make("empty.mdb", {}), "pw", "bu programın tanıdığı bir veritabanı dosyası değil"},
+        {make("text.mdb", QByteArray(8192, 'x')), "pw", "bu programın tanıdığı bir veritabanı dosyası değil"},
+        {make("short.mdb", QByteArray("SQLite format")), "pw", "bu programın tanıdığı bir veritabanı dosyası değil"},
+        {other, "pw", "bu programın tanıdığı bir veritabanı dosyası değil"},
+        {file, "wrong", "veritabanı için verilen şifre geçerli değil"},
+        {walMode, "wrong", "veritabanı için verilen şifre geçerli değil"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -106,7 +106,7 @@ TEST_F(ConnectionTest, ARefusedOpenWritesNothing) {
             db::Connection::open(connectionText(c.file, QLatin1String(c.password)));
             ADD_FAILURE() << "opened";
         } catch (const db::ConnectionError& e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String(c.message))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
         }
         EXPECT_EQ(fileBytes(c.file), before);
         for (const char* ending : {"-wal", "-shm", "-journal"})
@@ -124,7 +124,7 @@ TEST_F(ConnectionTest, AFolderIsSaidToBeOne) {
         db::Connection::open(connectionText(folder, QStringLiteral("pw")));
         FAIL() << "opened a folder";
     } catch (const db::ConnectionError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'%1' is a folder, not a database.").arg(folder));
+        EXPECT_EQ(e.message(), QStringLiteral("'%1' bir klasör, veritabanı dosyası değil.").arg(folder));
     }
 }
 

@@ -55,8 +55,8 @@ TEST(JetSql, UnsupportedConstructsAreNamed) {
         {"SELECT TOP 2 A FROM T UNION SELECT B FROM U", "UNION"},
         {"WHERE D = #13/45/2011#", "#13/45/2011#"},
         {"WHERE D = #tomorrow#", "#tomorrow#"},
-        {"WHERE D = #1/1/2011", "date literal"},
-        {"WHERE A = 'open", "string"},
+        {"WHERE D = #1/1/2011", "tarih değeri"},
+        {"WHERE A = 'open", "metin"},
         {"SELECT TOP X FROM T", "TOP"},
     };
     for (const Case& c : cases) {

@@ -10,65 +10,19 @@
 //   full:SUFFIX   every write to a file whose name ends in SUFFIX fails as on a full disk.
 // Exit code 0 when the work was done, 1 when it failed, 2 for a wrong call.
 
+#include "tests/shell/FileWorker.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "shell/frmBackupDatabase.h"
-#include "tests/shell/FileWorker.h"
+#include "tests/support/SystemCallFaults.h"
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <dlfcn.h>
 #include <QApplication>
 #include <sys/resource.h>
 #include <unistd.h>
-
-namespace {
-
-// The end of the names of the files whose writes fail; empty while none do.
-char fullSuffix[256];
-std::atomic<bool> writesFail{false};
-
-// Whether a write to `fd` fails as on a full disk.
-bool diskFullFor(int fd) {
-    if (!writesFail)
-        return false;
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char path[4096];
-    const ssize_t n = ::readlink(link, path, sizeof path - 1);
-    const size_t length = std::strlen(fullSuffix);
-    if (n < 0 || static_cast<size_t>(n) < length)
-        return false;
-    path[n] = '\0';
-    if (std::strcmp(path + n - length, fullSuffix) != 0)
-        return false;
-    errno = ENOSPC;
-    return true;
-}
-
-template <typename Function> Function next(const char* name) {
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
-
-} // namespace
-
-extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
-    static const auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
-    return diskFullFor(fd) ? -1 : real(fd, bytes, count);
-}
-
-extern "C" ssize_t pwrite(int fd, const void* bytes, size_t count, off_t at) {
-    static const auto real = next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-    return diskFullFor(fd) ? -1 : real(fd, bytes, count, at);
-}
-
-extern "C" ssize_t pwrite64(int fd, const void* bytes, size_t count, off64_t at) {
-    static const auto real = next<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
-    return diskFullFor(fd) ? -1 : real(fd, bytes, count, at);
-}
 
 namespace {
 
@@ -84,9 +38,8 @@ bool cutOff(const QString& cut) {
         const rlimit size{bytes, bytes};
         return ::setrlimit(RLIMIT_FSIZE, &size) == 0;
     }
-    if (how == QLatin1String("full") && !what.isEmpty() && what.size() < int(sizeof fullSuffix)) {
-        std::strcpy(fullSuffix, what.toLocal8Bit().constData());
-        writesFail = true;
+    if (how == QLatin1String("full") && !what.isEmpty()) {
+        testing_support::failWrites(what.toLocal8Bit().constData(), ENOSPC);
         return true;
     }
     return false;

@@ -240,7 +240,7 @@ TEST_F(StartupTest, AMissingDatabaseEndsWithOneMessageNamingIt) {
     EXPECT_EQ(Main(instance), StartResult::Failed);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(folder.databaseFile())) << messages[0].text;
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Could not find file"))) << messages[0].text;
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("veritabanı dosyası bulunamadı"))) << messages[0].text;
     EXPECT_FALSE(forms::isLoaded<FrmGiris1>());
 }
 
@@ -251,9 +251,9 @@ TEST_F(StartupTest, ADatabasePathThatIsAFolderIsSaidToBeOne) {
     EXPECT_EQ(Main(instance), StartResult::Failed);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(
-        QStringLiteral("'%1' is a folder, not a database.").arg(folder.databaseFile())))
+        QStringLiteral("'%1' bir klasör, veritabanı dosyası değil.").arg(folder.databaseFile())))
         << messages[0].text;
-    EXPECT_FALSE(messages[0].text.contains(QStringLiteral("Could not find file"))) << messages[0].text;
+    EXPECT_FALSE(messages[0].text.contains(QStringLiteral("bulunamadı"))) << messages[0].text;
     EXPECT_FALSE(forms::isLoaded<FrmGiris1>());
 }
 
@@ -265,7 +265,7 @@ TEST_F(StartupTest, AWrongDatabasePasswordEndsWithOneMessage) {
     EXPECT_EQ(Main(instance), StartResult::Failed);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(folder.databaseFile())) << messages[0].text;
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("password"))) << messages[0].text;
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("şifre"))) << messages[0].text;
     EXPECT_FALSE(messages[0].text.contains(QStringLiteral("not-the-password")));
 }
 
@@ -316,7 +316,7 @@ TEST_F(StartupTest, AMainConnectionThatCannotOpenEndsTheProgramWithOneMessage) {
     QTest::mouseClick(login.Image4, Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(folder.databaseFile())) << messages[0].text;
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("password"))) << messages[0].text;
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("şifre"))) << messages[0].text;
     EXPECT_EQ(messages[0].icon, forms::Icon::Critical);
     EXPECT_EQ(endCodes, std::vector<int>{1});
     EXPECT_FALSE(forms::isLoaded<FrmMenu1>());

@@ -1,0 +1,62 @@
+// What the note windows say when a save fails on a full disk: what failed, the cause and what the user
+// can do, in Turkish; the disk's failures come from this test program's own system calls.
+
+#include "notes/CurrencyEdit.h"
+#include "notes/FrmSenetEkle.h"
+#include "notes/FrmTahsilat.h"
+#include "tests/notes/NotesFixture.h"
+#include "tests/support/EnglishWords.h"
+#include "tests/support/SystemCallFaults.h"
+
+#include <cerrno>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+using notes_test::clickRow;
+
+class NoteMessages : public notes_test::NotesTest {
+protected:
+    NoteMessages() {
+        addDebtor(1, QStringLiteral("Ayşe Demir"));
+        addNote(1, 1, 10, 250);
+    }
+    ~NoteMessages() override { testing_support::clearFaults(); }
+
+    // Clicks `button` while every write of the database fails as on a full disk.
+    static void clickOnAFullDisk(QPushButton* button) {
+        testing_support::failWrites("Tarvolin.mdb-wal", ENOSPC);
+        QTest::mouseClick(button, Qt::LeftButton);
+        testing_support::clearFaults();
+    }
+
+    // The one message shown says `said` and the full disk, in Turkish.
+    void expectTurkish(const QString& said) {
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.startsWith(said)) << messages[0].text;
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("diskte yer kalmadı"))) << messages[0].text;
+        EXPECT_EQ(testing_support::englishWordsIn(messages[0].text), QStringList()) << messages[0].text;
+        messages.clear();
+    }
+};
+
+TEST_F(NoteMessages, ACollectionOrSeriesThatIsNotStored) {
+    FrmSenet& f = openForm();
+    clickRow(ui<grid::Grid>(f, "Sg1"), 1);
+    inModalDialog<FrmTahsilat>(ui<QPushButton>(f, "Command14"), "Command9", [&](FrmTahsilat& d) {
+        clickOnAFullDisk(ui<QPushButton>(d, "Command10"));
+        expectTurkish(QStringLiteral("Tahsilat kaydedilemedi"));
+    });
+    inModalDialog<FrmSenetEkle>(ui<QPushButton>(f, "Command15"), "PushButton1", [&](FrmSenetEkle& d) {
+        notes_test::retype(ui<notes::CurrencyEdit>(d, "Senetler_Tutar"), QStringLiteral("300"));
+        ui<QSpinBox>(d, "TxtTaksitSayi")->setValue(3);
+        QTest::mouseClick(ui<QPushButton>(d, "TaksitHesapla"), Qt::LeftButton);
+        clickOnAFullDisk(ui<QPushButton>(d, "ButTahsilat"));
+        expectTurkish(QStringLiteral("Senetler kaydedilemedi; hiçbir senet yazılmadı."));
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER")), 1);
+}
+
+} // namespace

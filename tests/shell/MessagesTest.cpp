@@ -1,0 +1,281 @@
+// What the program says when something fails, as the user reads it: each failure path is made to
+// happen through the real windows, and every message box it brings is in Turkish (the texts the
+// specification gives in English and causes in the system's own words aside): what failed, the cause,
+// what the user can do.
+
+#include "app/Module1.h"
+#include "notes/FrmFirma.h"
+#include "platform/commandbars/CommandButton.h"
+#include "platform/commandbars/RibbonBar.h"
+#include "platform/db/Errors.h"
+#include "platform/forms/Failure.h"
+#include "platform/sys/InstallConfig.h"
+#include "shell/frmBackupDatabase.h"
+#include "shell/FrmGiris1.h"
+#include "shell/FrmKoopTanitim.h"
+#include "shell/FrmMenu1.h"
+#include "shell/FrmYardim.h"
+#include "shell/FrmYardimDestek.h"
+#include "shell/Main.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/EnglishWords.h"
+#include "tests/support/SystemCallFaults.h"
+
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <sys/resource.h>
+
+namespace {
+
+using testing_support::englishWordsIn;
+
+// The boxes' titles the specification gives.
+const QStringList QuotedTitles = {QStringLiteral("Invalid Path Setting!")};
+
+class MessagesTest : public shell_test::ShellTest {
+protected:
+    ~MessagesTest() override { testing_support::clearFaults(); }
+
+    // Every box shown since the last call: one at least, each in Turkish, the first saying `said`.
+    // `systemWords` are causes in the system's own words that the case made happen.
+    void expectTurkish(const QString& said, const QStringList& systemWords = {}) {
+        ASSERT_FALSE(messages.empty()) << "no message";
+        EXPECT_TRUE(messages[0].text.contains(said)) << messages[0].text;
+        for (const forms::MessageRequest& m : messages) {
+            EXPECT_EQ(englishWordsIn(m.text, systemWords), QStringList()) << m.text;
+            EXPECT_EQ(englishWordsIn(m.title, QuotedTitles), QStringList()) << m.title;
+        }
+        messages.clear();
+    }
+
+    void setSetting(const QString& programFolder, const char* key, const QString& value) {
+        sys::InstallConfig config = sys::InstallConfig::load(programFolder);
+        config.setValue(QLatin1String(key), value);
+        config.save(programFolder);
+    }
+};
+
+// A start that cannot go on: the settings, the lock file or the database.
+TEST_F(MessagesTest, AStartThatCannotGoOn) {
+    const struct {
+        const char* name;
+        std::function<void(const testing_support::TempProgramFolder&)> spoil;
+        const char* said;
+    } cases[] = {
+        {"no database", [](const auto& f) { QFile::remove(f.databaseFile()); }, "bulunamadı"},
+        {"a folder for the database",
+         [](const auto& f) {
+             QFile::remove(f.databaseFile());
+             QDir().mkdir(f.databaseFile());
+         },
+         "bir klasör"},
+        {"a text for the database",
+         [](const auto& f) {
+             QFile file(f.databaseFile());
+             file.open(QIODevice::WriteOnly);
+             file.write(QByteArray(8192, 'x'));
+         },
+         "tanıdığı bir veritabanı dosyası değil"},
+        {"another database password",
+         [this](const auto& f) {
+             setSetting(f.path(), sys::InstallConfig::DatabasePassword, QStringLiteral("baska"));
+         },
+         "şifre geçerli değil"},
+        {"no settings file", [](const auto& f) { QFile::remove(sys::InstallConfig::path(f.path())); },
+         "Ayar dosyası"},
+        {"a broken settings file",
+         [](const auto& f) {
+             QFile file(sys::InstallConfig::path(f.path()));
+             file.open(QIODevice::Append);
+             file.write("bozuk satır\n");
+         },
+         "bozuk"},
+        {"a folder for the lock file", [](const auto&) { QDir().mkdir(ProgramInstance().lockFilePath()); },
+         "kilit dosyası"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempProgramFolder installation;
+        c.spoil(installation);
+        ProgramInstance instance;
+        EXPECT_EQ(Main(instance), StartResult::Failed);
+        expectTurkish(QStringLiteral("Tarvolin Senet Takip başlatılamadı."));
+        forms::unloadAll();
+        shell_test::flushDeletes();
+    }
+}
+
+// The backup dialog: the place, the name, a disk that refuses or fills up, the open database.
+TEST_F(MessagesTest, ABackupThatIsNotMade) {
+    OpenMainConnection();
+    frmBackupDatabase& dialog = forms::shared<frmBackupDatabase>();
+    dialog.show();
+    QTemporaryDir target;
+    const QByteArray targetPath = QFile::encodeName(target.path());
+    QDir(target.path()).mkdir(QStringLiteral("klasör.mdb"));
+    const struct {
+        const char* name;
+        QString folder;
+        QString file;
+        std::function<void()> fault;
+        const char* said;
+    } cases[] = {
+        {"a missing folder",
+         target.filePath(QStringLiteral("yok")),
+         QStringLiteral("yedek"),
+         {},
+         "bulunamadı"},
+        {"a folder as the name", target.path(), QStringLiteral("klasör"), {}, "bir klasör"},
+        {"no permission", target.path(), QStringLiteral("yedek"),
+         [&] { testing_support::failFolderCreation(targetPath.constData(), EACCES); }, "erişim izni yok"},
+        {"a read-only disk", target.path(), QStringLiteral("yedek"),
+         [&] { testing_support::failFolderCreation(targetPath.constData(), EROFS); }, "disk salt okunur"},
+        {"a full disk", target.path(), QStringLiteral("yedek"),
+         [] { testing_support::failWrites(".tmp", ENOSPC); }, "diskte yer kalmadı"},
+        {"the open database",
+         QFileInfo(MainConnection().fileName()).absolutePath(),
+         QStringLiteral("Tarvolin"),
+         {},
+         "açık olan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fault)
+            c.fault();
+        dialog.txtPath->setText(c.folder);
+        dialog.txtFile->setText(c.file);
+        QTest::mouseClick(dialog.BackstageButton7, Qt::LeftButton);
+        testing_support::clearFaults();
+        expectTurkish(QStringLiteral("Yedek alınamadı."));
+    }
+
+    // The file-size limit of the process.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit lowered{4096, limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    dialog.txtPath->setText(target.path());
+    dialog.txtFile->setText(QStringLiteral("yedek"));
+    QTest::mouseClick(dialog.BackstageButton7, Qt::LeftButton);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    expectTurkish(QStringLiteral("Yedek alınamadı."));
+}
+
+// The support program and the web page that the program hands to the desktop.
+TEST_F(MessagesTest, AProgramOrPageThatDoesNotOpen) {
+    shell_test::copyProgramFiles(folder.path());
+    FrmYardımDestek& page = forms::shared<FrmYardımDestek>();
+    page.show();
+    QTest::mouseClick(page.BackstageButton1, Qt::LeftButton); // no support program
+    expectTurkish(QStringLiteral("Uzaktan yardım programı başlatılamadı."));
+    QFile program(folder.path() + QStringLiteral("/Tarvolin Destek"));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\n");
+    program.close(); // not executable
+    QTest::mouseClick(page.BackstageButton1, Qt::LeftButton);
+    expectTurkish(QStringLiteral("Uzaktan yardım programı başlatılamadı."));
+
+    setSetting(folder.path(), sys::InstallConfig::IdentityLookupAddress,
+               QStringLiteral("file:///etc/passwd"));
+    forms::shared<FrmGiris1>().cmbUser->setEditText(QStringLiteral("admin"));
+    FrmMenu1& menu = forms::shared<FrmMenu1>();
+    menu.show();
+    messages.clear(); // the host lookup's own messages are the specification's
+    shell_test::UrlRecorder urls;
+    const auto lookup = menu.RibbonBar()->buttons(2780); // "Kimlik Sorgulama"
+    ASSERT_FALSE(lookup.isEmpty());
+    QTest::mouseClick(lookup.first(), Qt::LeftButton);
+    expectTurkish(QStringLiteral("İstenen sayfa açılamadı."));
+}
+
+// Saves of the user accounts page and of the institution record on a full disk, and a key that is
+// not a number.
+TEST_F(MessagesTest, ASaveThatFails) {
+    shell_test::copyProgramFiles(folder.path());
+    FrmYardım& accounts = forms::shared<FrmYardım>();
+    accounts.show();
+    shell_test::typeText(accounts.Kullanici, QStringLiteral("ayşe"));
+    shell_test::typeText(accounts.Sifre, QStringLiteral("ayse-parola"));
+    testing_support::failWrites("Tarvolin.mdb-wal", ENOSPC);
+    QTest::mouseClick(accounts.Command2, Qt::LeftButton);
+    testing_support::clearFaults();
+    expectTurkish(QStringLiteral("Kullanıcı kaydedilemedi."));
+
+    FrmKoopTanıtım& institution = forms::shared<FrmKoopTanıtım>();
+    institution.show();
+    testing_support::failWrites("Tarvolin.mdb-wal", ENOSPC);
+    QTest::mouseClick(institution.BackstageButton7, Qt::LeftButton);
+    testing_support::clearFaults();
+    expectTurkish(QStringLiteral("Kurum kaydı yapılamadı."));
+    institution.TxtID->setText(QStringLiteral("bir"));
+    QTest::mouseClick(institution.BackstageButton7, Qt::LeftButton);
+    expectTurkish(QStringLiteral("Kurum kaydı yapılamadı."));
+}
+
+// The company card on a full disk, and its logo (the empty one) without the pictures folder.
+TEST_F(MessagesTest, ACompanyCardThatIsNotSaved) {
+    shell_test::copyProgramFiles(folder.path()); // the empty logo among them
+    OpenMainConnection();
+    FrmFirma& card = forms::shared<FrmFirma>();
+    card.show();
+    card.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    auto* save = card.findChild<QPushButton*>(QStringLiteral("BackstageButton7"));
+    ASSERT_NE(save, nullptr);
+    testing_support::failWrites("Tarvolin.mdb-wal", ENOSPC);
+    QTest::mouseClick(save, Qt::LeftButton);
+    testing_support::clearFaults();
+    expectTurkish(QStringLiteral("Firma kaydı yapılamadı."));
+    QDir(folder.path() + QStringLiteral("/Resimler")).removeRecursively();
+    QTest::mouseClick(save, Qt::LeftButton);
+    expectTurkish(QStringLiteral("logosu kaydedilemedi"));
+}
+
+// Failures of the data layer that no window catches, as the program shows them before it ends; a busy
+// database, after which it goes on.
+TEST_F(MessagesTest, AFailureThatNoWindowCatches) {
+    OpenMainConnection();
+    db::Connection& c = MainConnection();
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        QStringList systemWords;
+    } cases[] = {
+        {"a missing table",
+         [&] { c.query(QStringLiteral("SELECT * FROM Yok")); },
+         {QStringLiteral("no such table: Yok")}},
+        {"past the last record", [&] { c.query(QStringLiteral("SELECT * FROM Users")).value(9); }, {}},
+        {"a missing field", [&] { c.query(QStringLiteral("SELECT * FROM Users")).value(u"Yok"); }, {}},
+        {"text for a number", [] { db::Value(QStringLiteral("on iki")).toInt(); }, {}},
+        {"a construct of the old engine", [&] { c.query(QStringLiteral("SELECT A & B FROM Users")); }, {}},
+        {"a broken connection text", [] { db::Connection::open(QStringLiteral("Provider=x")); }, {}},
+        {"the last step of a done transaction",
+         [&] {
+             db::Transaction t(c);
+             t.commit();
+             t.commit();
+         },
+         {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        try {
+            k.fail();
+            ADD_FAILURE() << "no failure";
+        } catch (const std::exception& e) {
+            forms::handleEscapedFailure(e);
+        }
+        expectTurkish(QStringLiteral("Çalışma zamanı hatası"), k.systemWords);
+    }
+    forms::handleEscapedFailure(db::DatabaseBusy(QStringLiteral("UPDATE Users SET Username = Username")));
+    expectTurkish(QStringLiteral("başka bir program tarafından kullanılıyor"));
+}
+
+} // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// Failures of the disk made to happen in a test program. A program that links SystemCallFaults.cpp
+// (and exports its symbols: ENABLE_EXPORTS) has its own write(), pwrite(), pwrite64() and mkdir(),
+// which the C library's and every loaded library's calls reach; they fail, while a fault is set, as a
+// full or refusing disk makes them fail, and otherwise do what the C library does.
+
+namespace testing_support {
+
+// Every write to a file whose name ends in `suffix` fails with `error` (ENOSPC: the disk is full).
+void failWrites(const char* suffix, int error);
+// Every folder made whose path begins with `prefix` fails with `error` (EACCES, EROFS...).
+void failFolderCreation(const char* prefix, int error);
+// The disk works again.
+void clearFaults();
+
+} // namespace testing_support
