@@ -1,6 +1,7 @@
 #include "platform/db/DatabaseFiles.h"
 
 #include "platform/db/ConnectionImpl.h"
+#include "platform/sys/FileTree.h"
 #include "platform/sys/PrivateFiles.h"
 
 #include <cerrno>
@@ -71,7 +72,7 @@ bool isHeldOpen(const QString& path) {
 bool copyFile(const QString& from, const QString& to) {
     const int held = heldDescriptor(from);
     if (held < 0)
-        return QFile::copy(from, to);
+        return sys::copyFileBytes(from, to);
     // The file's first bytes are read through the descriptor that holds it.
     char start[DatabaseHeaderSize] = {};
     const ssize_t n = ::pread(held, start, sizeof start, 0);

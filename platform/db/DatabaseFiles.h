@@ -40,13 +40,14 @@ inline bool isDatabaseHeader(const char* start, qsizetype size) {
 bool isHeldOpen(const QString& path);
 
 // Copies the regular file `from` into the new file `to`, as the file tree copies and moves files:
-//   - a file the process does not hold open, byte for byte;
+//   - a file the process does not hold open, byte for byte with its mode (sys::copyFileBytes: nothing
+//     named stays at `to` unless the copy is whole);
 //   - a database that the process holds open, as a whole, consistent copy made through SQLite's online
 //     backup (all that is committed, the part still in the write-ahead log included), private to the
 //     user (mode 0600) like the database itself;
 //   - any other file the process holds open (the -wal or -shm file of an open database) is not copied:
 //     its bytes belong to the open database and are in that database's copy.
-// Returns false when the copy is not whole; a failed copy of a database leaves nothing at `to`.
+// Returns false when the copy is not whole; a failed copy leaves nothing at `to`.
 bool copyFile(const QString& from, const QString& to);
 
 } // namespace db
