@@ -3,16 +3,25 @@
 #include "platform/report/Export.h"
 #include "platform/report/ExportTable.h"
 #include "platform/report/Renderer.h"
+#include "platform/sys/SystemCause.h"
 
 #include <cmath>
 #include <map>
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <stdexcept>
 
 namespace report {
 
@@ -44,11 +53,64 @@ QByteArray xmpPacket(const PdfExport& e, const QString& title) {
         .toUtf8();
 }
 
+// Hands what the PDF rewriter writes to the file being saved.
+class SaveFilePipeline : public Pipeline {
+public:
+    explicit SaveFilePipeline(QSaveFile& file) : Pipeline("PDF", nullptr), file_(file) {}
+    void write(unsigned char const* data, size_t length) override {
+        if (file_.write(reinterpret_cast<const char*>(data), static_cast<qint64>(length)) !=
+            static_cast<qint64>(length))
+            throw std::runtime_error(sys::causeText(file_.errorString()).toStdString());
+    }
+    void finish() override {}
+
+private:
+    QSaveFile& file_;
+};
+
+// Writes the PDF `drawn` to `path` with the author and the subject in its document information
+// (the properties readers show), beside the title and the creator the PDF writer put there.
+void saveWithDocumentInformation(const QString& drawn, const QString& path, const PdfExport& e) {
+    QSaveFile out(path);
+    out.setDirectWriteFallback(true); // a file the user may write in a folder he may not: in place
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(QFile::encodeName(drawn).constData());
+        QPDFObjectHandle trailer = pdf.getTrailer();
+        QPDFObjectHandle info = trailer.getKey("/Info");
+        if (!info.isDictionary()) {
+            info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+            trailer.replaceKey("/Info", info);
+        }
+        info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(e.author.toStdString()));
+        info.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString(e.subject.toStdString()));
+        if (!out.open(QIODevice::WriteOnly))
+            throw std::runtime_error(sys::causeText(out.errorString()).toStdString());
+        SaveFilePipeline pipeline(out);
+        QPDFWriter writer(pdf);
+        writer.setDecodeLevel(qpdf_dl_none); // the pages' streams go out as they were drawn
+        writer.setOutputPipeline(&pipeline);
+        writer.write();
+    } catch (const std::exception& error) {
+        throw ReportError(
+            QStringLiteral("%1: PDF dosyası yazılamıyor (%2)").arg(path, QString::fromUtf8(error.what())));
+    }
+    if (!out.commit())
+        throw ReportError(
+            QStringLiteral("%1: PDF dosyası yazılamıyor (%2)").arg(path, sys::causeText(out.errorString())));
+}
+
 } // namespace
 
 void PdfExport::exportTo(const PreparedReport& report, const QString& path) const {
+    // Drawn into a temporary first: the PDF writer has no author or subject of its own.
+    QTemporaryFile drawn;
+    if (!drawn.open())
+        throw ReportError(QStringLiteral("%1: PDF dosyası yazılamıyor (%2)")
+                              .arg(path, sys::causeText(drawn.errorString())));
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&drawn);
         writer.setCreator(creator);
         writer.setTitle(report.title);
         writer.setResolution(600);
@@ -69,8 +131,9 @@ void PdfExport::exportTo(const PreparedReport& report, const QString& path) cons
         }
         painter.end();
     }
-    if (QFileInfo(path).size() == 0)
+    if (!drawn.flush() || drawn.size() == 0)
         throw ReportError(QStringLiteral("%1: PDF dosyası yazılamıyor").arg(path));
+    saveWithDocumentInformation(drawn.fileName(), path, *this);
 }
 
 // --- Pictures --------------------------------------------------------------------------------

@@ -51,14 +51,9 @@ PageSetupDialog::PageSetupDialog(const PageDef& page, QWidget* parent)
     form->addRow(buttons);
 }
 
-void PageSetupDialog::applyTo(PageDef& page) const {
-    if (cmbKagit->currentText() == QLatin1String("Custom"))
-        page.size = customSize_;
-    page.setPaper(cmbKagit->currentText(), optYatay->isChecked());
-    page.marginLeft = txtSol->value();
-    page.marginTop = txtUst->value();
-    page.marginRight = txtSag->value();
-    page.marginBottom = txtAlt->value();
+PageSetup PageSetupDialog::chosen() const {
+    return {cmbKagit->currentText(), optYatay->isChecked(), customSize_,    txtSol->value(),
+            txtUst->value(),         txtSag->value(),       txtAlt->value()};
 }
 
 } // namespace report

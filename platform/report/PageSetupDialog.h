@@ -15,8 +15,8 @@ class PageSetupDialog : public QDialog {
     Q_OBJECT
 public:
     PageSetupDialog(const PageDef& page, QWidget* parent = nullptr);
-    // Gives `page` the chosen paper, orientation and margins.
-    void applyTo(PageDef& page) const;
+    // The chosen paper, orientation and margins.
+    PageSetup chosen() const;
 
     QComboBox* cmbKagit = nullptr;
     QRadioButton* optDikey = nullptr;

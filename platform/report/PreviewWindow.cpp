@@ -687,15 +687,18 @@ void PreviewWindow::printDotMatrix() {
 }
 
 void PreviewWindow::pageSetup() {
-    ReportDefinition def = report_.definition();
+    // The set-up is this preview's (its printing and exports follow the pages): the template, which
+    // the designer opens, keeps its own.
+    const ReportDefinition def = report_.definition();
     if (def.pages.isEmpty())
         return;
-    PageSetupDialog dialog(def.pages.first(), this);
+    PageDef first = def.pages.first();
+    if (report_.pageSetup())
+        report_.pageSetup()->applyTo(first);
+    PageSetupDialog dialog(first, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    for (PageDef& p : def.pages)
-        dialog.applyTo(p);
-    report_.applyDefinition(def);
+    report_.setPageSetup(dialog.chosen());
     reprepare();
 }
 

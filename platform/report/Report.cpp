@@ -106,6 +106,7 @@ Report::~Report() = default;
 void Report::clear() {
     def_ = ReportDefinition();
     runVariables_.clear();
+    pageSetup_.reset();
     fileName_.clear();
     components_.clear();
     prepared_.reset();
@@ -242,6 +243,9 @@ bool Report::prepare(bool clearPrevious) {
     try {
         ReportDefinition run = def_;
         run.variables = variables();
+        if (pageSetup_)
+            for (PageDef& page : run.pages)
+                pageSetup_->applyTo(page);
         auto result = std::make_unique<PreparedReport>(layoutReport(run, openDatasets(), templateFolder()));
         prepared_ = std::move(result);
         return true;

@@ -10,6 +10,7 @@
 #include "platform/report/Template.h"
 
 #include <memory>
+#include <optional>
 #include <QObject>
 #include <QPointer>
 #include <vector>
@@ -124,6 +125,11 @@ public:
     // The variables of this run: the template's, with the values set for the run.
     QList<VariableDef> variables() const;
 
+    // The page set-up of this run (the preview's): every page takes its paper, orientation and
+    // margins when the report is prepared; the definition keeps the template's own.
+    void setPageSetup(const PageSetup& setup) { pageSetup_ = setup; }
+    const std::optional<PageSetup>& pageSetup() const { return pageSetup_; }
+
     unsigned previewButtons() const { return def_.preview.buttons; }
     void setPreviewButtons(unsigned buttons) { def_.preview.buttons = buttons; }
     PreviewOptions& previewOptions() { return def_.preview; }
@@ -170,6 +176,7 @@ private:
 
     ReportDefinition def_;
     QList<VariableDef> runVariables_; // set for this run; take the place of the template's
+    std::optional<PageSetup> pageSetup_; // chosen for this run; takes the place of the template's
     QString fileName_;
     std::vector<std::unique_ptr<ReportComponent>> components_;
     std::unique_ptr<PreparedReport> prepared_;

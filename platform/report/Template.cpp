@@ -668,6 +668,16 @@ void PageDef::setPaper(const QString& name, bool toLandscape) {
         size = size.transposed();
 }
 
+void PageSetup::applyTo(PageDef& page) const {
+    if (paper == QLatin1String("Custom"))
+        page.size = customSize;
+    page.setPaper(paper, landscape);
+    page.marginLeft = marginLeft;
+    page.marginTop = marginTop;
+    page.marginRight = marginRight;
+    page.marginBottom = marginBottom;
+}
+
 QString withoutPassword(const QString& connectionText) {
     static const QRegularExpression password(QStringLiteral("(Password\\s*=)[^;]*"),
                                              QRegularExpression::CaseInsensitiveOption);

@@ -152,6 +152,19 @@ struct PageDef {
     }
 };
 
+// A page set-up chosen for one run (the preview's "Sayfa Yapısı"): the paper, orientation and
+// margins that every page takes in place of the template's own while the report is prepared,
+// previewed, printed and exported. The template keeps its own.
+struct PageSetup {
+    QString paper = QStringLiteral("A4");
+    bool landscape = false;
+    QSizeF customSize; // the size of a Custom paper, in millimetres
+    double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
+    bool operator==(const PageSetup&) const = default;
+
+    void applyTo(PageDef& page) const;
+};
+
 struct DatabaseDef {
     QString name;
     QString connectionText; // as stored in the template; never holds a password when saved

@@ -97,6 +97,29 @@ TEST_F(Exports, Pdf) {
                       "pdf");
 }
 
+// The document properties a reader shows: the author and the subject as the export gives them, in
+// the document information beside the title and the creator.
+TEST_F(Exports, PdfPropertiesNameTheAuthorAndTheSubject) {
+    report::PdfExport turkish;
+    turkish.author = QStringLiteral("Şükrü Işık");
+    turkish.subject = QStringLiteral("Vadesi gelen senetler");
+    for (const report::PdfExport& pdf : {report::PdfExport(), turkish}) {
+        SCOPED_TRACE(pdf.author.toStdString());
+        const QString info = QString::fromUtf8(
+            runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                 write(pdf, QStringLiteral("özellikler.pdf"))}));
+        for (const auto& [key, value] : {std::pair{"Title", QStringLiteral("Senet Listesi")},
+                                         {"Author", pdf.author},
+                                         {"Subject", pdf.subject},
+                                         {"Creator", QStringLiteral("Tarvolin Rapor")}})
+            EXPECT_TRUE(info.contains(QRegularExpression(
+                QStringLiteral("(^|\\n)%1:\\s+%2\\n").arg(QLatin1String(key), QRegularExpression::escape(value)))))
+                << key << "\n" << info.toStdString();
+    }
+    EXPECT_EQ(report::PdfExport().author, QStringLiteral("Rapor"));
+    EXPECT_EQ(report::PdfExport().subject, QStringLiteral("Rapor PDF export"));
+}
+
 TEST_F(Exports, HtmlAndPlainTextAndCsv) {
     report::HtmlExport html;
     const QString h = read(write(html, QStringLiteral("rapor.html")));

@@ -441,6 +441,53 @@ TEST_F(Preview, PageSetupLaysTheReportOutAgain) {
     EXPECT_EQ(report.prepared().pages[0].size, QSizeF(297, 210));
 }
 
+// A page set-up chosen in the preview is that preview's: its pages (which its printing and exports
+// take) keep it, while the designer opened from it shows the template's own pages and "Kaydet" there
+// writes them as the template had them.
+TEST_F(Preview, APageSetupStaysWithThePreviewAndTheDesignerSavesTheTemplatesOwnPages) {
+    const report::ReportDefinition stored = report::readTemplate(templateFile);
+    ASSERT_FALSE(stored.pages[0].landscape);
+    report::PreviewWindow w(report);
+    w.show();
+    auto* bar = w.findChild<QToolBar*>(QStringLiteral("toolBar"));
+    {
+        bool seenDesigner = false;
+        ModalWatcher watcher([&](QWidget* dialog) {
+            if (auto* setup = qobject_cast<report::PageSetupDialog*>(dialog)) {
+                setup->optYatay->setChecked(true);
+                setup->accept();
+            } else if (auto* designer = qobject_cast<report::DesignerWindow*>(dialog)) {
+                seenDesigner = true;
+                EXPECT_FALSE(designer->definition().pages[0].landscape);
+                EXPECT_TRUE(designer->definition().pages == stored.pages);
+                click(designer->findChild<QToolBar*>(QStringLiteral("toolBar")),
+                      designer->findChild<QAction*>(QStringLiteral("btnKaydet")));
+                designer->reject();
+            }
+        });
+        click(bar, w.action(report::PbPageSetup));
+        EXPECT_EQ(report.prepared().pages[0].size, QSizeF(297, 210));
+        click(bar, w.action(report::PbEdit));
+        EXPECT_TRUE(seenDesigner);
+    }
+    QFile saved(templateFile);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(saved.readAll().contains("orientation=\"landscape\""));
+    EXPECT_TRUE(report::readTemplate(templateFile).pages == stored.pages);
+    EXPECT_EQ(report.prepared().pages[0].size, QSizeF(297, 210));
+
+    // The preview's set-up shows again in its dialog; a template loaded anew has none.
+    ModalWatcher again([](QWidget* dialog) {
+        if (auto* setup = qobject_cast<report::PageSetupDialog*>(dialog)) {
+            EXPECT_TRUE(setup->optYatay->isChecked());
+            setup->reject();
+        }
+    });
+    click(bar, w.action(report::PbPageSetup));
+    ASSERT_TRUE(report.loadFromFile(templateFile));
+    EXPECT_FALSE(report.pageSetup().has_value());
+}
+
 TEST_F(Preview, TheEditButtonOpensTheDesignerAndTheReportIsPreparedAgain) {
     report::PreviewWindow w(report);
     w.show();
