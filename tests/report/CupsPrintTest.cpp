@@ -193,6 +193,14 @@ protected:
         report_tests::fillNotes(conn, 2, 3);
     }
 
+    // The path of a PDF job written into `dir`, for pdfinfo and pdftotext to read.
+    static QString jobFile(const QTemporaryDir& dir, const QByteArray& pdf) {
+        const QString path = dir.filePath(QStringLiteral("job.pdf"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(pdf) == pdf.size()) << path.toStdString();
+        return path;
+    }
+
     // A PDF job's first page: its size in millimetres and whether its text runs across the sheet's
     // long side (the page turned on the paper, as a landscape page is printed).
     struct JobPage {
@@ -201,11 +209,7 @@ protected:
     };
     JobPage firstPageOf(const QByteArray& pdf) {
         QTemporaryDir d;
-        const QString path = d.filePath(QStringLiteral("job.pdf"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(pdf);
-        f.close();
+        const QString path = jobFile(d, pdf);
         JobPage page;
         const QString info = QString::fromUtf8(
             runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
@@ -253,11 +257,7 @@ protected:
 
     QString pdfText(const QByteArray& pdf) {
         QTemporaryDir d;
-        const QString path = d.filePath(QStringLiteral("job.pdf"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(pdf);
-        f.close();
+        const QString path = jobFile(d, pdf);
         return QString::fromUtf8(
             runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
     }
