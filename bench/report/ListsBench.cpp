@@ -8,6 +8,8 @@
 //   DueList:           the due list template prepared over the due statement: query, sort, groups,
 //                      fitting, page breaks and sums; its counters give the prepared report's heap
 //                      per data row and the process's peak memory so far
+//   BalanceList:       the balance list template prepared over the balance statement, with the
+//                      same counters
 // Each size has 100 000 debtors; ten notes to a debtor (a series), a third of all notes unpaid and
 // due by the day, one note in fifty in USD, one collection to a debtor with notes. Sizes: Baseline
 // (10 000 notes), 100k and, with TARVOLIN_BENCH_MILLION=1 in the environment, 1M. A peak to quote
@@ -133,15 +135,18 @@ size_t heapInUse() {
     return m.uordblks + m.hblkhd;
 }
 
-void dueList(benchmark::State& state, int notes) {
+// A list template of the program folder prepared over `sql`; its counters give the prepared
+// report's heap per data row and the process's peak memory so far.
+void preparedList(benchmark::State& state, int notes, const char* name, const QString& sql) {
     connection(notes); // the database exists before anything is measured
     const QString connectionText = database(notes).connectionText();
-    const QString sql = notes::DueStatement(CutOff, 0);
+    const QString path =
+        QStringLiteral(TARVOLIN_SOURCE_DIR "/programfolder/raporlar/Senet/%1.rapor").arg(QLatin1String(name));
     const long long rows = connection(notes).query(sql).recordCount();
     perRow(state, [&] {
         const size_t before = heapInUse();
         report::Report r;
-        r.loadFromFile(QStringLiteral(TARVOLIN_SOURCE_DIR "/programfolder/raporlar/Senet/Vadesi_Gelenler.rapor"));
+        r.loadFromFile(path);
         static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"))->setConnectionText(connectionText);
         static_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(sql);
         if (!r.prepare()) {
@@ -158,6 +163,14 @@ void dueList(benchmark::State& state, int notes) {
     });
 }
 
+void dueList(benchmark::State& state, int notes) {
+    preparedList(state, notes, "Vadesi_Gelenler", notes::DueStatement(CutOff, 0));
+}
+
+void balanceList(benchmark::State& state, int notes) {
+    preparedList(state, notes, "Bakiye_Listesi", notes::BalanceStatement());
+}
+
 void registerAll() {
     struct Size {
         const char* label;
@@ -170,12 +183,13 @@ void registerAll() {
         const std::string suffix = std::string("/") + s.label;
         using Case = std::pair<const char*, void (*)(benchmark::State&, int)>;
         for (auto [name, run] : {Case{"BalanceStatement", balanceStatement}, Case{"DueStatement", dueStatement},
-                                 Case{"DueList", dueList}}) {
+                                 Case{"DueList", dueList}, Case{"BalanceList", balanceList}}) {
             auto* b = benchmark::RegisterBenchmark((std::string(name) + suffix).c_str(),
                                                    [run, notes = s.notes](benchmark::State& state) { run(state, notes); });
             // A fixed count of runs: the time a run reports is its time per row, which the
             // benchmark's own minimum time would otherwise have it repeat some thousand times.
-            b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(run == dueList ? 1 : 3);
+            const bool list = run == dueList || run == balanceList;
+            b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(list ? 1 : 3);
         }
     }
 }
