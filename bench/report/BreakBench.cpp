@@ -20,7 +20,7 @@ void perCharacter(benchmark::State& state, const QString& text, double widthMm) 
     const report::FontSpec font{QStringLiteral("DejaVu Sans"), 10};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const QStringList lines = report::breakText(text, font, widthMm, true);
+        const report::TextLines lines = report::breakText(text, font, widthMm, true);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize(lines);
         state.SetIterationTime(took.count() / static_cast<double>(text.size()));

@@ -157,7 +157,7 @@ public:
             broken.lines = TextLines::line(text);
             return broken;
         }
-        std::vector<TextLines::Piece> pieces;
+        QList<TextLines::Piece> pieces;
         const QStringView whole(text);
         qsizetype from = 0;
         for (;;) {
@@ -201,7 +201,7 @@ private:
     // Breaks a paragraph as the toolkit does (after the last blank that fits, or else inside the
     // word that does not fit).
     void breakWithToolkit(QStringView para, qsizetype offset, const Entry& e, double widthPx, Broken& broken,
-                          std::vector<TextLines::Piece>& pieces) {
+                          QList<TextLines::Piece>& pieces) {
         QTextLayout layout(para.toString(), e.font, &device_);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -240,7 +240,7 @@ private:
     // character that fits, one character a line at the least; blanks at the end of a line overhang
     // it), in one pass over its characters.
     static void breakAlong(QStringView para, qsizetype offset, const Entry& e, double widthPx, Broken& broken,
-                           std::vector<TextLines::Piece>& pieces) {
+                           QList<TextLines::Piece>& pieces) {
         BrokenWord word;
         const qsizetype n = para.size();
         qsizetype start = 0;
@@ -1704,9 +1704,9 @@ PreparedReport layoutReport(const ReportDefinition& definition, std::vector<Name
     }
 }
 
-QStringList breakText(const QString& text, const FontSpec& font, double widthMm, bool wordWrap) {
+TextLines breakText(const QString& text, const FontSpec& font, double widthMm, bool wordWrap) {
     Measurer m;
-    return m.breakLines(text, m.entry(font), widthMm, wordWrap).lines.toList();
+    return m.breakLines(text, m.entry(font), widthMm, wordWrap).lines;
 }
 
 double lineHeightMm(const FontSpec& font) {

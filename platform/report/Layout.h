@@ -30,8 +30,9 @@ struct NamedDataset {
 PreparedReport layoutReport(const ReportDefinition& definition, std::vector<NamedDataset> datasets,
                             const QString& templateFolder);
 
-// Breaks a text into the lines that fit `widthMm` in `font` (the layout's own measure).
-QStringList breakText(const QString& text, const FontSpec& font, double widthMm, bool wordWrap);
+// Breaks a text into the lines that fit `widthMm` in `font` (the layout's own measure), pieces
+// of the text.
+TextLines breakText(const QString& text, const FontSpec& font, double widthMm, bool wordWrap);
 // The height of one line of `font`, in millimetres.
 double lineHeightMm(const FontSpec& font);
 

@@ -446,8 +446,8 @@ private:
 TextLines linesOf(const QStringList& lines, const QString& unbroken, const QString& where) {
     if (unbroken.isEmpty())
         return TextLines(lines);
-    std::vector<TextLines::Piece> pieces;
-    pieces.reserve(static_cast<size_t>(lines.size()));
+    QList<TextLines::Piece> pieces;
+    pieces.reserve(lines.size());
     qsizetype at = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0) {
@@ -668,7 +668,7 @@ TextLines::TextLines(const QStringList& lines) : text_(lines.join(QLatin1Char('\
     }
 }
 
-TextLines::TextLines(QString text, std::vector<Piece> pieces) : text_(std::move(text)) {
+TextLines::TextLines(QString text, QList<Piece> pieces) : text_(std::move(text)) {
     if (pieces.size() == 1 && pieces[0].start == 0 && pieces[0].length == text_.size())
         return;
     if (pieces.empty()) {
@@ -676,7 +676,7 @@ TextLines::TextLines(QString text, std::vector<Piece> pieces) : text_(std::move(
         return;
     }
     pieces_ = new Pieces;
-    pieces_->pieces = QList<Piece>(pieces.begin(), pieces.end());
+    pieces_->pieces = std::move(pieces);
 }
 
 TextLines TextLines::line(QString text) {
@@ -738,7 +738,7 @@ TextLines TextLines::first(qsizetype n) const {
     // Only a text of several lines has more than n > 0 of them: the part of the text they take.
     const qint32 from = pieces_->pieces.front().start;
     const Piece& last = pieces_->pieces[n - 1];
-    std::vector<Piece> pieces(pieces_->pieces.begin(), pieces_->pieces.begin() + n);
+    QList<Piece> pieces(pieces_->pieces.begin(), pieces_->pieces.begin() + n);
     for (Piece& p : pieces)
         p.start -= from;
     return TextLines(text_.sliced(from, last.start + last.length - from), std::move(pieces));
@@ -763,7 +763,7 @@ void TextLines::replace(QChar mark, const QString& by) {
     if (pieces_ && !pieces_->pieces.isEmpty()) {
         // Each piece moves by what the marks before it added, and grows by its own.
         const qsizetype more = by.size() - 1;
-        std::vector<Piece> pieces(pieces_->pieces.begin(), pieces_->pieces.end());
+        QList<Piece> pieces(pieces_->pieces.begin(), pieces_->pieces.end());
         qsizetype added = 0, at = 0;
         for (Piece& p : pieces) {
             for (; at < p.start; ++at)
@@ -788,12 +788,14 @@ void TextLines::squeeze() {
     if (pieces_ && !pieces_->pieces.isEmpty() && pieces_->pieces.front().start > 0) {
         // The rest of a text split over pages: it keeps its own part of the text alone.
         const qint32 from = pieces_->pieces.front().start;
-        std::vector<Piece> pieces(pieces_->pieces.begin(), pieces_->pieces.end());
+        QList<Piece> pieces(pieces_->pieces.begin(), pieces_->pieces.end());
         for (Piece& p : pieces)
             p.start -= from;
         *this = TextLines(text_.sliced(from), std::move(pieces));
         return;
     }
+    if (pieces_ && pieces_->pieces.capacity() > pieces_->pieces.size())
+        pieces_->pieces.squeeze();
     if (text_.capacity() > text_.size() && text_.isDetached())
         text_.squeeze();
 }

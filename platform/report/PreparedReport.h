@@ -46,7 +46,7 @@ public:
     // Lines of their own: their text is them joined by line breaks.
     TextLines(const QStringList& lines);
     // The pieces of `text` (each within it).
-    TextLines(QString text, std::vector<Piece> pieces);
+    TextLines(QString text, QList<Piece> pieces);
     // One line, the whole text (which holds no line break).
     static TextLines line(QString text);
 

@@ -680,7 +680,7 @@ TEST(LongWord, IsBrokenAsTheToolkitBreaksItInOnePassOverTheText) {
     for (const FontSpec& font : {FontSpec{}, FontSpec{QStringLiteral("DejaVu Serif"), 7.5, true}})
         for (const QString& text : texts)
             for (const double width : {0.01, 3.0, 20.0, 77.7})
-                EXPECT_EQ(breakText(text, font, width, true), toolkitLines(text, font, width))
+                EXPECT_EQ(breakText(text, font, width, true).toList(), toolkitLines(text, font, width))
                     << width << " mm: " << text.left(40).toStdString();
 }
 
