@@ -272,7 +272,7 @@ void HtmlExport::exportTo(const PreparedReport& report, const QString& path) con
                 QString css = QStringLiteral("left:%1;top:%2;width:%3;height:%4;padding:%5 "
                                              "%6;font-family:'%7';font-size:%8pt;color:%9;")
                                   .arg(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()), mm(TextGapY),
-                                       mm(it.padding), st.font.family, QString::number(st.font.size),
+                                       mm(st.padding), st.font.family, QString::number(st.font.size),
                                        cssColor(st.color));
                 if (st.font.bold)
                     css += QStringLiteral("font-weight:bold;");
@@ -396,19 +396,10 @@ struct TextGrid {
 // on with the rest of the word, so that no word, number or link is cut in two, and the row of the
 // line it took stays empty.
 QStringList wordsWhole(const PreparedItem& it) {
-    QStringList lines = it.lines;
-    if (it.unbroken.isEmpty())
-        return lines;
-    const std::vector<qsizetype> starts = lineStarts(it.unbroken, it.lines, it.lines.size());
-    auto isPiece = [&](qsizetype i) {
-        return QStringView(it.unbroken).mid(starts[static_cast<size_t>(i)], it.lines[i].size()) ==
-               it.lines[i];
-    };
+    QStringList lines = it.lines.toList();
     for (qsizetype i = lines.size() - 1; i > 0; --i) {
-        const auto at = static_cast<size_t>(i);
-        const bool insideAWord = !it.lines[i - 1].isEmpty() && !it.lines[i].isEmpty() &&
-                                 starts[at - 1] + it.lines[i - 1].size() == starts[at] && isPiece(i - 1) &&
-                                 isPiece(i);
+        const bool insideAWord = !it.lines.view(i - 1).isEmpty() && !it.lines.view(i).isEmpty() &&
+                                 it.lines.start(i - 1) + it.lines.view(i - 1).size() == it.lines.start(i);
         if (insideAWord) {
             lines[i - 1] += lines[i];
             lines[i].clear();
@@ -449,11 +440,12 @@ QString TextExport::toText(const PreparedReport& report) const {
         for (const PreparedItem& it : page.items) {
             if (it.kind != PreparedItem::Text)
                 continue;
-            const int col = static_cast<int>(std::lround((it.rect.left() + it.padding) / CharWidth));
+            const TextStyle& st = report.styles[static_cast<size_t>(it.style)];
+            const int col = static_cast<int>(std::lround((it.rect.left() + st.padding) / CharWidth));
             const double first = it.rect.top() + TextGapY;
             const QStringList lines = wordsWhole(it);
             for (qsizetype i = 0; i < lines.size(); ++i) {
-                const int row = static_cast<int>(std::lround((first + i * it.lineHeight) / LineHeight));
+                const int row = static_cast<int>(std::lround((first + i * st.lineHeight) / LineHeight));
                 g.put(row, col, lines[i].trimmed().isEmpty() ? QString() : lines[i]);
             }
             if (frames && it.frame) {
@@ -483,13 +475,13 @@ namespace {
 // or with a tab or a carriage return) is written behind a single quote, so that it stays text. A
 // number stays a number: a typed numeric value, or a text that is a number and nothing else
 // ("-1.234,56").
-QString spreadsheetSafe(const TableCell& cell) {
+QString spreadsheetSafe(const PreparedReport& report, const TableCell& cell) {
     static const QString FormulaStart = QStringLiteral("=+-@\t\r");
     static const QRegularExpression Number(QStringLiteral("^[+-]?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?$"));
     const QString& text = cell.text;
     if (text.isEmpty() || !FormulaStart.contains(text.front()))
         return text;
-    if ((cell.item && !numericCellValue(*cell.item).isNull()) || Number.match(text).hasMatch())
+    if ((cell.item && !numericCellValue(report, *cell.item).isNull()) || Number.match(text).hasMatch())
         return text;
     return QLatin1Char('\'') + text;
 }
@@ -511,7 +503,7 @@ void CsvExport::exportTo(const PreparedReport& report, const QString& path) cons
     for (const TableRow& row : table.rows) {
         QStringList fields(columns);
         for (const TableCell& c : row.cells)
-            fields[c.column] = field(spreadsheetSafe(c));
+            fields[c.column] = field(spreadsheetSafe(report, c));
         while (!fields.isEmpty() && fields.back().isEmpty())
             fields.removeLast();
         out += fields.join(separator) + QStringLiteral("\r\n");
@@ -626,7 +618,7 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
                     lines << rtfText(l);
                 body += QStringLiteral("{%1%2%3%4\\sl-%5\\slmult0 %6 %7\\par}\n")
                             .arg(frame, borders(it.frame), shading, align)
-                            .arg(twips(it.lineHeight))
+                            .arg(twips(st.lineHeight))
                             .arg(fmt, lines.join(QStringLiteral("\\line ")));
                 break;
             }

@@ -218,7 +218,7 @@ void OdtExport::exportTo(const PreparedReport& report, const QString& path) cons
                     QStringLiteral(" draw:stroke=\"none\" fo:padding-left=\"%1\" fo:padding-right=\"%1\" "
                                    "fo:padding-top=\"%2\" fo:padding-bottom=\"0mm\" "
                                    "draw:textarea-vertical-align=\"top\"")
-                        .arg(mm(it.padding), mm(TextGapY)));
+                        .arg(mm(report.styles[static_cast<size_t>(it.style)].padding), mm(TextGapY)));
                 QStringList lines;
                 for (const QString& l : it.lines)
                     lines << xmlEscaped(l).replace(QStringLiteral("  "), QStringLiteral(" <text:s/>"));
@@ -351,7 +351,7 @@ void OdsExport::exportTo(const PreparedReport& report, const QString& path) cons
                 rows += QStringLiteral("<table:table-cell table:number-columns-repeated=\"%1\"/>")
                             .arg(c.column - col);
             col = c.column + 1;
-            const db::Value v = c.item ? numericCellValue(*c.item) : db::Value();
+            const db::Value v = c.item ? numericCellValue(report, *c.item) : db::Value();
             const int style = c.item ? c.item->style : 0;
             using T = db::Value::Type;
             if (v.type() == T::Date || v.type() == T::DateTime) {

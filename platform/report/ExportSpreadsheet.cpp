@@ -28,7 +28,7 @@ constexpr double MinColumnWidth = 5.0, MaxColumnWidth = 120.0; // millimetres
 spreadsheet::Cell cellOf(const PreparedReport& report, const TableCell& c, bool typed) {
     using T = db::Value::Type;
     using spreadsheet::Cell;
-    const db::Value v = (c.item && typed) ? numericCellValue(*c.item) : db::Value();
+    const db::Value v = (c.item && typed) ? numericCellValue(report, *c.item) : db::Value();
     switch (v.type()) {
     case T::Date:
         return Cell::date(v.toDate());

@@ -121,25 +121,26 @@ double spreadsheetSerial(const QDateTime& dt) {
     return static_cast<double>(epoch.daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-db::Value numericCellValue(const PreparedItem& item) {
+db::Value numericCellValue(const PreparedReport& report, const PreparedItem& item) {
     using T = db::Value::Type;
-    switch (item.value.type()) {
+    switch (item.valueType()) {
     case T::Int:
     case T::Double:
         // A number shown as an amount (a sum the database made) is an amount.
-        if (item.format == QLatin1String("money")) {
+        if (item.style >= 0 && item.style < static_cast<int>(report.styles.size()) &&
+            report.styles[static_cast<size_t>(item.style)].format == QLatin1String("money")) {
             try {
-                return item.value.type() == T::Int ? db::Money::fromWhole(item.value.toInt())
-                                                   : db::Money::fromDouble(item.value.toDouble());
+                const db::Value v = item.value();
+                return v.type() == T::Int ? db::Money::fromWhole(v.toInt()) : db::Money::fromDouble(v.toDouble());
             } catch (const std::range_error&) {
                 // beyond any amount: the number as it stands
             }
         }
-        return item.value;
+        return item.value();
     case T::Money:
     case T::Date:
     case T::DateTime:
-        return item.value;
+        return item.value();
     default:
         return {};
     }

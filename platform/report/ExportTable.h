@@ -36,6 +36,6 @@ void writeFileBytes(const QString& path, const QByteArray& data);
 double spreadsheetSerial(const QDateTime& dt);
 // The typed value of a cell when it is a number, money or date; Null otherwise. A number shown as
 // an amount (the format "money") is an amount.
-db::Value numericCellValue(const PreparedItem& item);
+db::Value numericCellValue(const PreparedReport& report, const PreparedItem& item);
 
 } // namespace report

@@ -16,6 +16,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextLayout>
 #include <set>
 #include <unordered_map>
@@ -44,7 +45,7 @@ bool isFigure(QStringView word) {
 }
 
 // Whether a line break at `at` falls inside a word of `para` (rather than at a blank).
-bool breaksWord(const QString& para, qsizetype at) {
+bool breaksWord(QStringView para, qsizetype at) {
     return at > 0 && at < para.size() && !para[at - 1].isSpace() && !para[at].isSpace();
 }
 
@@ -56,7 +57,7 @@ struct BrokenWord {
 
 // Whether a line break at `at` falls inside a figure of `para`. `last` is the word the paragraph's
 // previous break fell in: a long word broken over many lines is looked at once, not once a line.
-bool breaksFigure(const QString& para, qsizetype at, BrokenWord& last) {
+bool breaksFigure(QStringView para, qsizetype at, BrokenWord& last) {
     if (!breaksWord(para, at))
         return false;
     if (at > last.from && at < last.to)
@@ -66,7 +67,7 @@ bool breaksFigure(const QString& para, qsizetype at, BrokenWord& last) {
         --from;
     while (to < para.size() && !para[to].isSpace())
         ++to;
-    last = {from, to, isFigure(QStringView(para).sliced(from, to - from))};
+    last = {from, to, isFigure(para.sliced(from, to - from))};
     return last.figure;
 }
 
@@ -88,12 +89,12 @@ public:
         // shape (makeFont), so a line of characters below U+0300 (the Latin scripts, Turkish
         // among them) is as wide as the sum of its characters' advances, each measured once;
         // any other line is measured whole.
-        double width(const QString& line) const {
+        double width(QStringView line) const {
             double sum = 0;
             for (const QChar c : line) {
                 const char16_t u = c.unicode();
                 if (u >= advances_.size() || u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad)
-                    return metrics.horizontalAdvance(line);
+                    return metrics.horizontalAdvance(line.toString());
                 sum += advance(c);
             }
             return sum;
@@ -134,72 +135,99 @@ public:
     }
 
     // Whether one line fits `widthMm` as it stands.
-    bool fitsWidth(const QString& line, const Entry& e, double widthMm) const {
+    bool fitsWidth(QStringView line, const Entry& e, double widthMm) const {
         return e.width(line) <= std::max(widthMm, 0.1) / PxToMm;
     }
 
     struct Broken {
-        QStringList lines;
-        bool wrapped = false;      // a line of the text was broken to fit the width
+        TextLines lines;           // pieces of the text
         bool splitsWord = false;   // inside a word (one wider than the width, or at a hyphen)
         bool splitsFigure = false; // inside a number
     };
 
+    // The lines of `text`: its paragraphs (parted by line breaks, a carriage return at their end
+    // left out), each broken at word boundaries into lines that fit `widthMm` when `wrap` is set.
+    // The lines are pieces of the text: no line is a text of its own.
     Broken breakLines(const QString& text, const Entry& e, double widthMm, bool wrap) {
         Broken broken;
-        QStringList& out = broken.lines;
         const double widthPx = std::max(widthMm, 0.1) / PxToMm;
         // Most texts are one line that fits as it stands.
         if (!text.contains(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')) &&
             (!wrap || text.isEmpty() || e.width(text) <= widthPx)) {
-            out << text;
+            broken.lines = TextLines::line(text);
             return broken;
         }
-        const QStringList paragraphs = text.split(QLatin1Char('\n'));
-        for (QString para : paragraphs) {
-            if (para.endsWith(QLatin1Char('\r')))
-                para.chop(1);
+        std::vector<TextLines::Piece> pieces;
+        const QStringView whole(text);
+        qsizetype from = 0;
+        for (;;) {
+            qsizetype to = text.indexOf(QLatin1Char('\n'), from);
+            const bool last = to < 0;
+            if (last)
+                to = text.size();
+            qsizetype length = to - from;
+            if (length > 0 && whole[from + length - 1] == QLatin1Char('\r'))
+                --length;
+            const QStringView para = whole.sliced(from, length);
             if (!wrap || para.isEmpty() || e.width(para) <= widthPx) {
-                out << para;
-                continue;
+                pieces.push_back(piece(from, length));
+            } else {
+                if (longestWord(para) > LongWord)
+                    breakAlong(para, from, e, widthPx, broken, pieces);
+                else
+                    breakWithToolkit(para, from, e, widthPx, broken, pieces);
             }
-            broken.wrapped = true;
-            if (longestWord(para) > LongWord) {
-                breakAlong(para, e, widthPx, broken);
-                continue;
-            }
-            QTextLayout layout(para, e.font, &device_);
-            QTextOption option;
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            layout.setTextOption(option);
-            layout.setCacheEnabled(false);
-            layout.beginLayout();
-            BrokenWord word;
-            for (;;) {
-                QTextLine line = layout.createLine();
-                if (!line.isValid())
-                    break;
-                line.setLineWidth(widthPx);
-                const qsizetype end = line.textStart() + line.textLength();
-                broken.splitsWord = broken.splitsWord || breaksWord(para, end);
-                broken.splitsFigure = broken.splitsFigure || breaksFigure(para, end, word);
-                QString piece = para.mid(line.textStart(), line.textLength());
-                while (!piece.isEmpty() && piece.back().isSpace())
-                    piece.chop(1);
-                out << piece;
-            }
-            layout.endLayout();
+            if (last)
+                break;
+            from = to + 1;
         }
+        broken.lines = TextLines(text, std::move(pieces));
         return broken;
     }
 
 private:
+    static TextLines::Piece piece(qsizetype start, qsizetype length) {
+        return {static_cast<qint32>(start), static_cast<qint32>(length)};
+    }
+
+    // The piece of `para` (which begins at `offset` in its text) from `start` to `end`, without
+    // the blanks it ends with.
+    static TextLines::Piece pieceOf(QStringView para, qsizetype offset, qsizetype start, qsizetype end) {
+        while (end > start && para[end - 1].isSpace())
+            --end;
+        return piece(offset + start, end - start);
+    }
+
+    // Breaks a paragraph as the toolkit does (after the last blank that fits, or else inside the
+    // word that does not fit).
+    void breakWithToolkit(QStringView para, qsizetype offset, const Entry& e, double widthPx, Broken& broken,
+                          std::vector<TextLines::Piece>& pieces) {
+        QTextLayout layout(para.toString(), e.font, &device_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(false);
+        layout.beginLayout();
+        BrokenWord word;
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(widthPx);
+            const qsizetype end = line.textStart() + line.textLength();
+            broken.splitsWord = broken.splitsWord || breaksWord(para, end);
+            broken.splitsFigure = broken.splitsFigure || breaksFigure(para, end, word);
+            pieces.push_back(pieceOf(para, offset, line.textStart(), end));
+        }
+        layout.endLayout();
+    }
+
     // Words longer than this are broken by breakAlong: the toolkit's line breaking looks at the
     // whole rest of a word for each line it breaks inside it, so that a word of a megabyte in a
     // narrow box would take hours.
     static constexpr qsizetype LongWord = 256;
 
-    static qsizetype longestWord(const QString& para) {
+    static qsizetype longestWord(QStringView para) {
         qsizetype longest = 0, run = 0;
         for (const QChar c : para) {
             run = c.isSpace() ? 0 : run + 1;
@@ -211,7 +239,8 @@ private:
     // Breaks a paragraph as the toolkit does (after the last blank that fits, or else after the last
     // character that fits, one character a line at the least; blanks at the end of a line overhang
     // it), in one pass over its characters.
-    static void breakAlong(const QString& para, const Entry& e, double widthPx, Broken& broken) {
+    static void breakAlong(QStringView para, qsizetype offset, const Entry& e, double widthPx, Broken& broken,
+                           std::vector<TextLines::Piece>& pieces) {
         BrokenWord word;
         const qsizetype n = para.size();
         qsizetype start = 0;
@@ -228,8 +257,7 @@ private:
                 const qsizetype length =
                     c.isHighSurrogate() && end + 1 < n && para[end + 1].isLowSurrogate() ? 2 : 1;
                 const double advance =
-                    length == 1 ? e.advance(c)
-                                : e.metrics.horizontalAdvance(QStringView(para).sliced(end, 2).toString());
+                    length == 1 ? e.advance(c) : e.metrics.horizontalAdvance(para.sliced(end, 2).toString());
                 if (width + advance > widthPx && end > start)
                     break;
                 width += advance;
@@ -239,10 +267,7 @@ private:
                 end = afterBlank; // the word that does not fit goes to the next line whole
             broken.splitsWord = broken.splitsWord || breaksWord(para, end);
             broken.splitsFigure = broken.splitsFigure || breaksFigure(para, end, word);
-            QString piece = para.mid(start, end - start);
-            while (!piece.isEmpty() && piece.back().isSpace())
-                piece.chop(1);
-            broken.lines << piece;
+            pieces.push_back(pieceOf(para, offset, start, end));
             start = end;
         }
     }
@@ -259,6 +284,18 @@ private:
 
 struct CompiledObject {
     const ViewObject* def = nullptr;
+    // A text this object printed lately: the same text printed again shares its characters, as a
+    // list prints the same dates, codes and currencies row after row.
+    QString shared(const QString& text) const {
+        constexpr qsizetype Kept = 256;
+        if (const auto known = recentTexts.constFind(text); known != recentTexts.cend())
+            return *known;
+        if (recentTexts.size() == Kept)
+            recentTexts.clear();
+        recentTexts.insert(text);
+        return text;
+    }
+    mutable QSet<QString> recentTexts;
     TextTemplate text;
     TextTemplate file;
     Expression field;
@@ -432,12 +469,8 @@ public:
             out_.pages.push_back(p);
         }
         const QString total = QString::number(out_.pageCount());
-        for (auto [page, item] : totalPageItems_) {
-            PreparedItem& it = out_.pages[page].items[item];
-            for (QString& line : it.lines)
-                line.replace(TotalPagesMark, total);
-            it.unbroken.replace(TotalPagesMark, total);
-        }
+        for (auto [page, item] : totalPageItems_)
+            out_.pages[page].items[item].lines.replace(TotalPagesMark, total);
         return std::move(out_);
     }
 
@@ -656,8 +689,10 @@ private:
                     st.color = o.color;
                     st.align = o.align;
                     st.valign = o.valign;
+                    st.lineHeight = measurer_.entry(o.font).lineHeight;
+                    st.padding = o.padding;
+                    st.format = o.format;
                     co.style = out_.styleIndex(st);
-                    measurer_.entry(o.font);
                 } else if (o.kind == ObjectKind::Picture) {
                     co.file = TextTemplate::compile(o.file, isVar);
                     if (!o.field.isEmpty())
@@ -750,9 +785,8 @@ private:
 
     struct Fitted {
         FontSpec font;
-        QStringList lines;
+        TextLines lines;
         double lineHeight = 0;
-        bool wrapped = false;      // lines of the text were broken to fit its width
         bool splitsWord = false;   // one of those breaks falls inside a word
         bool splitsFigure = false; // inside a number
         bool fits = true;          // no number broken, and in a fixed band all inside the box
@@ -776,7 +810,6 @@ private:
             const Measurer::Entry& e = measurer_.entry(f.font);
             Measurer::Broken broken = measurer_.breakLines(text, e, width, wrap);
             f.lines = std::move(broken.lines);
-            f.wrapped = broken.wrapped;
             f.splitsWord = broken.splitsWord;
             f.splitsFigure = broken.splitsFigure;
             f.lineHeight = e.lineHeight;
@@ -784,8 +817,10 @@ private:
         };
         auto fitsWidth = [&](const Fitted& f) {
             const Measurer::Entry& e = measurer_.entry(f.font);
-            return std::all_of(f.lines.begin(), f.lines.end(),
-                               [&](const QString& line) { return measurer_.fitsWidth(line, e, width); });
+            for (qsizetype i = 0; i < f.lines.size(); ++i)
+                if (!measurer_.fitsWidth(f.lines.view(i), e, width))
+                    return false;
+            return true;
         };
         auto fits = [&](const Fitted& f, bool wrap, bool wholeWords) {
             return !f.splitsFigure && !(wholeWords && f.splitsWord) && (wrap || fitsWidth(f)) &&
@@ -927,7 +962,7 @@ private:
                     it.kind = PreparedItem::Text;
                     db::Value single;
                     const bool isSingle = co.text.isSingleReference();
-                    const QString text = evaluateText(co, isSingle ? &single : nullptr);
+                    const QString text = co.shared(evaluateText(co, isSingle ? &single : nullptr));
                     Fitted fitted = fitText(o, text, fixed);
                     if (!fitted.fits)
                         addFault(cb, co, text);
@@ -935,20 +970,15 @@ private:
                     if (fitted.font.size != o.font.size) {
                         TextStyle st = out_.styles[static_cast<size_t>(co.style)];
                         st.font = fitted.font;
+                        st.lineHeight = fitted.lineHeight;
                         it.style = out_.styleIndex(st);
                     }
-                    it.padding = o.padding;
-                    it.lineHeight = fitted.lineHeight;
                     it.lines = std::move(fitted.lines);
-                    if (fitted.wrapped)
-                        it.unbroken = text;
-                    if (isSingle && single.type() != db::Value::Type::Blob) {
-                        it.value = single;
-                        it.format = o.format;
-                    }
+                    if (isSingle)
+                        it.setValue(single);
                     // No line is ever left out: a text that does not fit grows, except in a fixed
                     // band, whose faults stop the report.
-                    const double needed = it.lines.size() * it.lineHeight + 2 * TextGapY;
+                    const double needed = it.lines.size() * fitted.lineHeight + 2 * TextGapY;
                     if (!fixed && needed > it.rect.height() + FitTolerance)
                         it.rect.setHeight(needed);
                     if (co.totalPages)
@@ -1116,17 +1146,8 @@ private:
     // Texts shared with the data (a field printed as it is) are left as they are.
     static void compact(PreparedPage& page) {
         page.items.shrink_to_fit();
-        for (PreparedItem& it : page.items) {
-            if (it.lines.isEmpty())
-                continue;
-            if (it.lines.capacity() > it.lines.size())
-                it.lines.squeeze();
-            for (qsizetype i = 0; i < it.lines.size(); ++i) {
-                const QString& line = std::as_const(it.lines)[i];
-                if (line.capacity() > line.size() && line.isDetached())
-                    it.lines[i].squeeze();
-            }
-        }
+        for (PreparedItem& it : page.items)
+            it.lines.squeeze();
     }
 
     void put(Content& c, double top) {
@@ -1256,8 +1277,8 @@ private:
                     it.rect.translate(0, -cut);
                     carry(std::move(it));
                 } else if (it.kind == PreparedItem::Text && it.lines.size() > 1) {
-                    const int fit =
-                        static_cast<int>(std::floor((cut - r.top() - 2 * TextGapY) / it.lineHeight));
+                    const double lineHeight = out_.styles[static_cast<size_t>(it.style)].lineHeight;
+                    const int fit = static_cast<int>(std::floor((cut - r.top() - 2 * TextGapY) / lineHeight));
                     if (fit <= 0) {
                         it.rect.moveTop(0);
                         carry(std::move(it));
@@ -1265,9 +1286,9 @@ private:
                     }
                     auto [head, rest] = splitText(std::move(it), fit);
                     head.rect = QRectF(r.left(), r.top(), r.width(), cut - r.top());
-                    rest.rect = QRectF(
-                        r.left(), 0, r.width(),
-                        std::max(r.bottom() - cut, rest.lines.size() * rest.lineHeight + 2 * TextGapY));
+                    rest.rect =
+                        QRectF(r.left(), 0, r.width(),
+                               std::max(r.bottom() - cut, rest.lines.size() * lineHeight + 2 * TextGapY));
                     keep(now, std::move(head));
                     carry(std::move(rest));
                 } else if (r.height() <= limit_ - page_->marginTop) {
@@ -1290,22 +1311,14 @@ private:
     }
 
     // Splits a text before its line `fit` (from 1; all its lines stay when it has no more): the
-    // first lines and the rest, each with its part of the whole text. The rest keeps the text's
-    // own lists, shortened at their front, so that a text running over many pages is split in time
-    // proportional to its length.
+    // first lines and the rest, each with its part of the whole text, so that a text running over
+    // many pages is split in time proportional to its length.
     static std::pair<PreparedItem, PreparedItem> splitText(PreparedItem&& text, qsizetype fit) {
         std::pair<PreparedItem, PreparedItem> parts{PreparedItem(), std::move(text)};
         auto& [head, rest] = parts;
-        fit = std::min(fit, rest.lines.size());
         head = rest;
         head.lines = rest.lines.first(fit);
-        if (!rest.unbroken.isEmpty()) {
-            const std::vector<qsizetype> starts = lineStarts(rest.unbroken, rest.lines, fit + 1);
-            const qsizetype headEnd = starts[static_cast<size_t>(fit) - 1] + head.lines.back().size();
-            head.unbroken = rest.unbroken.first(std::min(headEnd, rest.unbroken.size()));
-            rest.unbroken.remove(0, fit < rest.lines.size() ? starts.back() : rest.unbroken.size());
-        }
-        rest.lines.remove(0, fit);
+        rest.lines.removeFirst(fit);
         return parts;
     }
 
@@ -1693,7 +1706,7 @@ PreparedReport layoutReport(const ReportDefinition& definition, std::vector<Name
 
 QStringList breakText(const QString& text, const FontSpec& font, double widthMm, bool wordWrap) {
     Measurer m;
-    return m.breakLines(text, m.entry(font), widthMm, wordWrap).lines;
+    return m.breakLines(text, m.entry(font), widthMm, wordWrap).lines.toList();
 }
 
 double lineHeightMm(const FontSpec& font) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QImageReader>
 #include <QSaveFile>
 #include <QtEndian>
+#include <tuple>
 #include <zlib.h>
 
 namespace report {
@@ -57,8 +60,8 @@ constexpr qint64 MaxPictureBytes = qint64{128} << 20;
 
 // The memory a report read from a file may take: MemoryPerFileByte times the file's size, or
 // FreeMemory for a smaller file. Its items, texts, styles, pages, outline entries and pictures are
-// counted as the functions below count them; the engine's own files take some 40 (a list) to 115
-// (notes, whose pages repeat their texts) times their size.
+// counted as the functions below count them (a little above what they take); the engine's own files
+// count some 30 (a list) to 90 (notes, whose pages repeat their texts) times their size.
 constexpr qint64 FreeMemory = qint64{64} << 20;
 constexpr qint64 MemoryPerFileByte = 128;
 
@@ -67,38 +70,50 @@ qint64 allowedMemory(qint64 fileSize) {
 }
 
 // The memory of the parts of a report, as reading counts them: the text's characters and the
-// allocation that holds them (none for an empty text).
+// allocation that holds them (none for an empty text), a list of texts, where the lines of a text
+// lie in it.
 qint64 textMemory(qint64 characters) {
     return characters > 0 ? 32 + 2 * characters : 0;
 }
 qint64 linesMemory(qint64 count) {
     return count > 0 ? 32 + count * qint64{sizeof(QString)} : 0;
 }
+qint64 piecesMemory(qint64 count) {
+    return count > 0 ? 32 + count * qint64{sizeof(TextLines::Piece)} : 0;
+}
+qint64 styleMemory(const TextStyle& st) {
+    return qint64{sizeof(TextStyle)} + textMemory(st.font.family.size());
+}
 // A picture: the file's bytes of it, which reading keeps to know it again, and the picture decoded.
 qint64 pictureMemory(qint64 fileBytes, qint64 decoded) {
     return 32 + fileBytes + decoded;
 }
-// An item with its lines, texts and look (its picture is counted apart, once for each picture).
-qint64 itemMemory(const PreparedItem& it) {
-    qint64 bytes = sizeof(PreparedItem) + linesMemory(it.lines.size()) + textMemory(it.unbroken.size()) +
-                   textMemory(it.format.size()) + (it.look().isPlain() ? 0 : qint64{sizeof(ItemLook)});
-    for (const QString& line : it.lines)
+
+// A text's lines as a file holds them: the lines as laid out, and the whole text when they are
+// not it (the layout broke lines of its own; empty otherwise: the lines joined by line breaks are
+// the text).
+struct FileText {
+    QStringList lines;
+    QString unbroken;
+};
+FileText fileText(const TextLines& lines) {
+    FileText t{lines.toList(), {}};
+    if (const QString whole = lines.text(); t.lines.join(QLatin1Char('\n')) != whole)
+        t.unbroken = whole;
+    return t;
+}
+
+// An item with its lines, texts and look (its style and picture are counted apart, once each).
+qint64 itemMemory(const PreparedItem& it, const FileText& text) {
+    const qint64 lines = text.lines.size();
+    qint64 bytes = sizeof(PreparedItem) + (lines > 1 ? piecesMemory(lines) : 0) +
+                   textMemory(text.unbroken.size()) + (it.look().isPlain() ? 0 : qint64{sizeof(ItemLook)});
+    for (const QString& line : text.lines)
         bytes += textMemory(line.size());
-    if (it.value.type() != db::Value::Type::Null && it.value.type() != db::Value::Type::Money)
-        bytes += textMemory(it.value.toString().size()); // as the file holds it
     return bytes;
 }
-qint64 memoryWithoutPictures(const PreparedReport& r) {
-    qint64 bytes = textMemory(r.title.size()) + qint64(r.pages.size()) * qint64{sizeof(PreparedPage)};
-    for (const TextStyle& st : r.styles)
-        bytes += qint64{sizeof(TextStyle)} + textMemory(st.font.family.size());
-    for (const PreparedPage& p : r.pages)
-        for (const PreparedItem& it : p.items)
-            bytes += itemMemory(it);
-    for (const OutlineEntry& e : r.outline)
-        bytes += qint64{sizeof(OutlineEntry)} + textMemory(e.text.size());
-    return bytes;
-}
+
+constexpr qint64 MsecsADay = 86'400'000;
 
 // The bytes of a file whose body packs into `packed`: its magic, version and the packed body.
 qint64 fileSize(const QByteArray& packed) {
@@ -267,15 +282,23 @@ public:
             bad(what);
         return read<QColor>(what);
     }
-    // A text, counted before it is read.
+    // A text the report keeps, counted before it is read.
     QString text(const QString& what) {
         take(textMemory(nextLength() / 2));
         return read<QString>(what);
     }
+    // A text read only to be turned into something else.
+    QString passingText(const QString& what) {
+        mustFit(textMemory(nextLength() / 2));
+        return read<QString>(what);
+    }
+    // The lines of a text. They are kept joined into one text, and where each lies in it when
+    // there are several.
     QStringList lines(const QString& what) {
         QStringList out;
         const quint32 n = count(4, what); // a text takes at least its length
-        take(linesMemory(n));
+        mustFit(linesMemory(n));
+        take(n > 1 ? piecesMemory(n) : 0);
         out.reserve(n);
         for (quint32 i = 0; i < n; ++i)
             out << text(what);
@@ -305,7 +328,7 @@ public:
         default:
             break;
         }
-        const QString value = text(what);
+        const QString value = passingText(what); // a text value is the item's own text
         switch (static_cast<T>(t)) {
         case T::Bool:
             return value == QLatin1String("True");
@@ -390,7 +413,59 @@ private:
     qint64 pictureBytes_ = 0;
 };
 
-PreparedItem readItem(BodyReader& in, quint32 version, const PreparedReport& r, const QString& where) {
+// The styles of the items read. A file keeps each text's line height, padding and display format
+// with the text; the engine keeps them with its style, one for each that the file's texts use.
+class StylesRead {
+public:
+    StylesRead(BodyReader& in, PreparedReport& r) : in_(in), r_(r) {}
+
+    std::vector<TextStyle> file; // as the file lists them
+
+    int of(int fileStyle, double lineHeight, double padding, const QString& format) {
+        const Key key{fileStyle, lineHeight, padding, format};
+        if (const auto known = made_.find(key); known != made_.end())
+            return known->second;
+        TextStyle st = file[static_cast<size_t>(fileStyle)];
+        st.lineHeight = lineHeight;
+        st.padding = padding;
+        st.format = format;
+        in_.take(styleMemory(st) + textMemory(format.size()));
+        r_.styles.push_back(st);
+        return made_[key] = static_cast<int>(r_.styles.size()) - 1;
+    }
+
+private:
+    using Key = std::tuple<int, double, double, QString>;
+    BodyReader& in_;
+    PreparedReport& r_;
+    std::map<Key, int> made_;
+};
+
+// The lines of a text read as the file holds them (`unbroken`: the whole text, when they are not
+// it): pieces of the whole text, each where the layout took it from. Between two lines lie the
+// blanks the layout broke at and the line break that ended a paragraph.
+TextLines linesOf(const QStringList& lines, const QString& unbroken, const QString& where) {
+    if (unbroken.isEmpty())
+        return TextLines(lines);
+    std::vector<TextLines::Piece> pieces;
+    pieces.reserve(static_cast<size_t>(lines.size()));
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            while (at < unbroken.size() && unbroken[at] != QLatin1Char('\n') && unbroken[at].isSpace())
+                ++at;
+            if (at < unbroken.size() && unbroken[at] == QLatin1Char('\n'))
+                ++at;
+        }
+        if (!QStringView(unbroken).sliced(at).startsWith(lines[i]))
+            BodyReader::bad(where); // a line that is no piece of its text
+        pieces.push_back({static_cast<qint32>(at), static_cast<qint32>(lines[i].size())});
+        at += lines[i].size();
+    }
+    return TextLines(unbroken, std::move(pieces));
+}
+
+PreparedItem readItem(BodyReader& in, quint32 version, StylesRead& styles, const QString& where) {
     PreparedItem it;
     const quint8 kind = in.read<quint8>(where);
     if (kind > PreparedItem::Picture)
@@ -398,33 +473,37 @@ PreparedItem readItem(BodyReader& in, quint32 version, const PreparedReport& r, 
     it.kind = static_cast<PreparedItem::Kind>(kind);
     it.rect = in.rect(where + QStringLiteral(": konum"));
     it.fromPageBand = in.read<bool>(where);
-    it.style = in.read<qint32>(where);
-    if (it.style < 0 || (it.kind == PreparedItem::Text && it.style >= static_cast<int>(r.styles.size())))
+    const qint32 style = in.read<qint32>(where);
+    if (style < 0 || (it.kind == PreparedItem::Text && style >= static_cast<int>(styles.file.size())))
         BodyReader::bad(where + QStringLiteral(": yazı biçimi yok"));
-    it.lines = in.lines(where + QStringLiteral(": satırlar"));
-    it.lineHeight = in.number(0, MaxLength, where + QStringLiteral(": satır yüksekliği"));
-    it.padding = in.number(0, MaxLength, where + QStringLiteral(": iç boşluk"));
-    it.value = in.value(where + QStringLiteral(": değer"));
-    it.format = in.text(where);
+    const QStringList lines = in.lines(where + QStringLiteral(": satırlar"));
+    const double lineHeight = in.number(0, MaxLength, where + QStringLiteral(": satır yüksekliği"));
+    const double padding = in.number(0, MaxLength, where + QStringLiteral(": iç boşluk"));
+    const db::Value value = in.value(where + QStringLiteral(": değer"));
+    const QString format = in.text(where);
     try {
-        checkFormat(it.format);
+        checkFormat(format);
     } catch (const ExpressionError&) {
         BodyReader::bad(where + QStringLiteral(": görüntü biçimi"));
     }
-    it.frame = in.read<quint8>(where);
-    if (it.frame > FrameAll)
+    const quint8 frame = in.read<quint8>(where);
+    if (frame > FrameAll)
         BodyReader::bad(where + QStringLiteral(": çerçeve"));
+    it.frame = frame;
     ItemLook look;
     look.frameWidth = in.number(0, MaxLength, where + QStringLiteral(": çerçeve kalınlığı"));
     look.frameColor = in.color(where);
     look.fill = in.color(where);
     look.keepAspect = in.read<bool>(where);
-    if (version >= 2)
-        it.lineStyle = in.read<quint8>(where);
-    if (it.lineStyle > static_cast<quint8>(LineStyle::Dot))
+    const quint8 lineStyle = version >= 2 ? in.read<quint8>(where) : quint8{0};
+    if (lineStyle > static_cast<quint8>(LineStyle::Dot))
         BodyReader::bad(where + QStringLiteral(": çizgi biçimi"));
-    if (version >= 3)
-        it.unbroken = in.text(where);
+    it.lineStyle = lineStyle;
+    const QString unbroken = version >= 3 ? in.text(where) : QString();
+    it.lines = linesOf(lines, unbroken, where + QStringLiteral(": satırlar"));
+    it.setValue(value);
+    if (it.kind == PreparedItem::Text)
+        it.style = styles.of(style, lineHeight, padding, format);
     look.picture = in.picture(where);
     if (!look.isPlain())
         in.take(sizeof(ItemLook));
@@ -451,10 +530,11 @@ PreparedReport readReport(QIODevice& device) {
     BodyReader s(body, fileSize(packed));
     r.title = s.text(QStringLiteral("başlık"));
     // A style takes at least its family's length, size, three flags, colour and alignments.
-    const quint32 styles = s.count(20, QStringLiteral("yazı biçimi sayısı"));
-    s.take(qint64{styles} * qint64{sizeof(TextStyle)});
-    r.styles.reserve(styles);
-    for (quint32 i = 0; i < styles; ++i) {
+    StylesRead styles(s, r);
+    const quint32 styleCount = s.count(20, QStringLiteral("yazı biçimi sayısı"));
+    s.take(qint64{styleCount} * qint64{sizeof(TextStyle)});
+    styles.file.reserve(styleCount);
+    for (quint32 i = 0; i < styleCount; ++i) {
         const QString where = QStringLiteral("%1. yazı biçimi").arg(i + 1);
         TextStyle st;
         st.font = s.font(where);
@@ -464,7 +544,7 @@ PreparedReport readReport(QIODevice& device) {
             BodyReader::bad(where);
         st.align = static_cast<HAlign>(a);
         st.valign = static_cast<VAlign>(v);
-        r.styles.push_back(st);
+        styles.file.push_back(st);
     }
     // A page takes at least its size and its item count; an item at least 60 bytes.
     const quint32 pages = s.count(20, QStringLiteral("sayfa sayısı"));
@@ -483,7 +563,7 @@ PreparedReport readReport(QIODevice& device) {
         s.take(qint64{items} * qint64{sizeof(PreparedItem)});
         p.items.reserve(items);
         for (quint32 k = 0; k < items; ++k)
-            p.items.push_back(readItem(s, version, r, where + QStringLiteral(", %1. nesne").arg(k + 1)));
+            p.items.push_back(readItem(s, version, styles, where + QStringLiteral(", %1. nesne").arg(k + 1)));
         r.pages.push_back(std::move(p));
     }
     // An outline entry takes at least its text's length, page, top and level.
@@ -508,22 +588,224 @@ PreparedReport readReport(QIODevice& device) {
 
 } // namespace
 
-std::vector<qsizetype> lineStarts(const QString& whole, const QStringList& lines, qsizetype count) {
-    std::vector<qsizetype> starts;
-    count = std::min(count, lines.size());
-    starts.reserve(static_cast<size_t>(std::max<qsizetype>(count, 0)));
-    qsizetype at = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        if (i > 0) {
-            at = std::min(at + lines[i - 1].size(), whole.size());
-            while (at < whole.size() && whole[at] != QLatin1Char('\n') && whole[at].isSpace())
-                ++at;
-            if (at < whole.size() && whole[at] == QLatin1Char('\n'))
-                ++at;
-        }
-        starts.push_back(at);
+void PreparedItem::setValue(const db::Value& value) {
+    using T = db::Value::Type;
+    valueType_ = static_cast<quint8>(value.type());
+    value_ = 0;
+    switch (value.type()) {
+    case T::Bool:
+        value_ = value.toBool() ? 1 : 0;
+        break;
+    case T::Int:
+        value_ = value.toInt();
+        break;
+    case T::Double: {
+        const double d = value.toDouble();
+        std::memcpy(&value_, &d, sizeof d);
+        break;
     }
-    return starts;
+    case T::Money:
+        value_ = value.toMoney().units();
+        break;
+    case T::Date:
+        value_ = value.toDate().toJulianDay();
+        break;
+    case T::DateTime: {
+        // The day and the time of day as the clock showed them.
+        const QDateTime dt = value.toDateTime();
+        value_ = dt.date().toJulianDay() * MsecsADay + dt.time().msecsSinceStartOfDay();
+        break;
+    }
+    case T::Text:
+        break; // the item's text
+    case T::Null:
+    case T::Blob:
+        valueType_ = static_cast<quint8>(T::Null); // a text shows no picture's bytes
+        break;
+    }
+}
+
+db::Value PreparedItem::value() const {
+    using T = db::Value::Type;
+    switch (valueType()) {
+    case T::Bool:
+        return value_ != 0;
+    case T::Int:
+        return static_cast<long long>(value_);
+    case T::Double: {
+        double d = 0;
+        std::memcpy(&d, &value_, sizeof d);
+        return d;
+    }
+    case T::Money:
+        return db::Money::fromUnits(value_);
+    case T::Date:
+        return QDate::fromJulianDay(value_);
+    case T::DateTime: {
+        const qint64 day = (value_ >= 0 ? value_ : value_ - (MsecsADay - 1)) / MsecsADay;
+        return QDateTime(QDate::fromJulianDay(day),
+                         QTime::fromMSecsSinceStartOfDay(static_cast<int>(value_ - day * MsecsADay)));
+    }
+    case T::Text:
+        return lines.text();
+    case T::Null:
+    case T::Blob:
+        break;
+    }
+    return {};
+}
+
+TextLines::TextLines() : pieces_(none()) {}
+
+TextLines::TextLines(const QStringList& lines) : text_(lines.join(QLatin1Char('\n'))) {
+    if (lines.size() == 1)
+        return;
+    pieces_ = new Pieces;
+    pieces_->pieces.reserve(lines.size());
+    qsizetype at = 0;
+    for (const QString& line : lines) {
+        pieces_->pieces.push_back({static_cast<qint32>(at), static_cast<qint32>(line.size())});
+        at += line.size() + 1;
+    }
+}
+
+TextLines::TextLines(QString text, std::vector<Piece> pieces) : text_(std::move(text)) {
+    if (pieces.size() == 1 && pieces[0].start == 0 && pieces[0].length == text_.size())
+        return;
+    if (pieces.empty()) {
+        pieces_ = none();
+        return;
+    }
+    pieces_ = new Pieces;
+    pieces_->pieces = QList<Piece>(pieces.begin(), pieces.end());
+}
+
+TextLines TextLines::line(QString text) {
+    TextLines l;
+    l.text_ = std::move(text);
+    l.pieces_.reset();
+    return l;
+}
+
+QExplicitlySharedDataPointer<TextLines::Pieces> TextLines::none() {
+    // Shared by every text without a line; it is never changed.
+    static const QExplicitlySharedDataPointer<Pieces> empty(new Pieces);
+    return empty;
+}
+
+QString TextLines::text() const {
+    if (!pieces_ || pieces_->pieces.isEmpty() || pieces_->pieces.front().start == 0)
+        return text_;
+    return text_.sliced(pieces_->pieces.front().start);
+}
+
+QStringView TextLines::view(qsizetype i) const {
+    if (!pieces_)
+        return text_;
+    const Piece& p = pieces_->pieces[i];
+    return QStringView(text_).mid(p.start, p.length);
+}
+
+QString TextLines::at(qsizetype i) const {
+    return pieces_ ? view(i).toString() : text_;
+}
+
+QString TextLines::join(QStringView separator) const {
+    if (!pieces_)
+        return text_;
+    QString out;
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (i > 0)
+            out += separator;
+        out += view(i);
+    }
+    return out;
+}
+
+QStringList TextLines::toList() const {
+    QStringList out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        out << at(i);
+    return out;
+}
+
+TextLines TextLines::first(qsizetype n) const {
+    n = std::clamp<qsizetype>(n, 0, size());
+    if (n == 0)
+        return TextLines();
+    if (n == size())
+        return *this;
+    // Only a text of several lines has more than n > 0 of them: the part of the text they take.
+    const qint32 from = pieces_->pieces.front().start;
+    const Piece& last = pieces_->pieces[n - 1];
+    std::vector<Piece> pieces(pieces_->pieces.begin(), pieces_->pieces.begin() + n);
+    for (Piece& p : pieces)
+        p.start -= from;
+    return TextLines(text_.sliced(from, last.start + last.length - from), std::move(pieces));
+}
+
+void TextLines::removeFirst(qsizetype n) {
+    n = std::clamp<qsizetype>(n, 0, size());
+    if (n == 0)
+        return;
+    if (n == size()) {
+        *this = TextLines();
+        return;
+    }
+    // The text stays whole; the pieces left out go, in time for as many as there are.
+    pieces_.detach();
+    pieces_->pieces.remove(0, n);
+}
+
+void TextLines::replace(QChar mark, const QString& by) {
+    if (!text_.contains(mark))
+        return;
+    if (pieces_ && !pieces_->pieces.isEmpty()) {
+        // Each piece moves by what the marks before it added, and grows by its own.
+        const qsizetype more = by.size() - 1;
+        std::vector<Piece> pieces(pieces_->pieces.begin(), pieces_->pieces.end());
+        qsizetype added = 0, at = 0;
+        for (Piece& p : pieces) {
+            for (; at < p.start; ++at)
+                if (text_[at] == mark)
+                    added += more;
+            qsizetype inside = 0;
+            for (; at < p.start + p.length; ++at)
+                if (text_[at] == mark)
+                    inside += more;
+            p.start = static_cast<qint32>(p.start + added);
+            p.length = static_cast<qint32>(p.length + inside);
+            added += inside;
+        }
+        text_.replace(mark, by);
+        *this = TextLines(text_, std::move(pieces));
+        return;
+    }
+    text_.replace(mark, by);
+}
+
+void TextLines::squeeze() {
+    if (pieces_ && !pieces_->pieces.isEmpty() && pieces_->pieces.front().start > 0) {
+        // The rest of a text split over pages: it keeps its own part of the text alone.
+        const qint32 from = pieces_->pieces.front().start;
+        std::vector<Piece> pieces(pieces_->pieces.begin(), pieces_->pieces.end());
+        for (Piece& p : pieces)
+            p.start -= from;
+        *this = TextLines(text_.sliced(from), std::move(pieces));
+        return;
+    }
+    if (text_.capacity() > text_.size() && text_.isDetached())
+        text_.squeeze();
+}
+
+bool TextLines::operator==(const TextLines& o) const {
+    if (size() != o.size())
+        return false;
+    for (qsizetype i = 0; i < size(); ++i)
+        if (view(i) != o.view(i))
+            return false;
+    return true;
 }
 
 int PreparedReport::styleIndex(const TextStyle& style) {
@@ -541,7 +823,13 @@ void PreparedReport::save(QIODevice& device) const {
     // tighter than a file may. Each distinct picture is packed once.
     QHash<qint64, QByteArray> pngs;
     qint64 decoded = 0;
-    qint64 memory = memoryWithoutPictures(*this);
+    // The memory the reader will count (each style twice: as the file lists it, and with the line
+    // height, padding and format its texts hold).
+    qint64 memory = textMemory(title.size()) + qint64(pages.size()) * qint64{sizeof(PreparedPage)};
+    for (const TextStyle& st : styles)
+        memory += 2 * styleMemory(st) + textMemory(st.format.size());
+    for (const OutlineEntry& e : outline)
+        memory += qint64{sizeof(OutlineEntry)} + textMemory(e.text.size());
     auto pngOf = [&](const QImage& picture) {
         auto known = pngs.find(picture.cacheKey());
         if (known != pngs.end())
@@ -570,13 +858,20 @@ void PreparedReport::save(QIODevice& device) const {
         for (const PreparedPage& p : pages) {
             s << p.size << static_cast<quint32>(p.items.size());
             for (const PreparedItem& it : p.items) {
-                s << static_cast<quint8>(it.kind) << it.rect << it.fromPageBand
-                  << static_cast<qint32>(it.style) << it.lines << it.lineHeight << it.padding;
-                writeValue(s, it.value);
+                // The line height, padding and format a file keeps with each text.
+                static const TextStyle none;
+                const bool text = it.kind == PreparedItem::Text && it.style >= 0 &&
+                                  it.style < static_cast<int>(styles.size());
+                const TextStyle& st = text ? styles[static_cast<size_t>(it.style)] : none;
+                const FileText lines = fileText(it.lines);
+                memory += itemMemory(it, lines);
+                s << static_cast<quint8>(it.kind) << it.rect << static_cast<bool>(it.fromPageBand)
+                  << static_cast<qint32>(it.style) << lines.lines << st.lineHeight << st.padding;
+                writeValue(s, it.value());
                 const ItemLook& look = it.look();
-                s << it.format << it.frame << look.frameWidth << look.frameColor << look.fill
-                  << look.keepAspect;
-                s << it.lineStyle << it.unbroken;
+                s << st.format << static_cast<quint8>(it.frame) << look.frameWidth << look.frameColor
+                  << look.fill << look.keepAspect;
+                s << static_cast<quint8>(it.lineStyle) << lines.unbroken;
                 s << (it.kind == PreparedItem::Picture && !look.picture.isNull() ? pngOf(look.picture)
                                                                                  : QByteArray());
             }

@@ -147,8 +147,8 @@ void PageRenderer::paintText(QPainter& p, const PreparedItem& it, const QRectF& 
         painterTextColor_ = st.color;
     }
     const QFontMetricsF& fm = metrics_[static_cast<size_t>(it.style)];
-    const double lineHeight = it.lineHeight * pxPerMm;
-    const double pad = it.padding * pxPerMm;
+    const double lineHeight = st.lineHeight * pxPerMm;
+    const double pad = st.padding * pxPerMm;
     const double gap = TextGapY * pxPerMm;
     const double textHeight = lineHeight * it.lines.size();
     double y = r.top() + gap;
@@ -161,7 +161,7 @@ void PageRenderer::paintText(QPainter& p, const PreparedItem& it, const QRectF& 
     for (qsizetype i = 0; i < it.lines.size(); ++i, y += lineHeight) {
         if (i > 0 && y + lineHeight > bottomLimit)
             break; // the rest does not fit the object
-        const QString& line = it.lines[i];
+        const QString line = it.lines.at(i);
         if (line.isEmpty())
             continue;
         const double baseline = y + fm.ascent();

@@ -180,7 +180,7 @@ TEST_F(ReportLayout, GroupsSumsAndNumbersThePages) {
     // The typed value stays with a single reference.
     for (const PreparedItem& it : r.pages[0].items) {
         if (it.text() == QLatin1String("1.000,08")) {
-            EXPECT_EQ(it.value, db::Value(db::Money::fromUnits(10000800)));
+            EXPECT_EQ(it.value(), db::Value(db::Money::fromUnits(10000800)));
         }
     }
 }
@@ -286,7 +286,7 @@ TEST(PreparedReportFile, KeepsPagesThroughSaveAndLoad) {
     PreparedItem it;
     it.rect = QRectF(10, 20, 30, 5);
     it.lines = QStringList{QStringLiteral("Şule"), QStringLiteral("ikinci")};
-    it.value = db::Money::fromUnits(15000);
+    it.setValue(db::Money::fromUnits(15000));
     page.items.push_back(it);
     PreparedItem pic;
     pic.kind = PreparedItem::Picture;
@@ -303,7 +303,7 @@ TEST(PreparedReportFile, KeepsPagesThroughSaveAndLoad) {
     ASSERT_EQ(back.pageCount(), 1);
     EXPECT_EQ(back.pages[0].size, QSizeF(148, 210));
     EXPECT_EQ(back.pages[0].items[0].lines, it.lines);
-    EXPECT_EQ(back.pages[0].items[0].value, it.value);
+    EXPECT_EQ(back.pages[0].items[0].value(), it.value());
     EXPECT_EQ(back.pages[0].items[1].picture().pixelColor(1, 1), QColor(Qt::red));
     EXPECT_TRUE(back.styles[0].font.bold);
     QBuffer junk;

@@ -178,7 +178,7 @@ TEST_F(Exports, CsvCellsThatASpreadsheetWouldRunAsFormulasStayText) {
         report::PreparedItem it;
         it.rect = QRectF(left, 10, 18, 5);
         it.lines = QStringList{QString::fromUtf8(c.text)};
-        it.value = c.value;
+        it.setValue(c.value);
         r.pages[0].items.push_back(it);
         left += 20;
     }

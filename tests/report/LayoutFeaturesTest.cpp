@@ -6,6 +6,7 @@
 #include "platform/report/Layout.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
+#include "tests/report/ReportTestSupport.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -288,11 +289,11 @@ QString text(const PreparedItem& it) {
 
 // The text's lines fit its box across and down.
 void expectInsideItsBox(const PreparedReport& r, const PreparedItem& it) {
-    const FontSpec& font = r.styles[static_cast<size_t>(it.style)].font;
+    const TextStyle& st = r.styles[static_cast<size_t>(it.style)];
     for (const QString& line : it.lines)
-        EXPECT_EQ(breakText(line, font, it.rect.width() - 2 * it.padding, true).size(), 1)
+        EXPECT_EQ(breakText(line, st.font, it.rect.width() - 2 * st.padding, true).size(), 1)
             << "too wide: " << line.toStdString();
-    EXPECT_LE(it.lines.size() * it.lineHeight + 2 * TextGapY, it.rect.height() + 0.05)
+    EXPECT_LE(it.lines.size() * st.lineHeight + 2 * TextGapY, it.rect.height() + 0.05)
         << text(it).toStdString();
 }
 
@@ -469,6 +470,33 @@ TEST_F(LayoutFeatures, AWordIsBrokenOnlyWhenItAloneIsWiderThanItsBox) {
         expectInsideItsBox(r, it);
 }
 
+TEST_F(LayoutFeatures, AWordBrokenALetterALineKeepsItsLettersInOneText) {
+    if (report_tests::heapInUse() < 0)
+        GTEST_SKIP() << "no allocator here counts the heap";
+    // A word in a box narrower than a letter: a line for each letter, over some hundred pages.
+    // Each line is a piece of the word, not a text of its own.
+    auto lettersAndHeap = [&](int letters) {
+        conn.execute(QStringLiteral("UPDATE TBLSENETKIMLIK SET B_ADI = ? WHERE ID = 1"),
+                     {QString(letters, QLatin1Char('a'))});
+        const qint64 before = report_tests::heapInUse();
+        const PreparedReport r =
+            prepare(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = 1"),
+                    QStringLiteral("<band type=\"masterData\" name=\"M\" height=\"5\" "
+                                   "dataset=\"ADOQuery1\"><text name=\"T\" left=\"0\" "
+                                   "top=\"0\" width=\"0.01\" height=\"5\">[ADOQuery1.B_ADI]"
+                                   "</text></band>"));
+        const qint64 heap = report_tests::heapInUse() - before;
+        qsizetype lines = 0;
+        for (const PreparedPage& page : r.pages)
+            for (const PreparedItem& it : page.items)
+                lines += it.lines.size();
+        EXPECT_EQ(lines, letters);
+        return heap;
+    };
+    const qint64 few = lettersAndHeap(4000), many = lettersAndHeap(24000);
+    EXPECT_LE((many - few) / 20000, 16) << "bytes for each further line";
+}
+
 TEST_F(LayoutFeatures, ATextThatFitsItsFixedBoxAtNoSizeStopsThePrepareNamingIt) {
     const QString huge = QString(StationeryAddress + QLatin1Char(' ')).repeated(4).trimmed();
     conn.execute(QStringLiteral("UPDATE TBLSENETKIMLIK SET B_ADRES = IIF(ID = 5, ?, 'Kısa adres')"), {huge});
@@ -513,7 +541,7 @@ TEST_F(LayoutFeatures, NumbersAreNeverBrokenInsideThemselves) {
         for (const QString& word : c.content.split(QLatin1Char(' ')))
             if (word.contains(QRegularExpression(QStringLiteral("\\d"))) &&
                 !word.contains(QLatin1Char('K'))) {
-                EXPECT_TRUE(it.lines.filter(word).size() == 1)
+                EXPECT_TRUE(it.lines.toList().filter(word).size() == 1)
                     << word.toStdString() << " in " << it.lines.join(u'|').toStdString();
             }
         EXPECT_EQ(it.wholeText(), c.content);
@@ -554,7 +582,7 @@ TEST_F(LayoutFeatures, ATextRunningOverManyPagesArrivesWholeWithNothingPrintedOv
             EXPECT_LE(it.rect.bottom(), 297 - 10 + 0.01) << it.text().left(30).toStdString();
             expectInsideItsBox(r, it);
             if (it.text().startsWith(QStringLiteral("söz"))) {
-                arrived << it.lines;
+                arrived << it.lines.toList();
                 lastBottom = it.rect.bottom();
             }
         }

@@ -13,7 +13,19 @@
 #include <QTest>
 #include <zlib.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace report_tests {
+
+qint64 heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<qint64>(__sanitizer_get_current_allocated_bytes());
+#else
+    return -1;
+#endif
+}
 
 QString writableCopy(const QString& name, const QString& folder) {
     const QString path = folder + QLatin1Char('/') + name;

@@ -48,6 +48,10 @@ void fillNotes(db::Connection& connection, int debtors, int notes);
 QByteArray packedPreparedFile(const QByteArray& head, const QByteArray& repeat, qint64 times,
                               const QByteArray& tail = {});
 
+// The bytes the program's heap holds, as the sanitizer's allocator counts what was asked of it; -1
+// without the sanitizer.
+qint64 heapInUse();
+
 // Closes every modal window that opens while it lives, after `inspect` has looked at it.
 class ModalWatcher {
 public:

@@ -419,13 +419,14 @@ protected:
                     << "outside its page: " << what.toStdString();
                 if (it.kind != report::PreparedItem::Text)
                     continue;
-                const report::FontSpec& font = r.styles[static_cast<size_t>(it.style)].font;
-                const double width = box.width() - 2 * it.padding;
+                const report::TextStyle& st = r.styles[static_cast<size_t>(it.style)];
+                const report::FontSpec& font = st.font;
+                const double width = box.width() - 2 * st.padding;
                 for (const QString& line : it.lines)
                     EXPECT_LE(report::breakText(line, font, width, true).size(), 1)
                         << "too wide for its box: " << what.toStdString() << " line \"" << line.toStdString()
                         << "\"";
-                EXPECT_LE(it.lines.size() * it.lineHeight + 2 * report::TextGapY, box.height() + 0.05)
+                EXPECT_LE(it.lines.size() * st.lineHeight + 2 * report::TextGapY, box.height() + 0.05)
                     << "text runs out of its box: " << what.toStdString();
                 EXPECT_FALSE(it.text().contains(QLatin1Char('[')) || it.text().contains(QLatin1Char(']')))
                     << what.toStdString();
@@ -1047,6 +1048,35 @@ TEST_F(Templates, TheListsExportEachAmountAsANumberUnderItsColumnWithItsCurrency
         const QString text = QString::fromUtf8(f.readAll());
         EXPECT_TRUE(text.contains(QLatin1String(list.csv))) << text.toStdString();
     }
+}
+
+TEST_F(Templates, TheDueListTakesLessThanAKilobyteForEachRow) {
+    if (report_tests::heapInUse() < 0)
+        GTEST_SKIP() << "no allocator here counts the heap";
+    // Notes of the five debtors due over a year, in two sizes: the memory the prepared list takes
+    // for each further row.
+    auto addDueNotes = [&](int from, int count) {
+        conn.execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                           " INSERT INTO TBLSENETLER (GENEL_ID, ID, TAKIP_NO, SENET_THR, VEDE_THR,"
+                           " PARA_BIRIMI, TUTAR, ODEME_DURUM) SELECT 1 + i % 5, 1000 + i, 10000 + i,"
+                           " '2024-01-01', date('2024-01-01', '+' || (i % 365) || ' days'), 'TL',"
+                           " 100 + i % 1000 + 0.25, 0 FROM n"),
+            {from, from + count - 1});
+    };
+    auto rowsAndHeap = [&] {
+        const qint64 before = report_tests::heapInUse();
+        const report::PreparedReport r =
+            prepare(QStringLiteral("Vadesi_Gelenler"), dueStatement(QDate::currentDate()));
+        const qint64 heap = report_tests::heapInUse() - before; // the rows counted after it
+        return std::pair{conn.query(dueStatement(QDate::currentDate())).recordCount(), heap};
+    };
+    addDueNotes(1, 1000);
+    const auto [fewRows, fewHeap] = rowsAndHeap();
+    addDueNotes(1001, 4000);
+    const auto [manyRows, manyHeap] = rowsAndHeap();
+    ASSERT_EQ(manyRows - fewRows, 4000);
+    EXPECT_LE((manyHeap - fewHeap) / (manyRows - fewRows), 1000) << "bytes for each further row";
 }
 
 // --- the longest realistic values ------------------------------------------------------------------
