@@ -1,5 +1,6 @@
 #include "reportrunner/TFrmRapor.h"
 
+#include "platform/forms/Failure.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Printing.h"
 
@@ -138,9 +139,11 @@ void TFrmRapor::ListeyeBol(QChar delimiter, const QString& text, QStringList* li
 }
 
 void TFrmRapor::showFailure(const QString& templatePath, const QString& cause) {
-    const QString text =
-        QStringLiteral("Rapor gösterilemedi.\n\nŞablon: %1\nNeden: %2")
-            .arg(templatePath.isEmpty() ? QStringLiteral("(verilmedi)") : templatePath, cause);
+    const QString text = forms::failureMessage(
+        QStringLiteral("Rapor gösterilemedi."),
+        QStringLiteral("Şablon: %1\nNeden: %2")
+            .arg(templatePath.isEmpty() ? QStringLiteral("(verilmedi)") : templatePath, cause),
+        QStringLiteral("Nedende adı geçen sorunu giderip raporu yeniden açın."));
     const QString platform = QGuiApplication::platformName();
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) && platform != QLatin1String("minimal") &&
         !(platform == QLatin1String("offscreen") && qEnvironmentVariableIsSet("TARVOLIN_RAPOR_HEADLESS"))) {

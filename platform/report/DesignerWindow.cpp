@@ -1,5 +1,6 @@
 #include "platform/report/DesignerWindow.h"
 
+#include "platform/forms/Failure.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
@@ -741,7 +742,9 @@ bool DesignerWindow::setProperty(const QString& caption, const QString& value) {
             caption, [&next](ReportDefinition& d) { d = next; }, selection_, selectedObjects_);
         return true;
     case PropertyResult::Refused:
-        message(QStringLiteral("\"%1\" için geçersiz değer: %2").arg(caption, value));
+        message(forms::failureMessage(
+            QStringLiteral("\"%1\" özelliği \"%2\" olamaz; değiştirilmedi.").arg(caption, value), {},
+            QStringLiteral("Özelliğe, aldığı biçimde bir değer girin.")));
         fillProperties();
         return false;
     case PropertyResult::Unknown:
@@ -1313,7 +1316,10 @@ bool DesignerWindow::save() {
         // reader would refuse (a group footer naming no group, say) is not written.
         writeTemplate(def_, path);
     } catch (const ReportError& e) {
-        message(QStringLiteral("Şablon kaydedilemedi: %1").arg(e.message()));
+        message(forms::failureMessage(
+            QStringLiteral("Şablon kaydedilemedi."), e.message(),
+            QStringLiteral("Şablon dosyasının yerini denetleyin: klasöre yazabildiğinizden "
+                           "ve diskte boş yer olduğundan emin olup yeniden kaydedin.")));
         return false;
     }
     applyToReport();
@@ -1328,7 +1334,10 @@ void DesignerWindow::preview() {
         return;
     applyToReport();
     if (!report_.prepare(true)) {
-        message(QStringLiteral("Rapor hazırlanamadı: %1").arg(report_.lastError()));
+        message(forms::failureMessage(
+            QStringLiteral("Rapor hazırlanamadı."), report_.lastError(),
+            QStringLiteral("Şablonda hatanın gösterdiği yeri düzeltip önizlemeyi yeniden "
+                           "açın.")));
         return;
     }
     const unsigned buttons = report_.previewButtons();

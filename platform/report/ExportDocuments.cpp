@@ -13,14 +13,13 @@
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QRegularExpression>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <stdexcept>
 
 namespace report {
@@ -70,13 +69,13 @@ private:
 
 // Writes the PDF `drawn` to `path` with the author and the subject in its document information
 // (the properties readers show), beside the title and the creator the PDF writer put there.
-void saveWithDocumentInformation(const QString& drawn, const QString& path, const PdfExport& e) {
+void saveWithDocumentInformation(const QByteArray& drawn, const QString& path, const PdfExport& e) {
     QSaveFile out(path);
     out.setDirectWriteFallback(true); // a file the user may write in a folder he may not: in place
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(QFile::encodeName(drawn).constData());
+        pdf.processMemoryFile("PDF", drawn.constData(), static_cast<size_t>(drawn.size()));
         QPDFObjectHandle trailer = pdf.getTrailer();
         QPDFObjectHandle info = trailer.getKey("/Info");
         if (!info.isDictionary()) {
@@ -96,7 +95,8 @@ void saveWithDocumentInformation(const QString& drawn, const QString& path, cons
         throw ReportError(
             QStringLiteral("%1: PDF dosyası yazılamıyor (%2)").arg(path, QString::fromUtf8(error.what())));
     }
-    if (!out.commit())
+    // flush() first: commit() misses a buffered write that the disk refused and keeps an empty file.
+    if (!out.flush() || !out.commit())
         throw ReportError(
             QStringLiteral("%1: PDF dosyası yazılamıyor (%2)").arg(path, sys::causeText(out.errorString())));
 }
@@ -104,13 +104,12 @@ void saveWithDocumentInformation(const QString& drawn, const QString& path, cons
 } // namespace
 
 void PdfExport::exportTo(const PreparedReport& report, const QString& path) const {
-    // Drawn into a temporary first: the PDF writer has no author or subject of its own.
-    QTemporaryFile drawn;
-    if (!drawn.open())
-        throw ReportError(QStringLiteral("%1: PDF dosyası yazılamıyor (%2)")
-                              .arg(path, sys::causeText(drawn.errorString())));
+    // Drawn in memory first: the PDF writer has no author or subject of its own.
+    QByteArray drawn;
     {
-        QPdfWriter writer(&drawn);
+        QBuffer buffer(&drawn);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setCreator(creator);
         writer.setTitle(report.title);
         writer.setResolution(600);
@@ -131,9 +130,9 @@ void PdfExport::exportTo(const PreparedReport& report, const QString& path) cons
         }
         painter.end();
     }
-    if (!drawn.flush() || drawn.size() == 0)
+    if (drawn.isEmpty())
         throw ReportError(QStringLiteral("%1: PDF dosyası yazılamıyor").arg(path));
-    saveWithDocumentInformation(drawn.fileName(), path, *this);
+    saveWithDocumentInformation(drawn, path, *this);
 }
 
 // --- Pictures --------------------------------------------------------------------------------

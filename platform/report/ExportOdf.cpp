@@ -2,6 +2,7 @@
 
 #include "platform/report/Export.h"
 #include "platform/report/ExportTable.h"
+#include "platform/sys/SystemCause.h"
 
 #include <cmath>
 #include <list>
@@ -15,6 +16,13 @@ namespace report {
 
 namespace {
 
+// The cause of a failure of libzip: a failed system call's in the program's words, else libzip's.
+QString zipCause(zip_error_t* error) {
+    if (zip_error_system_type(error) == ZIP_ET_SYS)
+        return sys::causeText(zip_error_code_system(error));
+    return QString::fromUtf8(zip_error_strerror(error));
+}
+
 // Writes a ZIP package through libzip; the entries' data stays alive until close().
 class ZipPackage {
 public:
@@ -24,7 +32,7 @@ public:
         if (!zip_) {
             zip_error_t e;
             zip_error_init_with_code(&e, error);
-            const QString why = QString::fromUtf8(zip_error_strerror(&e));
+            const QString why = zipCause(&e);
             zip_error_fini(&e);
             throw ReportError(QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, why));
         }
@@ -56,7 +64,7 @@ public:
 private:
     [[noreturn]] void fail() {
         throw ReportError(
-            QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path_, QString::fromUtf8(zip_strerror(zip_))));
+            QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path_, zipCause(zip_get_error(zip_))));
     }
     QString path_;
     zip_t* zip_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/report/PreparedReport.h"
 
 #include "platform/report/Expression.h"
+#include "platform/sys/SystemCause.h"
 
 #include <algorithm>
 #include <cmath>
@@ -915,16 +916,20 @@ PreparedReport PreparedReport::load(QIODevice& device) {
 void PreparedReport::saveToFile(const QString& path) const {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw TemplateError(QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, f.errorString()));
+        throw TemplateError(
+            QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, sys::causeText(f.errorString())));
     save(f);
-    if (!f.commit())
-        throw TemplateError(QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, f.errorString()));
+    // flush() first: commit() misses a buffered write that the disk refused and keeps an empty file.
+    if (!f.flush() || !f.commit())
+        throw TemplateError(
+            QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, sys::causeText(f.errorString())));
 }
 
 PreparedReport PreparedReport::loadFromFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw TemplateError(QStringLiteral("%1: dosya okunamıyor (%2)").arg(path, f.errorString()));
+        throw TemplateError(
+            QStringLiteral("%1: dosya okunamıyor (%2)").arg(path, sys::causeText(f.errorString())));
     try {
         return load(f);
     } catch (const TemplateError& e) {

@@ -1,6 +1,7 @@
 #include "platform/report/PreviewWindow.h"
 
 #include "platform/db/TurkishText.h"
+#include "platform/forms/Failure.h"
 #include "platform/report/DesignerWindow.h"
 #include "platform/report/Export.h"
 #include "platform/report/ExportDialog.h"
@@ -37,6 +38,17 @@
 #include <QVBoxLayout>
 
 namespace report {
+
+namespace {
+
+// What the user can do when a file could not be written, or a printer did not print.
+const QString FilePlaceAdvice = QStringLiteral(
+    "Dosyanın yerini ve adını denetleyin ya da yazabildiğiniz, yeterli boş yeri olan başka bir yer "
+    "seçip yeniden deneyin.");
+const QString PrinterAdvice =
+    QStringLiteral("Yazıcının açık, bağlı ve sistemde tanımlı olduğunu denetleyip yeniden yazdırın.");
+
+} // namespace
 
 // The pages one below the other at the window's zoom; paints only what is exposed.
 class PageView : public QWidget {
@@ -596,7 +608,8 @@ bool PreviewWindow::exportTo(const ExportFilter& filter, const QString& path, co
         return true;
     } catch (const ReportError& e) {
         QApplication::restoreOverrideCursor();
-        message(QStringLiteral("Dışa aktarılamadı: %1").arg(e.message()));
+        message(
+            forms::failureMessage(QStringLiteral("Rapor dışa aktarılamadı."), e.message(), FilePlaceAdvice));
     }
     return false;
 }
@@ -607,7 +620,7 @@ void PreviewWindow::printReport() {
     try {
         report::printReport(report_, this);
     } catch (const ReportError& e) {
-        message(QStringLiteral("Yazdırılamadı: %1").arg(e.message()));
+        message(forms::failureMessage(QStringLiteral("Rapor yazdırılamadı."), e.message(), PrinterAdvice));
     }
 }
 
@@ -620,7 +633,11 @@ void PreviewWindow::openPrepared() {
         report_.setPrepared(PreparedReport::loadFromFile(path));
         refresh();
     } catch (const ReportError& e) {
-        message(QStringLiteral("Açılamadı: %1").arg(e.message()));
+        message(
+            forms::failureMessage(QStringLiteral("Hazır rapor açılamadı."), e.message(),
+                                  QStringLiteral("Bu programla kaydedilmiş bir hazır rapor dosyası (.rph) "
+                                                 "seçin; dosya bozuk ya da bu bilgisayar için çok büyükse "
+                                                 "raporu yeniden hazırlayın.")));
     }
 }
 
@@ -634,7 +651,8 @@ void PreviewWindow::savePrepared() {
     try {
         report_.prepared().saveToFile(path);
     } catch (const ReportError& e) {
-        message(QStringLiteral("Kaydedilemedi: %1").arg(e.message()));
+        message(forms::failureMessage(QStringLiteral("Hazır rapor kaydedilemedi."), e.message(),
+                                      FilePlaceAdvice));
     }
 }
 
@@ -644,7 +662,9 @@ void PreviewWindow::quickExport() {
             exportWithOptions(*pdf, QStringLiteral("Hızlı Dışa Aktar: "));
             return;
         }
-    message(QStringLiteral("PDF dışa aktarımı bu raporda yok."));
+    message(forms::failureMessage(
+        QStringLiteral("PDF dışa aktarımı bu raporda yok."), {},
+        QStringLiteral("Raporu \"Dışa Aktar\" düğmesinden başka bir biçimde dışa aktarın.")));
 }
 
 void PreviewWindow::sendByMail() {
@@ -662,7 +682,11 @@ void PreviewWindow::sendByMail() {
         mail.send(pages->empty() ? report_.prepared() : selectPages(report_.prepared(), *pages),
                   pdf ? *pdf : fallback);
     } catch (const ReportError& e) {
-        message(e.message());
+        message(
+            forms::failureMessage(QStringLiteral("Rapor e-postayla gönderilemedi."), e.message(),
+                                  QStringLiteral("Bilgisayarda bir e-posta programının kurulu olduğunu "
+                                                 "denetleyin ya da raporu dışa aktarıp e-postaya kendiniz "
+                                                 "ekleyin.")));
     }
 }
 
@@ -670,7 +694,8 @@ void PreviewWindow::sendByMail() {
 void PreviewWindow::printDotMatrix() {
     const QStringList printers = QPrinterInfo::availablePrinterNames();
     if (printers.isEmpty()) {
-        message(QStringLiteral("Sistemde yazıcı yok."));
+        message(forms::failureMessage(QStringLiteral("Sistemde yazıcı yok."), {},
+                                      QStringLiteral("Yazıcıyı sisteme tanıtıp yeniden deneyin.")));
         return;
     }
     ExportDialog dialog(QStringLiteral("Nokta Vuruşlu Yazıcı"), pageCount(), currentPage(), this);
@@ -682,7 +707,7 @@ void PreviewWindow::printDotMatrix() {
         report_.dotMatrixExport->print(
             pages.empty() ? report_.prepared() : selectPages(report_.prepared(), pages), dialog.printer());
     } catch (const ReportError& e) {
-        message(QStringLiteral("Yazdırılamadı: %1").arg(e.message()));
+        message(forms::failureMessage(QStringLiteral("Rapor yazdırılamadı."), e.message(), PrinterAdvice));
     }
 }
 
@@ -707,7 +732,9 @@ void PreviewWindow::reprepare() {
     const bool ok = report_.prepare(true);
     QApplication::restoreOverrideCursor();
     if (!ok)
-        message(QStringLiteral("Rapor hazırlanamadı: %1").arg(report_.lastError()));
+        message(forms::failureMessage(QStringLiteral("Rapor hazırlanamadı."), report_.lastError(),
+                                      QStringLiteral("Raporu kapatıp yeniden açın; hata sürerse rapor "
+                                                     "şablonunu ve veritabanını denetleyin.")));
     refresh();
 }
 
@@ -743,7 +770,8 @@ void PreviewWindow::copyPage() {
     try {
         QApplication::clipboard()->setImage(renderPageImage(report_.prepared(), currentPage(), 150));
     } catch (const ReportError& e) {
-        message(QStringLiteral("Kopyalanamadı: %1").arg(e.message()));
+        message(forms::failureMessage(QStringLiteral("Sayfa panoya kopyalanamadı."), e.message(),
+                                      forms::retryAdvice()));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/report/Template.h"
 
+#include "platform/sys/SystemCause.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -703,7 +705,8 @@ ReportDefinition parseTemplate(const QByteArray& data, const QString& sourceName
 ReportDefinition readTemplate(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw TemplateError(QStringLiteral("%1: dosya okunamıyor (%2)").arg(path, f.errorString()));
+        throw TemplateError(
+            QStringLiteral("%1: dosya okunamıyor (%2)").arg(path, sys::causeText(f.errorString())));
     return parseTemplate(f.readAll(), QFileInfo(path).fileName());
 }
 
@@ -828,10 +831,13 @@ void writeTemplate(const ReportDefinition& def, const QString& path) {
     parseTemplate(xml, QFileInfo(path).fileName());
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw TemplateError(QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, f.errorString()));
+        throw TemplateError(
+            QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, sys::causeText(f.errorString())));
     f.write(xml);
-    if (!f.commit())
-        throw TemplateError(QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, f.errorString()));
+    // flush() first: commit() misses a buffered write that the disk refused and keeps an empty file.
+    if (!f.flush() || !f.commit())
+        throw TemplateError(
+            QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, sys::causeText(f.errorString())));
 }
 
 } // namespace report

@@ -73,10 +73,12 @@ TEST_F(OutOfMemory, PreparingAReportThatNeedsMoreThanThereIsShowsWhyAndTheProgra
                      {});
     ASSERT_EQ(watcher.seen.size(), 1);
     EXPECT_EQ(watcher.seen[0].objectName, QStringLiteral("msgRaporHatasi"));
-    EXPECT_EQ(watcher.seen[0].text,
-              QStringLiteral("Rapor gösterilemedi.\n\nŞablon: %1\nNeden: rapor hazırlanamadı: bellek yetmedi: "
-                             "rapor bu bilgisayarın belleğine sığmıyor")
-                  .arg(path));
+    EXPECT_EQ(
+        watcher.seen[0].text,
+        QStringLiteral("Rapor gösterilemedi.\n\nŞablon: %1\nNeden: rapor hazırlanamadı: bellek yetmedi: "
+                       "rapor bu bilgisayarın belleğine sığmıyor\n\nNedende adı geçen sorunu giderip raporu "
+                       "yeniden açın.")
+            .arg(path));
 
     // The same report with a shorter name is prepared afterwards.
     {
@@ -136,8 +138,11 @@ TEST_F(OutOfMemory, OpeningAPreparedReportThatNeedsMoreThanThereIsShowsWhyAndThe
     auto* bar = w.findChild<QToolBar*>(QStringLiteral("toolBar"));
     QTest::mouseClick(bar->widgetForAction(w.action(report::PbOpen)), Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("Açılamadı: uzun.rph: bellek yetmedi: rapor bu bilgisayarın belleğine "
-                                          "sığmıyor"));
+    EXPECT_EQ(messages[0],
+              QStringLiteral("Hazır rapor açılamadı.\n\nuzun.rph: bellek yetmedi: rapor bu bilgisayarın "
+                             "belleğine sığmıyor\n\nBu programla kaydedilmiş bir hazır rapor dosyası "
+                             "(.rph) seçin; dosya bozuk ya da bu bilgisayar için çok büyükse raporu "
+                             "yeniden hazırlayın."));
     EXPECT_EQ(w.pageCount(), 1); // the report shown stays
 }
 

@@ -637,7 +637,7 @@ TEST_F(Templates, AValueThatFitsItsPlaceOnTheNoteAtNoSizeIsNamedBeforeAnythingPr
     // The preview does not open; the direct print names the field rather than go to a printer:
     // once for the debtor of all five notes, as the card calls it, with how many letters fit.
     static const QRegularExpression fault(QStringLiteral(
-        "\nBorçlu Zeynep Kaya: Adres çok uzun \\((\\d+) harf\\); kutusuna en çok (\\d+) harf sığıyor$"));
+        "\nBorçlu Zeynep Kaya: Adres çok uzun \\((\\d+) harf\\); kutusuna en çok (\\d+) harf sığıyor\n\n"));
     int fit = 0;
     for (const QString& print : {QString(), QStringLiteral("1")}) {
         PreviewDriver driver(QDir(outDir_).filePath(QStringLiteral("sigmayan.pdf")));

@@ -1,0 +1,240 @@
+// What the report windows say when something fails, as the user reads it: each failure path of the
+// preview, the designer and the report runner is made to happen through the real windows, and every
+// message it brings is in Turkish (causes in the database's own words aside): what failed, then the
+// cause, then what the user can do. The disk's failures come from this test program's own system
+// calls.
+
+#include "platform/report/DesignerWindow.h"
+#include "platform/report/Export.h"
+#include "platform/report/PageSetupDialog.h"
+#include "platform/report/PreviewWindow.h"
+#include "platform/report/Report.h"
+#include "platform/sys/SystemCause.h"
+#include "reportrunner/TFrmRapor.h"
+#include "tests/report/ReportTestSupport.h"
+#include "tests/support/EnglishWords.h"
+#include "tests/support/SystemCallFaults.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <cerrno>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+using report_tests::ModalWatcher;
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class ReportMessages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto conn = folder.connect();
+        report_tests::fillNotes(conn, 2, 5);
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sablonlar")));
+        templateFile = report_tests::writableCopy(QStringLiteral("Liste.rapor"),
+                                                  dir.filePath(QStringLiteral("sablonlar")));
+        ASSERT_TRUE(report_tests::loadForRun(report, templateFile, folder.connectionText()));
+        for (report::ExportFilter* f : filters)
+            report.addExportFilter(f);
+        ASSERT_TRUE(report.prepare()) << report.lastError().toStdString();
+        preview = std::make_unique<report::PreviewWindow>(report);
+        preview->setMessageSink([this](const QString&, const QString& text) { messages << text; });
+        preview->setFileChooser([this](const QString&, const QString&, bool) { return chosen; });
+        preview->show();
+    }
+    ~ReportMessages() override { testing_support::clearFaults(); }
+
+    // Runs `step` while every write of a file being saved (a file without a name until it is whole)
+    // fails as on a full disk.
+    static void onAFullDisk(const std::function<void()>& step) {
+        testing_support::failWrites(" (deleted)", ENOSPC);
+        step();
+        testing_support::clearFaults();
+    }
+
+    void click(report::PreviewButton button) {
+        QAction* action = preview->action(button);
+        ASSERT_NE(action, nullptr) << button;
+        QTest::mouseClick(preview->findChild<QToolBar*>(QStringLiteral("toolBar"))->widgetForAction(action),
+                          Qt::LeftButton);
+    }
+
+    // Chooses `filter` in the export button's menu.
+    void exportAs(const report::ExportFilter& filter) {
+        for (QAction* a : preview->findChildren<QAction*>())
+            if (a->text() == filter.name() + QStringLiteral("...")) {
+                a->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no menu entry for " << filter.name().toStdString();
+    }
+
+    // The one message shown since the last call: in Turkish, `said` first, then `cause`, then what the
+    // user can do. `ownWords` are a cause in the database's own words that the case made happen.
+    void expectTurkish(const QString& said, const QString& cause, const QStringList& ownWords = {}) {
+        ASSERT_EQ(messages.size(), 1) << messages.join(QStringLiteral("\n---\n")).toStdString();
+        const QString m = messages.takeFirst();
+        const QStringList parts = m.split(QStringLiteral("\n\n"));
+        ASSERT_GE(parts.size(), 2) << m.toStdString();
+        EXPECT_EQ(parts.front(), said) << m.toStdString();
+        EXPECT_TRUE(parts.mid(1).join(QLatin1Char('\n')).contains(cause)) << m.toStdString();
+        EXPECT_EQ(testing_support::englishWordsIn(m, ownWords), QStringList()) << m.toStdString();
+    }
+
+    testing_support::TempProgramFolder folder;
+    QTemporaryDir dir;
+    QString templateFile;
+    QString chosen;
+    report::Report report;
+    report::PdfExport pdf;
+    report::CsvExport csv;
+    report::OdsExport ods;
+    report::HtmlExport html;
+    report::ImageExport picture{report::ImageExport::Format::Png};
+    std::vector<report::ExportFilter*> filters{&pdf, &csv, &ods, &html, &picture};
+    std::unique_ptr<report::PreviewWindow> preview;
+    QStringList messages;
+};
+
+// An export into a folder that is not there, and one onto a full disk, in every kind of writer; the
+// full disk leaves no file behind. (The spreadsheet's writer writes through the C library's own
+// calls, which the test cannot make fail.)
+TEST_F(ReportMessages, AnExportThatCannotBeWritten) {
+    for (report::ExportFilter* f : filters) {
+        SCOPED_TRACE(f->name().toStdString());
+        chosen = dir.filePath(QStringLiteral("olmayan/rapor.") + f->suffix());
+        exportAs(*f);
+        expectTurkish(QStringLiteral("Rapor dışa aktarılamadı."), sys::causeText(ENOENT));
+        if (f == &ods)
+            continue;
+
+        chosen = dir.filePath(QStringLiteral("rapor.") + f->suffix());
+        onAFullDisk([&] { exportAs(*f); });
+        expectTurkish(QStringLiteral("Rapor dışa aktarılamadı."), sys::causeText(ENOSPC));
+        EXPECT_FALSE(QFile::exists(chosen));
+    }
+}
+
+// A prepared report that cannot be saved or opened.
+TEST_F(ReportMessages, APreparedReportThatCannotBeSavedOrOpened) {
+    chosen = dir.filePath(QStringLiteral("rapor.rph"));
+    onAFullDisk([&] { click(report::PbSave); });
+    expectTurkish(QStringLiteral("Hazır rapor kaydedilemedi."), sys::causeText(ENOSPC));
+    EXPECT_FALSE(QFile::exists(chosen));
+    chosen = dir.filePath(QStringLiteral("olmayan/rapor.rph"));
+    click(report::PbSave);
+    expectTurkish(QStringLiteral("Hazır rapor kaydedilemedi."), sys::causeText(ENOENT));
+    click(report::PbOpen);
+    expectTurkish(QStringLiteral("Hazır rapor açılamadı."), sys::causeText(ENOENT));
+
+    chosen = dir.filePath(QStringLiteral("notlar.rph"));
+    QFile text(chosen);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Bir not, hazır rapor değil.\n");
+    text.close();
+    click(report::PbOpen);
+    expectTurkish(QStringLiteral("Hazır rapor açılamadı."), QStringLiteral("bu dosya bir hazır rapor değil"));
+}
+
+// Printing on a printer that the system does not know, sending by e-mail without an e-mail program,
+// and a report that its page set-up cannot lay out again because its query fails.
+TEST_F(ReportMessages, APrintAMailAndAPreparationThatFail) {
+    report.printOptions().printer = QStringLiteral("Muhasebe Yazıcısı");
+    report.printOptions().showDialog = false;
+    click(report::PbPrint);
+    expectTurkish(QStringLiteral("Rapor yazdırılamadı."),
+                  QStringLiteral("\"Muhasebe Yazıcısı\" adlı yazıcı bulunamadı"));
+
+    if (QAction* mail = preview->action(report::PbEmail)) {
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", dir.path().toLocal8Bit());
+        {
+            ModalWatcher accept([](QWidget* dialog) {
+                if (auto* d = qobject_cast<QDialog*>(dialog))
+                    d->accept();
+            });
+            mail->trigger();
+        }
+        qputenv("PATH", path);
+        expectTurkish(QStringLiteral("Rapor e-postayla gönderilemedi."),
+                      QStringLiteral("e-posta programı bulunamadı"));
+    }
+
+    static_cast<report::QueryComponent*>(report.findObject(u"ADOQuery1"))
+        ->setSql(QStringLiteral("SELECT * FROM OLMAYAN_TABLO"));
+    {
+        ModalWatcher accept([](QWidget* dialog) {
+            if (auto* setup = qobject_cast<report::PageSetupDialog*>(dialog))
+                setup->accept();
+        });
+        click(report::PbPageSetup);
+    }
+    expectTurkish(QStringLiteral("Rapor hazırlanamadı."), QStringLiteral("OLMAYAN_TABLO"),
+                  {QStringLiteral("no such table")});
+}
+
+// The designer: a value a property cannot take, a template on a full disk (which stays as it was) and
+// a template whose folder is gone.
+TEST_F(ReportMessages, TheDesignerRefusesAValueAndCannotSave) {
+    bool seen = false;
+    {
+        ModalWatcher watcher([&](QWidget* dialog) {
+            auto* d = qobject_cast<report::DesignerWindow*>(dialog);
+            if (!d)
+                return;
+            seen = true;
+            d->showMessage = [this](const QString& text) {
+                messages << text;
+            };
+            d->select(report::DesignerSelection::ofObject(0, 3, 3));
+            EXPECT_FALSE(d->setProperty(QStringLiteral("Çerçeve"), QStringLiteral("yamuk")));
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].startsWith(QStringLiteral("\"Çerçeve\" özelliği \"yamuk\" olamaz")))
+                << messages[0].toStdString();
+            EXPECT_EQ(testing_support::englishWordsIn(messages.takeFirst()), QStringList());
+
+            auto save = [d] {
+                QTest::mouseClick(d->findChild<QToolBar*>(QStringLiteral("toolBar"))
+                                      ->widgetForAction(d->findChild<QAction*>(QStringLiteral("btnKaydet"))),
+                                  Qt::LeftButton);
+            };
+            const QByteArray stored = contents(templateFile);
+            onAFullDisk(save);
+            expectTurkish(QStringLiteral("Şablon kaydedilemedi."), sys::causeText(ENOSPC));
+            EXPECT_EQ(contents(templateFile), stored);
+
+            ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("sablonlar"))).removeRecursively());
+            save();
+            expectTurkish(QStringLiteral("Şablon kaydedilemedi."), sys::causeText(ENOENT));
+            d->reject();
+        });
+        click(report::PbEdit);
+    }
+    EXPECT_TRUE(seen);
+}
+
+// The report runner's own box when a call cannot show its report.
+TEST(ReportRunnerMessages, ACallThatCannotShowItsReport) {
+    QTemporaryDir dir;
+    ModalWatcher watcher;
+    TFrmRapor form;
+    form.RaporGoster(dir.filePath(QStringLiteral("olmayan.rapor")), QString(), QString(), {}, {}, {}, {});
+    ASSERT_EQ(watcher.seen.size(), 1);
+    const QString text = watcher.seen[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Rapor gösterilemedi.\n\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("şablon dosyası bulunamadı"))) << text.toStdString();
+    EXPECT_EQ(testing_support::englishWordsIn(text), QStringList()) << text.toStdString();
+}
+
+} // namespace
