@@ -31,6 +31,7 @@ void SavePictureAsJpeg(const QImage& picture, const QString& path, int quality) 
         file.cancelWriting();
         throw PictureError(QStringLiteral("%1: %2").arg(path, writer.errorString()));
     }
-    if (!file.commit())
+    // flush() first: commit() misses a buffered write that the disk refused and keeps an empty file.
+    if (!file.flush() || !file.commit())
         throw PictureError(QStringLiteral("%1: %2").arg(path, sys::causeText(file.errorString())));
 }

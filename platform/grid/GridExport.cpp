@@ -153,7 +153,8 @@ void writeFile(const QString& file, const QByteArray& bytes) {
     if (!out.open(QIODevice::WriteOnly))
         throw ExportError(
             QStringLiteral("\"%1\" dosyası yazılamadı: %2.").arg(file, sys::causeText(out.errorString())));
-    if (out.write(bytes) != bytes.size() || !out.commit())
+    // flush() first: commit() misses a buffered write that the disk refused and keeps an empty file.
+    if (out.write(bytes) != bytes.size() || !out.flush() || !out.commit())
         throw ExportError(
             QStringLiteral("\"%1\" dosyası yazılamadı: %2.").arg(file, sys::causeText(out.errorString())));
 }

@@ -9,8 +9,12 @@
 #include "tests/support/SystemCallFaults.h"
 
 #include <cerrno>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolBar>
 
 namespace {
 
@@ -57,6 +61,26 @@ TEST_F(NoteMessages, ACollectionOrSeriesThatIsNotStored) {
     });
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER")), 1);
+}
+
+// A grid's export onto a full disk is said, and leaves no file.
+TEST_F(NoteMessages, AGridExportThatTheDiskRefuses) {
+    FrmSenet& f = openForm();
+    const QString file = folder.path() + QStringLiteral("/senetler.txt");
+    modals.next([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr) << w->metaObject()->className();
+        d->setDirectory(folder.path());
+        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(file).fileName());
+        // The export's file is written without a name until it is whole.
+        testing_support::failWrites(" (deleted)", ENOSPC);
+        static_cast<QDialog*>(d)->accept();
+    });
+    notes_test::clickTool(ui<QToolBar>(f, "ToolBar22"), "Tool2");
+    testing_support::clearFaults();
+    EXPECT_TRUE(modals.idle());
+    expectTurkish(QStringLiteral("İşlem tamamlanamadı."));
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 } // namespace

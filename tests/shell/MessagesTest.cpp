@@ -25,6 +25,8 @@
 #include <csignal>
 #include <functional>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -219,7 +221,8 @@ TEST_F(MessagesTest, ASaveThatFails) {
     expectTurkish(QStringLiteral("Kurum kaydı yapılamadı."));
 }
 
-// The company card on a full disk, and its logo (the empty one) without the pictures folder.
+// The company card on a full disk, its logo (the empty one) on a full disk, which leaves the logo as it
+// was, and without the pictures folder.
 TEST_F(MessagesTest, ACompanyCardThatIsNotSaved) {
     shell_test::copyProgramFiles(folder.path()); // the empty logo among them
     OpenMainConnection();
@@ -233,6 +236,18 @@ TEST_F(MessagesTest, ACompanyCardThatIsNotSaved) {
     QTest::mouseClick(save, Qt::LeftButton);
     testing_support::clearFaults();
     expectTurkish(QStringLiteral("Firma kaydı yapılamadı."));
+    // Only the logo's file (written without a name until it is whole) meets the full disk.
+    const QDir pictures(folder.path() + QStringLiteral("/Resimler"));
+    const QStringList logosBefore = pictures.entryList(QDir::Files);
+    testing_support::failWrites(" (deleted)", ENOSPC);
+    QTest::mouseClick(save, Qt::LeftButton);
+    testing_support::clearFaults();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("diskte yer kalmadı"))) << messages[0].text;
+    expectTurkish(QStringLiteral("logosu kaydedilemedi"));
+    EXPECT_EQ(pictures.entryList(QDir::Files), logosBefore);
+    for (const QString& logo : logosBefore)
+        EXPECT_GT(QFileInfo(pictures.filePath(logo)).size(), 0) << logo;
     QDir(folder.path() + QStringLiteral("/Resimler")).removeRecursively();
     QTest::mouseClick(save, Qt::LeftButton);
     expectTurkish(QStringLiteral("logosu kaydedilemedi"));
