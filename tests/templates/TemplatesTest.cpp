@@ -968,6 +968,38 @@ TEST_F(Templates, AmountsAreSummedAndLabelledForEachCurrency) {
         EXPECT_TRUE(usdNote.contains(e)) << e.toStdString() << " in " << usdNote.toStdString();
 }
 
+// A note or collection whose currency is stored as "tl", blank, missing or with blanks around it is in
+// lira, as the note form counts it: every template that shows or sums a currency prints exactly what
+// it prints when "TL" is stored.
+TEST_F(Templates, ALiraCodeWrittenOtherwiseIsLiraInEveryTemplate) {
+    addDollars(conn);
+    writeAmountRows({{QStringLiteral("TL"), QStringLiteral(" OnBin.TL ")},
+                     {QStringLiteral("USD"), QStringLiteral(" BinBeşYüz.USD ")}});
+    const struct {
+        const char* name;
+        QString sql;
+    } documents[] = {{"Senet_A4", noteStatement(1)},
+                     {"Sozlesme1", contractStatement(1)},
+                     {"Sozlesme2", contractStatement(1)},
+                     {"ihtarname", warningStatement(1)},
+                     {"Bakiye_Listesi", balanceStatement()},
+                     {"Vadesi_Gelenler", dueStatement(QDate::currentDate())},
+                     {"Tahsilat_Analiz", analysisStatement(1)},
+                     {"Tahsilat_Makbuzu", receiptStatement(1)},
+                     {"Tahsilat_Makbuzu", receiptStatement(2)}};
+    QStringList asTL;
+    for (const auto& d : documents)
+        asTL << printed(prepare(QString::fromLatin1(d.name), d.sql));
+
+    for (const char* table : {"TBLSENETLER", "TBLSENET_ODENEN"})
+        conn.execute(QStringLiteral("UPDATE %1 SET PARA_BIRIMI = CASE rowid % 4 WHEN 0 THEN 'tl' WHEN 1 THEN '' "
+                                    "WHEN 2 THEN NULL ELSE ' Tl' || char(9) END WHERE PARA_BIRIMI = 'TL'")
+                         .arg(QLatin1String(table)));
+    for (size_t i = 0; i < std::size(documents); ++i)
+        EXPECT_EQ(printed(prepare(QString::fromLatin1(documents[i].name), documents[i].sql)), asTL[i])
+            << documents[i].name;
+}
+
 // The column of the first cell of `row` that reads `caption`; -1 when none does.
 int columnOf(const std::vector<notes_test::SheetCell>& row, const QString& caption) {
     for (size_t i = 0; i < row.size(); ++i)

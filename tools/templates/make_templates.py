@@ -151,8 +151,22 @@ def nonempty(expr):
 # What the message names a note's row by when a value of it fits its place at no size: its debtor.
 DEBTOR = f"'Borçlu ' + TRIM({f('B_ADI')})"
 
+def currency_of(value):
+    """The currency code of a stored currency, as the note form counts it: the code trimmed, and a
+    blank, missing or any-case "TL" code is the lira, "TL"."""
+    code = f"TRIM({value})"
+    return f"IIF(UPPER({code}) = 'TL' OR {code} = '', 'TL', {code})"
+
+
+def currency_sql(column):
+    """The same code in SQL, for the templates' own queries (the note form's statements write theirs
+    so)."""
+    code = f"Trim(Coalesce({column}, ''), ' ' || char(9) || char(10) || char(11) || char(12) || char(13))"
+    return f"(CASE WHEN Upper({code}) IN ('', 'TL') THEN 'TL' ELSE {code} END)"
+
+
 # The currency of a note: the value its totals are split by.
-CURRENCY = f"TRIM({f('PARA_BIRIMI')})"
+CURRENCY = currency_of(f('PARA_BIRIMI'))
 
 # The institution: row 1 of TBLKOOPERATIF_TANIMLA, read by the template itself.
 K = "Kurum"
@@ -178,7 +192,7 @@ def note_fields_from_row():
         "issue": f"IIF({f('DUZENLEME_THR')}, {f('DUZENLEME_THR')}, {f('SENET_THR')})",
         "due": f("VEDE_THR"),
         "amount": f("TUTAR"),
-        "currency": f"TRIM({f('PARA_BIRIMI')})",
+        "currency": CURRENCY,
         "number": f"{f('TAKIP_NO')}",
         "words": f"TRIM({f('TUTAR_YAZILI')})",
         "creditor": f"TRIM({f('ALACAKLI')})",
@@ -425,7 +439,7 @@ def note_list_bands(sort):
              (f"[IIF({f('DUZENLEME_THR')}, {f('DUZENLEME_THR')}, {f('SENET_THR')})]", 38, 40, "center",
               {"format": "date"}),
              (f"[{f('VEDE_THR')}]", 78, 40, "center", {"format": "date"}),
-             (f"[FORMATMONEY({f('TUTAR')})] [TRIM({f('PARA_BIRIMI')})]", 118, 72, "right", FIGURE)]
+             (f"[FORMATMONEY({f('TUTAR')})] [{CURRENCY}]", 118, 72, "right", FIGURE)]
     return header, band("masterData", "MasterData1", 5.5, table_row("txtSenet", cells, size=9), dataset=Q,
                         sort=sort, stretch=True, totalsBy=CURRENCY)
 
@@ -601,9 +615,9 @@ def envelope():
 # The warning letter's detail queries, keyed to each row of the warning statement (a debtor and
 # a creditor text): the unpaid total of each currency, and the debtor's address.
 LETTER_AMOUNTS = ("Tutarlar",
-                  "SELECT TRIM(TBLSENETLER.PARA_BIRIMI) AS PARA_BIRIMI, Sum(TBLSENETLER.TUTAR) AS TUTAR "
+                  f"SELECT {currency_sql('TBLSENETLER.PARA_BIRIMI')} AS PARA_BIRIMI, Sum(TBLSENETLER.TUTAR) AS TUTAR "
                   "FROM TBLSENETLER WHERE TBLSENETLER.GENEL_ID = :ID AND TBLSENETLER.ODEME_DURUM = :ODEME_DURUM "
-                  "AND TBLSENETLER.ALACAKLI IS :ALACAKLI GROUP BY TRIM(TBLSENETLER.PARA_BIRIMI) ORDER BY 1", Q)
+                  "AND TBLSENETLER.ALACAKLI IS :ALACAKLI GROUP BY 1 ORDER BY 1", Q)
 LETTER_ADDRESS = ("BorcluAdres",
                   "SELECT TBLSENETKIMLIK.B_ADRES, TBLSENETKIMLIK.B_ADRES_DEVAMI FROM TBLSENETKIMLIK "
                   "WHERE TBLSENETKIMLIK.ID = :ID", Q)
@@ -730,7 +744,7 @@ def receipt_copy(p, copy_name):
     o.append(text(f"{p}TutarEtiket", 6, y, lw, 10, "Tahsil Edilen Tutar :", size=8.5, bold=True, color=INK,
                   valign="center"))
     o.append(text(f"{p}Tutar", 6 + lw, y, 70, 10,
-                  f"[FORMATMONEY({f('TBLSENET_ODENEN.TUTAR')})] [TRIM({f('TBLSENET_ODENEN.PARA_BIRIMI')})]",
+                  f"[FORMATMONEY({f('TBLSENET_ODENEN.TUTAR')})] [{currency_of(f('TBLSENET_ODENEN.PARA_BIRIMI'))}]",
                   font=SERIF, size=15, bold=True, align="center", valign="center", fill=LABEL_FILL, frame="all",
                   frameWidth=0.4, frameColor=INK, wordWrap=False, **shrink(8)))
     y += 12
@@ -771,14 +785,13 @@ def list_title(title, subtitle, width):
 
 
 # The balance list's detail query: a debtor's note and collection totals in each currency, each over
-# its own table (the statement's ToplaTUTAR and ToplaTUTAR1 add all currencies together). A blank
-# currency is TL.
-BALANCE_CURRENCY = "COALESCE(NULLIF(TRIM({0}.PARA_BIRIMI), ''), 'TL')"
+# its own table, so that the list reads the same from the statement's rows for each currency and from
+# an older statement whose ToplaTUTAR and ToplaTUTAR1 add all currencies together.
 BALANCES = ("Bakiyeler",
             "SELECT HAREKET.PARA_BIRIMI, Sum(HAREKET.SENET_TUTAR) AS SENETLER, Sum(HAREKET.ODENEN_TUTAR) AS "
-            f"TAHSILATLAR FROM (SELECT {BALANCE_CURRENCY.format('TBLSENETLER')} AS PARA_BIRIMI, TBLSENETLER.TUTAR "
+            f"TAHSILATLAR FROM (SELECT {currency_sql('TBLSENETLER.PARA_BIRIMI')} AS PARA_BIRIMI, TBLSENETLER.TUTAR "
             "AS SENET_TUTAR, 0 AS ODENEN_TUTAR FROM TBLSENETLER WHERE TBLSENETLER.GENEL_ID = :ID UNION ALL "
-            f"SELECT {BALANCE_CURRENCY.format('TBLSENET_ODENEN')}, 0, TBLSENET_ODENEN.TUTAR FROM TBLSENET_ODENEN "
+            f"SELECT {currency_sql('TBLSENET_ODENEN.PARA_BIRIMI')}, 0, TBLSENET_ODENEN.TUTAR FROM TBLSENET_ODENEN "
             "WHERE TBLSENET_ODENEN.GENEL_ID = :ID) AS HAREKET GROUP BY HAREKET.PARA_BIRIMI ORDER BY 1", Q)
 
 # An amount of a list: the amount alone in its box, as a number (a spreadsheet that the list is
@@ -913,17 +926,19 @@ def analysis():
 
     note_amount = f("TBLSENETLER.TUTAR")
     paid_amount = f("TBLSENET_ODENEN.TUTAR")
+    note_currency = currency_of(f("TBLSENETLER.PARA_BIRIMI"))
+    paid_currency = currency_of(f("TBLSENET_ODENEN.PARA_BIRIMI"))
     note_cells = [("[Line]", 0, 12, "center", {}),
                   (f"[{f('TAKIP_NO')}]", 12, 24, "center", {}),
                   (f"[{f('SENET_THR')}]", 36, 34, "center", {"format": "date"}),
                   (f"[{f('VEDE_THR')}]", 70, 34, "center", {"format": "date"}),
                   (f"[IIF({f('ODEME_DURUM')}, 'Ödendi', 'Ödenmedi')]", 104, 36, "center", {}),
-                  (f"[FORMATMONEY({note_amount})] [TRIM({f('TBLSENETLER.PARA_BIRIMI')})]", 140, 50, "right", FIGURE)]
+                  (f"[FORMATMONEY({note_amount})] [{note_currency}]", 140, 50, "right", FIGURE)]
     paid_cells = [("[Line]", 0, 12, "center", {}),
                   (f"[{f('TASILAT_NO')}]", 12, 24, "center", {}),
                   (f"[{f('ODEME_TARIH')}]", 36, 34, "center", {"format": "date"}),
                   (f"[{f('TBLSENET_ODENEN.Not')}]", 70, 70, "left", {}),
-                  (f"[FORMATMONEY({paid_amount})] [TRIM({f('TBLSENET_ODENEN.PARA_BIRIMI')})]", 140, 50, "right", FIGURE)]
+                  (f"[FORMATMONEY({paid_amount})] [{paid_currency}]", 140, 50, "right", FIGURE)]
     note_key = (f"{f('TBLSENETLER.GENEL_ID')} + '|' + {f('TBLSENETLER.ID')} + '|' + {f('TAKIP_NO')} + '|' + "
                 f"{f('VEDE_THR')} + '|' + {f('TBLSENETLER.TUTAR')}")
     # The totals of both sides, next to each other, and the balance: once for each currency.
@@ -965,12 +980,12 @@ def analysis():
         band("masterData", "BaslikSenet", 16, section("hdrSenet", "Senetler", note_cols), visible=has_rows),
         band("masterData", "MasterSenet", 5.5, table_row("txtSenet", note_cells), dataset=Q, stretch=True,
              sort=f"{f('VEDE_THR')}, {f('TAKIP_NO')}", distinct=note_key,
-             totalsBy=f"TRIM({f('TBLSENETLER.PARA_BIRIMI')})"),
+             totalsBy=note_currency),
         band("masterData", "BaslikTahsilat", 18, offset(section("hdrTahsilat", "Tahsilatlar", paid_cols), 0, 2),
              visible=has_rows),
         band("masterData", "MasterTahsilat", 5.5, table_row("txtTahsilat", paid_cells), dataset=Q, stretch=True,
              sort=f"{f('ODEME_TARIH')}, {f('TASILAT_NO')}", distinct=f("TBLSENET_ODENEN.ID"),
-             totalsBy=f"TRIM({f('TBLSENET_ODENEN.PARA_BIRIMI')})"),
+             totalsBy=paid_currency),
         band("summary", "Summary1", 54, s, visible=has_rows, splitTotals=True),
         page_footer(W),
     ], paper="A4", orientation="portrait", left=10, top=12, right=10, bottom=10)
