@@ -1,6 +1,6 @@
 // What the program says when something fails, as the user reads it: each failure path is made to
-// happen through the real windows, and every message box it brings is in Turkish (the texts the
-// specification gives in English and causes in the system's own words aside): what failed, the cause,
+// happen through the real windows, and every message box it brings is in Turkish (the program's own
+// English titles and causes in the system's own words aside): what failed, the cause,
 // what the user can do.
 
 #include "app/Module1.h"
@@ -36,7 +36,7 @@ namespace {
 
 using testing_support::englishWordsIn;
 
-// The boxes' titles the specification gives.
+// The boxes' titles that the program has always shown in English.
 const QStringList QuotedTitles = {QStringLiteral("Invalid Path Setting!")};
 
 class MessagesTest : public shell_test::ShellTest {
@@ -189,7 +189,7 @@ TEST_F(MessagesTest, AProgramOrPageThatDoesNotOpen) {
     forms::shared<FrmGiris1>().cmbUser->setEditText(QStringLiteral("admin"));
     FrmMenu1& menu = forms::shared<FrmMenu1>();
     menu.show();
-    messages.clear(); // the host lookup's own messages are the specification's
+    messages.clear(); // the host lookup's own messages are worded as the lookup has always worded them
     shell_test::UrlRecorder urls;
     const auto lookup = menu.RibbonBar()->buttons(2780); // "Kimlik Sorgulama"
     ASSERT_FALSE(lookup.isEmpty());

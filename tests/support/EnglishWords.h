@@ -1,7 +1,7 @@
 #pragma once
 // Finds English in a message the program shows. What a message names is left out first: texts in
 // quotes ('…' or "…"), paths and addresses (anything with a slash), the SQL statement after "Komut:";
-// so is every text in `allowed` (a text the specification gives in English, or a cause in the system's
+// so is every text in `allowed` (a text the program has always shown in English, or a cause in the system's
 // own words that the test made happen). What is left must hold none of the English words below, which
 // every English sentence of an error message uses and no Turkish one does.
 
