@@ -480,7 +480,7 @@ PreparedItem readItem(BodyReader& in, quint32 version, StylesRead& styles, const
     const double lineHeight = in.number(0, MaxLength, where + QStringLiteral(": satır yüksekliği"));
     const double padding = in.number(0, MaxLength, where + QStringLiteral(": iç boşluk"));
     const db::Value value = in.value(where + QStringLiteral(": değer"));
-    const QString format = in.text(where);
+    const QString format = in.passingText(where); // counted with the style that keeps it
     try {
         checkFormat(format);
     } catch (const ExpressionError&) {

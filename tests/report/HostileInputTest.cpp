@@ -557,6 +557,29 @@ TEST(PreparedReportFile, AFileThatWouldTakeFarMoreMemoryThanItsSizeIsRefusedBefo
     }
 }
 
+TEST(PreparedReportFile, TextsSharingALongDisplayFormatAreWrittenAndReadBack) {
+    // The format is the style's, kept once however many texts show it: forty thousand texts
+    // sharing one of a thousand letters read back from the file the writer wrote.
+    const QString format = QStringLiteral("date:") + QString(1000, QLatin1Char('d'));
+    PreparedReport list;
+    TextStyle st;
+    st.format = format;
+    list.styles.push_back(st);
+    list.pages.push_back({QSizeF(210, 297), {}});
+    constexpr int Texts = 40000;
+    for (int i = 0; i < Texts; ++i) {
+        PreparedItem text;
+        text.rect = QRectF(10, i % 250, 50, 5);
+        text.lines = QStringList{QString::number(i)};
+        list.pages[0].items.push_back(text);
+    }
+    PreparedReport back;
+    EXPECT_EQ(roundTripRefusal(list, &back), QString());
+    ASSERT_EQ(back.pageCount(), 1);
+    ASSERT_EQ(back.pages[0].items.size(), size_t{Texts});
+    EXPECT_EQ(back.styles[static_cast<size_t>(back.pages[0].items.back().style)].format, format);
+}
+
 TEST(PreparedReportFile, APictureOnEveryPageIsDecodedOnceAndThePicturesStayWithinBounds) {
     QImage logo(60, 40, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
