@@ -801,15 +801,6 @@ void TextLines::squeeze() {
         text_.squeeze();
 }
 
-bool TextLines::operator==(const TextLines& o) const {
-    if (size() != o.size())
-        return false;
-    for (qsizetype i = 0; i < size(); ++i)
-        if (view(i) != o.view(i))
-            return false;
-    return true;
-}
-
 int PreparedReport::styleIndex(const TextStyle& style) {
     for (size_t i = 0; i < styles.size(); ++i)
         if (styles[i] == style)

@@ -53,7 +53,6 @@ public:
     qsizetype size() const { return pieces_ ? static_cast<qsizetype>(pieces_->pieces.size()) : 1; }
     bool isEmpty() const { return size() == 0; }
     QStringView view(qsizetype i) const;
-    QString operator[](qsizetype i) const { return at(i); }
     QString at(qsizetype i) const;
     // Where line `i` begins (lines that follow each other in the text at no distance are one word
     // broken).
@@ -94,9 +93,6 @@ public:
     };
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
-
-    bool operator==(const TextLines& o) const;
-    friend bool operator==(const TextLines& a, const QStringList& b) { return a.toList() == b; }
 
 private:
     // The pieces of a text of several lines, in their order. When the first lines are left out

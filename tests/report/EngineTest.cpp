@@ -302,7 +302,7 @@ TEST(PreparedReportFile, KeepsPagesThroughSaveAndLoad) {
     const PreparedReport back = PreparedReport::load(b);
     ASSERT_EQ(back.pageCount(), 1);
     EXPECT_EQ(back.pages[0].size, QSizeF(148, 210));
-    EXPECT_EQ(back.pages[0].items[0].lines, it.lines);
+    EXPECT_EQ(back.pages[0].items[0].lines.toList(), it.lines.toList());
     EXPECT_EQ(back.pages[0].items[0].value(), it.value());
     EXPECT_EQ(back.pages[0].items[1].picture().pixelColor(1, 1), QColor(Qt::red));
     EXPECT_TRUE(back.styles[0].font.bold);

@@ -450,7 +450,7 @@ TEST(ExportedValues, EachFieldKeepsItsValueWholeWhereverTheLayoutBrokeIt) {
     ASSERT_EQ(items.size(), 4u);
     ASSERT_GT(items[0].lines.size(), 1);
     ASSERT_GT(items[1].lines.size(), 1);
-    ASSERT_EQ(items[2].lines, QStringList{QStringLiteral("-99.999.999.999,99")});
+    ASSERT_EQ(items[2].lines.toList(), QStringList{QStringLiteral("-99.999.999.999,99")});
 
     // Through a prepared-report file as well: it keeps the texts as they were before the layout.
     QBuffer file;

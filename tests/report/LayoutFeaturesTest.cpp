@@ -463,7 +463,7 @@ TEST_F(LayoutFeatures, AWordIsBrokenOnlyWhenItAloneIsWiderThanItsBox) {
                     .arg(longWord, tooLong));
     const std::vector<PreparedItem>& items = r.pages.at(0).items;
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].lines, (QStringList{QStringLiteral("Ada"), longWord, QStringLiteral("Sok")}));
+    EXPECT_EQ(items[0].lines.toList(), (QStringList{QStringLiteral("Ada"), longWord, QStringLiteral("Sok")}));
     EXPECT_GT(items[1].lines.size(), 1);
     EXPECT_EQ(items[1].lines.join(QString()), tooLong);
     for (const PreparedItem& it : items)
