@@ -21,20 +21,6 @@ bool sameSize(const QSizeF& a, const QSizeF& b) {
     return std::abs(a.width() - b.width()) < Tolerance && std::abs(a.height() - b.height()) < Tolerance;
 }
 
-// Whether the printer takes paper of `size` (portrait): one of its own sizes, or any when it takes
-// sizes of the user's choice or names none (a queue without a driver, a PDF file).
-bool takesPaper(const QPrinter& printer, const QPageSize& size) {
-    if (printer.outputFormat() != QPrinter::NativeFormat)
-        return true;
-    const QPrinterInfo info(printer);
-    if (info.isNull() || info.supportsCustomPageSizes())
-        return true;
-    const QList<QPageSize> sizes = info.supportedPageSizes();
-    return sizes.isEmpty() || std::any_of(sizes.begin(), sizes.end(), [&](const QPageSize& own) {
-               return sameSize(own.size(QPageSize::Millimeter), size.size(QPageSize::Millimeter));
-           });
-}
-
 // The paper of a page: its size standing (as standard sizes are named) and its orientation.
 struct Paper {
     QPageSize size;
@@ -53,11 +39,23 @@ Paper paperOf(const PreparedPage& page) {
 }
 
 // Throws ReportError naming the printer and the paper when a page of the range needs paper the
-// printer does not have.
+// printer does not have: none of its own sizes. A printer that takes sizes of the user's choice or
+// names none (a queue without a driver, a PDF file) takes any. The printer's driver is asked once.
 void checkPapers(const QPrinter& printer, const PreparedReport& report, int from, int to) {
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return;
+    const QPrinterInfo info(printer);
+    if (info.isNull() || info.supportsCustomPageSizes())
+        return;
+    const QList<QPageSize> sizes = info.supportedPageSizes();
+    if (sizes.isEmpty())
+        return;
     for (int i = from; i <= to; ++i) {
         const Paper paper = paperOf(report.pages[static_cast<size_t>(i)]);
-        if (!takesPaper(printer, paper.size))
+        const QSizeF wanted = paper.size.size(QPageSize::Millimeter);
+        if (std::none_of(sizes.begin(), sizes.end(), [&](const QPageSize& own) {
+                return sameSize(own.size(QPageSize::Millimeter), wanted);
+            }))
             throw ReportError(
                 QStringLiteral("\"%1\" yazıcısında %2 kağıt yok; rapor bu yazıcıya yazdırılamaz")
                     .arg(printer.printerName(), paper.shown));
