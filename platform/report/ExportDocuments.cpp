@@ -3,6 +3,7 @@
 #include "platform/report/Export.h"
 #include "platform/report/ExportTable.h"
 #include "platform/report/Renderer.h"
+#include "platform/sys/SaveFile.h"
 #include "platform/sys/SystemCause.h"
 
 #include <cmath>
@@ -95,8 +96,7 @@ void saveWithDocumentInformation(const QByteArray& drawn, const QString& path, c
         throw ReportError(
             QStringLiteral("%1: PDF dosyası yazılamıyor (%2)").arg(path, QString::fromUtf8(error.what())));
     }
-    // flush() first: commit() misses a buffered write that the disk refused and keeps an empty file.
-    if (!out.flush() || !out.commit())
+    if (!sys::commitWhole(out))
         throw ReportError(
             QStringLiteral("%1: PDF dosyası yazılamıyor (%2)").arg(path, sys::causeText(out.errorString())));
 }

@@ -1,6 +1,7 @@
 #include "platform/report/ExportTable.h"
 
 #include "platform/report/Errors.h"
+#include "platform/sys/SaveFile.h"
 #include "platform/sys/SystemCause.h"
 
 #include <algorithm>
@@ -110,8 +111,7 @@ QString xmlEscaped(const QString& text) {
 
 void writeFileBytes(const QString& path, const QByteArray& data) {
     QSaveFile f(path);
-    // flush() first: commit() misses a buffered write that the disk refused and keeps an empty file.
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.flush() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !sys::commitWhole(f))
         throw ReportError(
             QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, sys::causeText(f.errorString())));
 }

@@ -1,6 +1,7 @@
 #include "platform/report/PreparedReport.h"
 
 #include "platform/report/Expression.h"
+#include "platform/sys/SaveFile.h"
 #include "platform/sys/SystemCause.h"
 
 #include <algorithm>
@@ -910,8 +911,7 @@ void PreparedReport::saveToFile(const QString& path) const {
         throw TemplateError(
             QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, sys::causeText(f.errorString())));
     save(f);
-    // flush() first: commit() misses a buffered write that the disk refused and keeps an empty file.
-    if (!f.flush() || !f.commit())
+    if (!sys::commitWhole(f))
         throw TemplateError(
             QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, sys::causeText(f.errorString())));
 }

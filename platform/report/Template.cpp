@@ -1,5 +1,6 @@
 #include "platform/report/Template.h"
 
+#include "platform/sys/SaveFile.h"
 #include "platform/sys/SystemCause.h"
 
 #include <algorithm>
@@ -834,8 +835,7 @@ void writeTemplate(const ReportDefinition& def, const QString& path) {
         throw TemplateError(
             QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, sys::causeText(f.errorString())));
     f.write(xml);
-    // flush() first: commit() misses a buffered write that the disk refused and keeps an empty file.
-    if (!f.flush() || !f.commit())
+    if (!sys::commitWhole(f))
         throw TemplateError(
             QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, sys::causeText(f.errorString())));
 }
