@@ -89,13 +89,12 @@ QString ReceiptStatement(std::int64_t collection) {
         .arg(number(collection));
 }
 
-void RunReport(const QString& name, const QString& sql, const ReportFlags& flags) {
+void RunReport(const QString& name, const QString& sql) {
     const QString templatePath =
         sys::programPath(QStringLiteral("raporlar/Senet/") + name + QStringLiteral(".rapor"));
     const QString connection = DbConnectionString();
     ReturnActivation back;
-    reportrunner::RAPOR_GORUNTULE(templatePath, connection, sql, flags.hideEditButton, flags.printDirect,
-                                  flags.variableNames, flags.variableValues);
+    reportrunner::RAPOR_GORUNTULE(templatePath, connection, sql, {}, {}, {}, {});
 }
 
 } // namespace notes

@@ -31,21 +31,14 @@ QString AnalysisStatement(std::int64_t debtor);
 // One collection (by its key) with its debtor's card.
 QString ReceiptStatement(std::int64_t collection);
 
-// The report runner's last four arguments. The note windows pass none of them (their hidden boxes
-// Text4 to Text7, which nothing writes): every report opens in the preview with its edit button,
-// nothing is printed without the preview, and no report variable is set.
-struct ReportFlags {
-    QString hideEditButton;
-    QString printDirect;
-    QString variableNames;
-    QString variableValues;
-};
-
-// The report call: previews (or prints, as the flags say) the template `name` of the folder
-// "raporlar/Senet" under the program folder with `sql` on the note database. Returns when the
-// preview is closed; afterwards the window that was active is active again. Throws
-// reportrunner::ReportLibraryError when the report library cannot be used, sys::ConfigError when
-// the installation's settings cannot be read.
-void RunReport(const QString& name, const QString& sql, const ReportFlags& flags = {});
+// The report call: previews the template `name` of the folder "raporlar/Senet" under the program
+// folder with `sql` on the note database. The runner's last four arguments (hide the edit button,
+// print directly, the report variables' names and values) stay empty, as the note windows' hidden
+// boxes Text4 to Text7 always were: every report opens in the preview with its edit button, nothing
+// is printed without the preview, and no report variable is set. Returns when the preview is closed;
+// afterwards the window that was active is active again. Throws reportrunner::ReportLibraryError
+// when the report library cannot be used, sys::ConfigError when the installation's settings cannot
+// be read.
+void RunReport(const QString& name, const QString& sql);
 
 } // namespace notes

@@ -170,8 +170,7 @@ void FillCollectionGrid(grid::Grid& collections, std::optional<std::int64_t> deb
     FillGridFromRecordset(collections, rows);
 }
 
-double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last,
-                   const TotalErrorHandler& onError) {
+double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last) {
     db::Money total;
     const int from = range ? first : 1;
     const int to = range ? last : grid.rowCount();
@@ -194,9 +193,7 @@ double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last
                 }
                 break;
             } catch (const std::exception& e) {
-                const int choice =
-                    onError ? onError(e)
-                            : LogError(e, 0, QStringLiteral("Mdlgnl"), QStringLiteral("SgColumnTotal"));
+                const int choice = LogError(e, 0, QStringLiteral("Mdlgnl"), QStringLiteral("SgColumnTotal"));
                 if (choice == LogErrorRetry)
                     continue;
                 if (choice == LogErrorSkip)

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <QDate>
 #include <QString>
@@ -77,16 +76,12 @@ void FillNoteGrids(grid::Grid& notes, grid::Grid& unpaid, std::optional<std::int
 // The collections of a debtor; emptied without a debtor.
 void FillCollectionGrid(grid::Grid& collections, std::optional<std::int64_t> debtor);
 
-// What to do about an error while a column is added up: LogErrorRetry repeats the row, LogErrorSkip
-// goes on with the next one, any other answer ends the sum with 0.
-using TotalErrorHandler = std::function<int(const std::exception&)>;
-
 // The sum of the numeric cells of one column (position `column`), over all rows or over the rows
 // `first` to `last`; cells that hold no number are skipped. The sum is exact to the ten-thousandth.
-// Errors go to `onError`; without one, to the error log routine (user 0, form "Mdlgnl", procedure
-// "SgColumnTotal"), whose dialog asks the user.
-double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last,
-                   const TotalErrorHandler& onError = {});
+// An error goes to the error log routine (user 0, form "Mdlgnl", procedure "SgColumnTotal"), whose
+// dialog asks the user: LogErrorRetry repeats the row, LogErrorSkip goes on with the next one, any
+// other answer ends the sum with 0.
+double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last);
 
 // A total as the caption bars write it: the shortest decimal text, decimal comma, no thousands
 // separators ("1500", "1500,5").

@@ -1,5 +1,6 @@
 #include "notes/Pictures.h"
 
+#include "platform/sys/SaveFile.h"
 #include "platform/sys/SystemCause.h"
 
 #include <QImageReader>
@@ -31,7 +32,6 @@ void SavePictureAsJpeg(const QImage& picture, const QString& path, int quality) 
         file.cancelWriting();
         throw PictureError(QStringLiteral("%1: %2").arg(path, writer.errorString()));
     }
-    // flush() first: commit() misses a buffered write that the disk refused and keeps an empty file.
-    if (!file.flush() || !file.commit())
+    if (!sys::commitWhole(file))
         throw PictureError(QStringLiteral("%1: %2").arg(path, sys::causeText(file.errorString())));
 }

@@ -3,6 +3,7 @@
 #include "platform/grid/Grid.h"
 #include "platform/spreadsheet/XlsWriter.h"
 #include "platform/spreadsheet/XmlSpreadsheetWriter.h"
+#include "platform/sys/SaveFile.h"
 #include "platform/sys/SystemCause.h"
 
 #include <limits>
@@ -153,8 +154,7 @@ void writeFile(const QString& file, const QByteArray& bytes) {
     if (!out.open(QIODevice::WriteOnly))
         throw ExportError(
             QStringLiteral("\"%1\" dosyası yazılamadı: %2.").arg(file, sys::causeText(out.errorString())));
-    // flush() first: commit() misses a buffered write that the disk refused and keeps an empty file.
-    if (out.write(bytes) != bytes.size() || !out.flush() || !out.commit())
+    if (out.write(bytes) != bytes.size() || !sys::commitWhole(out))
         throw ExportError(
             QStringLiteral("\"%1\" dosyası yazılamadı: %2.").arg(file, sys::causeText(out.errorString())));
 }

@@ -1,5 +1,6 @@
 #include "platform/sys/InstallConfig.h"
 
+#include "platform/sys/SaveFile.h"
 #include "platform/sys/SystemCause.h"
 
 #include <QFile>
@@ -93,7 +94,7 @@ void InstallConfig::save(const QString& folder) const {
     for (auto it = values_.cbegin(); it != values_.cend(); ++it)
         text += it.key().toUtf8() + " = " + it.value().toUtf8() + '\n';
     f.write(text);
-    if (!f.commit())
+    if (!commitWhole(f))
         throw ConfigError(
             QStringLiteral("Ayar dosyası '%1' yazılamadı: %2.").arg(file, causeText(f.errorString())));
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

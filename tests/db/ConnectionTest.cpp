@@ -4,17 +4,19 @@
 #include "platform/db/DatabaseFiles.h"
 #include "platform/db/Errors.h"
 #include "tests/support/FileModes.h"
+#include "tests/support/SqliteShell.h"
 
 #include <array>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <vector>
 
 namespace {
+
+using testing_support::outsideRead;
 
 QString connectionText(const QString& file, const QString& password) {
     return db::ConnectionText::compose(file, password);
@@ -311,16 +313,6 @@ TEST_F(ConnectionTest, BackupIsAWholeDatabaseWhileTheOriginalIsOpen) {
     EXPECT_EQ(
         QDir(dir.path()).entryList(QStringList{QStringLiteral("*.tmp")}, QDir::Hidden | QDir::Files).size(),
         0);
-}
-
-// Runs the sqlite3 shell on `file` with one statement, as another program beside this one, and returns
-// what it printed.
-QString outsideRead(const QString& file, const QString& sql) {
-    QProcess shell;
-    shell.start(QStringLiteral("sqlite3"), {file, sql});
-    if (!shell.waitForFinished(60000) || shell.exitCode() != 0)
-        ADD_FAILURE() << "sqlite3: " << shell.readAllStandardError().toStdString();
-    return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
 }
 
 // The connections keep their locks on the file: neither the open of another connection nor a copy of

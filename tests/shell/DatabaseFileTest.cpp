@@ -9,21 +9,14 @@
 #include "platform/sys/InstallConfig.h"
 #include "tests/shell/FileWorker.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/SqliteShell.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-// Runs the sqlite3 shell on `file` with one statement, as a user at a terminal would, and returns what
-// it printed.
-QString outsideRead(const QString& file, const QString& sql) {
-    QProcess shell;
-    shell.start(QStringLiteral("sqlite3"), {file, sql});
-    if (!shell.waitForFinished(60000) || shell.exitCode() != 0)
-        ADD_FAILURE() << "sqlite3: " << QString::fromUtf8(shell.readAllStandardError());
-    return QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
-}
+using testing_support::outsideRead;
 
 // Sends `command` to a process that answers with one line, and returns the answer.
 QString ask(QProcess& process, const QString& command = {}) {
