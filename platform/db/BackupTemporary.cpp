@@ -4,6 +4,7 @@
 #include "platform/db/Errors.h"
 #include "platform/sys/FileTree.h"
 #include "platform/sys/PrivateFiles.h"
+#include "platform/sys/SaveFile.h"
 #include "platform/sys/SystemCause.h"
 
 #include <cerrno>
@@ -108,7 +109,8 @@ void writeRecord(const QString& record, const QStringList& folders) {
         return;
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     f.write(QJsonDocument(QJsonArray::fromStringList(folders)).toJson());
-    f.commit();
+    // A record that cannot be written whole leaves the earlier one as it was.
+    sys::commitWhole(f);
 }
 
 // Notes `own` in `record` (when there is one).

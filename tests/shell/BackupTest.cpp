@@ -434,6 +434,36 @@ TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextStartOrABackupElsewhere) 
         EXPECT_TRUE(bytesOf(target.filePath(name)) == bytes) << name;
 }
 
+// A backup whose record cannot be written (the program's own disk is full) keeps the record as it was:
+// what a killed backup left in a folder that cannot be reached now is still found at a later start.
+TEST_F(BackupTest, ARecordThatTheFullDiskRefusesKeepsWhatItNoted) {
+    addDebtors(400);
+    const QString killed = target.path();
+    const QString own = db::BackupTemporary::temporaryFolder(killed);
+    const shell_test::WorkerEnd end = shell_test::runFileWorker(
+        QStringLiteral("kill:%1").arg(64 << 10),
+        {QStringLiteral("backup"), folder.connectionText(), target.filePath(QStringLiteral("yedek.mdb"))});
+    ASSERT_TRUE(end.killed);
+    ASSERT_FALSE(entriesIn(own).isEmpty()) << "the kill left nothing to clean up";
+
+    // The folder's medium is away while a backup elsewhere notes its own folder on the full disk: the
+    // record, written without a name until it is whole, cannot be written.
+    const QString away = killed + QStringLiteral("-takili-degil");
+    ASSERT_TRUE(QDir().rename(killed, away));
+    QTemporaryDir elsewhere;
+    const shell_test::WorkerEnd full = shell_test::runFileWorker(
+        QStringLiteral("full: (deleted)"),
+        {QStringLiteral("backup"), folder.connectionText(), elsewhere.filePath(QStringLiteral("yedek.mdb"))});
+    EXPECT_EQ(full.exitCode, 0);
+    EXPECT_EQ(entriesIn(elsewhere.path()), QStringList{QStringLiteral("yedek.mdb")});
+    ASSERT_TRUE(QDir().rename(away, killed));
+
+    ProgramInstance instance;
+    EXPECT_EQ(Main(instance), StartResult::Running);
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_FALSE(QFileInfo::exists(BackupRecordFile()));
+}
+
 TEST_F(BackupTest, AMissingFolderGivesTheFailureMessageAndNoProgress) {
     frmBackupDatabase& dialog = open();
     const QString missing = target.filePath(QStringLiteral("yok"));
