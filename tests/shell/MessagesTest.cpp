@@ -59,6 +59,20 @@ protected:
         messages.clear();
     }
 
+    // Opens the company card over the open database, active, and gives its save button; null when
+    // either is missing.
+    static QPushButton* openCompanyCard() {
+        OpenMainConnection();
+        FrmFirma& card = forms::shared<FrmFirma>();
+        card.show();
+        card.activateWindow();
+        if (!QTest::qWaitForWindowActive(&card)) {
+            ADD_FAILURE() << "the company card is not active";
+            return nullptr;
+        }
+        return card.findChild<QPushButton*>(QStringLiteral("BackstageButton7"));
+    }
+
     // The one box shown since the last call says `said` and the full disk, in Turkish.
     void expectFullDisk(const QString& said) {
         ASSERT_EQ(messages.size(), 1u);
@@ -236,12 +250,7 @@ TEST_F(MessagesTest, ASaveThatFails) {
 // was, and without the pictures folder.
 TEST_F(MessagesTest, ACompanyCardThatIsNotSaved) {
     shell_test::copyProgramFiles(folder.path()); // the empty logo among them
-    OpenMainConnection();
-    FrmFirma& card = forms::shared<FrmFirma>();
-    card.show();
-    card.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
-    auto* save = card.findChild<QPushButton*>(QStringLiteral("BackstageButton7"));
+    QPushButton* save = openCompanyCard();
     ASSERT_NE(save, nullptr);
     testing_support::failWrites("Tarvolin.mdb-wal", ENOSPC);
     QTest::mouseClick(save, Qt::LeftButton);
@@ -304,12 +313,7 @@ TEST_F(MessagesTest, ACompanyLogoOntoARealFullDisk) {
     const QByteArray before = logo.readAll();
     logo.close();
     ASSERT_TRUE(disk.fill());
-    OpenMainConnection();
-    FrmFirma& card = forms::shared<FrmFirma>();
-    card.show();
-    card.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
-    auto* save = card.findChild<QPushButton*>(QStringLiteral("BackstageButton7"));
+    QPushButton* save = openCompanyCard();
     ASSERT_NE(save, nullptr);
     QTest::mouseClick(save, Qt::LeftButton);
     expectFullDisk(QStringLiteral("logosu kaydedilemedi"));
