@@ -1,14 +1,17 @@
 // What the note windows say when a save fails on a full disk: what failed, the cause and what the user
-// can do, in Turkish; the disk's failures come from this test program's own system calls.
+// can do, in Turkish; the disk's failures come from this test program's own system calls, and from a
+// small disk that the kernel finds full.
 
 #include "notes/CurrencyEdit.h"
 #include "notes/FrmSenetEkle.h"
 #include "notes/FrmTahsilat.h"
 #include "tests/notes/NotesFixture.h"
 #include "tests/support/EnglishWords.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/SystemCallFaults.h"
 
 #include <cerrno>
+#include <functional>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -33,6 +36,21 @@ protected:
         testing_support::failWrites("Tarvolin.mdb-wal", ENOSPC);
         QTest::mouseClick(button, Qt::LeftButton);
         testing_support::clearFaults();
+    }
+
+    // Exports the note form's grid through its tool and the file dialog into `file`; `asAccepted` runs
+    // as the dialog is accepted.
+    void exportGrid(FrmSenet& f, const QString& file, const std::function<void()>& asAccepted = {}) {
+        modals.next([&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr) << w->metaObject()->className();
+            d->setDirectory(QFileInfo(file).absolutePath());
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(file).fileName());
+            if (asAccepted)
+                asAccepted();
+            static_cast<QDialog*>(d)->accept();
+        });
+        notes_test::clickTool(ui<QToolBar>(f, "ToolBar22"), "Tool2");
     }
 
     // The one message shown says `said` and the full disk, in Turkish.
@@ -67,20 +85,27 @@ TEST_F(NoteMessages, ACollectionOrSeriesThatIsNotStored) {
 TEST_F(NoteMessages, AGridExportThatTheDiskRefuses) {
     FrmSenet& f = openForm();
     const QString file = folder.path() + QStringLiteral("/senetler.txt");
-    modals.next([&](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(d, nullptr) << w->metaObject()->className();
-        d->setDirectory(folder.path());
-        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(file).fileName());
+    exportGrid(f, file, [] {
         // The export's file is written without a name until it is whole.
         testing_support::failWrites(" (deleted)", ENOSPC);
-        static_cast<QDialog*>(d)->accept();
     });
-    notes_test::clickTool(ui<QToolBar>(f, "ToolBar22"), "Tool2");
     testing_support::clearFaults();
     EXPECT_TRUE(modals.idle());
     expectTurkish(QStringLiteral("İşlem tamamlanamadı."));
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// The same export onto a real disk, a small one of the test's own, which the kernel finds full.
+TEST_F(NoteMessages, AGridExportThatARealFullDiskRefuses) {
+    testing_support::SmallDisk disk(folder.path() + QStringLiteral("/disk"));
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot();
+    ASSERT_TRUE(disk.fill());
+    FrmSenet& f = openForm();
+    exportGrid(f, disk.path() + QStringLiteral("/senetler.txt"));
+    EXPECT_TRUE(modals.idle());
+    expectTurkish(QStringLiteral("İşlem tamamlanamadı."));
+    EXPECT_EQ(disk.entries(), QStringList());
 }
 
 } // namespace

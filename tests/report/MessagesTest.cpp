@@ -2,7 +2,7 @@
 // preview, the designer and the report runner is made to happen through the real windows, and every
 // message it brings is in Turkish (causes in the database's own words aside): what failed, then the
 // cause, then what the user can do. The disk's failures come from this test program's own system
-// calls.
+// calls, and from a small disk that the kernel finds full.
 
 #include "platform/report/DesignerWindow.h"
 #include "platform/report/Export.h"
@@ -13,6 +13,7 @@
 #include "reportrunner/TFrmRapor.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/EnglishWords.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/SystemCallFaults.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -41,7 +42,7 @@ protected:
     void SetUp() override {
         auto conn = folder.connect();
         report_tests::fillNotes(conn, 2, 5);
-        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sablonlar")));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sablonlar")));
         templateFile = report_tests::writableCopy(QStringLiteral("Liste.rapor"),
                                                   dir.filePath(QStringLiteral("sablonlar")));
         ASSERT_TRUE(report_tests::loadForRun(report, templateFile, folder.connectionText()));
@@ -67,6 +68,31 @@ protected:
         QAction* action = preview->action(button);
         ASSERT_NE(action, nullptr) << button;
         QTest::mouseClick(preview->findChild<QToolBar*>(QStringLiteral("toolBar"))->widgetForAction(action),
+                          Qt::LeftButton);
+    }
+
+    // Opens the designer from the preview and runs `work` in it; its messages are the test's.
+    void inDesigner(const std::function<void(report::DesignerWindow&)>& work) {
+        bool seen = false;
+        {
+            ModalWatcher watcher([&](QWidget* dialog) {
+                auto* d = qobject_cast<report::DesignerWindow*>(dialog);
+                if (!d)
+                    return;
+                seen = true;
+                d->showMessage = [this](const QString& text) { messages << text; };
+                work(*d);
+                d->reject();
+            });
+            click(report::PbEdit);
+        }
+        EXPECT_TRUE(seen);
+    }
+
+    // Clicks the designer's save button.
+    static void saveTemplate(report::DesignerWindow& d) {
+        QTest::mouseClick(d.findChild<QToolBar*>(QStringLiteral("toolBar"))
+                              ->widgetForAction(d.findChild<QAction*>(QStringLiteral("btnKaydet"))),
                           Qt::LeftButton);
     }
 
@@ -187,41 +213,59 @@ TEST_F(ReportMessages, APrintAMailAndAPreparationThatFail) {
 // The designer: a value a property cannot take, a template on a full disk (which stays as it was) and
 // a template whose folder is gone.
 TEST_F(ReportMessages, TheDesignerRefusesAValueAndCannotSave) {
-    bool seen = false;
-    {
-        ModalWatcher watcher([&](QWidget* dialog) {
-            auto* d = qobject_cast<report::DesignerWindow*>(dialog);
-            if (!d)
-                return;
-            seen = true;
-            d->showMessage = [this](const QString& text) {
-                messages << text;
-            };
-            d->select(report::DesignerSelection::ofObject(0, 3, 3));
-            EXPECT_FALSE(d->setProperty(QStringLiteral("Çerçeve"), QStringLiteral("yamuk")));
-            ASSERT_EQ(messages.size(), 1);
-            EXPECT_TRUE(messages[0].startsWith(QStringLiteral("\"Çerçeve\" özelliği \"yamuk\" olamaz")))
-                << messages[0].toStdString();
-            EXPECT_EQ(testing_support::englishWordsIn(messages.takeFirst()), QStringList());
+    inDesigner([this](report::DesignerWindow& d) {
+        d.select(report::DesignerSelection::ofObject(0, 3, 3));
+        EXPECT_FALSE(d.setProperty(QStringLiteral("Çerçeve"), QStringLiteral("yamuk")));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("\"Çerçeve\" özelliği \"yamuk\" olamaz")))
+            << messages[0].toStdString();
+        EXPECT_EQ(testing_support::englishWordsIn(messages.takeFirst()), QStringList());
 
-            auto save = [d] {
-                QTest::mouseClick(d->findChild<QToolBar*>(QStringLiteral("toolBar"))
-                                      ->widgetForAction(d->findChild<QAction*>(QStringLiteral("btnKaydet"))),
-                                  Qt::LeftButton);
-            };
-            const QByteArray stored = contents(templateFile);
-            onAFullDisk(save);
-            expectTurkish(QStringLiteral("Şablon kaydedilemedi."), sys::causeText(ENOSPC));
-            EXPECT_EQ(contents(templateFile), stored);
+        const QByteArray stored = contents(templateFile);
+        onAFullDisk([&] { saveTemplate(d); });
+        expectTurkish(QStringLiteral("Şablon kaydedilemedi."), sys::causeText(ENOSPC));
+        EXPECT_EQ(contents(templateFile), stored);
 
-            ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("sablonlar"))).removeRecursively());
-            save();
-            expectTurkish(QStringLiteral("Şablon kaydedilemedi."), sys::causeText(ENOENT));
-            d->reject();
-        });
-        click(report::PbEdit);
+        ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("sablonlar"))).removeRecursively());
+        saveTemplate(d);
+        expectTurkish(QStringLiteral("Şablon kaydedilemedi."), sys::causeText(ENOENT));
+    });
+}
+
+// The templates' folder on a real disk, a small one of the test's own, which the kernel finds full.
+class ReportMessagesOnAFullDisk : public ReportMessages {
+protected:
+    void SetUp() override {
+        if (!disk.mounted())
+            GTEST_SKIP() << disk.whyNot().toStdString();
+        ReportMessages::SetUp();
     }
-    EXPECT_TRUE(seen);
+
+    testing_support::SmallDisk disk{dir.filePath(QStringLiteral("sablonlar"))};
+};
+
+// Every export, the spreadsheet's too (whose writer the program's own system calls cannot fail), a
+// prepared report and the template, onto the real full disk: each failure is said, no file is left and
+// the template is as it was.
+TEST_F(ReportMessagesOnAFullDisk, NothingIsWrittenAndEveryFailureIsSaid) {
+    const QStringList before = disk.entries();
+    const QByteArray stored = contents(templateFile);
+    ASSERT_TRUE(disk.fill());
+    for (report::ExportFilter* f : filters) {
+        SCOPED_TRACE(f->name().toStdString());
+        chosen = disk.path() + QStringLiteral("/rapor.") + f->suffix();
+        exportAs(*f);
+        expectTurkish(QStringLiteral("Rapor dışa aktarılamadı."), sys::causeText(ENOSPC));
+    }
+    chosen = disk.path() + QStringLiteral("/rapor.rph");
+    click(report::PbSave);
+    expectTurkish(QStringLiteral("Hazır rapor kaydedilemedi."), sys::causeText(ENOSPC));
+    inDesigner([this](report::DesignerWindow& d) {
+        saveTemplate(d);
+        expectTurkish(QStringLiteral("Şablon kaydedilemedi."), sys::causeText(ENOSPC));
+    });
+    EXPECT_EQ(disk.entries(), before);
+    EXPECT_EQ(contents(templateFile), stored);
 }
 
 // The report runner's own box when a call cannot show its report.

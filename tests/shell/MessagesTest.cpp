@@ -9,6 +9,7 @@
 #include "platform/commandbars/RibbonBar.h"
 #include "platform/db/Errors.h"
 #include "platform/forms/Failure.h"
+#include "platform/sys/FileTree.h"
 #include "platform/sys/InstallConfig.h"
 #include "shell/frmBackupDatabase.h"
 #include "shell/FrmGiris1.h"
@@ -17,13 +18,16 @@
 #include "shell/FrmYardim.h"
 #include "shell/FrmYardimDestek.h"
 #include "shell/Main.h"
+#include "tests/shell/FileWorker.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/EnglishWords.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/SystemCallFaults.h"
 
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -53,6 +57,27 @@ protected:
             EXPECT_EQ(englishWordsIn(m.title, QuotedTitles), QStringList()) << m.title;
         }
         messages.clear();
+    }
+
+    // Opens the company card over the open database, active, and gives its save button; null when
+    // either is missing.
+    static QPushButton* openCompanyCard() {
+        OpenMainConnection();
+        FrmFirma& card = forms::shared<FrmFirma>();
+        card.show();
+        card.activateWindow();
+        if (!QTest::qWaitForWindowActive(&card)) {
+            ADD_FAILURE() << "the company card is not active";
+            return nullptr;
+        }
+        return card.findChild<QPushButton*>(QStringLiteral("BackstageButton7"));
+    }
+
+    // The one box shown since the last call says `said` and the full disk, in Turkish.
+    void expectFullDisk(const QString& said) {
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("diskte yer kalmadı"))) << messages[0].text;
+        expectTurkish(said);
     }
 
     void setSetting(const QString& programFolder, const char* key, const QString& value) {
@@ -225,12 +250,7 @@ TEST_F(MessagesTest, ASaveThatFails) {
 // was, and without the pictures folder.
 TEST_F(MessagesTest, ACompanyCardThatIsNotSaved) {
     shell_test::copyProgramFiles(folder.path()); // the empty logo among them
-    OpenMainConnection();
-    FrmFirma& card = forms::shared<FrmFirma>();
-    card.show();
-    card.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
-    auto* save = card.findChild<QPushButton*>(QStringLiteral("BackstageButton7"));
+    QPushButton* save = openCompanyCard();
     ASSERT_NE(save, nullptr);
     testing_support::failWrites("Tarvolin.mdb-wal", ENOSPC);
     QTest::mouseClick(save, Qt::LeftButton);
@@ -251,6 +271,115 @@ TEST_F(MessagesTest, ACompanyCardThatIsNotSaved) {
     QDir(folder.path() + QStringLiteral("/Resimler")).removeRecursively();
     QTest::mouseClick(save, Qt::LeftButton);
     expectTurkish(QStringLiteral("logosu kaydedilemedi"));
+}
+
+// The same faults on a real disk, a small one of the test's own, which the kernel finds full: a
+// backup onto a disk full from the start, and onto one that fills up half way through the copy,
+// says so and leaves nothing in the folder.
+TEST_F(MessagesTest, ABackupOntoARealFullDisk) {
+    OpenMainConnection();
+    const qint64 size = MainConnection().scalar(QStringLiteral("PRAGMA page_count")).toInt() *
+                        MainConnection().scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    QTemporaryDir target;
+    testing_support::SmallDisk disk(target.filePath(QStringLiteral("disk")), 2 * size);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot();
+    frmBackupDatabase& dialog = forms::shared<frmBackupDatabase>();
+    dialog.show();
+    for (const qint64 room : {qint64(0), size / 2}) {
+        SCOPED_TRACE(room);
+        ASSERT_TRUE(disk.fill(room));
+        dialog.txtPath->setText(disk.path());
+        dialog.txtFile->setText(QStringLiteral("yedek"));
+        QTest::mouseClick(dialog.BackstageButton7, Qt::LeftButton);
+        expectFullDisk(QStringLiteral("Yedek alınamadı."));
+        EXPECT_EQ(disk.entries(), QStringList());
+    }
+}
+
+// A company's logo onto a real full disk: the failure is said, and the pictures' folder holds what it
+// held.
+TEST_F(MessagesTest, ACompanyLogoOntoARealFullDisk) {
+    const QString pictures = folder.path() + QStringLiteral("/Resimler");
+    testing_support::SmallDisk disk(pictures);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot();
+    const QString emptyLogo = pictures + QStringLiteral("/Bos.jpeg");
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("TARVOLIN_SOURCE_DIR") +
+                                QStringLiteral("/programfolder/Resimler/Bos.jpeg"),
+                            emptyLogo));
+    QFile logo(emptyLogo);
+    ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
+    const QByteArray before = logo.readAll();
+    logo.close();
+    ASSERT_TRUE(disk.fill());
+    QPushButton* save = openCompanyCard();
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton);
+    expectFullDisk(QStringLiteral("logosu kaydedilemedi"));
+    EXPECT_EQ(disk.entries(), QStringList{QStringLiteral("Bos.jpeg")});
+    ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(logo.readAll(), before);
+}
+
+// The file browser's copy and move into a real disk that fills up on the way (another file system
+// than the source's): what did not fit is named, no part of it is left, and a move moves nothing.
+TEST_F(MessagesTest, ACopyOrMoveOntoARealFullDisk) {
+    QTemporaryDir userData; // where the file tree records its temporaries
+    shell_test::ScopedEnv dataHome{"XDG_DATA_HOME", userData.path()};
+    QTemporaryDir work;
+    testing_support::SmallDisk disk(work.filePath(QStringLiteral("disk")), 64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot();
+    const QString source = work.filePath(QStringLiteral("kaynak"));
+    ASSERT_TRUE(QDir().mkpath(source + QStringLiteral("/klasor")));
+    const std::map<QString, QByteArray> files = {{QStringLiteral("klasor/a.txt"), "a"},
+                                                 {QStringLiteral("klasor/buyuk.bin"), QByteArray(256 * 1024, 'b')}};
+    for (const auto& [name, bytes] : files) {
+        QFile f(source + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    const struct {
+        const char* what;
+        MdlDosya::Operation operation;
+        const char* folder;
+        const char* file;
+        const char* message;
+        QStringList left; // in the disk afterwards
+    } cases[] = {
+        {"a folder copied", MdlDosya::Copy, "klasor", "", "Şu öğeler kopyalanamadı:\n\nklasor/buyuk.bin",
+         {QStringLiteral("klasor")}},
+        {"a file copied", MdlDosya::Copy, "", "klasor/buyuk.bin", "Şu öğeler kopyalanamadı:\n\nbuyuk.bin", {}},
+        {"a folder moved", MdlDosya::Move, "klasor", "",
+         "Şu öğeler taşınamadı; eski yerlerinde olduğu gibi duruyorlar:\n\nklasor\n\n"
+         "Kopyalanamayanlar:\n\nklasor/buyuk.bin",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell_test::NoOwner owner;
+        MdlDosya module(owner);
+        module.operation = c.operation;
+        module.destination = disk.path();
+        module.folderList = *c.folder ? source + QLatin1Char('/') + QString::fromUtf8(c.folder) : QString();
+        module.fileList = *c.file ? source + QLatin1Char('/') + QString::fromUtf8(c.file) : QString();
+        module.DeleteSelectedItems();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QString::fromUtf8(c.message));
+        messages.clear();
+        EXPECT_EQ(disk.entries(), c.left);
+        if (!c.left.isEmpty()) {
+            EXPECT_EQ(disk.entries(QStringLiteral("klasor")), QStringList{QStringLiteral("a.txt")});
+        }
+        for (const auto& [name, bytes] : files) {
+            QFile f(source + QLatin1Char('/') + name);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), bytes) << name;
+        }
+        for (const QString& name : disk.entries())
+            ASSERT_TRUE(sys::removeEntry(disk.path() + QLatin1Char('/') + name));
+    }
 }
 
 // Failures of the data layer that no window catches, as the program shows them before it ends; a busy
