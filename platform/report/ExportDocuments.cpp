@@ -1,10 +1,10 @@
 // Page-faithful exports: PDF, pictures, HTML, plain text, CSV and RTF.
 
 #include "platform/report/Export.h"
+#include "platform/report/ExportPdfProperties.h"
 #include "platform/report/ExportTable.h"
 #include "platform/report/Renderer.h"
-#include "platform/sys/SaveFile.h"
-#include "platform/sys/SystemCause.h"
+#include "platform/sys/FileWriter.h"
 
 #include <cmath>
 #include <map>
@@ -14,13 +14,9 @@
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPainter>
-#include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <stdexcept>
 
 namespace report {
@@ -53,63 +49,17 @@ QByteArray xmpPacket(const PdfExport& e, const QString& title) {
         .toUtf8();
 }
 
-// Hands what the PDF rewriter writes to the file being saved.
-class SaveFilePipeline : public Pipeline {
-public:
-    explicit SaveFilePipeline(QSaveFile& file) : Pipeline("PDF", nullptr), file_(file) {}
-    void write(unsigned char const* data, size_t length) override {
-        if (file_.write(reinterpret_cast<const char*>(data), static_cast<qint64>(length)) !=
-            static_cast<qint64>(length))
-            throw std::runtime_error(sys::causeText(file_.errorString()).toStdString());
-    }
-    void finish() override {}
-
-private:
-    QSaveFile& file_;
-};
-
-// Writes the PDF `drawn` to `path` with the author and the subject in its document information
-// (the properties readers show), beside the title and the creator the PDF writer put there.
-void saveWithDocumentInformation(const QByteArray& drawn, const QString& path, const PdfExport& e) {
-    QSaveFile out(path);
-    out.setDirectWriteFallback(true); // a file the user may write in a folder he may not: in place
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile("PDF", drawn.constData(), static_cast<size_t>(drawn.size()));
-        QPDFObjectHandle trailer = pdf.getTrailer();
-        QPDFObjectHandle info = trailer.getKey("/Info");
-        if (!info.isDictionary()) {
-            info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-            trailer.replaceKey("/Info", info);
-        }
-        info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(e.author.toStdString()));
-        info.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString(e.subject.toStdString()));
-        if (!out.open(QIODevice::WriteOnly))
-            throw std::runtime_error(sys::causeText(out.errorString()).toStdString());
-        SaveFilePipeline pipeline(out);
-        QPDFWriter writer(pdf);
-        writer.setDecodeLevel(qpdf_dl_none); // the pages' streams go out as they were drawn
-        writer.setOutputPipeline(&pipeline);
-        writer.write();
-    } catch (const std::exception& error) {
-        throw ReportError(
-            QStringLiteral("%1: PDF dosyası yazılamıyor (%2)").arg(path, QString::fromUtf8(error.what())));
-    }
-    if (!sys::commitWhole(out))
-        throw ReportError(
-            QStringLiteral("%1: PDF dosyası yazılamıyor (%2)").arg(path, sys::causeText(out.errorString())));
-}
-
 } // namespace
 
-void PdfExport::exportTo(const PreparedReport& report, const QString& path) const {
-    // Drawn in memory first: the PDF writer has no author or subject of its own.
-    QByteArray drawn;
+void PdfExport::write(const PreparedReport& report, const QString& path) const {
+    // Drawn into a file of its own beside the target first, as the PDF painter writes it: the painter
+    // has no author or subject, which a rewrite that reads the drawn file sets.
+    QTemporaryFile drawn(QFileInfo(path).path() + QStringLiteral("/.pdf-XXXXXX"));
+    sys::FileWriter draft(drawn);
+    if (!draft.open())
+        throw ReportError(cannotWrite(path, draft.cause()));
     {
-        QBuffer buffer(&drawn);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
+        QPdfWriter writer(&draft);
         writer.setCreator(creator);
         writer.setTitle(report.title);
         writer.setResolution(600);
@@ -118,10 +68,10 @@ void PdfExport::exportTo(const PreparedReport& report, const QString& path) cons
             writer.setPageLayout(pageLayoutOf(report.pages.front()));
         QPainter painter;
         if (!painter.begin(&writer))
-            throw ReportError(QStringLiteral("%1: PDF dosyası yazılamıyor").arg(path));
+            throw ReportError(cannotWrite(path, draft.ok() ? QStringLiteral("PDF çizilemedi") : draft.cause()));
         PageRenderer renderer(report);
         const double pxPerMm = writer.resolution() / 25.4;
-        for (int i = 0; i < report.pageCount(); ++i) {
+        for (int i = 0; i < report.pageCount() && draft.ok(); ++i) {
             if (i > 0) {
                 writer.setPageLayout(pageLayoutOf(report.pages[static_cast<size_t>(i)]));
                 writer.newPage();
@@ -130,9 +80,28 @@ void PdfExport::exportTo(const PreparedReport& report, const QString& path) cons
         }
         painter.end();
     }
-    if (drawn.isEmpty())
-        throw ReportError(QStringLiteral("%1: PDF dosyası yazılamıyor").arg(path));
-    saveWithDocumentInformation(drawn, path, *this);
+    if (!draft.finish())
+        throw ReportError(cannotWrite(path, draft.cause()));
+    if (draft.written() == 0)
+        throw ReportError(cannotWrite(path, QStringLiteral("PDF çizilemedi")));
+
+    ExportFile out(path);
+    try {
+        rewriteWithDocumentInformation(
+            QFile::encodeName(drawn.fileName()).toStdString(), author.toStdString(), subject.toStdString(),
+            [&out](const unsigned char* data, std::size_t length) {
+                out.write(QByteArray::fromRawData(reinterpret_cast<const char*>(data),
+                                                  static_cast<qsizetype>(length)));
+            });
+    } catch (const ReportError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw ReportError(
+            QStringLiteral("%1: PDF dosyası yazılamıyor (%2)").arg(path, QString::fromUtf8(error.what())));
+    }
+    out.commit();
 }
 
 // --- Pictures --------------------------------------------------------------------------------
@@ -177,7 +146,7 @@ QString ImageExport::suffix() const {
     return {};
 }
 
-void ImageExport::exportTo(const PreparedReport& report, const QString& path) const {
+void ImageExport::write(const PreparedReport& report, const QString& path) const {
     const char* fmt = format_ == Format::Bmp    ? "bmp"
                       : format_ == Format::Jpeg ? "jpeg"
                       : format_ == Format::Png  ? "png"
@@ -186,6 +155,7 @@ void ImageExport::exportTo(const PreparedReport& report, const QString& path) co
     // Every page is drawn within bounds, or no file is written.
     for (int i = 0; i < report.pageCount(); ++i)
         checkPageImageSize(report, i, dpi);
+    ExportFileSet set(files);
     for (int i = 0; i < report.pageCount(); ++i) {
         QImage image = renderPageImage(report, i, dpi);
         QBuffer buffer;
@@ -198,8 +168,9 @@ void ImageExport::exportTo(const PreparedReport& report, const QString& path) co
         if (!writer.write(image))
             throw ReportError(
                 QStringLiteral("%1: resim yazılamıyor (%2)").arg(files[i], writer.errorString()));
-        writeFileBytes(files[i], buffer.data());
+        set.write(i, buffer.data());
     }
+    set.commit();
 }
 
 // --- HTML ------------------------------------------------------------------------------------
@@ -241,7 +212,7 @@ QString pngDataUrl(const QImage& image) {
 
 } // namespace
 
-void HtmlExport::exportTo(const PreparedReport& report, const QString& path) const {
+void HtmlExport::write(const PreparedReport& report, const QString& path) const {
     QString h;
     h += QStringLiteral("<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n<title>") +
          xmlEscaped(report.title.isEmpty() ? QStringLiteral("Rapor") : report.title) +
@@ -254,9 +225,12 @@ void HtmlExport::exportTo(const PreparedReport& report, const QString& path) con
     h += QStringLiteral(
         ".t{position:absolute;box-sizing:border-box;white-space:pre;overflow:hidden;line-height:1.15}\n"
         ".g{position:absolute;left:0;top:0}\n</style>\n</head>\n<body>\n");
+    // Written a page at a time.
+    ExportFile out(path);
+    out.write(h);
     for (int pi = 0; pi < report.pageCount(); ++pi) {
         const PreparedPage& page = report.pages[static_cast<size_t>(pi)];
-        h += QStringLiteral("<div class=\"page\" id=\"sayfa%1\" style=\"width:%2;%3\">\n")
+        h = QStringLiteral("<div class=\"page\" id=\"sayfa%1\" style=\"width:%2;%3\">\n")
                  .arg(pi + 1)
                  .arg(fixedWidth ? mm(page.size.width()) : QStringLiteral("100%"),
                       QStringLiteral("height:") + mm(page.size.height()));
@@ -336,9 +310,10 @@ void HtmlExport::exportTo(const PreparedReport& report, const QString& path) con
                     .arg(page.size.height())
                     .arg(svg);
         h += QStringLiteral("</div>\n");
+        out.write(h);
     }
-    h += QStringLiteral("</body>\n</html>\n");
-    writeFileBytes(path, h.toUtf8());
+    out.write(QStringLiteral("</body>\n</html>\n"));
+    out.commit();
 }
 
 // --- Plain text ------------------------------------------------------------------------------
@@ -433,9 +408,9 @@ void drawTextFrame(TextGrid& g, int c1, int r1, int c2, int r2) {
 
 } // namespace
 
-QString TextExport::toText(const PreparedReport& report) const {
-    QStringList pages;
-    for (const PreparedPage& page : report.pages) {
+QString TextExport::pageText(const PreparedReport& report, int pageIndex) const {
+    const PreparedPage& page = report.pages[static_cast<size_t>(pageIndex)];
+    {
         TextGrid g;
         for (const PreparedItem& it : page.items) {
             if (it.kind != PreparedItem::Text)
@@ -456,15 +431,26 @@ QString TextExport::toText(const PreparedReport& report) const {
                               static_cast<int>(std::ceil(r.bottom() / LineHeight)));
             }
         }
-        pages << g.render(emptyLines);
+        QString t = g.render(emptyLines);
+        t.remove(QChar(0xE000));
+        return t;
     }
-    QString t = pages.join(QStringLiteral("\n\f"));
-    t.remove(QChar(0xE000));
-    return t + QLatin1Char('\n');
 }
 
-void TextExport::exportTo(const PreparedReport& report, const QString& path) const {
-    writeFileBytes(path, toText(report).toUtf8());
+QString TextExport::toText(const PreparedReport& report) const {
+    QStringList pages;
+    for (int i = 0; i < report.pageCount(); ++i)
+        pages << pageText(report, i);
+    return pages.join(QStringLiteral("\n\f")) + QLatin1Char('\n');
+}
+
+void TextExport::write(const PreparedReport& report, const QString& path) const {
+    // Written a page at a time.
+    ExportFile out(path);
+    for (int i = 0; i < report.pageCount(); ++i)
+        out.write((i > 0 ? QStringLiteral("\n\f") : QString()) + pageText(report, i));
+    out.write(QByteArray("\n"));
+    out.commit();
 }
 
 // --- CSV -------------------------------------------------------------------------------------
@@ -488,10 +474,9 @@ QString spreadsheetSafe(const PreparedReport& report, const TableCell& cell) {
 
 } // namespace
 
-void CsvExport::exportTo(const PreparedReport& report, const QString& path) const {
-    const ReportTable table = buildTable(report, false);
+void CsvExport::write(const PreparedReport& report, const QString& path) const {
+    const ReportTable table(report, false);
     const int columns = static_cast<int>(table.columnLefts.size());
-    QString out;
     auto field = [&](const QString& text) {
         if (text.contains(separator) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) ||
             text.contains(QLatin1Char('\r')) || text.startsWith(QLatin1Char(' ')) ||
@@ -500,15 +485,21 @@ void CsvExport::exportTo(const PreparedReport& report, const QString& path) cons
                    QLatin1Char('"');
         return text;
     };
-    for (const TableRow& row : table.rows) {
-        QStringList fields(columns);
-        for (const TableCell& c : row.cells)
-            fields[c.column] = field(spreadsheetSafe(report, c));
-        while (!fields.isEmpty() && fields.back().isEmpty())
-            fields.removeLast();
-        out += fields.join(separator) + QStringLiteral("\r\n");
+    ExportFile out(path);
+    out.write(QByteArray("\xEF\xBB\xBF"));
+    for (int page = 0; page < table.pageCount(); ++page) {
+        QString lines;
+        for (const TableRow& row : table.rowsOfPage(page)) {
+            QStringList fields(columns);
+            for (const TableCell& c : row.cells)
+                fields[c.column] = field(spreadsheetSafe(report, c));
+            while (!fields.isEmpty() && fields.back().isEmpty())
+                fields.removeLast();
+            lines += fields.join(separator) + QStringLiteral("\r\n");
+        }
+        out.write(lines);
     }
-    writeFileBytes(path, QByteArray("\xEF\xBB\xBF") + out.toUtf8());
+    out.commit();
 }
 
 // --- RTF -------------------------------------------------------------------------------------
@@ -539,7 +530,7 @@ QString rtfText(const QString& s) {
 
 } // namespace
 
-void RtfExport::exportTo(const PreparedReport& report, const QString& path) const {
+void RtfExport::write(const PreparedReport& report, const QString& path) const {
     QStringList fonts;
     std::vector<QColor> colors{QColor(Qt::black)};
     auto fontIndex = [&](const QString& family) {
@@ -561,8 +552,9 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
         fontIndex(st.font.family);
         colorIndex(st.color);
     }
-    QString body;
-    for (int pi = 0; pi < report.pageCount(); ++pi) {
+    // A page's text; the colours it uses join the table as they come.
+    auto pageBody = [&](int pi) {
+        QString body;
         const PreparedPage& page = report.pages[static_cast<size_t>(pi)];
         if (pi > 0)
             body += QStringLiteral("\\pard\\plain\\par\\page\n");
@@ -668,7 +660,12 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
             }
             }
         }
-    }
+        return body;
+    };
+    // The colour table comes before the pages: a first pass over them finds every colour, the
+    // second writes them a page at a time.
+    for (int pi = 0; pi < report.pageCount(); ++pi)
+        pageBody(pi);
     QString head = QStringLiteral("{\\rtf1\\ansi\\ansicpg1254\\deff0\\uc1\n{\\fonttbl");
     for (int i = 0; i < fonts.size(); ++i)
         head += QStringLiteral("{\\f%1\\fnil\\fcharset162 %2;}").arg(i).arg(rtfText(fonts[i]));
@@ -684,7 +681,12 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
                 .arg(twips(first.width()))
                 .arg(twips(first.height()))
                 .arg(first.width() > first.height() ? QStringLiteral("\\landscape") : QString());
-    writeFileBytes(path, (head + body + QStringLiteral("}\n")).toLatin1());
+    ExportFile out(path);
+    out.write(head.toLatin1());
+    for (int pi = 0; pi < report.pageCount(); ++pi)
+        out.write(pageBody(pi).toLatin1());
+    out.write(QByteArray("}\n"));
+    out.commit();
 }
 
 } // namespace report

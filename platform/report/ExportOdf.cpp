@@ -4,12 +4,18 @@
 #include "platform/report/ExportTable.h"
 #include "platform/sys/SystemCause.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <list>
 #include <map>
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
+#include <vector>
 #include <zip.h>
 
 namespace report {
@@ -55,9 +61,29 @@ public:
         zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index),
                                  compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
     }
-    void close() {
-        if (zip_close(zip_) != 0)
+    // Adds an entry whose data `next` makes a piece at a time while the package is written (it puts
+    // the next piece into its argument and returns false after the last), so that the entry is never
+    // held whole.
+    void addStream(const char* name, std::function<bool(QByteArray&)> next) {
+        streams_.push_back(std::make_unique<Stream>(std::move(next)));
+        zip_source_t* src = zip_source_function(zip_, &Stream::callback, streams_.back().get());
+        if (!src)
             fail();
+        const zip_int64_t index = zip_file_add(zip_, name, src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(src);
+            fail();
+        }
+        zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+    }
+    void close() {
+        if (zip_close(zip_) != 0) {
+            // What a stream's maker threw (out of memory) is what failed.
+            for (const auto& s : streams_)
+                if (s->thrown)
+                    std::rethrow_exception(s->thrown);
+            fail();
+        }
         zip_ = nullptr;
     }
 
@@ -66,9 +92,63 @@ private:
         throw ReportError(
             QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path_, zipCause(zip_get_error(zip_))));
     }
+    // An entry made while it is written: libzip reads it through callback().
+    struct Stream {
+        explicit Stream(std::function<bool(QByteArray&)> n) : next(std::move(n)) { zip_error_init(&error); }
+        ~Stream() { zip_error_fini(&error); }
+        std::function<bool(QByteArray&)> next;
+        QByteArray piece;
+        qsizetype at = 0;
+        bool done = false;
+        std::exception_ptr thrown;
+        zip_error_t error;
+
+        static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+            auto* s = static_cast<Stream*>(state);
+            switch (command) {
+            case ZIP_SOURCE_OPEN:
+            case ZIP_SOURCE_CLOSE:
+            case ZIP_SOURCE_FREE:
+                return 0;
+            case ZIP_SOURCE_STAT: {
+                if (length < sizeof(zip_stat_t))
+                    return -1;
+                zip_stat_init(static_cast<zip_stat_t*>(data)); // the size is not known beforehand
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&s->error, data, length);
+            case ZIP_SOURCE_READ: {
+                try {
+                    while (s->at >= s->piece.size() && !s->done) {
+                        s->piece.clear();
+                        s->at = 0;
+                        s->done = !s->next(s->piece);
+                    }
+                } catch (...) {
+                    s->thrown = std::current_exception();
+                    zip_error_set(&s->error, ZIP_ER_MEMORY, 0);
+                    return -1;
+                }
+                const auto n = std::min<zip_uint64_t>(length, static_cast<zip_uint64_t>(s->piece.size() - s->at));
+                std::memcpy(data, s->piece.constData() + s->at, n);
+                s->at += static_cast<qsizetype>(n);
+                return static_cast<zip_int64_t>(n);
+            }
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                      ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            default:
+                zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
+                return -1;
+            }
+        }
+    };
+
     QString path_;
     zip_t* zip_ = nullptr;
     std::list<QByteArray> data_;
+    std::vector<std::unique_ptr<Stream>> streams_;
 };
 
 const char* const Namespaces = " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
@@ -177,7 +257,7 @@ QByteArray pngOf(const QImage& image) {
 
 } // namespace
 
-void OdtExport::exportTo(const PreparedReport& report, const QString& path) const {
+void OdtExport::write(const PreparedReport& report, const QString& path) const {
     // Graphic styles, one per distinct frame, fill and line look.
     std::map<QString, QString> graphicStyles; // properties -> name
     auto graphicStyle = [&](const QString& props) {
@@ -331,53 +411,11 @@ void OdtExport::exportTo(const PreparedReport& report, const QString& path) cons
     zip.close();
 }
 
-void OdsExport::exportTo(const PreparedReport& report, const QString& path) const {
-    const ReportTable table = buildTable(report, suppressPageHeadersFooters);
-    // Cell styles: one per text style and kind of value.
-    std::map<std::pair<int, int>, QString> cellStyles; // (style, kind 0 text 1 number 2 money 3 date)
-    auto cellStyle = [&](int style, int kind) {
-        auto it = cellStyles.find({style, kind});
-        if (it == cellStyles.end())
-            it = cellStyles.emplace(std::pair{style, kind}, QStringLiteral("ce%1").arg(cellStyles.size() + 1))
-                     .first;
-        return it->second;
-    };
-    QString rows;
-    for (const TableRow& row : table.rows) {
-        rows += QStringLiteral("<table:table-row>");
-        int col = 0;
-        for (const TableCell& c : row.cells) {
-            if (c.column > col)
-                rows += QStringLiteral("<table:table-cell table:number-columns-repeated=\"%1\"/>")
-                            .arg(c.column - col);
-            col = c.column + 1;
-            const db::Value v = c.item ? numericCellValue(report, *c.item) : db::Value();
-            const int style = c.item ? c.item->style : 0;
-            using T = db::Value::Type;
-            if (v.type() == T::Date || v.type() == T::DateTime) {
-                const QDateTime dt = v.toDateTime();
-                rows +=
-                    QStringLiteral("<table:table-cell table:style-name=\"%1\" office:value-type=\"date\" "
-                                   "office:date-value=\"%2\"><text:p>%3</text:p></table:table-cell>")
-                        .arg(cellStyle(style, 3),
-                             dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                                      : dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
-                             xmlEscaped(c.text));
-            } else if (!v.isNull()) {
-                const bool money = v.type() == T::Money;
-                const QString number = money ? v.toMoney().toPlainString() : v.toString();
-                rows +=
-                    QStringLiteral("<table:table-cell table:style-name=\"%1\" office:value-type=\"float\" "
-                                   "office:value=\"%2\"><text:p>%3</text:p></table:table-cell>")
-                        .arg(cellStyle(style, money ? 2 : 1), number, xmlEscaped(c.text));
-            } else {
-                rows += QStringLiteral("<table:table-cell table:style-name=\"%1\" "
-                                       "office:value-type=\"string\">%2</table:table-cell>")
-                            .arg(cellStyle(style, 0), cellParagraphs(c.text));
-            }
-        }
-        rows += QStringLiteral("</table:table-row>\n");
-    }
+void OdsExport::write(const PreparedReport& report, const QString& path) const {
+    const ReportTable table(report, suppressPageHeadersFooters);
+    // Cell styles: one per text style and kind of value (0 text, 1 number, 2 money, 3 date), named
+    // beforehand, as they come before the rows.
+    auto cellStyle = [](int style, int kind) { return QStringLiteral("ce%1_%2").arg(style).arg(kind); };
     QString styles =
         QStringLiteral("<number:number-style style:name=\"N1\"><number:number number:decimal-places=\"2\" "
                        "number:min-decimal-places=\"2\" number:min-integer-digits=\"1\" "
@@ -393,26 +431,69 @@ void OdsExport::exportTo(const PreparedReport& report, const QString& path) cons
                                  "style:column-width=\"%2\"/></style:style>\n")
                       .arg(i + 1)
                       .arg(mm(std::clamp(widths[i], 5.0, 120.0)));
-    for (const auto& [key, name] : cellStyles) {
-        const TextStyle st =
-            report.styles.empty() ? TextStyle() : report.styles[static_cast<size_t>(key.first)];
-        const QString data = key.second == 2   ? QStringLiteral(" style:data-style-name=\"N1\"")
-                             : key.second == 3 ? QStringLiteral(" style:data-style-name=\"N2\"")
-                                               : QString();
-        styles +=
-            QStringLiteral("<style:style style:name=\"%1\" style:family=\"table-cell\"%2>%3</style:style>\n")
-                .arg(name, data, textProperties(st));
+    const int styleCount = std::max(1, static_cast<int>(report.styles.size()));
+    for (int style = 0; style < styleCount; ++style) {
+        const TextStyle st = report.styles.empty() ? TextStyle() : report.styles[static_cast<size_t>(style)];
+        for (int kind = 0; kind < 4; ++kind) {
+            const QString data = kind == 2   ? QStringLiteral(" style:data-style-name=\"N1\"")
+                                 : kind == 3 ? QStringLiteral(" style:data-style-name=\"N2\"")
+                                             : QString();
+            styles += QStringLiteral(
+                          "<style:style style:name=\"%1\" style:family=\"table-cell\"%2>%3</style:style>\n")
+                          .arg(cellStyle(style, kind), data, textProperties(st));
+        }
     }
     QString columns;
     for (size_t i = 0; i < widths.size(); ++i)
         columns += QStringLiteral("<table:table-column table:style-name=\"co%1\"/>").arg(i + 1);
-    const QString content =
+    const QString head =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content") +
         QLatin1String(Namespaces) + QStringLiteral(">\n<office:automatic-styles>\n") + styles +
         QStringLiteral("</office:automatic-styles>\n<office:body><office:spreadsheet>\n<table:table "
                        "table:name=\"Rapor\">") +
-        columns + QLatin1Char('\n') + rows +
-        QStringLiteral("</table:table>\n</office:spreadsheet></office:body></office:document-content>\n");
+        columns + QLatin1Char('\n');
+
+    // The rows of one page.
+    auto pageRows = [&](int page) {
+        QString rows;
+        for (const TableRow& row : table.rowsOfPage(page)) {
+            rows += QStringLiteral("<table:table-row>");
+            int col = 0;
+            for (const TableCell& c : row.cells) {
+                if (c.column > col)
+                    rows += QStringLiteral("<table:table-cell table:number-columns-repeated=\"%1\"/>")
+                                .arg(c.column - col);
+                col = c.column + 1;
+                const db::Value v = c.item ? numericCellValue(report, *c.item) : db::Value();
+                const int style = c.item ? c.item->style : 0;
+                using T = db::Value::Type;
+                if (v.type() == T::Date || v.type() == T::DateTime) {
+                    const QDateTime dt = v.toDateTime();
+                    rows += QStringLiteral(
+                                "<table:table-cell table:style-name=\"%1\" office:value-type=\"date\" "
+                                "office:date-value=\"%2\"><text:p>%3</text:p></table:table-cell>")
+                                .arg(cellStyle(style, 3),
+                                     dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
+                                                              : dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
+                                     xmlEscaped(c.text));
+                } else if (!v.isNull()) {
+                    const bool money = v.type() == T::Money;
+                    const QString number = money ? v.toMoney().toPlainString() : v.toString();
+                    rows += QStringLiteral(
+                                "<table:table-cell table:style-name=\"%1\" office:value-type=\"float\" "
+                                "office:value=\"%2\"><text:p>%3</text:p></table:table-cell>")
+                                .arg(cellStyle(style, money ? 2 : 1), number, xmlEscaped(c.text));
+                } else {
+                    rows += QStringLiteral("<table:table-cell table:style-name=\"%1\" "
+                                           "office:value-type=\"string\">%2</table:table-cell>")
+                                .arg(cellStyle(style, 0), cellParagraphs(c.text));
+                }
+            }
+            rows += QStringLiteral("</table:table-row>\n");
+        }
+        return rows;
+    };
+
     const QString stylesXml =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles") +
         QLatin1String(Namespaces) + QStringLiteral("/>\n");
@@ -421,7 +502,21 @@ void OdsExport::exportTo(const PreparedReport& report, const QString& path) cons
     zip.add("META-INF/manifest.xml", manifest("application/vnd.oasis.opendocument.spreadsheet", {}));
     zip.add("meta.xml", meta(report.title, creator));
     zip.add("styles.xml", stylesXml.toUtf8());
-    zip.add("content.xml", content.toUtf8());
+    // The content a page at a time, while the package is written.
+    int next = -1; // the head
+    zip.addStream("content.xml", [&](QByteArray& piece) {
+        if (next < 0)
+            piece = head.toUtf8();
+        else if (next < table.pageCount())
+            piece = pageRows(next).toUtf8();
+        else if (next == table.pageCount())
+            piece = QByteArrayLiteral(
+                "</table:table>\n</office:spreadsheet></office:body></office:document-content>\n");
+        else
+            return false;
+        ++next;
+        return true;
+    });
     zip.close();
 }
 

@@ -53,46 +53,61 @@ spreadsheet::Cell cellOf(const PreparedReport& report, const TableCell& c, bool 
     return Cell::text(text).bold(bold);
 }
 
-spreadsheet::Workbook workbookOf(const PreparedReport& report, const ReportTable& table,
-                                 const SheetRules& rules) {
-    spreadsheet::Workbook book;
+std::vector<double> columnWidthsOf(const ReportTable& table, size_t maxColumns) {
     std::vector<double> widths;
     for (double mm : table.columnWidths()) {
-        if (widths.size() >= rules.maxColumns)
+        if (widths.size() >= maxColumns)
             break;
         widths.push_back(std::clamp(mm, MinColumnWidth, MaxColumnWidth) * 72 / 25.4); // points
     }
+    return widths;
+}
+
+spreadsheet::Row sheetRowOf(const PreparedReport& report, const TableRow& tableRow, const SheetRules& rules) {
+    spreadsheet::Row row;
+    for (const TableCell& c : tableRow.cells) {
+        const auto column = static_cast<size_t>(c.column);
+        if (column >= rules.maxColumns)
+            continue;
+        if (row.size() <= column)
+            row.resize(column + 1);
+        row[column] = cellOf(report, c, rules.typed);
+    }
+    return row;
+}
+
+// The binary workbook, built whole (its shared strings come before the sheets).
+spreadsheet::Workbook workbookOf(const PreparedReport& report, const ReportTable& table, const SheetRules& rules) {
+    spreadsheet::Workbook book;
+    const std::vector<double> widths = columnWidthsOf(table, rules.maxColumns);
     const size_t perSheet = std::max<size_t>(1, rules.rowsPerSheet);
-    const size_t sheetCount = table.rows.empty() ? 1 : (table.rows.size() - 1) / perSheet + 1;
-    for (size_t s = 0; s < sheetCount; ++s) {
+    auto newSheet = [&] {
         spreadsheet::Sheet sheet;
-        sheet.name = s == 0 ? QStringLiteral("Rapor") : QStringLiteral("Rapor %1").arg(s + 1);
+        sheet.name = book.sheets.empty() ? QStringLiteral("Rapor") : QStringLiteral("Rapor %1").arg(book.sheets.size() + 1);
         sheet.columnWidths = widths;
-        const size_t first = s * perSheet;
-        const size_t last = first + std::min(perSheet, table.rows.size() - first);
-        for (size_t r = first; r < last; ++r) {
-            const TableRow& tableRow = table.rows[r];
-            if (rules.pageBreaks && r > first && tableRow.page != table.rows[r - 1].page)
-                sheet.pageBreaks.push_back(static_cast<int>(r - first));
-            spreadsheet::Row row;
-            for (const TableCell& c : tableRow.cells) {
-                const auto column = static_cast<size_t>(c.column);
-                if (column >= rules.maxColumns)
-                    continue;
-                if (row.size() <= column)
-                    row.resize(column + 1);
-                row[column] = cellOf(report, c, rules.typed);
-            }
-            sheet.rows.push_back(std::move(row));
-        }
         book.sheets.push_back(std::move(sheet));
+    };
+    newSheet();
+    int lastPage = -1;
+    for (int page = 0; page < table.pageCount(); ++page) {
+        for (const TableRow& tableRow : table.rowsOfPage(page)) {
+            if (book.sheets.back().rows.size() >= perSheet) {
+                newSheet();
+                lastPage = -1;
+            }
+            spreadsheet::Sheet& sheet = book.sheets.back();
+            if (rules.pageBreaks && lastPage >= 0 && tableRow.page != lastPage)
+                sheet.pageBreaks.push_back(static_cast<int>(sheet.rows.size()));
+            lastPage = tableRow.page;
+            sheet.rows.push_back(sheetRowOf(report, tableRow, rules));
+        }
     }
     return book;
 }
 
 } // namespace
 
-void XlsExport::exportTo(const PreparedReport& report, const QString& path) const {
+void XlsExport::write(const PreparedReport& report, const QString& path) const {
     SheetRules rules;
     rules.typed = !asText;
     rules.pageBreaks = pageBreaks;
@@ -101,18 +116,27 @@ void XlsExport::exportTo(const PreparedReport& report, const QString& path) cons
     QByteArray bytes;
     try {
         bytes =
-            spreadsheet::xlsBytes(workbookOf(report, buildTable(report, suppressPageHeadersFooters), rules));
+            spreadsheet::xlsBytes(workbookOf(report, ReportTable(report, suppressPageHeadersFooters), rules));
     } catch (const spreadsheet::Error& e) {
         throw ReportError(QStringLiteral("%1: %2").arg(path, e.message()));
     }
     writeFileBytes(path, bytes);
 }
 
-void XmlExport::exportTo(const PreparedReport& report, const QString& path) const {
-    spreadsheet::Workbook book = workbookOf(report, buildTable(report, suppressPageHeadersFooters), {});
-    book.title = report.title;
-    book.author = creator;
-    writeFileBytes(path, spreadsheet::xmlSpreadsheetBytes(book));
+void XmlExport::write(const PreparedReport& report, const QString& path) const {
+    const ReportTable table(report, suppressPageHeadersFooters);
+    const SheetRules rules;
+    ExportFile out(path);
+    spreadsheet::XmlSpreadsheetStream xml(out.device(), report.title, creator);
+    xml.beginSheet(QStringLiteral("Rapor"), columnWidthsOf(table, rules.maxColumns));
+    for (int page = 0; page < table.pageCount(); ++page) {
+        for (const TableRow& tableRow : table.rowsOfPage(page))
+            xml.row(sheetRowOf(report, tableRow, rules));
+        out.check();
+    }
+    xml.endSheet();
+    xml.end();
+    out.commit();
 }
 
 } // namespace report

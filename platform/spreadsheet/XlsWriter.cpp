@@ -161,15 +161,8 @@ QString cellText(const QString& text) {
 }
 
 void checkSize(const Sheet& sheet) {
-    if (sheet.rows.size() > static_cast<size_t>(XlsMaxRows))
-        throw Error(QStringLiteral("Tablo %1 satır tutuyor; bir çalışma sayfası en çok %2 satır alır.")
-                        .arg(sheet.rows.size())
-                        .arg(XlsMaxRows));
-    const size_t columns = std::max(static_cast<size_t>(sheet.usedColumns()), sheet.columnWidths.size());
-    if (columns > static_cast<size_t>(XlsMaxColumns))
-        throw Error(QStringLiteral("Tablo %1 sütun tutuyor; bir çalışma sayfası en çok %2 sütun alır.")
-                        .arg(columns)
-                        .arg(XlsMaxColumns));
+    checkXlsSize(sheet.rows.size(),
+                 std::max(static_cast<size_t>(sheet.usedColumns()), sheet.columnWidths.size()));
 }
 
 QByteArray sheetStream(const Sheet& sheet, bool first, StringTable& strings) {
@@ -253,6 +246,17 @@ QByteArray sheetStream(const Sheet& sheet, bool first, StringTable& strings) {
 }
 
 } // namespace
+
+void checkXlsSize(size_t rows, size_t columns) {
+    if (rows > static_cast<size_t>(XlsMaxRows))
+        throw Error(QStringLiteral("Tablo %1 satır tutuyor; bir çalışma sayfası en çok %2 satır alır.")
+                        .arg(rows)
+                        .arg(XlsMaxRows));
+    if (columns > static_cast<size_t>(XlsMaxColumns))
+        throw Error(QStringLiteral("Tablo %1 sütun tutuyor; bir çalışma sayfası en çok %2 sütun alır.")
+                        .arg(columns)
+                        .arg(XlsMaxColumns));
+}
 
 QByteArray xlsBytes(const Workbook& book) {
     const Sheet emptySheet;

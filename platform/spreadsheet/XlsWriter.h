@@ -21,6 +21,10 @@ constexpr int XlsMaxColumns = 256;
 // The longest text of a cell; a longer one is cut to this length.
 constexpr int XlsMaxTextLength = 32767;
 
+// Throws spreadsheet::Error when a sheet of `rows` rows and `columns` columns is beyond the format,
+// so that a caller refuses a table before it builds it.
+void checkXlsSize(size_t rows, size_t columns);
+
 // Throws spreadsheet::Error when a sheet has more rows or columns than the format allows.
 QByteArray xlsBytes(const Workbook& book);
 
