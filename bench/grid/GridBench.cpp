@@ -6,12 +6,17 @@
 //   DebtorGrid<N>/Refill:      the same into the full grid, emptied first as the grid asks of a
 //                              caller that fetches anew (Grid::fillFrom)
 //   DebtorGrid<N>/RefillShown: the same into the full grid, its rows kept during the query
+//   DebtorGrid<N>/ExportXml, ExportText, ExportXls: the full grid written to a file of the format;
+//                              an export should take memory near a row, not near the file (the .xls
+//                              of more rows than a sheet holds is refused before anything is built)
 // Counters: rows; ns_per_row, the time of a row; peak_MB, the process's largest resident memory
-// during a run (the kernel's high-water mark, reset before each run).
+// during a run (the kernel's high-water mark, reset before each run); for the exports export_MB, that
+// peak less what the process held before the export, file_MB and refused.
 
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionText.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridExport.h"
 #include "schema/Schema.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +26,8 @@
 #include <map>
 #include <memory>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 #include <string>
@@ -100,6 +107,16 @@ double peakMegabytes() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+// The process's resident memory now, in megabytes.
+double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
             return std::stod(line.substr(6)) / 1024.0;
     }
     return 0;
@@ -212,6 +229,42 @@ void fill(benchmark::State& state, int debtors, Fill how) {
     measure.report(grid.rowCount());
 }
 
+void exportGrid(benchmark::State& state, int debtors, int format) {
+    db::Connection conn = db::Connection::open(database(debtors).connectionText());
+    grid::Grid grid;
+    std::vector<grid::ColumnLayout> columns;
+    for (const QString& key : conn.columns(QStringLiteral("TBLSENETKIMLIK")))
+        columns.push_back({key, key, grid::DisplayType::Text, 1200, false, true});
+    grid.setColumns(columns);
+    {
+        db::Recordset rows = conn.query(QString::fromLatin1(AllDebtors));
+        grid.fillFrom(rows);
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("borclular.dat"));
+    double extra = 0;
+    bool refused = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(file);
+        resetPeak();
+        const double before = residentMegabytes();
+        state.ResumeTiming();
+        try {
+            grid.exportTo(file, format, grid::ExportHeadings);
+        } catch (const grid::ExportError&) {
+            refused = true;
+        }
+        state.PauseTiming();
+        extra = std::max(extra, peakMegabytes() - before);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = grid.rowCount();
+    state.counters["export_MB"] = extra;
+    state.counters["file_MB"] = static_cast<double>(QFileInfo(file).size()) / (1024.0 * 1024.0);
+    state.counters["refused"] = refused ? 1 : 0;
+}
+
 void registerSize(int debtors) {
     const std::string name = "DebtorGrid" + std::to_string(debtors);
     benchmark::RegisterBenchmark((name + "/Baseline").c_str(), baseline, debtors)
@@ -222,6 +275,11 @@ void registerSize(int debtors) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((name + "/RefillShown").c_str(), fill, debtors, Fill::Shown)
         ->Unit(benchmark::kMillisecond);
+    for (auto [label, format] :
+         {std::pair{"/ExportXml", 1}, std::pair{"/ExportText", 2}, std::pair{"/ExportXls", 3}})
+        benchmark::RegisterBenchmark((name + label).c_str(), exportGrid, debtors, format)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
 }
 
 } // namespace

@@ -68,7 +68,8 @@ void PdfExport::write(const PreparedReport& report, const QString& path) const {
             writer.setPageLayout(pageLayoutOf(report.pages.front()));
         QPainter painter;
         if (!painter.begin(&writer))
-            throw ReportError(cannotWrite(path, draft.ok() ? QStringLiteral("PDF çizilemedi") : draft.cause()));
+            throw ReportError(
+                cannotWrite(path, draft.ok() ? QStringLiteral("PDF çizilemedi") : draft.cause()));
         PageRenderer renderer(report);
         const double pxPerMm = writer.resolution() / 25.4;
         for (int i = 0; i < report.pageCount() && draft.ok(); ++i) {
@@ -231,9 +232,9 @@ void HtmlExport::write(const PreparedReport& report, const QString& path) const 
     for (int pi = 0; pi < report.pageCount(); ++pi) {
         const PreparedPage& page = report.pages[static_cast<size_t>(pi)];
         h = QStringLiteral("<div class=\"page\" id=\"sayfa%1\" style=\"width:%2;%3\">\n")
-                 .arg(pi + 1)
-                 .arg(fixedWidth ? mm(page.size.width()) : QStringLiteral("100%"),
-                      QStringLiteral("height:") + mm(page.size.height()));
+                .arg(pi + 1)
+                .arg(fixedWidth ? mm(page.size.width()) : QStringLiteral("100%"),
+                     QStringLiteral("height:") + mm(page.size.height()));
         QString svg;
         for (const PreparedItem& it : page.items) {
             const QRectF r = it.rect.normalized();

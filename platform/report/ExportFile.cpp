@@ -73,7 +73,8 @@ void writeFileBytes(const QString& path, const QByteArray& bytes) {
 
 // --- Several files ----------------------------------------------------------------------------
 
-ExportFileSet::ExportFileSet(const QStringList& paths) : paths_(paths), made_(static_cast<size_t>(paths.size())) {}
+ExportFileSet::ExportFileSet(const QStringList& paths)
+    : paths_(paths), made_(static_cast<size_t>(paths.size())) {}
 
 ExportFileSet::~ExportFileSet() {
     for (const Made& m : made_)
@@ -152,7 +153,8 @@ void ExportFileSet::commit() {
             const Made& placed = made_[static_cast<size_t>(j)];
             const QByteArray name = QFile::encodeName(paths_[j]);
             struct stat st {};
-            if (::lstat(name.constData(), &st) == 0 && st.st_dev == placed.device && st.st_ino == placed.inode)
+            if (::lstat(name.constData(), &st) == 0 && st.st_dev == placed.device &&
+                st.st_ino == placed.inode)
                 ::unlink(name.constData());
         }
         throw ReportError(cannotWrite(paths_[i], sys::causeText(error)));

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <list>
 #include <map>
+#include <memory>
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
@@ -64,7 +64,7 @@ public:
     // Adds an entry whose data `next` makes a piece at a time while the package is written (it puts
     // the next piece into its argument and returns false after the last), so that the entry is never
     // held whole.
-    void addStream(const char* name, std::function<bool(QByteArray&)> next) {
+    void addStream(const char* name, std::function<bool(QByteArray&)> next, bool compress = true) {
         streams_.push_back(std::make_unique<Stream>(std::move(next)));
         zip_source_t* src = zip_source_function(zip_, &Stream::callback, streams_.back().get());
         if (!src)
@@ -74,7 +74,8 @@ public:
             zip_source_free(src);
             fail();
         }
-        zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+        zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index),
+                                 compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
     }
     void close() {
         if (zip_close(zip_) != 0) {
@@ -130,7 +131,8 @@ private:
                     zip_error_set(&s->error, ZIP_ER_MEMORY, 0);
                     return -1;
                 }
-                const auto n = std::min<zip_uint64_t>(length, static_cast<zip_uint64_t>(s->piece.size() - s->at));
+                const auto n =
+                    std::min<zip_uint64_t>(length, static_cast<zip_uint64_t>(s->piece.size() - s->at));
                 std::memcpy(data, s->piece.constData() + s->at, n);
                 s->at += static_cast<qsizetype>(n);
                 return static_cast<zip_int64_t>(n);
@@ -269,10 +271,14 @@ void OdtExport::write(const PreparedReport& report, const QString& path) const {
     const QString placement = QStringLiteral(
         " style:wrap=\"run-through\" style:run-through=\"foreground\" style:vertical-pos=\"from-top\""
         " style:vertical-rel=\"page\" style:horizontal-pos=\"from-left\" style:horizontal-rel=\"page\"");
-    QString shapes;
+    // A page's frames; their graphic styles and pictures are named as they come. A first pass over
+    // the pages names them all (the styles come before the pages), the second writes the pages a
+    // page at a time.
     QStringList pictures;
-    int frameNumber = 0;
-    for (int pi = 0; pi < report.pageCount(); ++pi) {
+    int frameNumber = 0, pictureNumber = 0;
+    bool firstPass = true;
+    auto pageShapes = [&](int pi) {
+        QString shapes;
         const PreparedPage& page = report.pages[static_cast<size_t>(pi)];
         const QString anchor =
             QStringLiteral(" text:anchor-type=\"page\" text:anchor-page-number=\"%1\"").arg(pi + 1);
@@ -316,8 +322,9 @@ void OdtExport::write(const PreparedReport& report, const QString& path) const {
             case PreparedItem::Picture: {
                 if (it.picture().isNull())
                     break;
-                const QString name = QStringLiteral("Pictures/resim%1.png").arg(pictures.size() + 1);
-                pictures << name;
+                const QString name = QStringLiteral("Pictures/resim%1.png").arg(++pictureNumber);
+                if (firstPass)
+                    pictures << name;
                 const QString gs = graphicStyle(
                     placement + QStringLiteral(" draw:fill=\"none\" draw:stroke=\"none\"") + borderAttrs(it));
                 shapes +=
@@ -357,7 +364,13 @@ void OdtExport::write(const PreparedReport& report, const QString& path) const {
             }
             }
         }
-    }
+        return shapes;
+    };
+    for (int pi = 0; pi < report.pageCount(); ++pi)
+        pageShapes(pi);
+    firstPass = false;
+    frameNumber = 0;
+    pictureNumber = 0;
     QString styles;
     for (size_t i = 0; i < report.styles.size(); ++i)
         styles +=
@@ -374,14 +387,18 @@ void OdtExport::write(const PreparedReport& report, const QString& path) const {
         "<style:style style:name=\"Sayfa\" style:family=\"paragraph\"><style:paragraph-properties "
         "fo:break-before=\"page\"/></style:style>\n");
 
-    QString content = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content") +
-                      QLatin1String(Namespaces) + QStringLiteral(">\n<office:automatic-styles>\n") + styles +
-                      QStringLiteral("</office:automatic-styles>\n<office:body><office:text>\n") + shapes;
+    const QString contentHead =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content") +
+        QLatin1String(Namespaces) + QStringLiteral(">\n<office:automatic-styles>\n") + styles +
+        QStringLiteral("</office:automatic-styles>\n<office:body><office:text>\n");
     // One empty paragraph per page, so that the document has every page its frames stand on.
-    for (int pi = 0; pi < std::max(1, report.pageCount()); ++pi)
-        content +=
-            pi == 0 ? QStringLiteral("<text:p/>\n") : QStringLiteral("<text:p text:style-name=\"Sayfa\"/>\n");
-    content += QStringLiteral("</office:text></office:body></office:document-content>\n");
+    auto contentTail = [&] {
+        QString tail;
+        for (int pi = 0; pi < std::max(1, report.pageCount()); ++pi)
+            tail += pi == 0 ? QStringLiteral("<text:p/>\n")
+                            : QStringLiteral("<text:p text:style-name=\"Sayfa\"/>\n");
+        return tail + QStringLiteral("</office:text></office:body></office:document-content>\n");
+    };
 
     const QSizeF size = report.pages.empty() ? QSizeF(210, 297) : report.pages.front().size;
     const QString stylesXml =
@@ -401,13 +418,35 @@ void OdtExport::write(const PreparedReport& report, const QString& path) const {
     zip.add("META-INF/manifest.xml", manifest("application/vnd.oasis.opendocument.text", pictures));
     zip.add("meta.xml", meta(report.title, creator));
     zip.add("styles.xml", stylesXml.toUtf8());
-    zip.add("content.xml", content.toUtf8());
+    // The content a page at a time, and the pictures, while the package is written.
+    int next = -1; // the head
+    zip.addStream("content.xml", [&](QByteArray& piece) {
+        if (next < 0)
+            piece = contentHead.toUtf8();
+        else if (next < report.pageCount())
+            piece = pageShapes(next).toUtf8();
+        else if (next == report.pageCount())
+            piece = contentTail().toUtf8();
+        else
+            return false;
+        ++next;
+        return true;
+    });
     int n = 0;
     for (const PreparedPage& page : report.pages)
         for (const PreparedItem& it : page.items)
             if (it.kind == PreparedItem::Picture && !it.picture().isNull() &&
                 !(suppressPageHeadersFooters && it.fromPageBand))
-                zip.add(pictures[n++].toUtf8().constData(), pngOf(it.picture()), false);
+                zip.addStream(
+                    pictures[n++].toUtf8().constData(),
+                    [picture = it.picture(), done = false](QByteArray& piece) mutable {
+                        if (done)
+                            return false;
+                        piece = pngOf(picture);
+                        done = true;
+                        return true;
+                    },
+                    false);
     zip.close();
 }
 
@@ -415,7 +454,9 @@ void OdsExport::write(const PreparedReport& report, const QString& path) const {
     const ReportTable table(report, suppressPageHeadersFooters);
     // Cell styles: one per text style and kind of value (0 text, 1 number, 2 money, 3 date), named
     // beforehand, as they come before the rows.
-    auto cellStyle = [](int style, int kind) { return QStringLiteral("ce%1_%2").arg(style).arg(kind); };
+    auto cellStyle = [](int style, int kind) {
+        return QStringLiteral("ce%1_%2").arg(style).arg(kind);
+    };
     QString styles =
         QStringLiteral("<number:number-style style:name=\"N1\"><number:number number:decimal-places=\"2\" "
                        "number:min-decimal-places=\"2\" number:min-integer-digits=\"1\" "
@@ -469,13 +510,14 @@ void OdsExport::write(const PreparedReport& report, const QString& path) const {
                 using T = db::Value::Type;
                 if (v.type() == T::Date || v.type() == T::DateTime) {
                     const QDateTime dt = v.toDateTime();
-                    rows += QStringLiteral(
-                                "<table:table-cell table:style-name=\"%1\" office:value-type=\"date\" "
-                                "office:date-value=\"%2\"><text:p>%3</text:p></table:table-cell>")
-                                .arg(cellStyle(style, 3),
-                                     dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                                              : dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
-                                     xmlEscaped(c.text));
+                    rows +=
+                        QStringLiteral("<table:table-cell table:style-name=\"%1\" office:value-type=\"date\" "
+                                       "office:date-value=\"%2\"><text:p>%3</text:p></table:table-cell>")
+                            .arg(cellStyle(style, 3),
+                                 dt.time() == QTime(0, 0)
+                                     ? dt.date().toString(Qt::ISODate)
+                                     : dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
+                                 xmlEscaped(c.text));
                 } else if (!v.isNull()) {
                     const bool money = v.type() == T::Money;
                     const QString number = money ? v.toMoney().toPlainString() : v.toString();

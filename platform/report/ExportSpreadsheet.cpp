@@ -77,13 +77,15 @@ spreadsheet::Row sheetRowOf(const PreparedReport& report, const TableRow& tableR
 }
 
 // The binary workbook, built whole (its shared strings come before the sheets).
-spreadsheet::Workbook workbookOf(const PreparedReport& report, const ReportTable& table, const SheetRules& rules) {
+spreadsheet::Workbook workbookOf(const PreparedReport& report, const ReportTable& table,
+                                 const SheetRules& rules) {
     spreadsheet::Workbook book;
     const std::vector<double> widths = columnWidthsOf(table, rules.maxColumns);
     const size_t perSheet = std::max<size_t>(1, rules.rowsPerSheet);
     auto newSheet = [&] {
         spreadsheet::Sheet sheet;
-        sheet.name = book.sheets.empty() ? QStringLiteral("Rapor") : QStringLiteral("Rapor %1").arg(book.sheets.size() + 1);
+        sheet.name = book.sheets.empty() ? QStringLiteral("Rapor")
+                                         : QStringLiteral("Rapor %1").arg(book.sheets.size() + 1);
         sheet.columnWidths = widths;
         book.sheets.push_back(std::move(sheet));
     };

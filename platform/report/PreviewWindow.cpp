@@ -45,8 +45,8 @@ namespace {
 const QString FilePlaceAdvice = QStringLiteral(
     "Dosyanın yerini ve adını denetleyin ya da yazabildiğiniz, yeterli boş yeri olan başka bir yer "
     "seçip yeniden deneyin.");
-const QString MemoryAdvice = QStringLiteral(
-    "Daha az sayfa seçin ya da açık programlardan bazılarını kapatıp yeniden deneyin.");
+const QString MemoryAdvice =
+    QStringLiteral("Daha az sayfa seçin ya da açık programlardan bazılarını kapatıp yeniden deneyin.");
 const QString PrinterAdvice =
     QStringLiteral("Yazıcının açık, bağlı ve sistemde tanımlı olduğunu denetleyip yeniden yazdırın.");
 
@@ -615,7 +615,8 @@ bool PreviewWindow::exportTo(const ExportFilter& filter, const QString& path, co
                                       memory ? MemoryAdvice : FilePlaceAdvice));
     } catch (const std::bad_alloc&) { // the chosen pages' copy
         QApplication::restoreOverrideCursor();
-        message(forms::failureMessage(QStringLiteral("Rapor dışa aktarılamadı."), outOfMemory(), MemoryAdvice));
+        message(
+            forms::failureMessage(QStringLiteral("Rapor dışa aktarılamadı."), outOfMemory(), MemoryAdvice));
     }
     return false;
 }

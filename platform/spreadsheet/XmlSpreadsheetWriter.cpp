@@ -131,7 +131,8 @@ public:
             if (skipped)
                 x_.writeAttribute(SpreadsheetNs, QStringLiteral("Index"), QString::number(c + 1));
             skipped = false;
-            x_.writeAttribute(SpreadsheetNs, QStringLiteral("Width"), QString::number(columnWidths[c], 'f', 2));
+            x_.writeAttribute(SpreadsheetNs, QStringLiteral("Width"),
+                              QString::number(columnWidths[c], 'f', 2));
         }
     }
 

@@ -153,11 +153,14 @@ TEST_F(GridExport, XmlIsReadByASpreadsheetProgramWithTheYesNoValues) {
     EXPECT_EQ(rows[2][2].value, QStringLiteral("1234.5678"));
     // Read as a boolean, or as 0 and 1.
     auto is = [](const notes_test::SheetCell& c, bool yes) {
-        return c.type == QStringLiteral("boolean") ? c.value == (yes ? QStringLiteral("true") : QStringLiteral("false"))
-                                                   : c.value == (yes ? QStringLiteral("1") : QStringLiteral("0"));
+        return c.type == QStringLiteral("boolean")
+                   ? c.value == (yes ? QStringLiteral("true") : QStringLiteral("false"))
+                   : c.value == (yes ? QStringLiteral("1") : QStringLiteral("0"));
     };
-    EXPECT_TRUE(is(rows[1][4], false)) << rows[1][4].type.toStdString() << ":" << rows[1][4].value.toStdString();
-    EXPECT_TRUE(is(rows[2][4], true)) << rows[2][4].type.toStdString() << ":" << rows[2][4].value.toStdString();
+    EXPECT_TRUE(is(rows[1][4], false))
+        << rows[1][4].type.toStdString() << ":" << rows[1][4].value.toStdString();
+    EXPECT_TRUE(is(rows[2][4], true))
+        << rows[2][4].type.toStdString() << ":" << rows[2][4].value.toStdString();
 }
 
 // Enough distinct long texts that the shared string table runs over several records, with strings

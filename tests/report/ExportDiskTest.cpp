@@ -25,8 +25,8 @@ protected:
             GTEST_SKIP() << disk.whyNot().toStdString();
         auto conn = folder.connect();
         report_tests::fillNotes(conn, 120, 6); // several pages
-        ASSERT_TRUE(report_tests::loadForRun(report, report_tests::templatePath(QStringLiteral("Liste.rapor")),
-                                             folder.connectionText()));
+        ASSERT_TRUE(report_tests::loadForRun(
+            report, report_tests::templatePath(QStringLiteral("Liste.rapor")), folder.connectionText()));
         ASSERT_TRUE(report.prepare()) << report.lastError().toStdString();
         ASSERT_GE(report.prepared().pageCount(), 2);
     }

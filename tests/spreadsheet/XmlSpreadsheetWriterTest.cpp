@@ -109,7 +109,8 @@ TEST(XmlSpreadsheet, CellsCarryTheirTypesAndStyles) {
     // A cell after an empty one names its column.
     EXPECT_EQ(shownRow(2),
               (QStringList{QStringLiteral("|||Number:2.5"), QStringLiteral("3|#,##0.00||Number:-1700"),
-                           QStringLiteral("|||String:"), QStringLiteral("6|\"Evet\";\"Evet\";\"Hayır\"||Number:1")}));
+                           QStringLiteral("|||String:"),
+                           QStringLiteral("6|\"Evet\";\"Evet\";\"Hayır\"||Number:1")}));
     EXPECT_EQ(shownRow(3), (QStringList{QStringLiteral("||bold|String:Toplam"),
                                         QStringLiteral("3|#,##0.00|bold|Number:-1665.4322")}));
 }
