@@ -76,35 +76,38 @@ spreadsheet::Row sheetRowOf(const PreparedReport& report, const TableRow& tableR
     return row;
 }
 
-// The binary workbook, built whole (its shared strings come before the sheets).
-spreadsheet::Workbook workbookOf(const PreparedReport& report, const ReportTable& table,
-                                 const SheetRules& rules) {
-    spreadsheet::Workbook book;
+// The binary workbook, a sheet at a time: a sheet's rows are turned into its records when the sheet
+// is full, and given back (the texts' table and the sheets' records come before the sheets' places
+// in the file, which holds them).
+QByteArray xlsOf(const PreparedReport& report, const ReportTable& table, const SheetRules& rules) {
+    spreadsheet::XlsBook book;
     const std::vector<double> widths = columnWidthsOf(table, rules.maxColumns);
     const size_t perSheet = std::max<size_t>(1, rules.rowsPerSheet);
-    auto newSheet = [&] {
-        spreadsheet::Sheet sheet;
-        sheet.name = book.sheets.empty() ? QStringLiteral("Rapor")
-                                         : QStringLiteral("Rapor %1").arg(book.sheets.size() + 1);
-        sheet.columnWidths = widths;
-        book.sheets.push_back(std::move(sheet));
+    int sheets = 0;
+    spreadsheet::Sheet sheet;
+    sheet.columnWidths = widths;
+    auto flush = [&] {
+        ++sheets;
+        book.addSheet(sheet, sheets == 1 ? QStringLiteral("Rapor") : QStringLiteral("Rapor %1").arg(sheets));
+        sheet.rows.clear();
+        sheet.rows.shrink_to_fit();
+        sheet.pageBreaks.clear();
     };
-    newSheet();
     int lastPage = -1;
     for (int page = 0; page < table.pageCount(); ++page) {
         for (const TableRow& tableRow : table.rowsOfPage(page)) {
-            if (book.sheets.back().rows.size() >= perSheet) {
-                newSheet();
+            if (sheet.rows.size() >= perSheet) {
+                flush();
                 lastPage = -1;
             }
-            spreadsheet::Sheet& sheet = book.sheets.back();
             if (rules.pageBreaks && lastPage >= 0 && tableRow.page != lastPage)
                 sheet.pageBreaks.push_back(static_cast<int>(sheet.rows.size()));
             lastPage = tableRow.page;
             sheet.rows.push_back(sheetRowOf(report, tableRow, rules));
         }
     }
-    return book;
+    flush();
+    return book.bytes();
 }
 
 } // namespace
@@ -117,8 +120,7 @@ void XlsExport::write(const PreparedReport& report, const QString& path) const {
     rules.maxColumns = spreadsheet::XlsMaxColumns;
     QByteArray bytes;
     try {
-        bytes =
-            spreadsheet::xlsBytes(workbookOf(report, ReportTable(report, suppressPageHeadersFooters), rules));
+        bytes = xlsOf(report, ReportTable(report, suppressPageHeadersFooters), rules);
     } catch (const spreadsheet::Error& e) {
         throw ReportError(QStringLiteral("%1: %2").arg(path, e.message()));
     }

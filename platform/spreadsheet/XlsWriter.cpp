@@ -258,23 +258,26 @@ void checkXlsSize(size_t rows, size_t columns) {
                         .arg(XlsMaxColumns));
 }
 
-QByteArray xlsBytes(const Workbook& book) {
-    const Sheet emptySheet;
-    std::vector<const Sheet*> sheets;
-    for (const Sheet& s : book.sheets)
-        sheets.push_back(&s);
-    if (sheets.empty())
-        sheets.push_back(&emptySheet);
-    for (const Sheet* s : sheets)
-        checkSize(*s);
-    const QStringList names = sheetNames(book);
-
-    // The sheets first: their texts make the shared string table of the globals.
+struct XlsBook::Parts {
     StringTable strings;
+    QStringList names;
     std::vector<QByteArray> sheetStreams;
-    for (size_t i = 0; i < sheets.size(); ++i)
-        sheetStreams.push_back(sheetStream(*sheets[i], i == 0, strings));
+};
 
+XlsBook::XlsBook() : parts_(std::make_unique<Parts>()) {}
+
+XlsBook::~XlsBook() = default;
+
+void XlsBook::addSheet(const Sheet& sheet, const QString& name) {
+    checkSize(sheet);
+    // The sheet's records now: its texts join the shared string table of the globals.
+    parts_->sheetStreams.push_back(sheetStream(sheet, parts_->sheetStreams.empty(), parts_->strings));
+    parts_->names << name;
+}
+
+QByteArray XlsBook::bytes() {
+    if (parts_->sheetStreams.empty())
+        addSheet(Sheet(), QStringLiteral("Sayfa1"));
     RecordStream globals;
     globals.record(RecBof, bofRecord(0x0005));
     globals.record(RecCodePage, LittleEndian().u16(1200).bytes); // UTF-16
@@ -296,22 +299,40 @@ QByteArray xlsBytes(const Workbook& book) {
     }
     globals.record(RecStyle, LittleEndian().u16(0x8000).u8(0).u8(0xFF).bytes); // the built-in "Normal"
     std::vector<qsizetype> offsetAt;
-    for (const QString& name : names) {
+    for (const QString& name : parts_->names) {
         offsetAt.push_back(globals.bytes.size() + 4);
         LittleEndian b;
         b.u32(0).u8(0).u8(0); // the offset (set below), visible, a worksheet
         putString(b, name, false);
         globals.record(RecBoundSheet, b.bytes);
     }
-    strings.write(globals);
+    parts_->strings.write(globals);
     globals.record(RecEof, {});
 
-    QByteArray stream = globals.bytes;
-    for (size_t i = 0; i < sheetStreams.size(); ++i) {
+    QByteArray stream = std::move(globals.bytes);
+    qsizetype total = stream.size();
+    for (const QByteArray& s : parts_->sheetStreams)
+        total += s.size();
+    stream.reserve(total);
+    for (size_t i = 0; i < parts_->sheetStreams.size(); ++i) {
         qToLittleEndian(static_cast<quint32>(stream.size()), stream.data() + offsetAt[i]);
-        stream += sheetStreams[i];
+        stream += parts_->sheetStreams[i];
+        parts_->sheetStreams[i] = QByteArray(); // given back as it goes
     }
+    parts_ = std::make_unique<Parts>();
     return compoundDocument(u"Workbook", std::move(stream));
+}
+
+QByteArray xlsBytes(const Workbook& book) {
+    const QStringList names = sheetNames(book);
+    for (const Sheet& s : book.sheets)
+        checkSize(s);
+    XlsBook out;
+    for (size_t i = 0; i < book.sheets.size(); ++i)
+        out.addSheet(book.sheets[i], names[static_cast<qsizetype>(i)]);
+    if (book.sheets.empty())
+        out.addSheet(Sheet(), names.front());
+    return out.bytes();
 }
 
 } // namespace spreadsheet

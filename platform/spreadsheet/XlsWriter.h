@@ -11,6 +11,7 @@
 
 #include "platform/spreadsheet/Workbook.h"
 
+#include <memory>
 #include <QByteArray>
 
 namespace spreadsheet {
@@ -24,6 +25,24 @@ constexpr int XlsMaxTextLength = 32767;
 // Throws spreadsheet::Error when a sheet of `rows` rows and `columns` columns is beyond the format,
 // so that a caller refuses a table before it builds it.
 void checkXlsSize(size_t rows, size_t columns);
+
+// The same built a sheet at a time, for a caller that does not hold the whole workbook: each sheet
+// added is turned into its records at once and need not live on; bytes() gives the file. The
+// sheets' names must be valid and unique (see sheetNames()). Throws spreadsheet::Error as xlsBytes().
+class XlsBook {
+public:
+    XlsBook();
+    ~XlsBook();
+    XlsBook(const XlsBook&) = delete;
+    XlsBook& operator=(const XlsBook&) = delete;
+    void addSheet(const Sheet& sheet, const QString& name);
+    // The file's bytes; the book is empty afterwards.
+    QByteArray bytes();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
 
 // Throws spreadsheet::Error when a sheet has more rows or columns than the format allows.
 QByteArray xlsBytes(const Workbook& book);
