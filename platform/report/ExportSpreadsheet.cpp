@@ -76,37 +76,34 @@ spreadsheet::Row sheetRowOf(const PreparedReport& report, const TableRow& tableR
     return row;
 }
 
-// The binary workbook, a sheet at a time: a sheet's rows are turned into its records when the sheet
-// is full, and given back (the texts' table and the sheets' records come before the sheets' places
-// in the file, which holds them).
+// The binary workbook, a row at a time (the texts' table and the sheets' records are held until
+// the end: they come before the sheets' places in the file).
 QByteArray xlsOf(const PreparedReport& report, const ReportTable& table, const SheetRules& rules) {
     spreadsheet::XlsBook book;
     const std::vector<double> widths = columnWidthsOf(table, rules.maxColumns);
     const size_t perSheet = std::max<size_t>(1, rules.rowsPerSheet);
     int sheets = 0;
-    spreadsheet::Sheet sheet;
-    sheet.columnWidths = widths;
-    auto flush = [&] {
-        ++sheets;
-        book.addSheet(sheet, sheets == 1 ? QStringLiteral("Rapor") : QStringLiteral("Rapor %1").arg(sheets));
-        sheet.rows.clear();
-        sheet.rows.shrink_to_fit();
-        sheet.pageBreaks.clear();
-    };
+    size_t rows = 0;
     int lastPage = -1;
+    auto newSheet = [&] {
+        ++sheets;
+        book.beginSheet(sheets == 1 ? QStringLiteral("Rapor") : QStringLiteral("Rapor %1").arg(sheets),
+                        widths);
+        rows = 0;
+        lastPage = -1;
+    };
+    newSheet();
     for (int page = 0; page < table.pageCount(); ++page) {
         for (const TableRow& tableRow : table.rowsOfPage(page)) {
-            if (sheet.rows.size() >= perSheet) {
-                flush();
-                lastPage = -1;
-            }
+            if (rows >= perSheet)
+                newSheet();
             if (rules.pageBreaks && lastPage >= 0 && tableRow.page != lastPage)
-                sheet.pageBreaks.push_back(static_cast<int>(sheet.rows.size()));
+                book.breakHere();
             lastPage = tableRow.page;
-            sheet.rows.push_back(sheetRowOf(report, tableRow, rules));
+            book.addRow(sheetRowOf(report, tableRow, rules));
+            ++rows;
         }
     }
-    flush();
     return book.bytes();
 }
 

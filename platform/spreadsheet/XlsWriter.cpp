@@ -165,46 +165,22 @@ void checkSize(const Sheet& sheet) {
                  std::max(static_cast<size_t>(sheet.usedColumns()), sheet.columnWidths.size()));
 }
 
-QByteArray sheetStream(const Sheet& sheet, bool first, StringTable& strings) {
-    RecordStream out;
-    out.record(RecBof, bofRecord(0x0010));
+// One sheet's records, its rows added one at a time: the cells' records are made as the rows come,
+// the sheet's head (page breaks, column widths, its size) when it is done.
+class SheetWriter {
+public:
+    SheetWriter(std::vector<double> columnWidths, StringTable& strings)
+        : widths_(std::move(columnWidths)), strings_(strings) {}
 
-    std::vector<int> breaks;
-    for (int r : sheet.pageBreaks)
-        if (r > 0 && static_cast<size_t>(r) < sheet.rows.size())
-            breaks.push_back(r);
-    std::sort(breaks.begin(), breaks.end());
-    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
-    breaks.resize(std::min(breaks.size(), MaxPageBreaks));
-    if (!breaks.empty()) {
-        LittleEndian b;
-        b.u16(static_cast<quint16>(breaks.size()));
-        for (int r : breaks)
-            b.u16(static_cast<quint16>(r)).u16(0).u16(0xFF); // the row below the break, all columns
-        out.record(RecHorizontalPageBreaks, b.bytes);
-    }
+    // A page break before the next row.
+    void breakHere() { breaks_.push_back(static_cast<int>(rows_)); }
 
-    for (size_t c = 0; c < sheet.columnWidths.size(); ++c) {
-        if (!(sheet.columnWidths[c] > 0))
-            continue;
-        // The width in 1/256 of a character.
-        const double units = sheet.columnWidths[c] / PointsPerCharacter * 256;
-        const auto width = static_cast<quint16>(std::clamp(units, 256.0, 255.0 * 256));
-        LittleEndian col;
-        col.u16(static_cast<quint16>(c)).u16(static_cast<quint16>(c)).u16(width);
-        col.u16(xfOf(Shown::General, false)).u16(0).u16(0);
-        out.record(RecColInfo, col.bytes);
-    }
-
-    const auto columns =
-        static_cast<quint16>(std::max(static_cast<size_t>(sheet.usedColumns()), sheet.columnWidths.size()));
-    LittleEndian dim;
-    dim.u32(0).u32(static_cast<quint32>(sheet.rows.size())).u16(0).u16(columns).u16(0);
-    out.record(RecDimensions, dim.bytes);
-
-    for (size_t r = 0; r < sheet.rows.size(); ++r) {
-        const auto row = static_cast<quint16>(r);
-        const Row& cells = sheet.rows[r];
+    void row(const Row& cells) {
+        const auto row = static_cast<quint16>(rows_++);
+        size_t used = cells.size();
+        while (used > 0 && cells[used - 1].isEmpty())
+            --used;
+        columns_ = std::max(columns_, used);
         for (size_t c = 0; c < cells.size(); ++c) {
             const Cell& cell = cells[c];
             const auto col = static_cast<quint16>(c);
@@ -214,8 +190,8 @@ QByteArray sheetStream(const Sheet& sheet, bool first, StringTable& strings) {
             case CellType::Empty:
                 continue;
             case CellType::Text:
-                b.u16(xfOf(Shown::General, cell.isBold())).u32(strings.indexOf(cellText(cell.textValue())));
-                out.record(RecLabelSst, b.bytes);
+                b.u16(xfOf(Shown::General, cell.isBold())).u32(strings_.indexOf(cellText(cell.textValue())));
+                cells_.record(RecLabelSst, b.bytes);
                 break;
             case CellType::Number:
             case CellType::Money:
@@ -226,24 +202,73 @@ QByteArray sheetStream(const Sheet& sheet, bool first, StringTable& strings) {
                                     : cell.type() == CellType::DateTime ? Shown::DateTime
                                                                         : Shown::General;
                 b.u16(xfOf(shown, cell.isBold())).f64(cell.numeric());
-                out.record(RecNumber, b.bytes);
+                cells_.record(RecNumber, b.bytes);
                 break;
             }
             case CellType::YesNo:
                 b.u16(xfOf(Shown::General, cell.isBold())).u8(cell.isYes() ? 1 : 0).u8(0); // a truth value
-                out.record(RecBoolErr, b.bytes);
+                cells_.record(RecBoolErr, b.bytes);
                 break;
             }
         }
     }
 
-    LittleEndian win;
-    // Shown with grid lines, headings and zeros; the first sheet is the selected, active one.
-    win.u16(first ? 0x06B6 : 0x00B6).u16(0).u16(0).u32(0x40).u16(0).u16(0).u32(0);
-    out.record(RecWindow2, win.bytes);
-    out.record(RecEof, {});
-    return out.bytes;
-}
+    size_t rows() const { return rows_; }
+    size_t columns() const { return std::max(columns_, widths_.size()); }
+
+    QByteArray finish(bool first) {
+        RecordStream out;
+        out.record(RecBof, bofRecord(0x0010));
+
+        std::vector<int> breaks;
+        for (int r : breaks_)
+            if (r > 0 && static_cast<size_t>(r) < rows_)
+                breaks.push_back(r);
+        std::sort(breaks.begin(), breaks.end());
+        breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+        breaks.resize(std::min(breaks.size(), MaxPageBreaks));
+        if (!breaks.empty()) {
+            LittleEndian b;
+            b.u16(static_cast<quint16>(breaks.size()));
+            for (int r : breaks)
+                b.u16(static_cast<quint16>(r)).u16(0).u16(0xFF); // the row below the break, all columns
+            out.record(RecHorizontalPageBreaks, b.bytes);
+        }
+
+        for (size_t c = 0; c < widths_.size(); ++c) {
+            if (!(widths_[c] > 0))
+                continue;
+            // The width in 1/256 of a character.
+            const double units = widths_[c] / PointsPerCharacter * 256;
+            const auto width = static_cast<quint16>(std::clamp(units, 256.0, 255.0 * 256));
+            LittleEndian col;
+            col.u16(static_cast<quint16>(c)).u16(static_cast<quint16>(c)).u16(width);
+            col.u16(xfOf(Shown::General, false)).u16(0).u16(0);
+            out.record(RecColInfo, col.bytes);
+        }
+
+        LittleEndian dim;
+        dim.u32(0).u32(static_cast<quint32>(rows_)).u16(0).u16(static_cast<quint16>(columns())).u16(0);
+        out.record(RecDimensions, dim.bytes);
+        out.bytes += cells_.bytes;
+        cells_.bytes = QByteArray();
+
+        LittleEndian win;
+        // Shown with grid lines, headings and zeros; the first sheet is the selected, active one.
+        win.u16(first ? 0x06B6 : 0x00B6).u16(0).u16(0).u32(0x40).u16(0).u16(0).u32(0);
+        out.record(RecWindow2, win.bytes);
+        out.record(RecEof, {});
+        return out.bytes;
+    }
+
+private:
+    std::vector<double> widths_;
+    StringTable& strings_;
+    RecordStream cells_;
+    std::vector<int> breaks_;
+    size_t rows_ = 0;
+    size_t columns_ = 0;
+};
 
 } // namespace
 
@@ -262,6 +287,7 @@ struct XlsBook::Parts {
     StringTable strings;
     QStringList names;
     std::vector<QByteArray> sheetStreams;
+    std::unique_ptr<SheetWriter> sheet; // the sheet being written
 };
 
 XlsBook::XlsBook() : parts_(std::make_unique<Parts>()) {}
@@ -270,12 +296,50 @@ XlsBook::~XlsBook() = default;
 
 void XlsBook::addSheet(const Sheet& sheet, const QString& name) {
     checkSize(sheet);
-    // The sheet's records now: its texts join the shared string table of the globals.
-    parts_->sheetStreams.push_back(sheetStream(sheet, parts_->sheetStreams.empty(), parts_->strings));
+    beginSheet(name, sheet.columnWidths);
+    std::vector<int> breaks = sheet.pageBreaks;
+    std::sort(breaks.begin(), breaks.end());
+    auto nextBreak = breaks.begin();
+    for (size_t r = 0; r < sheet.rows.size(); ++r) {
+        while (nextBreak != breaks.end() && *nextBreak < static_cast<int>(r))
+            ++nextBreak;
+        if (nextBreak != breaks.end() && *nextBreak == static_cast<int>(r))
+            breakHere();
+        addRow(sheet.rows[r]);
+    }
+    endSheet();
+}
+
+void XlsBook::beginSheet(const QString& name, const std::vector<double>& columnWidths) {
+    if (parts_->sheet)
+        endSheet();
+    checkXlsSize(0, columnWidths.size());
+    parts_->sheet = std::make_unique<SheetWriter>(columnWidths, parts_->strings);
     parts_->names << name;
 }
 
+void XlsBook::breakHere() {
+    parts_->sheet->breakHere();
+}
+
+void XlsBook::addRow(const Row& row) {
+    SheetWriter& s = *parts_->sheet;
+    size_t used = row.size(); // empty cells beyond the last count for nothing
+    while (used > 0 && row[used - 1].isEmpty())
+        --used;
+    checkXlsSize(s.rows() + 1, std::max(s.columns(), used));
+    s.row(row);
+}
+
+void XlsBook::endSheet() {
+    // The texts of its cells are in the shared string table of the globals.
+    parts_->sheetStreams.push_back(parts_->sheet->finish(parts_->sheetStreams.empty()));
+    parts_->sheet.reset();
+}
+
 QByteArray XlsBook::bytes() {
+    if (parts_->sheet)
+        endSheet();
     if (parts_->sheetStreams.empty())
         addSheet(Sheet(), QStringLiteral("Sayfa1"));
     RecordStream globals;

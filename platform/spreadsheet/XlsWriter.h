@@ -36,6 +36,12 @@ public:
     XlsBook(const XlsBook&) = delete;
     XlsBook& operator=(const XlsBook&) = delete;
     void addSheet(const Sheet& sheet, const QString& name);
+    // The same a row at a time: a sheet begun, its rows (a page break before a row where asked),
+    // then ended (or ended by the next sheet or by bytes()). A row beyond the format's size throws.
+    void beginSheet(const QString& name, const std::vector<double>& columnWidths);
+    void breakHere();
+    void addRow(const Row& row);
+    void endSheet();
     // The file's bytes; the book is empty afterwards.
     QByteArray bytes();
 
