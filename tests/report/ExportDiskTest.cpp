@@ -1,8 +1,10 @@
 // Exports onto a real disk that fills part-way through the file, a small one of the test's own
 // (tests/support/SmallDisk.h): a write the disk takes only a part of, then refuses. Every format
 // names the full disk as the cause and leaves nothing on the disk; a picture export of several pages
-// leaves none of its pages.
+// leaves none of its pages. The grid's exports the same.
 
+#include "platform/grid/Grid.h"
+#include "platform/grid/GridExport.h"
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
 #include "platform/sys/SystemCause.h"
@@ -96,6 +98,37 @@ TEST_F(ExportsOnAFillingDisk, APictureExportLeavesNoneOfItsPages) {
     const QString failure = failureOf(png, QStringLiteral("sayfa.png"));
     EXPECT_TRUE(failure.contains(sys::causeText(ENOSPC))) << failure.toStdString();
     EXPECT_EQ(disk.entries(), before);
+}
+
+// The grid's exports, through the same writer: a disk that fills part-way is named as full.
+TEST_F(ExportsOnAFillingDisk, TheGridsExportsNameTheFullDiskAndLeaveNothing) {
+    grid::Grid g;
+    g.setColumns(
+        {{QStringLiteral("TAKIP_NO"), QStringLiteral("Takip No"), grid::DisplayType::Text, 900, false, true},
+         {QStringLiteral("NOT"), QStringLiteral("Not"), grid::DisplayType::Text, 3000, false, true},
+         {QStringLiteral("ODENDI"), QStringLiteral("Ödendi"), grid::DisplayType::YesNo, 900, false, true}});
+    std::vector<grid::GridModel::Row> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({i, QStringLiteral("Taksit %1: Şükrü Işık, Çağla Öztürk").arg(i), i % 2});
+    g.setRows(std::move(rows));
+    const QStringList before = disk.entries();
+    for (int format : {1, 2, 3}) {
+        SCOPED_TRACE(format);
+        const QString file = disk.path() + QStringLiteral("/senetler.dat");
+        g.exportTo(file, format, grid::ExportHeadings);
+        const qint64 size = QFileInfo(file).size();
+        ASSERT_GT(size, 3 * 4096);
+        QFile::remove(file);
+        ASSERT_TRUE(disk.fill(std::min<qint64>(size / 2, 8 * 4096) + 100));
+        try {
+            g.exportTo(file, format, grid::ExportHeadings);
+            ADD_FAILURE() << "written onto a full disk";
+        } catch (const grid::ExportError& e) {
+            EXPECT_TRUE(e.message().contains(sys::causeText(ENOSPC))) << e.message().toStdString();
+        }
+        EXPECT_EQ(disk.entries(), before);
+        ASSERT_TRUE(disk.fill(16 * 1024 * 1024)); // room again
+    }
 }
 
 } // namespace
