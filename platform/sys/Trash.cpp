@@ -130,18 +130,6 @@ void trashFor(const QString& folder, dev_t device, TrashFolders& t) {
     t.why.clear();
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 } // namespace
 
 QString moveToTrash(const QString& path) {
@@ -174,11 +162,14 @@ QString moveToTrash(const QString& path) {
                 continue;
             return QStringLiteral("Geri Dönüşüm Kutusu'na not yazılamadı: %1").arg(causeText(errno));
         }
-        const bool written = writeAll(fd, info);
-        const int writeError = errno;
-        if (::close(fd) != 0 || !written) {
+        QFile note;
+        const bool written = note.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
+                             note.write(info) == info.size() && note.flush();
+        const QString noteError = note.errorString();
+        note.close();
+        if (!written) {
             ::unlinkat(trash.info, infoName.constData(), 0);
-            return QStringLiteral("Geri Dönüşüm Kutusu'na not yazılamadı: %1").arg(causeText(writeError));
+            return QStringLiteral("Geri Dönüşüm Kutusu'na not yazılamadı: %1").arg(causeText(noteError));
         }
         int rc = ::renameat2(AT_FDCWD, encoded(absolute).constData(), trash.files, name.constData(),
                              RENAME_NOREPLACE);

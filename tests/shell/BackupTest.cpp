@@ -374,7 +374,8 @@ TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextAndNothingElseIsTouched) 
         backUp(dialog, target.path(), QStringLiteral("yedek"));
         EXPECT_TRUE(messages.empty());
         if (withOthers) {
-            QStringList stays = left << QFileInfo(running->path()).fileName();
+            QStringList stays = left;
+            stays << QFileInfo(running->path()).fileName();
             stays.sort();
             EXPECT_EQ(leftIn(target.path(), kept + QStringList{QStringLiteral("yedek.mdb")}), stays);
             running.reset();
