@@ -210,7 +210,7 @@ pid "%1/nginx.pid";
 error_log "%1/error.log";
 events { worker_connections 64; }
 http {
-    log_format ranges '$request_method $uri $status "$http_range"';
+    log_format ranges escape=none '$request_method $uri $status "$http_range" if-range=$http_if_range';
     access_log "%1/access.log" ranges;
     client_body_temp_path "%1/temp/body";
     proxy_temp_path "%1/temp/proxy";
@@ -278,7 +278,8 @@ TEST_F(NginxTest, CancelAndResumeOfALargerFileAsksForTheRestAndGivesTheSameFile)
     const HostRun run = runHost({url("large.bin"), path("out.bin"), "--cancel-after", "2048", "--resume"});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(sha256(fileBytes("out.bin")), sha256(content));
-    EXPECT_TRUE(fileBytes("access.log").contains("GET /large.bin 206 \"bytes=2048-\""))
+    // The resume names the version it continues by nginx's own strong ETag, and nginx takes it.
+    EXPECT_TRUE(fileBytes("access.log").contains("GET /large.bin 206 \"bytes=2048-\" if-range=\""))
         << fileBytes("access.log").toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("out.bin.part")));
 }
