@@ -482,8 +482,10 @@ INSTANTIATE_TEST_SUITE_P(
 // query's, unless the reply names another version); otherwise it breaks, and a resume gives the file.
 struct CloseFramedCase {
     const char* name;
-    bool sizeQuery; // the size query comes first
-    std::function<void(const QByteArray& content, Connection&)> reply;
+    bool sizeQuery;      // the size query comes first
+    QByteArray etag;     // of the download's reply; empty: none
+    int sent;            // bytes the reply sends (beyond the file's 200 000: filler)
+    bool reset;          // the reply ends with a reset, else with an orderly close
     QString event;       // what the download ends with
     qint64 partAfter;    // the part file's size after it (when broken)
     qint32 sizeAfter;    // the file's size as the control knows it then
@@ -502,10 +504,16 @@ TEST_P(CloseFramedTest, CompletesOnlyWhenProvenWholeAndElseResumesToAnExactFile)
     const QByteArray content = randomBytes(200000, 31);
     const Script serveFile = fileScript(ServedFile{content, {}, "\"v1\""});
     ScriptedHttpServer server([&](const Request& r, Connection& connection) {
-        if (r.method == "GET" && r.header("Range").isEmpty())
-            c.reply(content, connection);
-        else
+        if (r.method != "GET" || !r.header("Range").isEmpty()) {
             serveFile(r, connection);
+            return;
+        }
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (!c.etag.isEmpty())
+            headers.append({"ETag", c.etag});
+        connection.send(responseHead(200, headers) + content.left(c.sent) +
+                        QByteArray(qMax(0, c.sent - 200000), 'x'));
+        c.reset ? connection.rst() : connection.fin();
     });
     control->setURL(server.url());
     if (c.sizeQuery) {
@@ -537,38 +545,53 @@ TEST_P(CloseFramedTest, CompletesOnlyWhenProvenWholeAndElseResumesToAnExactFile)
 INSTANTIATE_TEST_SUITE_P(
     Replies, CloseFramedTest,
     ::testing::Values(
-        CloseFramedCase{"ResetAfterHalfOfTheSizeQueried", true,
-                        [](const QByteArray& content, Connection& c) {
-                            c.send(responseHead(200) + content.left(100000));
-                            c.rst();
-                        },
-                        "DownloadBroken(11)", 100000, 200000, "bytes=100000-", 200000},
-        CloseFramedCase{"ClosedAfterHalfOfTheSizeQueried", true,
-                        [](const QByteArray& content, Connection& c) {
-                            c.send(responseHead(200) + content.left(100000));
-                            c.fin();
-                        },
-                        "DownloadBroken(11)", 100000, 200000, "bytes=100000-", 200000},
-        CloseFramedCase{"ResetWithoutASizeQuery", false,
-                        [](const QByteArray& content, Connection& c) {
-                            c.send(responseHead(200) + content.left(100000));
-                            c.rst();
-                        },
-                        "DownloadBroken(11)", 100000, 0, "bytes=100000-", 200000},
+        CloseFramedCase{"ResetAfterHalfOfTheSizeQueried",
+                        true,
+                        {},
+                        100000,
+                        true,
+                        "DownloadBroken(11)",
+                        100000,
+                        200000,
+                        "bytes=100000-",
+                        200000},
+        CloseFramedCase{"ClosedAfterHalfOfTheSizeQueried",
+                        true,
+                        {},
+                        100000,
+                        false,
+                        "DownloadBroken(11)",
+                        100000,
+                        200000,
+                        "bytes=100000-",
+                        200000},
+        CloseFramedCase{"ResetWithoutASizeQuery",
+                        false,
+                        {},
+                        100000,
+                        true,
+                        "DownloadBroken(11)",
+                        100000,
+                        0,
+                        "bytes=100000-",
+                        200000},
         // Longer than the size queried: that size is not this body's, and nothing of it is kept.
-        CloseFramedCase{"LongerThanTheSizeQueried", true,
-                        [](const QByteArray& content, Connection& c) {
-                            c.send(responseHead(200) + content + QByteArray(50000, 'x'));
-                            c.fin();
-                        },
-                        "DownloadBroken(11)", 0, 0, "bytes=0-", 200000},
+        CloseFramedCase{"LongerThanTheSizeQueried",
+                        true,
+                        {},
+                        250000,
+                        false,
+                        "DownloadBroken(11)",
+                        0,
+                        0,
+                        "bytes=0-",
+                        200000},
         // Another version than the one queried: its orderly close is its end.
         CloseFramedCase{"ClosedInAnotherVersionThanTheOneQueried",
                         true,
-                        [](const QByteArray& content, Connection& c) {
-                            c.send(responseHead(200, {{"ETag", "\"v2\""}}) + content.left(150000));
-                            c.fin();
-                        },
+                        "\"v2\"",
+                        150000,
+                        false,
                         "DownloadComplete",
                         0,
                         0,
