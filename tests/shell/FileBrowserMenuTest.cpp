@@ -731,6 +731,19 @@ TEST_F(FileBrowserMenuTest, AKilledCopyIsClearedByTheNextRefusedMoveAndByTheNext
     }
 }
 
+// Whether a child process can have a mount namespace of its own with a tmpfs mounted on `folder`.
+bool canMountOwnDisk(const QString& folder) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool mounted = QDir().mkpath(folder) && ::unshare(CLONE_NEWNS) == 0 &&
+                             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                             ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=65536") == 0;
+        ::_exit(mounted ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The trash as an ordinary account: an entry goes to the home trash with its note; where a folder of
 // the trash cannot be written, was left to root by an earlier run, or the entry's disk has no trash
 // the user can make, the attempt ends at once (within a second, never spinning) with a message that
@@ -768,6 +781,10 @@ TEST_F(FileBrowserMenuTest, TheTrashTakesTheEntryOrSaysAtOnceWhyNot) {
             std::cout << "not run as root: " << c.what << " is not tried\n";
             continue;
         }
+        if (c.onOwnDisk && !canMountOwnDisk(disk)) {
+            std::cout << "no mount namespace of its own here: " << c.what << " is not tried\n";
+            continue;
+        }
         ASSERT_TRUE(QDir().mkpath(data));
         for (const auto& [name, mode] : c.modes)
             ASSERT_TRUE(QDir().mkpath(data + QLatin1Char('/') + name));
@@ -778,8 +795,8 @@ TEST_F(FileBrowserMenuTest, TheTrashTakesTheEntryOrSaysAtOnceWhyNot) {
         us menu(owner);
         const QString file = owner.folder + QStringLiteral("/a.txt");
         const auto asRoot = [&] {
-            if (c.rootsInfo)
-                EXPECT_EQ(::chown(QFile::encodeName(trash + QStringLiteral("/info")).constData(), 0, 0), 0);
+            if (c.rootsInfo && ::chown(QFile::encodeName(trash + QStringLiteral("/info")).constData(), 0, 0) != 0)
+                ::_exit(9);
             if (c.onOwnDisk) {
                 // A disk of the child's own, gone with it: a tmpfs whose top folder is root's (0755).
                 if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
