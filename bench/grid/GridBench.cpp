@@ -102,24 +102,25 @@ Database& database(int debtors) {
     return *d;
 }
 
-// The process's resident memory at its peak since the last resetPeak(), in megabytes.
-double peakMegabytes() {
+// A figure of the process's memory from /proc/self/status ("VmHWM:", "VmRSS:"), in megabytes.
+double statusMegabytes(const char* field) {
     std::ifstream status("/proc/self/status");
+    const std::string name(field);
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(name, 0) == 0)
+            return std::stod(line.substr(name.size())) / 1024.0;
     }
     return 0;
 }
 
+// The process's resident memory at its peak since the last resetPeak(), in megabytes.
+double peakMegabytes() {
+    return statusMegabytes("VmHWM:");
+}
+
 // The process's resident memory now, in megabytes.
 double residentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    }
-    return 0;
+    return statusMegabytes("VmRSS:");
 }
 
 // Memory freed by an earlier case goes back to the system first, so that it is not counted again.

@@ -124,32 +124,32 @@ spreadsheet::Row sheetRowOf(const Grid& g, const Layout& l, int row) {
     return cells;
 }
 
-// The binary workbook, built whole (its shared strings come before the cells) once the size is
-// known to fit.
-spreadsheet::Workbook workbookOf(const Grid& g, const Layout& l, int options) {
+// The captions as bold text cells.
+spreadsheet::Row headingRow(const Grid& g, const Layout& l) {
+    spreadsheet::Sheet heading;
+    heading.addHeadingRow(captionsOf(g, l));
+    return heading.rows.front();
+}
+
+// The binary workbook, a row at a time once the size is known to fit (its texts' table and its
+// records are held until the end: they come before the sheet's place in the file).
+QByteArray xlsOf(const Grid& g, const Layout& l, int options) {
     spreadsheet::checkXlsSize(l.rows.size() + (withHeadings(l, options) ? 1 : 0), l.columns.size());
-    spreadsheet::Sheet s;
-    s.name = QStringLiteral("Sayfa1");
-    s.columnWidths = columnWidthsOf(g, l);
+    spreadsheet::XlsBook book;
+    book.beginSheet(QStringLiteral("Sayfa1"), columnWidthsOf(g, l));
     if (withHeadings(l, options))
-        s.addHeadingRow(captionsOf(g, l));
-    s.rows.reserve(s.rows.size() + l.rows.size());
+        book.addRow(headingRow(g, l));
     for (int row : l.rows)
-        s.rows.push_back(sheetRowOf(g, l, row));
-    spreadsheet::Workbook book;
-    book.sheets.push_back(std::move(s));
-    return book;
+        book.addRow(sheetRowOf(g, l, row));
+    return book.bytes();
 }
 
 // The XML spreadsheet, a row at a time.
 void writeXml(const Grid& g, const Layout& l, int options, QIODevice* out) {
     spreadsheet::XmlSpreadsheetStream xml(out);
     xml.beginSheet(QStringLiteral("Sayfa1"), columnWidthsOf(g, l));
-    if (withHeadings(l, options)) {
-        spreadsheet::Sheet heading;
-        heading.addHeadingRow(captionsOf(g, l));
-        xml.row(heading.rows.front());
-    }
+    if (withHeadings(l, options))
+        xml.row(headingRow(g, l));
     for (int row : l.rows)
         xml.row(sheetRowOf(g, l, row));
     xml.endSheet();
@@ -209,7 +209,7 @@ void Grid::exportTo(const QString& file, int format, int options) const {
         case ExportFormat::Spreadsheet: {
             QByteArray bytes;
             try {
-                bytes = spreadsheet::xlsBytes(workbookOf(*this, l, options));
+                bytes = xlsOf(*this, l, options);
             } catch (const spreadsheet::Error& e) {
                 throw ExportError(e.message());
             }

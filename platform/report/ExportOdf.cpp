@@ -50,32 +50,15 @@ public:
     void add(const char* name, QByteArray data, bool compress = true) {
         data_.push_back(std::move(data));
         const QByteArray& d = data_.back();
-        zip_source_t* src = zip_source_buffer(zip_, d.constData(), static_cast<zip_uint64_t>(d.size()), 0);
-        if (!src)
-            fail();
-        const zip_int64_t index = zip_file_add(zip_, name, src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-        if (index < 0) {
-            zip_source_free(src);
-            fail();
-        }
-        zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index),
-                                 compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        addSource(name, zip_source_buffer(zip_, d.constData(), static_cast<zip_uint64_t>(d.size()), 0),
+                  compress);
     }
     // Adds an entry whose data `next` makes a piece at a time while the package is written (it puts
     // the next piece into its argument and returns false after the last), so that the entry is never
     // held whole.
     void addStream(const char* name, std::function<bool(QByteArray&)> next, bool compress = true) {
         streams_.push_back(std::make_unique<Stream>(std::move(next)));
-        zip_source_t* src = zip_source_function(zip_, &Stream::callback, streams_.back().get());
-        if (!src)
-            fail();
-        const zip_int64_t index = zip_file_add(zip_, name, src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-        if (index < 0) {
-            zip_source_free(src);
-            fail();
-        }
-        zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index),
-                                 compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        addSource(name, zip_source_function(zip_, &Stream::callback, streams_.back().get()), compress);
     }
     void close() {
         if (zip_close(zip_) != 0) {
@@ -89,6 +72,17 @@ public:
     }
 
 private:
+    void addSource(const char* name, zip_source_t* src, bool compress) {
+        if (!src)
+            fail();
+        const zip_int64_t index = zip_file_add(zip_, name, src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
+            zip_source_free(src);
+            fail();
+        }
+        zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index),
+                                 compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+    }
     [[noreturn]] void fail() {
         throw ReportError(
             QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path_, zipCause(zip_get_error(zip_))));
