@@ -11,6 +11,7 @@
 #include "platform/report/Report.h"
 #include "reportrunner/ReportCall.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -516,6 +517,41 @@ TEST_F(CupsPrint, PagesOfSeveralPapersGoOutThroughADriverEachOnItsOwnPaper) {
                 << text.toStdString();
         }
     }
+}
+
+TEST_F(CupsPrint, PagesThatCannotAllBeWrittenToAFullDiskAreNotSentAndTheDiskIsNamed) {
+    // The folder of temporary files on a disk that is full: the pages drawn for the job do not fit.
+    QTemporaryDir place;
+    testing_support::SmallDisk disk(place.filePath(QStringLiteral("gecici")));
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    report::Report r;
+    ASSERT_TRUE(report_tests::loadForRun(r, list, folder.connectionText()));
+    ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
+    r.printOptions().printer = QStringLiteral("T");
+    r.printOptions().showDialog = false;
+    const qsizetype jobsBefore = server->jobsOf(QStringLiteral("T")).count(u'\n');
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", disk.path().toUtf8());
+    ASSERT_TRUE(disk.fill());
+    QStringList messages;
+    {
+        report::PreviewWindow preview(r);
+        preview.show();
+        preview.setMessageSink([&](const QString&, const QString& text) { messages << text; });
+        auto* bar = preview.findChild<QToolBar*>(QStringLiteral("toolBar"));
+        QTest::mouseClick(bar->widgetForAction(preview.action(report::PbPrint)), Qt::LeftButton);
+    }
+    if (tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Rapor yazdırılamadı.")) && messages[0].contains(disk.path()))
+        << messages[0].toStdString();
+    // No job was made, and nothing reached the printer.
+    EXPECT_EQ(server->jobsOf(QStringLiteral("T")).count(u'\n'), jobsBefore);
+    EXPECT_TRUE(server->nextJob(3000).isEmpty());
 }
 
 } // namespace
