@@ -56,14 +56,15 @@ void saveWithDocumentInformation(const QByteArray& drawn, const QString& path, c
     QSaveFile out(path);
     out.setDirectWriteFallback(true); // a file the user may write in a folder he may not: in place
     try {
-        writePdfWithInformation(drawn.constData(), static_cast<size_t>(drawn.size()), e.author.toStdString(),
-                                e.subject.toStdString(), [&](const unsigned char* data, size_t length) {
-                                    if (!out.isOpen() && !out.open(QIODevice::WriteOnly))
-                                        throw std::runtime_error(sys::causeText(out.errorString()).toStdString());
-                                    if (out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(length)) !=
-                                        static_cast<qint64>(length))
-                                        throw std::runtime_error(sys::causeText(out.errorString()).toStdString());
-                                });
+        writePdfWithInformation(
+            drawn.constData(), static_cast<size_t>(drawn.size()), e.author.toStdString(),
+            e.subject.toStdString(), [&](const unsigned char* data, size_t length) {
+                if (!out.isOpen() && !out.open(QIODevice::WriteOnly))
+                    throw std::runtime_error(sys::causeText(out.errorString()).toStdString());
+                if (out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(length)) !=
+                    static_cast<qint64>(length))
+                    throw std::runtime_error(sys::causeText(out.errorString()).toStdString());
+            });
     } catch (const std::exception& error) {
         throw ReportError(
             QStringLiteral("%1: PDF dosyası yazılamıyor (%2)").arg(path, QString::fromUtf8(error.what())));

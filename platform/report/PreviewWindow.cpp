@@ -143,7 +143,9 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent),
     layout->addWidget(lblStatus);
 
     buildToolBar(report.previewButtons());
-    view->moved = [this] { updateNavigator(); };
+    view->moved = [this] {
+        updateNavigator();
+    };
     auto showEntry = [this](const QModelIndex& index) {
         const int page = index.data(OutlineModel::PageRole).toInt();
         const double top = index.data(OutlineModel::TopRole).toDouble();

@@ -85,7 +85,9 @@ int PageView::pageAt(double y) const {
         return 0;
     const double scale = pxPerMm();
     // The last block beginning above y, then the last page of it.
-    const auto blockTop = [&](int b) { return Gap + double(b) * Block * Gap + blockPaper_[size_t(b)] * scale; };
+    const auto blockTop = [&](int b) {
+        return Gap + double(b) * Block * Gap + blockPaper_[size_t(b)] * scale;
+    };
     int lo = 0, hi = static_cast<int>(blockPaper_.size()) - 1;
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
@@ -243,7 +245,8 @@ QModelIndex OutlineModel::index(int row, int column, const QModelIndex& parent) 
         return {};
     if (!parent_.empty()) {
         const qint32 above = parent.isValid() ? static_cast<qint32>(parent.internalId()) : -1;
-        return createIndex(row, 0, quintptr(children_[static_cast<size_t>(childStart_[size_t(above + 1)] + row)]));
+        return createIndex(row, 0,
+                           quintptr(children_[static_cast<size_t>(childStart_[size_t(above + 1)] + row)]));
     }
     // Pages: those at the top carry 0, those of group g carry g + 1.
     return createIndex(row, 0, parent.isValid() ? quintptr(parent.row() + 1) : quintptr(0));

@@ -24,7 +24,8 @@ void sendPrintJob(const QString& printer, const QString& title, const char* form
     const QByteArray name = title.toUtf8();
     std::vector<cups_option_t> cupsOptions;
     for (const JobOption& o : options)
-        cupsOptions.push_back({const_cast<char*>(o.first.constData()), const_cast<char*>(o.second.constData())});
+        cupsOptions.push_back(
+            {const_cast<char*>(o.first.constData()), const_cast<char*>(o.second.constData())});
     auto refused = [&](const QString& why) {
         return ReportError(QStringLiteral("\"%1\" yazıcısına iş gönderilemedi: %2").arg(printer, why));
     };
@@ -45,7 +46,8 @@ void sendPrintJob(const QString& printer, const QString& title, const char* form
                 why = QStringLiteral("yazdırılacak belge okunamadı (%1)").arg(document.errorString());
             if (n <= 0)
                 break;
-            if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, static_cast<size_t>(n)) != HTTP_STATUS_CONTINUE) {
+            if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, static_cast<size_t>(n)) !=
+                HTTP_STATUS_CONTINUE) {
                 why = QString::fromUtf8(cupsLastErrorString());
                 break;
             }

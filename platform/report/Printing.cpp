@@ -85,15 +85,16 @@ ReportError paperRefused(const QPrinter& printer, const PreparedPage& page) {
                            .arg(printer.printerName(), paperOf(page).shown));
 }
 
-// Draws `pages` of the report on `printer` from each sheet's corner, each on its paper: the
-// printer takes the paper of each page but the first as it begins it (the first's it has). A page
-// that cannot be begun or drawn ends the drawing: throws ReportError (or what drawing threw) and
-// leaves the printer aborted.
-void drawPages(const PreparedReport& report, QPrinter& printer, const std::vector<int>& pages) {
+// Draws `pages` of the report on `printer` from each sheet's corner. With `eachOnItsPaper` the
+// printer takes the paper of each page but the first as it begins it (the first's it has);
+// otherwise all are on the paper it has. A page that cannot be begun or drawn ends the drawing:
+// throws ReportError (or what drawing threw), the printer aborted. Messages name the printer
+// `printerName`.
+void drawPages(const PreparedReport& report, QPrinter& printer, const std::vector<int>& pages,
+               bool eachOnItsPaper, const QString& printerName) {
     QPainter painter;
     if (!painter.begin(&printer))
-        throw ReportError(
-            QStringLiteral("\"%1\" yazıcısına yazdırma başlatılamadı").arg(printer.printerName()));
+        throw ReportError(QStringLiteral("\"%1\" yazıcısına yazdırma başlatılamadı").arg(printerName));
     try {
         painter.setRenderHint(QPainter::Antialiasing);
         PageRenderer renderer(report);
@@ -101,7 +102,7 @@ void drawPages(const PreparedReport& report, QPrinter& printer, const std::vecto
         for (size_t k = 0; k < pages.size(); ++k) {
             const int i = pages[k];
             if (k > 0) {
-                if (!usePaperOf(printer, report.pages[static_cast<size_t>(i)]))
+                if (eachOnItsPaper && !usePaperOf(printer, report.pages[static_cast<size_t>(i)]))
                     throw paperRefused(printer, report.pages[static_cast<size_t>(i)]);
                 if (!printer.newPage())
                     throw ReportError(QStringLiteral("yazdırma %1. sayfada kesildi").arg(i + 1));
@@ -114,8 +115,7 @@ void drawPages(const PreparedReport& report, QPrinter& printer, const std::vecto
         throw;
     }
     if (!painter.end())
-        throw ReportError(
-            QStringLiteral("\"%1\" yazıcısına yazdırma tamamlanamadı").arg(printer.printerName()));
+        throw ReportError(QStringLiteral("\"%1\" yazıcısına yazdırma tamamlanamadı").arg(printerName));
 }
 
 // The options the print dialog gave the print system beyond the printer's own settings ("number-up"
@@ -191,7 +191,8 @@ void printOnQueue(const PreparedReport& report, QPrinter& printer, const std::ve
     std::vector<Job> jobs;
     for (const int i : wanted) {
         const PreparedPage& page = report.pages[static_cast<size_t>(i)];
-        if (!jobs.empty() && sameSize(report.pages[static_cast<size_t>(jobs.back().pages.back())].size, page.size)) {
+        if (!jobs.empty() &&
+            sameSize(report.pages[static_cast<size_t>(jobs.back().pages.back())].size, page.size)) {
             jobs.back().pages.push_back(i);
             continue;
         }
@@ -214,16 +215,18 @@ void printOnQueue(const PreparedReport& report, QPrinter& printer, const std::ve
         file.setCreator(printer.creator());
         file.setFullPage(true);
         file.setPageLayout(jobs[k].layout);
-        drawPages(report, file, jobs[k].pages);
+        drawPages(report, file, jobs[k].pages, false, printer.printerName());
         if (!wholePdf(path))
-            throw ReportError(QStringLiteral("yazdırılacak sayfalar %1 klasörüne yazılamadı; diskte yer kalmamış "
-                                             "olabilir")
-                                  .arg(QDir::tempPath()));
+            throw ReportError(
+                QStringLiteral("yazdırılacak sayfalar %1 klasörüne yazılamadı; diskte yer kalmamış "
+                               "olabilir")
+                    .arg(QDir::tempPath()));
     }
     for (size_t k = 0; k < jobs.size(); ++k) {
         QFile document(folder.filePath(QStringLiteral("%1.pdf").arg(k + 1)));
         if (!document.open(QIODevice::ReadOnly))
-            throw ReportError(QStringLiteral("yazdırılacak sayfalar okunamadı (%1)").arg(document.errorString()));
+            throw ReportError(
+                QStringLiteral("yazdırılacak sayfalar okunamadı (%1)").arg(document.errorString()));
         try {
             sendPrintJob(printer.printerName(), printer.docName(), PdfDocument, document, jobs[k].options);
         } catch (const ReportError& e) {
@@ -261,7 +264,7 @@ void printPrepared(const PreparedReport& report, QPrinter& printer, int from, in
     // A file (the print dialog's "print to file"): the pages drawn straight into it.
     if (!usePaperOf(printer, report.pages[static_cast<size_t>(from)]))
         throw paperRefused(printer, report.pages[static_cast<size_t>(from)]);
-    drawPages(report, printer, pages);
+    drawPages(report, printer, pages, true, printer.printerName());
 }
 
 bool printReport(const Report& report, QWidget* dialogParent) {

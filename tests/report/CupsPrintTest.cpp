@@ -95,8 +95,8 @@ public:
             *why = QStringLiteral("cannot listen");
             return false;
         }
-        runTool(QStringLiteral("cupsreject"),
-                {QStringLiteral("-h"), socket, QStringLiteral("-r"), QStringLiteral("bakımda"), QStringLiteral("Kapali")});
+        runTool(QStringLiteral("cupsreject"), {QStringLiteral("-h"), socket, QStringLiteral("-r"),
+                                               QStringLiteral("bakımda"), QStringLiteral("Kapali")});
         setDefault(QStringLiteral("T"));
         // Every CUPS client of this process (Qt's printing, the library's) asks this server.
         qputenv("CUPS_SERVER", socket.toUtf8());
@@ -123,8 +123,9 @@ public:
     QByteArray nextClosedJob(int timeoutMs) { return nextJobAt(closed, timeoutMs); }
     // The jobs the server holds for `queue`, finished ones too, as lpstat lists them.
     QString jobsOf(const QString& queue) {
-        return QString::fromUtf8(runTool(QStringLiteral("lpstat"), {QStringLiteral("-h"), socket, QStringLiteral("-W"),
-                                                                     QStringLiteral("all"), QStringLiteral("-o"), queue}));
+        return QString::fromUtf8(
+            runTool(QStringLiteral("lpstat"), {QStringLiteral("-h"), socket, QStringLiteral("-W"),
+                                               QStringLiteral("all"), QStringLiteral("-o"), queue}));
     }
     void setDefault(const QString& queue) {
         runTool(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socket, QStringLiteral("-d"), queue});
@@ -448,14 +449,15 @@ TEST_F(CupsPrint, AQueueThatRefusesJobsIsNamedWithItsCauseAndNothingReachesIt) {
         auto* bar = preview.findChild<QToolBar*>(QStringLiteral("toolBar"));
         QTest::mouseClick(bar->widgetForAction(preview.action(report::PbPrint)), Qt::LeftButton);
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Rapor yazdırılamadı."))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Rapor yazdırılamadı.")))
+            << messages[0].toStdString();
         expectRefusal(messages[0]);
     }
     // Printing directly through the library on the default printer: the runner's message box.
     server->setDefault(QStringLiteral("Kapali"));
     report_tests::ModalWatcher watcher;
-    reportrunner::RAPOR_GORUNTULE(list, folder.connectionText(), report_tests::listSql(), {}, QStringLiteral("0"),
-                                  {}, {});
+    reportrunner::RAPOR_GORUNTULE(list, folder.connectionText(), report_tests::listSql(), {},
+                                  QStringLiteral("0"), {}, {});
     server->setDefault(QStringLiteral("T"));
     ASSERT_EQ(watcher.seen.size(), 1);
     EXPECT_EQ(watcher.seen[0].objectName, QStringLiteral("msgRaporHatasi"));
@@ -488,31 +490,38 @@ TEST_F(CupsPrint, PagesOfSeveralPapersGoOutThroughADriverEachOnItsOwnPaper) {
         const char* paper; // as the driver tells the printer
         double shortSide, longSide;
         std::vector<int> pages; // from 1
-    } jobs[] = {{"A4", 210, 297, {1, 2}}, {"A5", 148, 210, {3}}, {"DL", 110, 220, {4}},
-                {"A4", 210, 297, {5}},    {"A5", 148, 210, {6}}};
+    } jobs[] = {{"A4", 210, 297, {1, 2}},
+                {"A5", 148, 210, {3}},
+                {"DL", 110, 220, {4}},
+                {"A4", 210, 297, {5}},
+                {"A5", 148, 210, {6}}};
     for (const auto& expected : jobs) {
         SCOPED_TRACE(expected.pages.front());
         const QByteArray job = server->nextDrivenJob();
-        EXPECT_TRUE(job.contains(QByteArray("@PJL SET PAPER=") + expected.paper + '\n')) << job.left(400).toStdString();
+        EXPECT_TRUE(job.contains(QByteArray("@PJL SET PAPER=") + expected.paper + '\n'))
+            << job.left(400).toStdString();
         const qsizetype start = job.indexOf("%PDF");
         ASSERT_GE(start, 0) << job.left(400).toStdString();
         QTemporaryDir d;
         const QString path = jobFile(d, job.mid(start, job.lastIndexOf("%%EOF") + 5 - start));
         const int count = static_cast<int>(expected.pages.size());
-        const QString info = QString::fromUtf8(runTool(
-            QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                        QString::number(count), path}));
-        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(count)))) << info.toStdString();
+        const QString info = QString::fromUtf8(
+            runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                QStringLiteral("-l"), QString::number(count), path}));
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(count))))
+            << info.toStdString();
         for (int k = 1; k <= count; ++k) {
-            const auto size = QRegularExpression(QStringLiteral("Page +%1 size: *([0-9.]+) x ([0-9.]+) pts").arg(k))
-                                  .match(info);
+            const auto size =
+                QRegularExpression(QStringLiteral("Page +%1 size: *([0-9.]+) x ([0-9.]+) pts").arg(k))
+                    .match(info);
             ASSERT_TRUE(size.hasMatch()) << info.toStdString();
-            const double a = size.captured(1).toDouble() * 25.4 / 72, b = size.captured(2).toDouble() * 25.4 / 72;
+            const double a = size.captured(1).toDouble() * 25.4 / 72,
+                         b = size.captured(2).toDouble() * 25.4 / 72;
             EXPECT_NEAR(std::min(a, b), expected.shortSide, 1) << k;
             EXPECT_NEAR(std::max(a, b), expected.longSide, 1) << k;
-            const QString text = QString::fromUtf8(
-                runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(k), QStringLiteral("-l"),
-                                                      QString::number(k), path, QStringLiteral("-")}));
+            const QString text = QString::fromUtf8(runTool(
+                QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(k), QStringLiteral("-l"),
+                                              QString::number(k), path, QStringLiteral("-")}));
             EXPECT_TRUE(text.contains(QStringLiteral("Sayfa %1").arg(expected.pages[size_t(k - 1)])))
                 << text.toStdString();
         }
@@ -547,7 +556,8 @@ TEST_F(CupsPrint, PagesThatCannotAllBeWrittenToAFullDiskAreNotSentAndTheDiskIsNa
     else
         qputenv("TMPDIR", tmp);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Rapor yazdırılamadı.")) && messages[0].contains(disk.path()))
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Rapor yazdırılamadı.")) &&
+                messages[0].contains(disk.path()))
         << messages[0].toStdString();
     // No job was made, and nothing reached the printer.
     EXPECT_EQ(server->jobsOf(QStringLiteral("T")).count(u'\n'), jobsBefore);

@@ -17,8 +17,8 @@
 #include <QComboBox>
 #include <QDataStream>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsItem>
 #include <QGraphicsView>
@@ -201,7 +201,8 @@ TEST_F(Preview, ExportsSavesAndOpensPreparedReports) {
 // never in the folder the program was started from.
 TEST_F(Preview, FileDialogsOpenInTheDocumentsFolderThenInTheLastOneUsed) {
     const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
-    const QString userHome = dir.filePath(QStringLiteral("ev")), other = dir.filePath(QStringLiteral("baska"));
+    const QString userHome = dir.filePath(QStringLiteral("ev")),
+                  other = dir.filePath(QStringLiteral("baska"));
     ASSERT_TRUE(QDir().mkpath(userHome + QStringLiteral("/Documents")) && QDir().mkpath(other));
     qputenv("HOME", QFile::encodeName(userHome));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(userHome + QStringLiteral("/.config")));
@@ -652,7 +653,8 @@ QByteArray manyPagesFile(quint32 pages, quint32 entries) {
         write(s);
         return b;
     };
-    const QByteArray head = bytes([&](QDataStream& s) { s << QStringLiteral("Uzun") << quint32(0) << pages; });
+    const QByteArray head =
+        bytes([&](QDataStream& s) { s << QStringLiteral("Uzun") << quint32(0) << pages; });
     const QByteArray page = bytes([](QDataStream& s) { s << QSizeF(210, 297) << quint32(0); });
     const QByteArray outline = bytes([&](QDataStream& s) {
         s << entries;
