@@ -272,6 +272,25 @@ protected:
         report::printReport(r);
     }
 
+    // Prints the prepared `r` with the preview's print button; returns what the preview said.
+    static QStringList printFromPreview(report::Report& r) {
+        report::PreviewWindow preview(r);
+        preview.show();
+        QStringList messages;
+        preview.setMessageSink([&](const QString&, const QString& text) { messages << text; });
+        auto* bar = preview.findChild<QToolBar*>(QStringLiteral("toolBar"));
+        QTest::mouseClick(bar->widgetForAction(preview.action(report::PbPrint)), Qt::LeftButton);
+        return messages;
+    }
+
+    // The list prepared to be printed on `printer` without the dialog.
+    void prepareList(report::Report& r, const QString& printer) {
+        ASSERT_TRUE(report_tests::loadForRun(r, list, folder.connectionText()));
+        ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
+        r.printOptions().printer = printer;
+        r.printOptions().showDialog = false;
+    }
+
     QString pdfText(const QByteArray& pdf) {
         QTemporaryDir d;
         const QString path = jobFile(d, pdf);
@@ -332,13 +351,8 @@ TEST_F(CupsPrint, ThePreviewsPrintButtonPrintsOnTheTemplatesPrinterWithItsCopies
     ASSERT_TRUE(report_tests::loadForRun(r, path, folder.connectionText()));
     ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
 
-    report::PreviewWindow preview(r);
-    preview.show();
-    QStringList messages;
-    preview.setMessageSink([&](const QString&, const QString& text) { messages << text; });
     report_tests::ModalWatcher watcher; // no print dialog
-    auto* bar = preview.findChild<QToolBar*>(QStringLiteral("toolBar"));
-    QTest::mouseClick(bar->widgetForAction(preview.action(report::PbPrint)), Qt::LeftButton);
+    const QStringList messages = printFromPreview(r);
     EXPECT_TRUE(watcher.seen.isEmpty()) << watcher.seen.value(0).className.toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     const QByteArray job = server->nextLabelJob();
@@ -431,28 +445,13 @@ TEST_F(CupsPrint, AQueueThatRefusesJobsIsNamedWithItsCauseAndNothingReachesIt) {
                     text.contains(QStringLiteral("not accepting jobs")))
             << text.toStdString();
     };
-    // The preview's print button, on the template's printer: the preview's message.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Kapali.rapor"));
-    report::ReportDefinition def = report::readTemplate(list);
-    def.print.printer = QStringLiteral("Kapali");
-    def.print.showDialog = false;
-    report::writeTemplate(def, path);
+    // The preview's print button: the preview's message.
     report::Report r;
-    ASSERT_TRUE(report_tests::loadForRun(r, path, folder.connectionText()));
-    ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
-    {
-        report::PreviewWindow preview(r);
-        preview.show();
-        QStringList messages;
-        preview.setMessageSink([&](const QString&, const QString& text) { messages << text; });
-        auto* bar = preview.findChild<QToolBar*>(QStringLiteral("toolBar"));
-        QTest::mouseClick(bar->widgetForAction(preview.action(report::PbPrint)), Qt::LeftButton);
-        ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Rapor yazdırılamadı.")))
-            << messages[0].toStdString();
-        expectRefusal(messages[0]);
-    }
+    ASSERT_NO_FATAL_FAILURE(prepareList(r, QStringLiteral("Kapali")));
+    const QStringList messages = printFromPreview(r);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Rapor yazdırılamadı."))) << messages[0].toStdString();
+    expectRefusal(messages[0]);
     // Printing directly through the library on the default printer: the runner's message box.
     server->setDefault(QStringLiteral("Kapali"));
     report_tests::ModalWatcher watcher;
@@ -535,22 +534,12 @@ TEST_F(CupsPrint, PagesThatCannotAllBeWrittenToAFullDiskAreNotSentAndTheDiskIsNa
     if (!disk.mounted())
         GTEST_SKIP() << disk.whyNot().toStdString();
     report::Report r;
-    ASSERT_TRUE(report_tests::loadForRun(r, list, folder.connectionText()));
-    ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
-    r.printOptions().printer = QStringLiteral("T");
-    r.printOptions().showDialog = false;
+    ASSERT_NO_FATAL_FAILURE(prepareList(r, QStringLiteral("T")));
     const qsizetype jobsBefore = server->jobsOf(QStringLiteral("T")).count(u'\n');
     const QByteArray tmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", disk.path().toUtf8());
     ASSERT_TRUE(disk.fill());
-    QStringList messages;
-    {
-        report::PreviewWindow preview(r);
-        preview.show();
-        preview.setMessageSink([&](const QString&, const QString& text) { messages << text; });
-        auto* bar = preview.findChild<QToolBar*>(QStringLiteral("toolBar"));
-        QTest::mouseClick(bar->widgetForAction(preview.action(report::PbPrint)), Qt::LeftButton);
-    }
+    const QStringList messages = printFromPreview(r);
     if (tmp.isNull())
         qunsetenv("TMPDIR");
     else
