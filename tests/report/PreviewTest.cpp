@@ -761,4 +761,37 @@ TEST(ManyPages, EveryPageOfTwentyThousandIsReachedAtAnyZoom) {
     }
 }
 
+TEST(ManyPages, TheOutlineShowsItsEntriesUnderTheLastOneOfALowerLevel) {
+    report::PreparedReport prepared;
+    prepared.pages.resize(3, {QSizeF(210, 297), {}});
+    const struct {
+        const char* text;
+        int level, page;
+    } entries[] = {{"A", 0, 0}, {"A.1", 1, 0}, {"A.1.a", 2, 1}, {"A.2", 1, 1}, {"B", 0, 2}, {"B.x", 3, 2}};
+    for (const auto& e : entries)
+        prepared.outline.append({QString::fromLatin1(e.text), e.page, 5.0, e.level});
+    report::Report r;
+    r.setPrepared(prepared);
+    ShownPreview shown(r);
+    const QAbstractItemModel* model =
+        shown.window.findChild<QTreeView*>(QStringLiteral("treeOutline"))->model();
+    // Each row with the rows under it, as text.
+    std::function<QString(const QModelIndex&)> tree = [&](const QModelIndex& parent) {
+        QStringList rows;
+        for (int i = 0; i < model->rowCount(parent); ++i) {
+            const QModelIndex row = model->index(i, 0, parent);
+            EXPECT_EQ(model->parent(row), parent);
+            const QString under = tree(row);
+            rows << row.data().toString() + (under.isEmpty() ? QString() : QStringLiteral("(%1)").arg(under));
+        }
+        return rows.join(u' ');
+    };
+    EXPECT_EQ(tree({}), QStringLiteral("A(A.1(A.1.a) A.2) B(B.x)"));
+    // An entry shows its page at its place.
+    shown.window.goToPage(0);
+    emit shown.window.findChild<QTreeView*>(QStringLiteral("treeOutline"))
+        ->activated(model->index(1, 0, model->index(0, 0)));
+    EXPECT_EQ(shown.window.currentPage(), 1);
+}
+
 } // namespace
