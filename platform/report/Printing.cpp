@@ -4,6 +4,7 @@
 #include "platform/report/PrintJob.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
+#include "platform/sys/TemporaryRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,6 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryDir>
 #include <vector>
 
 namespace report {
@@ -200,12 +200,18 @@ void printOnQueue(const PreparedReport& report, QPrinter& printer, const std::ve
             throw paperRefused(printer, page);
         jobs.push_back({{i}, printer.pageLayout(), jobOptions(printer, fromDialog)});
     }
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tarvolin-yazdir-XXXXXX"));
+    // The jobs' files in a work folder of the program's own among the temporary files, removed with
+    // what it holds when the jobs are sent or given up (or, after a kill, as its record proves).
+    const sys::RecordedFolder folder(QDir::tempPath() + QStringLiteral("/tarvolin-yazdir"),
+                                     QStringLiteral(".part"));
     if (!folder.isValid())
         throw ReportError(QStringLiteral("yazdırılacak sayfalar için %1 klasöründe yer açılamadı (%2)")
-                              .arg(QDir::tempPath(), folder.errorString()));
+                              .arg(QDir::tempPath(), folder.why()));
+    const auto jobFile = [&](size_t k) {
+        return folder.path() + QStringLiteral("/%1.pdf").arg(k + 1);
+    };
     for (size_t k = 0; k < jobs.size(); ++k) {
-        const QString path = folder.filePath(QStringLiteral("%1.pdf").arg(k + 1));
+        const QString path = jobFile(k);
         QPrinter file(QPrinter::HighResolution);
         file.setOutputFormat(QPrinter::PdfFormat);
         file.setOutputFileName(path);
@@ -223,7 +229,7 @@ void printOnQueue(const PreparedReport& report, QPrinter& printer, const std::ve
                     .arg(QDir::tempPath()));
     }
     for (size_t k = 0; k < jobs.size(); ++k) {
-        QFile document(folder.filePath(QStringLiteral("%1.pdf").arg(k + 1)));
+        QFile document(jobFile(k));
         if (!document.open(QIODevice::ReadOnly))
             throw ReportError(
                 QStringLiteral("yazdırılacak sayfalar okunamadı (%1)").arg(document.errorString()));
