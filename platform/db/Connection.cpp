@@ -7,6 +7,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/sys/PrivateFiles.h"
 #include "platform/sys/SystemCause.h"
+#include "platform/sys/TemporaryRecords.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -351,21 +352,20 @@ bool Connection::hasTable(const QString& table) {
                 .isNull();
 }
 
-void Connection::backupTo(const QString& targetFile, const QString& record) {
+void Connection::backupTo(const QString& targetFile) {
+    // What killed or crashed work of the user's left behind goes first, as far as its records prove it,
+    // also when this backup is refused.
+    sys::removeProvedLeftovers();
     ConnectionImpl& c = impl();
     const QFileInfo target(targetFile);
     const QFileInfo live(c.file);
     // The live database under any name, or a file SQLite keeps beside it.
     if (target.exists() && (target.canonicalFilePath() == live.canonicalFilePath() || isHeldOpen(targetFile)))
         throw Error(QStringLiteral("Yedek, açık olan '%1' veritabanının üzerine yazılamaz.").arg(c.file));
-    // What killed or crashed backups into this folder, or into any folder the record notes, left
-    // behind goes first.
-    BackupTemporary::removeRecorded(record);
-    BackupTemporary::removeStale(target.absolutePath());
     // The copy is private from its first byte, whatever the umask: the file is made with mode 0600
-    // (never through a link) before SQLite writes into it, and its journal takes the same mode. Unless
-    // it is committed, it goes with every file SQLite made beside it.
-    BackupTemporary temp(targetFile, record);
+    // (never through a link) in a work folder of mode 0700 before SQLite writes into it. Unless it is
+    // committed, it goes with the work folder and every file SQLite made there.
+    BackupTemporary temp(targetFile);
     auto fail = [&](const QString& why, int code) {
         throw Error(QStringLiteral("'%1' yazılamadı: %2.").arg(targetFile, why), {}, code);
     };

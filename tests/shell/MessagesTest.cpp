@@ -199,7 +199,7 @@ TEST_F(MessagesTest, ABackupThatIsNotMade) {
         {"a read-only disk", target.path(), QStringLiteral("yedek"),
          [&] { testing_support::failFolderCreation(targetPath.constData(), EROFS); }, "disk salt okunur"},
         {"a full disk", target.path(), QStringLiteral("yedek"),
-         [] { testing_support::failWrites(".tmp", ENOSPC); }, "diskte yer kalmadı"},
+         [] { testing_support::failWrites(".tmp/yedek.mdb", ENOSPC); }, "diskte yer kalmadı"},
         {"the open database",
          QFileInfo(MainConnection().fileName()).absolutePath(),
          QStringLiteral("Tarvolin"),
