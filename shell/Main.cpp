@@ -30,6 +30,8 @@ void ShowStartFailure(const std::exception& error) {
         advice =
             QStringLiteral("Program klasöründeki \"database\" klasörünün var olduğunu ve ona yazabildiğinizi "
                            "denetleyin.");
+    } else if (dynamic_cast<const db::ConnectionBusy*>(&error)) {
+        // The cause names the database and says what to do; the files and the settings are sound.
     } else if (dynamic_cast<const db::Error*>(&error)) {
         const QString database = sys::programPath(QStringLiteral("database/Tarvolin.mdb"));
         if (!cause.contains(database))

@@ -77,11 +77,14 @@ ConnectionError unrecognised(const QString& file, int code) {
         QStringLiteral("'%1' bu programın tanıdığı bir veritabanı dosyası değil.").arg(file), {}, code);
 }
 
-// What the open or the first statement's failure says to the user.
-ConnectionError openFailure(const QString& file, const QString& cause, int code) {
+// Throws what the open or the first statement's failure says to the user: a file held by another
+// program is said to be busy, not damaged or unknown.
+[[noreturn]] void failOpen(const QString& file, const QString& cause, int code) {
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+        throw ConnectionBusy(file, code);
     if ((code & 0xff) == SQLITE_NOTADB)
-        return unrecognised(file, code);
-    return ConnectionError(QStringLiteral("'%1' veritabanı açılamadı: %2.").arg(file, cause), {}, code);
+        throw unrecognised(file, code);
+    throw ConnectionError(QStringLiteral("'%1' veritabanı açılamadı: %2.").arg(file, cause), {}, code);
 }
 
 // Opens the file with SQLite's connection settings of the layer. Writes nothing: the database keeps
@@ -97,11 +100,11 @@ std::shared_ptr<ConnectionImpl> openFile(const QString& file, bool readOnly, boo
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
     impl->db.reset(raw);
     if (rc != SQLITE_OK)
-        throw openFailure(file, sqliteCause(raw, rc), rc);
+        failOpen(file, sqliteCause(raw, rc), rc);
     // A file that does not begin as every SQLite database begins (an empty file among them, which
     // SQLite would make a new database of) is refused before any statement reads or writes it.
     if (!create && !beginsAsDatabase(raw))
-        throw openFailure(file, {}, SQLITE_NOTADB);
+        failOpen(file, {}, SQLITE_NOTADB);
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, 5000);
     // Double-quoted text is always a name here; the dialect's "strings" are translated to '…'.
@@ -112,7 +115,7 @@ std::shared_ptr<ConnectionImpl> openFile(const QString& file, bool readOnly, boo
         impl->exec("PRAGMA synchronous=FULL");
         impl->exec("PRAGMA foreign_keys=OFF");
     } catch (const Error& e) {
-        throw openFailure(file, e.message(), e.sqliteCode());
+        failOpen(file, e.message(), e.sqliteCode());
     }
     return impl;
 }
@@ -124,7 +127,7 @@ void useWal(ConnectionImpl& impl) {
     try {
         impl.exec("PRAGMA journal_mode=WAL");
     } catch (const Error& e) {
-        throw openFailure(impl.file, e.message(), e.sqliteCode());
+        failOpen(impl.file, e.message(), e.sqliteCode());
     }
 }
 
@@ -170,6 +173,9 @@ Connection Connection::open(const QString& connectionText) {
         if (stmt.step())
             stored = stmt.column(0, ColumnType::Text);
     } catch (const Error& e) {
+        // A file that another program holds cannot be read yet; anything else is no database of ours.
+        if (const int code = e.sqliteCode() & 0xff; code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            throw ConnectionBusy(parsed.dataSource, e.sqliteCode());
         throw unrecognised(parsed.dataSource, e.sqliteCode());
     }
     if (stored.isNull() || !passwordMatches(parsed.password, stored.toString().toLatin1()))

@@ -1,8 +1,8 @@
 // Page-faithful exports: PDF, pictures, HTML, plain text, CSV and RTF.
 
 #include "platform/report/Export.h"
-#include "platform/report/ExportPdfProperties.h"
 #include "platform/report/ExportTable.h"
+#include "platform/report/PdfDocumentInfo.h"
 #include "platform/report/Renderer.h"
 #include "platform/sys/FileWriter.h"
 
@@ -88,7 +88,7 @@ void PdfExport::write(const PreparedReport& report, const QString& path) const {
 
     ExportFile out(path);
     try {
-        rewriteWithDocumentInformation(
+        writePdfWithInformation(
             QFile::encodeName(drawn.fileName()).toStdString(), author.toStdString(), subject.toStdString(),
             [&out](const unsigned char* data, std::size_t length) {
                 out.write(QByteArray::fromRawData(reinterpret_cast<const char*>(data),

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <sys/resource.h>
@@ -132,6 +133,41 @@ TEST_F(MessagesTest, AStartThatCannotGoOn) {
         ProgramInstance instance;
         EXPECT_EQ(Main(instance), StartResult::Failed);
         expectTurkish(QStringLiteral("Tarvolin Senet Takip başlatılamadı."));
+        forms::unloadAll();
+        shell_test::flushDeletes();
+    }
+}
+
+// A start while another program holds the database for itself, reading as well as writing: the
+// message says the database is busy and what to do, in sentences that end once, without advice about
+// the settings file, which is sound.
+TEST_F(MessagesTest, AStartWhileAnotherProgramHoldsTheDatabase) {
+    for (const char* hold : {"PRAGMA locking_mode=EXCLUSIVE;\nBEGIN EXCLUSIVE;\n",
+                             "PRAGMA locking_mode=EXCLUSIVE;\nPRAGMA journal_mode=DELETE;\nBEGIN EXCLUSIVE;\n"}) {
+        SCOPED_TRACE(hold);
+        testing_support::TempProgramFolder installation;
+        QProcess holder;
+        holder.start(QStringLiteral("sqlite3"), {installation.databaseFile()});
+        holder.write(QByteArray(hold) + "SELECT 'locked';\n");
+        // The shell answers each pragma, then the last line.
+        for (QString line; line != QStringLiteral("locked");) {
+            while (!holder.canReadLine())
+                ASSERT_TRUE(holder.waitForReadyRead(60000)) << holder.readAllStandardError().toStdString();
+            line = QString::fromUtf8(holder.readLine()).trimmed();
+        }
+        ProgramInstance instance;
+        EXPECT_EQ(Main(instance), StartResult::Failed);
+        ASSERT_EQ(messages.size(), 1u);
+        const QString text = messages[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("'%1' veritabanı şu anda başka bir program tarafından "
+                                                 "kullanılıyor")
+                                      .arg(installation.databaseFile())))
+            << text;
+        EXPECT_FALSE(text.contains(QStringLiteral(".."))) << text;
+        EXPECT_FALSE(text.contains(QStringLiteral("Tarvolin.conf"))) << text;
+        expectTurkish(QStringLiteral("Tarvolin Senet Takip başlatılamadı."));
+        holder.closeWriteChannel();
+        EXPECT_TRUE(holder.waitForFinished(60000));
         forms::unloadAll();
         shell_test::flushDeletes();
     }

@@ -1,4 +1,4 @@
-#include "platform/report/ExportPdfProperties.h"
+#include "platform/report/PdfDocumentInfo.h"
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
@@ -9,26 +9,25 @@ namespace report {
 
 namespace {
 
-// Hands what the writer writes to the sink.
-class SinkPipeline : public Pipeline {
+// Hands what the PDF rewriter writes on.
+class CallbackPipeline : public Pipeline {
 public:
-    explicit SinkPipeline(const std::function<void(const unsigned char*, std::size_t)>& sink)
-        : Pipeline("PDF", nullptr), sink_(sink) {}
-    void write(unsigned char const* data, size_t length) override { sink_(data, length); }
+    explicit CallbackPipeline(const std::function<void(const unsigned char*, size_t)>& write)
+        : Pipeline("PDF", nullptr), write_(write) {}
+    void write(unsigned char const* data, size_t length) override { write_(data, length); }
     void finish() override {}
 
 private:
-    const std::function<void(const unsigned char*, std::size_t)>& sink_;
+    const std::function<void(const unsigned char*, size_t)>& write_;
 };
 
 } // namespace
 
-void rewriteWithDocumentInformation(const std::string& drawnFile, const std::string& author,
-                                    const std::string& subject,
-                                    const std::function<void(const unsigned char*, std::size_t)>& sink) {
+void writePdfWithInformation(const std::string& file, const std::string& author, const std::string& subject,
+                             const std::function<void(const unsigned char*, size_t)>& write) {
     QPDF pdf;
     pdf.setSuppressWarnings(true);
-    pdf.processFile(drawnFile.c_str());
+    pdf.processFile(file.c_str());
     QPDFObjectHandle trailer = pdf.getTrailer();
     QPDFObjectHandle info = trailer.getKey("/Info");
     if (!info.isDictionary()) {
@@ -37,7 +36,7 @@ void rewriteWithDocumentInformation(const std::string& drawnFile, const std::str
     }
     info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(author));
     info.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString(subject));
-    SinkPipeline pipeline(sink);
+    CallbackPipeline pipeline(write);
     QPDFWriter writer(pdf);
     writer.setDecodeLevel(qpdf_dl_none); // the pages' streams go out as they were drawn
     writer.setOutputPipeline(&pipeline);
