@@ -196,14 +196,18 @@ void baseline(benchmark::State& state, int debtors) {
 
 enum class Fill { Empty, EmptiedFirst, Shown };
 
-void fill(benchmark::State& state, int debtors, Fill how) {
-    db::Connection conn = db::Connection::open(database(debtors).connectionText());
-    // The debtor grid shows every field of the debtor table, in its order.
-    grid::Grid grid;
+// The debtor grid's columns: every field of the debtor table, in its order.
+void showDebtorFields(db::Connection& conn, grid::Grid& grid) {
     std::vector<grid::ColumnLayout> columns;
     for (const QString& key : conn.columns(QStringLiteral("TBLSENETKIMLIK")))
         columns.push_back({key, key, grid::DisplayType::Text, 1200, false, true});
     grid.setColumns(columns);
+}
+
+void fill(benchmark::State& state, int debtors, Fill how) {
+    db::Connection conn = db::Connection::open(database(debtors).connectionText());
+    grid::Grid grid;
+    showDebtorFields(conn, grid);
     if (grid.columnCount() != 27)
         state.SkipWithError("the debtor table has not its 27 fields");
     const QString sql = QString::fromLatin1(AllDebtors);
@@ -233,10 +237,7 @@ void fill(benchmark::State& state, int debtors, Fill how) {
 void exportGrid(benchmark::State& state, int debtors, int format) {
     db::Connection conn = db::Connection::open(database(debtors).connectionText());
     grid::Grid grid;
-    std::vector<grid::ColumnLayout> columns;
-    for (const QString& key : conn.columns(QStringLiteral("TBLSENETKIMLIK")))
-        columns.push_back({key, key, grid::DisplayType::Text, 1200, false, true});
-    grid.setColumns(columns);
+    showDebtorFields(conn, grid);
     {
         db::Recordset rows = conn.query(QString::fromLatin1(AllDebtors));
         grid.fillFrom(rows);

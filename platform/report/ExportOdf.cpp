@@ -243,6 +243,18 @@ QString cellParagraphs(const QString& text) {
            QStringLiteral("</text:p>");
 }
 
+// The pieces of an entry made a page at a time: `head`, the `pages` pages that `page` makes, `tail`.
+std::function<bool(QByteArray&)> pagesBetween(const QString& head, int pages,
+                                              std::function<QString(int)> page, const QString& tail) {
+    return [head, pages, page = std::move(page), tail, next = -1](QByteArray& piece) mutable {
+        if (next > pages)
+            return false;
+        piece = (next < 0 ? head : next < pages ? page(next) : tail).toUtf8();
+        ++next;
+        return true;
+    };
+}
+
 QByteArray pngOf(const QImage& image) {
     QByteArray png;
     QBuffer b(&png);
@@ -413,19 +425,7 @@ void OdtExport::write(const PreparedReport& report, const QString& path) const {
     zip.add("meta.xml", meta(report.title, creator));
     zip.add("styles.xml", stylesXml.toUtf8());
     // The content a page at a time, and the pictures, while the package is written.
-    int next = -1; // the head
-    zip.addStream("content.xml", [&](QByteArray& piece) {
-        if (next < 0)
-            piece = contentHead.toUtf8();
-        else if (next < report.pageCount())
-            piece = pageShapes(next).toUtf8();
-        else if (next == report.pageCount())
-            piece = contentTail().toUtf8();
-        else
-            return false;
-        ++next;
-        return true;
-    });
+    zip.addStream("content.xml", pagesBetween(contentHead, report.pageCount(), pageShapes, contentTail()));
     int n = 0;
     for (const PreparedPage& page : report.pages)
         for (const PreparedItem& it : page.items)
@@ -539,20 +539,10 @@ void OdsExport::write(const PreparedReport& report, const QString& path) const {
     zip.add("meta.xml", meta(report.title, creator));
     zip.add("styles.xml", stylesXml.toUtf8());
     // The content a page at a time, while the package is written.
-    int next = -1; // the head
-    zip.addStream("content.xml", [&](QByteArray& piece) {
-        if (next < 0)
-            piece = head.toUtf8();
-        else if (next < table.pageCount())
-            piece = pageRows(next).toUtf8();
-        else if (next == table.pageCount())
-            piece = QByteArrayLiteral(
-                "</table:table>\n</office:spreadsheet></office:body></office:document-content>\n");
-        else
-            return false;
-        ++next;
-        return true;
-    });
+    zip.addStream("content.xml",
+                  pagesBetween(head, table.pageCount(), pageRows,
+                               QStringLiteral("</table:table>\n</office:spreadsheet></office:body>"
+                                              "</office:document-content>\n")));
     zip.close();
 }
 
