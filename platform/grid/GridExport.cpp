@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QSaveFile>
 #include <QTableView>
@@ -131,17 +132,16 @@ spreadsheet::Row headingRow(const Grid& g, const Layout& l) {
     return heading.rows.front();
 }
 
-// The binary workbook, a row at a time once the size is known to fit (its texts' table and its
-// records are held until the end: they come before the sheet's place in the file).
-QByteArray xlsOf(const Grid& g, const Layout& l, int options) {
-    spreadsheet::checkXlsSize(l.rows.size() + (withHeadings(l, options) ? 1 : 0), l.columns.size());
-    spreadsheet::XlsBook book;
+// The binary workbook, a row at a time (its texts' table is held and its cells' records wait in a
+// scratch file in `scratchFolder`: both come before the sheet's place in the file).
+void writeXls(const Grid& g, const Layout& l, int options, QIODevice* out, const QString& scratchFolder) {
+    spreadsheet::XlsBook book(scratchFolder);
     book.beginSheet(QStringLiteral("Sayfa1"), columnWidthsOf(g, l));
     if (withHeadings(l, options))
         book.addRow(headingRow(g, l));
     for (int row : l.rows)
         book.addRow(sheetRowOf(g, l, row));
-    return book.bytes();
+    book.write(*out);
 }
 
 // The XML spreadsheet, a row at a time.
@@ -206,16 +206,17 @@ void Grid::exportTo(const QString& file, int format, int options) const {
     try {
         const Layout l = layoutOf(*this, options);
         switch (kind) {
-        case ExportFormat::Spreadsheet: {
-            QByteArray bytes;
+        case ExportFormat::Spreadsheet:
             try {
-                bytes = xlsOf(*this, l, options);
+                // A sheet the format cannot hold is refused before anything is built.
+                spreadsheet::checkXlsSize(l.rows.size() + (withHeadings(l, options) ? 1 : 0),
+                                          l.columns.size());
+                writeFile(file,
+                          [&](QIODevice* out) { writeXls(*this, l, options, out, QFileInfo(file).path()); });
             } catch (const spreadsheet::Error& e) {
                 throw ExportError(e.message());
             }
-            writeFile(file, [&](QIODevice* out) { out->write(bytes); });
             break;
-        }
         case ExportFormat::Xml:
             writeFile(file, [&](QIODevice* out) { writeXml(*this, l, options, out); });
             break;

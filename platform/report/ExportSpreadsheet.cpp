@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <QFileInfo>
 
 namespace report {
 
@@ -76,10 +77,11 @@ spreadsheet::Row sheetRowOf(const PreparedReport& report, const TableRow& tableR
     return row;
 }
 
-// The binary workbook, a row at a time (the texts' table and the sheets' records are held until
-// the end: they come before the sheets' places in the file).
-QByteArray xlsOf(const PreparedReport& report, const ReportTable& table, const SheetRules& rules) {
-    spreadsheet::XlsBook book;
+// The binary workbook, a row at a time: the texts' table is held and the cells' records wait in a
+// scratch file beside the target until the end (both come before the sheets' places in the file).
+void writeXls(const PreparedReport& report, const ReportTable& table, const SheetRules& rules,
+              ExportFile& out, const QString& scratchFolder) {
+    spreadsheet::XlsBook book(scratchFolder);
     const std::vector<double> widths = columnWidthsOf(table, rules.maxColumns);
     const size_t perSheet = std::max<size_t>(1, rules.rowsPerSheet);
     int sheets = 0;
@@ -104,7 +106,7 @@ QByteArray xlsOf(const PreparedReport& report, const ReportTable& table, const S
             ++rows;
         }
     }
-    return book.bytes();
+    book.write(*out.device());
 }
 
 } // namespace
@@ -115,13 +117,13 @@ void XlsExport::write(const PreparedReport& report, const QString& path) const {
     rules.pageBreaks = pageBreaks;
     rules.rowsPerSheet = spreadsheet::XlsMaxRows; // the rows beyond go on in further sheets
     rules.maxColumns = spreadsheet::XlsMaxColumns;
-    QByteArray bytes;
+    ExportFile out(path);
     try {
-        bytes = xlsOf(report, ReportTable(report, suppressPageHeadersFooters), rules);
+        writeXls(report, ReportTable(report, suppressPageHeadersFooters), rules, out, QFileInfo(path).path());
     } catch (const spreadsheet::Error& e) {
         throw ReportError(QStringLiteral("%1: %2").arg(path, e.message()));
     }
-    writeFileBytes(path, bytes);
+    out.commit();
 }
 
 void XmlExport::write(const PreparedReport& report, const QString& path) const {

@@ -2,9 +2,17 @@
 
 #include "platform/spreadsheet/CompoundDocument.h"
 #include "platform/spreadsheet/LittleEndian.h"
+#include "platform/sys/FileWriter.h"
+#include "platform/sys/SystemCause.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <QBuffer>
+#include <QDir>
 #include <QHash>
+#include <QTemporaryFile>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace spreadsheet {
@@ -37,6 +45,8 @@ enum : quint16 {
 constexpr int MaxRecordBody = 8224;
 // A sheet holds at most this many manual page breaks.
 constexpr size_t MaxPageBreaks = 1026;
+// The cells' records a sheet gathers before they go into the scratch file.
+constexpr qint64 SpillSize = 64 * 1024;
 // Points per character of the default font, for column widths.
 constexpr double PointsPerCharacter = 5.25;
 
@@ -216,7 +226,12 @@ public:
     size_t rows() const { return rows_; }
     size_t columns() const { return std::max(columns_, widths_.size()); }
 
-    QByteArray finish(bool first) {
+    // The cells' records made so far, taken from the writer.
+    QByteArray takeCells() { return std::exchange(cells_.bytes, QByteArray()); }
+    qsizetype pendingCells() const { return cells_.bytes.size(); }
+
+    // The records before the cells: the page breaks, the column widths and the sheet's size.
+    QByteArray head() const {
         RecordStream out;
         out.record(RecBof, bofRecord(0x0010));
 
@@ -250,9 +265,12 @@ public:
         LittleEndian dim;
         dim.u32(0).u32(static_cast<quint32>(rows_)).u16(0).u16(static_cast<quint16>(columns())).u16(0);
         out.record(RecDimensions, dim.bytes);
-        out.bytes += cells_.bytes;
-        cells_.bytes = QByteArray();
+        return out.bytes;
+    }
 
+    // The records after the cells.
+    static QByteArray tail(bool first) {
+        RecordStream out;
         LittleEndian win;
         // Shown with grid lines, headings and zeros; the first sheet is the selected, active one.
         win.u16(first ? 0x06B6 : 0x00B6).u16(0).u16(0).u32(0x40).u16(0).u16(0).u32(0);
@@ -286,11 +304,40 @@ void checkXlsSize(size_t rows, size_t columns) {
 struct XlsBook::Parts {
     StringTable strings;
     QStringList names;
-    std::vector<QByteArray> sheetStreams;
+    // A written sheet: the records before its cells, its cells' records (in the scratch file), the
+    // records after them.
+    struct SheetPart {
+        QByteArray head;
+        qint64 at = 0, size = 0;
+    };
+    std::vector<SheetPart> sheets;
     std::unique_ptr<SheetWriter> sheet; // the sheet being written
+    qint64 cellsAt = 0;                 // where its cells begin in the scratch file
+    QString scratchFolder;
+    std::unique_ptr<QTemporaryFile> scratch;
+    std::unique_ptr<sys::FileWriter> scratchOut;
+
+    // Moves the cells' records made so far into the scratch file.
+    void spill() {
+        const QByteArray cells = sheet->takeCells();
+        if (cells.isEmpty())
+            return;
+        if (!scratch) {
+            scratch = std::make_unique<QTemporaryFile>(scratchFolder + QStringLiteral("/.xls-XXXXXX"));
+            if (!scratch->open())
+                throw Error(QStringLiteral("Geçici dosya açılamıyor (%1)")
+                                .arg(sys::causeText(scratch->errorString())));
+            scratchOut = std::make_unique<sys::FileWriter>(*scratch);
+            scratchOut->open();
+        }
+        if (scratchOut->write(cells) != cells.size())
+            throw Error(QStringLiteral("Geçici dosya yazılamıyor (%1)").arg(scratchOut->cause()));
+    }
 };
 
-XlsBook::XlsBook() : parts_(std::make_unique<Parts>()) {}
+XlsBook::XlsBook(const QString& scratchFolder) : parts_(std::make_unique<Parts>()) {
+    parts_->scratchFolder = scratchFolder.isEmpty() ? QDir::tempPath() : scratchFolder;
+}
 
 XlsBook::~XlsBook() = default;
 
@@ -315,6 +362,7 @@ void XlsBook::beginSheet(const QString& name, const std::vector<double>& columnW
         endSheet();
     checkXlsSize(0, columnWidths.size());
     parts_->sheet = std::make_unique<SheetWriter>(columnWidths, parts_->strings);
+    parts_->cellsAt = parts_->scratchOut ? parts_->scratchOut->written() : 0;
     parts_->names << name;
 }
 
@@ -329,18 +377,22 @@ void XlsBook::addRow(const Row& row) {
         --used;
     checkXlsSize(s.rows() + 1, std::max(s.columns(), used));
     s.row(row);
+    if (s.pendingCells() >= SpillSize)
+        parts_->spill();
 }
 
 void XlsBook::endSheet() {
     // The texts of its cells are in the shared string table of the globals.
-    parts_->sheetStreams.push_back(parts_->sheet->finish(parts_->sheetStreams.empty()));
+    parts_->spill();
+    const qint64 end = parts_->scratchOut ? parts_->scratchOut->written() : 0;
+    parts_->sheets.push_back({parts_->sheet->head(), parts_->cellsAt, end - parts_->cellsAt});
     parts_->sheet.reset();
 }
 
-QByteArray XlsBook::bytes() {
+void XlsBook::write(QIODevice& out) {
     if (parts_->sheet)
         endSheet();
-    if (parts_->sheetStreams.empty())
+    if (parts_->sheets.empty())
         addSheet(Sheet(), QStringLiteral("Sayfa1"));
     RecordStream globals;
     globals.record(RecBof, bofRecord(0x0005));
@@ -373,18 +425,46 @@ QByteArray XlsBook::bytes() {
     parts_->strings.write(globals);
     globals.record(RecEof, {});
 
-    QByteArray stream = std::move(globals.bytes);
-    qsizetype total = stream.size();
-    for (const QByteArray& s : parts_->sheetStreams)
-        total += s.size();
-    stream.reserve(total);
-    for (size_t i = 0; i < parts_->sheetStreams.size(); ++i) {
-        qToLittleEndian(static_cast<quint32>(stream.size()), stream.data() + offsetAt[i]);
-        stream += parts_->sheetStreams[i];
-        parts_->sheetStreams[i] = QByteArray(); // given back as it goes
+    // The sheets' places in the stream: after the globals, one after the other.
+    qint64 total = globals.bytes.size();
+    for (size_t i = 0; i < parts_->sheets.size(); ++i) {
+        const Parts::SheetPart& part = parts_->sheets[i];
+        qToLittleEndian(static_cast<quint32>(total), globals.bytes.data() + offsetAt[i]);
+        total += part.head.size() + part.size + SheetWriter::tail(i == 0).size();
     }
+    if (total > 0x7FFFFFFF)
+        throw Error(QStringLiteral("Tablo bir çalışma kitabının alabileceğinden büyük."));
+    if (parts_->scratchOut && !parts_->scratchOut->finish())
+        throw Error(QStringLiteral("Geçici dosya yazılamıyor (%1)").arg(parts_->scratchOut->cause()));
+    writeCompoundDocument(out, u"Workbook", total, [&](QIODevice& stream) {
+        stream.write(globals.bytes);
+        QByteArray chunk;
+        for (size_t i = 0; i < parts_->sheets.size(); ++i) {
+            const Parts::SheetPart& part = parts_->sheets[i];
+            stream.write(part.head);
+            for (qint64 done = 0; done < part.size;) {
+                chunk.resize(static_cast<qsizetype>(std::min<qint64>(part.size - done, SpillSize)));
+                const ssize_t n =
+                    ::pread(parts_->scratch->handle(), chunk.data(), static_cast<size_t>(chunk.size()),
+                            static_cast<off_t>(part.at + done));
+                if (n <= 0)
+                    throw Error(QStringLiteral("Geçici dosya okunamıyor (%1)")
+                                    .arg(sys::causeText(n < 0 ? errno : EIO)));
+                stream.write(chunk.constData(), n);
+                done += n;
+            }
+            stream.write(SheetWriter::tail(i == 0));
+        }
+    });
     parts_ = std::make_unique<Parts>();
-    return compoundDocument(u"Workbook", std::move(stream));
+}
+
+QByteArray XlsBook::bytes() {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer);
+    return bytes;
 }
 
 QByteArray xlsBytes(const Workbook& book) {

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <QByteArray>
+#include <QIODevice>
 
 namespace spreadsheet {
 
@@ -31,7 +32,9 @@ void checkXlsSize(size_t rows, size_t columns);
 // sheets' names must be valid and unique (see sheetNames()). Throws spreadsheet::Error as xlsBytes().
 class XlsBook {
 public:
-    XlsBook();
+    // The sheets' cells wait in a scratch file in `scratchFolder` (the system's temporary folder when
+    // empty) until the file is written.
+    explicit XlsBook(const QString& scratchFolder = {});
     ~XlsBook();
     XlsBook(const XlsBook&) = delete;
     XlsBook& operator=(const XlsBook&) = delete;
@@ -42,6 +45,8 @@ public:
     void breakHere();
     void addRow(const Row& row);
     void endSheet();
+    // Writes the file into `out` as it goes; the book is empty afterwards.
+    void write(QIODevice& out);
     // The file's bytes; the book is empty afterwards.
     QByteArray bytes();
 
