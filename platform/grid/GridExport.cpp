@@ -132,26 +132,29 @@ spreadsheet::Row headingRow(const Grid& g, const Layout& l) {
     return heading.rows.front();
 }
 
+// The sheet "Sayfa1" begun in `book` and the grid's rows handed to `add` one at a time.
+template <typename Book>
+void sheetOf(const Grid& g, const Layout& l, int options, Book& book,
+             void (Book::*add)(const spreadsheet::Row&)) {
+    book.beginSheet(QStringLiteral("Sayfa1"), columnWidthsOf(g, l));
+    if (withHeadings(l, options))
+        (book.*add)(headingRow(g, l));
+    for (int row : l.rows)
+        (book.*add)(sheetRowOf(g, l, row));
+}
+
 // The binary workbook, a row at a time (its texts' table is held and its cells' records wait in a
 // scratch file in `scratchFolder`: both come before the sheet's place in the file).
 void writeXls(const Grid& g, const Layout& l, int options, QIODevice* out, const QString& scratchFolder) {
     spreadsheet::XlsBook book(scratchFolder);
-    book.beginSheet(QStringLiteral("Sayfa1"), columnWidthsOf(g, l));
-    if (withHeadings(l, options))
-        book.addRow(headingRow(g, l));
-    for (int row : l.rows)
-        book.addRow(sheetRowOf(g, l, row));
+    sheetOf(g, l, options, book, &spreadsheet::XlsBook::addRow);
     book.write(*out);
 }
 
 // The XML spreadsheet, a row at a time.
 void writeXml(const Grid& g, const Layout& l, int options, QIODevice* out) {
     spreadsheet::XmlSpreadsheetStream xml(out);
-    xml.beginSheet(QStringLiteral("Sayfa1"), columnWidthsOf(g, l));
-    if (withHeadings(l, options))
-        xml.row(headingRow(g, l));
-    for (int row : l.rows)
-        xml.row(sheetRowOf(g, l, row));
+    sheetOf(g, l, options, xml, &spreadsheet::XmlSpreadsheetStream::row);
     xml.endSheet();
     xml.end();
 }
