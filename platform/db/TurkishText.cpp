@@ -104,6 +104,16 @@ int compare(QStringView a, QStringView b) {
     return compare(std::string_view(ua.constData(), ua.size()), std::string_view(ub.constData(), ub.size()));
 }
 
+std::u32string sortKey(QStringView text) {
+    const QByteArray utf8 = text.toUtf8();
+    const std::string_view s(utf8.constData(), static_cast<size_t>(utf8.size()));
+    std::u32string key;
+    key.reserve(s.size());
+    for (size_t i = 0; i < s.size();)
+        key.push_back(static_cast<char32_t>(weight(fold(next(s, i)))));
+    return key;
+}
+
 namespace {
 
 enum class TokenKind : char { Literal, AnyOne, AnyRun };

@@ -4,6 +4,7 @@
 // (a b c ç d e f g ğ h ı i j k l m n o ö p q r s ş t u ü v w x y z).
 
 #include <QString>
+#include <string>
 #include <string_view>
 
 namespace db::turkish {
@@ -18,6 +19,9 @@ QString toUpper(QStringView text);
 // Three-way comparison of two UTF-8 texts without regard to case (negative, 0, positive).
 int compare(std::string_view a, std::string_view b);
 int compare(QStringView a, QStringView b);
+// The text's sort key: two keys compare as plain sequences (std::u32string's own order) exactly as
+// `compare` compares their texts. For a sort that compares each text many times.
+std::u32string sortKey(QStringView text);
 inline bool equal(QStringView a, QStringView b) {
     return compare(a, b) == 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/report/Layout.h"
 
 #include "platform/db/Errors.h"
+#include "platform/db/TurkishText.h"
 #include "platform/report/Expression.h"
 #include "platform/report/Renderer.h"
 
@@ -19,6 +20,8 @@
 #include <QSet>
 #include <QTextLayout>
 #include <set>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace report {
@@ -1595,20 +1598,42 @@ private:
         if (!ds || master.sortKeys.empty() || rows < 2)
             return order;
         const size_t n = master.sortKeys.size();
-        std::vector<db::Value> keys(static_cast<size_t>(rows) * n);
+        // A text's key by the Turkish alphabet is made once for its row, not again at each of the
+        // sort's comparisons (some twenty to a row in a list of a million); the keys lie one after
+        // another in one buffer.
+        struct Key {
+            db::Value value;
+            size_t from = 0, length = 0; // a text value's key in `texts`
+        };
+        std::vector<Key> keys(static_cast<size_t>(rows) * n);
+        std::u32string texts;
         try {
             for (int r = 0; r < rows; ++r) {
                 ds->rows.setPosition(r);
-                for (size_t k = 0; k < n; ++k)
-                    keys[static_cast<size_t>(r) * n + k] = master.sortKeys[k].first.evaluate(*this);
+                for (size_t k = 0; k < n; ++k) {
+                    Key& key = keys[static_cast<size_t>(r) * n + k];
+                    key.value = master.sortKeys[k].first.evaluate(*this);
+                    if (key.value.type() == db::Value::Type::Text) {
+                        key.from = texts.size();
+                        texts += db::turkish::sortKey(key.value.toString());
+                        key.length = texts.size() - key.from;
+                    }
+                }
             }
         } catch (const ReportError& e) {
             throw ReportError(label + QStringLiteral(": ") + e.message());
         }
+        const std::u32string_view all(texts);
+        auto compareKeys = [all](const Key& a, const Key& b) {
+            using T = db::Value::Type;
+            if (a.value.type() == T::Text && b.value.type() == T::Text)
+                return all.substr(a.from, a.length).compare(all.substr(b.from, b.length));
+            return compareForSort(a.value, b.value);
+        };
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             for (size_t k = 0; k < n; ++k) {
-                const int c = compareForSort(keys[static_cast<size_t>(a) * n + k],
-                                             keys[static_cast<size_t>(b) * n + k]);
+                const int c = compareKeys(keys[static_cast<size_t>(a) * n + k],
+                                          keys[static_cast<size_t>(b) * n + k]);
                 if (c != 0)
                     return master.sortKeys[k].second ? c > 0 : c < 0;
             }

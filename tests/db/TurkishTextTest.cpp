@@ -1,6 +1,7 @@
 #include "platform/db/TurkishText.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace tr = db::turkish;
 
@@ -22,6 +23,19 @@ TEST(TurkishText, OrderFollowsTheAlphabet) {
     }
     EXPECT_LT(tr::compare(QStringLiteral("ab"), QStringLiteral("abc")), 0);
     EXPECT_EQ(tr::compare(QStringLiteral("ÇAĞRI"), QStringLiteral("çağrı")), 0);
+}
+
+TEST(TurkishText, SortKeysOrderAsTheTextsCompare) {
+    const char* texts[] = {"Ahmet", "ahmet", "AHMET", "Ahmet ", "Ahmed", "Can", "Çetin", "çetin", "Irmak", "ırmak",
+                           "İpek", "ipek", "Ipek", "Ömer", "Öz", "Zeki", "Zeki 10", "Zeki 9", "", "a", "ab",
+                           "abc", "é", "E", "Ə", "1", "-", "Ğ", "w", "x", "日本", "Şule Ş."};
+    auto sign = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
+    for (const char* a : texts)
+        for (const char* b : texts) {
+            SCOPED_TRACE(std::string(a) + " / " + b);
+            const QString ta = QString::fromUtf8(a), tb = QString::fromUtf8(b);
+            EXPECT_EQ(sign(tr::sortKey(ta).compare(tr::sortKey(tb))), sign(tr::compare(ta, tb)));
+        }
 }
 
 TEST(TurkishText, Like) {
