@@ -8,6 +8,8 @@
 //   brisanje: "Delete", "Send to Recycle Bin"
 //   izbor:    "pregled" (Details, Small Icons, List, Icons), Open, Open in Windows Explorer, Cut,
 //             Copy, Paste, Delete, Rename, Select All, Properties
+//
+// The menus and their commands are the window's own; each carries its name as its object name.
 
 #include "shell/MdlDosya.h"
 
@@ -22,6 +24,14 @@ class us : public QWidget {
 public:
     explicit us(FileBrowserOwner& owner);
 
+    MdlDosya& module() { return module_; }
+
+    void otvori_Click();
+    void olue_Click();
+    void obriši_Click(); // "Delete" of both menus
+    void purb_Click();
+
+private:
     QMenu* brisanje;
     QAction* obr;  // "Delete"
     QAction* purb; // "Send to Recycle Bin"
@@ -42,14 +52,6 @@ public:
     QAction* svojstva;   // "Properties"
     QTimer* Timer1;      // its tick does nothing
 
-    MdlDosya& module() { return module_; }
-
-    void otvori_Click();
-    void olue_Click();
-    void obriši_Click(); // "Delete" of both menus
-    void purb_Click();
-
-private:
     bool listActive() const { return owner_.activeControlName() == QLatin1String("lv"); }
     FileBrowserOwner& owner_;
     MdlDosya module_;
