@@ -6,10 +6,10 @@
 
 #include "app/Mdlgnl.h"
 #include "app/Module1.h"
-#include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/FormActivation.h"
 #include "notes/MdlSenet.h"
+#include "notes/store/AmountInWords.h"
 #include "notes/store/Currency.h"
 #include "notes/store/StoreErrors.h"
 #include "platform/db/Errors.h"

@@ -1,11 +1,11 @@
 #include "notes/FrmSenetEkle.h"
 
 #include "app/Module1.h"
-#include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/DialogLook.h"
 #include "notes/FormActivation.h"
 #include "notes/MdlSenet.h"
+#include "notes/store/AmountInWords.h"
 #include "notes/store/NoteSeries.h"
 #include "notes/store/StoreErrors.h"
 #include "platform/forms/Failure.h"

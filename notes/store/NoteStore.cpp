@@ -1,6 +1,6 @@
 #include "notes/store/NoteStore.h"
 
-#include "notes/AmountInWords.h"
+#include "notes/store/AmountInWords.h"
 #include "notes/store/StoreErrors.h"
 #include "notes/store/Totals.h"
 

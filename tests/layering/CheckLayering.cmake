@@ -6,8 +6,8 @@
 #                  log, rounding), beneath both
 #   notes/         the note windows and their store; they call the report runner through its program
 #                  side only
-#   notes/store/   the note store: no window and nothing of the windows' modules, only the data layer
-#                  and the amounts in words
+#   notes/store/   the note store with the amounts in words it stores: no window and nothing of the
+#                  windows' modules, only the data layer and the rounding
 #   shell/         the application shell; it opens the note windows, never the other way round
 #   controls/, datecontrols/   control libraries that know nothing of the application; the gallery
 #                  program pictures both
@@ -29,7 +29,7 @@ set(rules
     "schema|platform/"
     "app|platform/ schema/"
     "notes|platform/ app/ reportrunner/ReportCall.h"
-    "notes/store|platform/db/ app/Rounding.h notes/AmountInWords.h"
+    "notes/store|platform/db/ app/Rounding.h"
     "shell|platform/ app/ notes/"
     "controls|platform/"
     "controls/gallery|platform/ controls/ datecontrols/"
