@@ -1,0 +1,57 @@
+#pragma once
+// The note form's grids as views over the values the note store reads: each column shows the field
+// of a value that its key names, and each row stands for one value of the list the form keeps, so
+// that a command acts on the value of the current row, never on cells read by position.
+
+#include "notes/store/NoteValues.h"
+#include "platform/db/Value.h"
+#include "platform/grid/Grid.h"
+
+#include <vector>
+
+namespace notes {
+
+// The field named `key` of a value as a cell shows it: the stored column of that name, Null where the
+// value has none (an empty date, a missing collection number). A key that names no field of the
+// value shows Null.
+db::Value FieldOf(const DebtorCard& card, QStringView key);
+db::Value FieldOf(const StoredNote& note, QStringView key);
+db::Value FieldOf(const Collection& collection, QStringView key);
+
+// Shows `values` in `grid`, one row each in their order, every column the field its key names; the
+// first row becomes current. Each row is keyed by its value's place in `values`.
+template <class Value> void ShowValues(grid::Grid& grid, const std::vector<Value>& values) {
+    const int columns = grid.columnCount();
+    std::vector<grid::GridModel::Row> rows;
+    rows.reserve(values.size());
+    for (const Value& v : values) {
+        grid::GridModel::Row row;
+        row.reserve(static_cast<size_t>(columns));
+        for (int c = 1; c <= columns; ++c)
+            row.push_back(FieldOf(v, grid.column(c).key));
+        rows.push_back(std::move(row));
+    }
+    grid.setRows(std::move(rows));
+    std::vector<db::Value> keys;
+    keys.reserve(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        keys.emplace_back(static_cast<long long>(i));
+    grid.setRowKeys(std::move(keys));
+}
+
+// The value that the current row of `grid` shows, `grid` having been filled from `values` by
+// ShowValues; none while the grid has no row.
+template <class Value> const Value* CurrentValue(const grid::Grid& grid, const std::vector<Value>& values) {
+    const int row = grid.currentRow();
+    if (row == 0)
+        return nullptr;
+    const db::Value key = grid.rowKey(row);
+    if (key.isNull())
+        return nullptr;
+    const std::int64_t at = key.toInt();
+    if (at < 0 || static_cast<size_t>(at) >= values.size())
+        return nullptr;
+    return &values[static_cast<size_t>(at)];
+}
+
+} // namespace notes
