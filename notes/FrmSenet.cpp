@@ -941,14 +941,18 @@ void FrmSenet::refillGrids(bool noteGrids, bool collectionGrid) {
             all = store.notesOf(*debtor);
             unpaid = store.notesOf(*debtor, notes::NoteStore::Notes::Unpaid);
         }
+        // Each list is kept once its grid shows it, so that a grid's rows always name the values kept.
+        notes::ShowValues(*Sg1, all);
         notes_ = std::move(all);
+        notes::ShowValues(*sg4, unpaid);
         unpaid_ = std::move(unpaid);
-        notes::ShowValues(*Sg1, notes_);
-        notes::ShowValues(*sg4, unpaid_);
     }
     if (collectionGrid) {
-        collections_ = debtor ? store.collectionsOf(*debtor) : std::vector<notes::Collection>();
-        notes::ShowValues(*Sg2, collections_);
+        std::vector<notes::Collection> collections;
+        if (debtor)
+            collections = store.collectionsOf(*debtor);
+        notes::ShowValues(*Sg2, collections);
+        collections_ = std::move(collections);
     }
     refreshTotals();
 }

@@ -18,17 +18,17 @@ db::Value date(const QDate& d) {
 
 } // namespace
 
-db::Value FieldOf(const DebtorCard& card, QStringView key) {
+std::optional<db::Value> FieldOf(const DebtorCard& card, QStringView key) {
     if (key == u"ID")
         return whole(card.id);
     for (size_t i = 0; i < DebtorCard::TextFields.size(); ++i) {
         if (DebtorCard::TextFields[i] == key)
             return text(card.texts[i]);
     }
-    return {};
+    return std::nullopt;
 }
 
-db::Value FieldOf(const StoredNote& stored, QStringView key) {
+std::optional<db::Value> FieldOf(const StoredNote& stored, QStringView key) {
     const Note& n = stored.note;
     if (key == u"GENEL_ID")
         return whole(n.debtor);
@@ -43,17 +43,17 @@ db::Value FieldOf(const StoredNote& stored, QStringView key) {
     if (key == u"PARA_BIRIMI")
         return text(n.currency);
     if (key == u"TUTAR")
-        return n.amount;
+        return db::Value(n.amount);
     if (key == u"Not")
         return text(n.remark);
     if (key == u"ODEME_DURUM")
-        return stored.paid;
+        return db::Value(stored.paid);
     if (key == u"TAHSILAT_NO")
         return stored.collectionNumber ? whole(*stored.collectionNumber) : db::Value();
-    return {};
+    return std::nullopt;
 }
 
-db::Value FieldOf(const Collection& c, QStringView key) {
+std::optional<db::Value> FieldOf(const Collection& c, QStringView key) {
     if (key == u"GENEL_ID")
         return whole(c.debtor);
     if (key == u"ID")
@@ -65,10 +65,10 @@ db::Value FieldOf(const Collection& c, QStringView key) {
     if (key == u"PARA_BIRIMI")
         return text(c.currency);
     if (key == u"TUTAR")
-        return c.amount;
+        return db::Value(c.amount);
     if (key == u"Not")
         return text(c.remark);
-    return {};
+    return std::nullopt;
 }
 
 } // namespace notes

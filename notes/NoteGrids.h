@@ -4,22 +4,25 @@
 // that a command acts on the value of the current row, never on cells read by position.
 
 #include "notes/store/NoteValues.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Value.h"
 #include "platform/grid/Grid.h"
 
+#include <optional>
 #include <vector>
 
 namespace notes {
 
 // The field named `key` of a value as a cell shows it: the stored column of that name, Null where the
-// value has none (an empty date, a missing collection number). A key that names no field of the
-// value shows Null.
-db::Value FieldOf(const DebtorCard& card, QStringView key);
-db::Value FieldOf(const StoredNote& note, QStringView key);
-db::Value FieldOf(const Collection& collection, QStringView key);
+// value has none (an empty date, a missing collection number); nothing when no field has that name.
+std::optional<db::Value> FieldOf(const DebtorCard& card, QStringView key);
+std::optional<db::Value> FieldOf(const StoredNote& note, QStringView key);
+std::optional<db::Value> FieldOf(const Collection& collection, QStringView key);
 
 // Shows `values` in `grid`, one row each in their order, every column the field its key names; the
-// first row becomes current. Each row is keyed by its value's place in `values`.
+// first row becomes current. Each row is keyed by its value's place in `values`. Throws
+// db::FieldNotFound, leaving the grid as it was, when there are values and a column's key names no
+// field of them.
 template <class Value> void ShowValues(grid::Grid& grid, const std::vector<Value>& values) {
     const int columns = grid.columnCount();
     std::vector<grid::GridModel::Row> rows;
@@ -27,8 +30,13 @@ template <class Value> void ShowValues(grid::Grid& grid, const std::vector<Value
     for (const Value& v : values) {
         grid::GridModel::Row row;
         row.reserve(static_cast<size_t>(columns));
-        for (int c = 1; c <= columns; ++c)
-            row.push_back(FieldOf(v, grid.column(c).key));
+        for (int c = 1; c <= columns; ++c) {
+            const QString& key = grid.column(c).key;
+            std::optional<db::Value> field = FieldOf(v, key);
+            if (!field)
+                throw db::FieldNotFound(QStringLiteral("Kayıt kümesinde %1 alanı yok.").arg(key));
+            row.push_back(std::move(*field));
+        }
         rows.push_back(std::move(row));
     }
     grid.setRows(std::move(rows));

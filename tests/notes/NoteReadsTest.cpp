@@ -160,7 +160,7 @@ TEST_F(Reads, NotesComeInTheOrderStoredWithTheirPaidState) {
 TEST_F(Reads, CollectionsComeByKeyAndSettingsByTheirRow) {
     addDebtor(1, QStringLiteral("Ayşe"));
     addDebtor(2, QStringLiteral("Ali"));
-    for (const auto& [id, number, debtor] : {std::tuple{5, 12, 1}, {2, 11, 1}, {3, 1, 2}}) {
+    for (const auto& [id, number, debtor] : {std::tuple{5, 11, 1}, {2, 12, 1}, {3, 13, 2}}) {
         notes::Collection c;
         c.id = id;
         c.number = number;
@@ -174,7 +174,7 @@ TEST_F(Reads, CollectionsComeByKeyAndSettingsByTheirRow) {
     const std::vector<notes::Collection> of1 = store.collectionsOf(1);
     ASSERT_EQ(of1.size(), 2u);
     EXPECT_EQ(of1[0].id, 2);
-    EXPECT_EQ(of1[0].number, 11);
+    EXPECT_EQ(of1[0].number, 12);
     EXPECT_EQ(of1[0].date, QDate(2025, 6, 2));
     EXPECT_EQ(of1[0].amount, db::Money::fromUnits(12345));
     EXPECT_EQ(of1[0].remark, QStringLiteral("Peşin ödeme"));
@@ -186,7 +186,7 @@ TEST_F(Reads, CollectionsComeByKeyAndSettingsByTheirRow) {
     ASSERT_TRUE(settings.has_value());
     EXPECT_EQ(settings->id, 1);
     EXPECT_EQ(settings->tracking, 0);
-    EXPECT_EQ(settings->collection, 12);
+    EXPECT_EQ(settings->collection, 13);
     EXPECT_FALSE(store.settings(2).has_value());
     db.execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = NULL"));
     EXPECT_FALSE(store.settings()->tracking.has_value());

@@ -238,11 +238,11 @@ TEST_F(MessagesTest, ASaveThatFails) {
     FrmKoopTanıtım& institution = forms::shared<FrmKoopTanıtım>();
     institution.show();
     testing_support::failWrites("Tarvolin.mdb-wal", ENOSPC);
-    QTest::mouseClick(institution.BackstageButton7, Qt::LeftButton);
+    QTest::mouseClick(ui<QPushButton>(institution, "BackstageButton7"), Qt::LeftButton);
     testing_support::clearFaults();
     expectTurkish(QStringLiteral("Kurum kaydı yapılamadı."));
     ui<QLineEdit>(institution, "TxtID")->setText(QStringLiteral("bir"));
-    QTest::mouseClick(institution.BackstageButton7, Qt::LeftButton);
+    QTest::mouseClick(ui<QPushButton>(institution, "BackstageButton7"), Qt::LeftButton);
     expectTurkish(QStringLiteral("Kurum kaydı yapılamadı."));
 }
 
