@@ -1,9 +1,9 @@
 #pragma once
-// The note form's grids as views over the values the note store reads: each column shows the field
-// of a value that its key names, and each row stands for one value of the list the form keeps, so
+// The note form's grids as views over the values the note store reads: each column shows the stored
+// column of a value that its key names, and each row stands for one value of the list the form keeps, so
 // that a command acts on the value of the current row, never on cells read by position.
 
-#include "notes/store/NoteValues.h"
+#include "notes/store/Columns.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Value.h"
 #include "platform/grid/Grid.h"
@@ -13,16 +13,10 @@
 
 namespace notes {
 
-// The field named `key` of a value as a cell shows it: the stored column of that name, Null where the
-// value has none (an empty date, a missing collection number); nothing when no field has that name.
-std::optional<db::Value> FieldOf(const DebtorCard& card, QStringView key);
-std::optional<db::Value> FieldOf(const StoredNote& note, QStringView key);
-std::optional<db::Value> FieldOf(const Collection& collection, QStringView key);
-
-// Shows `values` in `grid`, one row each in their order, every column the field its key names; the
-// first row becomes current. Each row is keyed by its value's place in `values`. Throws
-// db::FieldNotFound, leaving the grid as it was, when there are values and a column's key names no
-// field of them.
+// Shows `values` in `grid`, one row each in their order, every column the stored column its key names
+// (ColumnOf); the first row becomes current. Each row is keyed by its value's place in `values`.
+// Throws db::FieldNotFound, leaving the grid as it was, when there are values and a column's key
+// names no column of them.
 template <class Value> void ShowValues(grid::Grid& grid, const std::vector<Value>& values) {
     const int columns = grid.columnCount();
     std::vector<grid::GridModel::Row> rows;
@@ -32,7 +26,7 @@ template <class Value> void ShowValues(grid::Grid& grid, const std::vector<Value
         row.reserve(static_cast<size_t>(columns));
         for (int c = 1; c <= columns; ++c) {
             const QString& key = grid.column(c).key;
-            std::optional<db::Value> field = FieldOf(v, key);
+            std::optional<db::Value> field = ColumnOf(v, key);
             if (!field)
                 throw db::FieldNotFound(QStringLiteral("Kayıt kümesinde %1 alanı yok.").arg(key));
             row.push_back(std::move(*field));

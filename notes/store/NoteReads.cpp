@@ -1,6 +1,7 @@
 // The note store's reads: the note tables' rows as values, and the debtor list as the rows a grid
 // shares.
 
+#include "notes/store/Columns.h"
 #include "notes/store/NoteStore.h"
 
 #include <QStringList>
@@ -24,27 +25,20 @@ QString prefixPattern(const QString& text) {
     return p + u'%';
 }
 
+// Every row of `rows` as a value.
+template <class Value>
+std::vector<Value> valuesOf(const db::Recordset& rows, Value (*fromRow)(const db::Recordset&, int)) {
+    std::vector<Value> values;
+    values.reserve(static_cast<size_t>(rows.recordCount()));
+    for (int r = 0; r < rows.recordCount(); ++r)
+        values.push_back(fromRow(rows, r));
+    return values;
+}
+
 std::optional<std::int64_t> wholeOrNone(const db::Value& v) {
     if (v.isNull())
         return std::nullopt;
     return v.toInt();
-}
-
-std::vector<DebtorCard> cardsOf(db::Recordset rows) {
-    std::vector<DebtorCard> cards;
-    cards.reserve(static_cast<size_t>(rows.recordCount()));
-    const int id = rows.fieldIndex(u"ID");
-    std::array<int, 26> fields{};
-    for (size_t i = 0; i < fields.size(); ++i)
-        fields[i] = rows.fieldIndex(DebtorCard::TextFields[i]);
-    for (int r = 0; r < rows.recordCount(); ++r) {
-        DebtorCard card;
-        card.id = rows.valueAt(r, id).toInt();
-        for (size_t i = 0; i < fields.size(); ++i)
-            card.texts[i] = rows.valueAt(r, fields[i]).toString();
-        cards.push_back(std::move(card));
-    }
-    return cards;
 }
 
 } // namespace
@@ -78,11 +72,11 @@ db::Recordset NoteStore::findDebtors(const QString& name, const QString& identit
 }
 
 std::optional<DebtorCard> NoteStore::debtorCard(std::int64_t debtor) {
-    std::vector<DebtorCard> cards =
-        cardsOf(db_.query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = ?"), {whole(debtor)}));
-    if (cards.empty())
+    const db::Recordset rows =
+        db_.query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = ?"), {whole(debtor)});
+    if (rows.isEmpty())
         return std::nullopt;
-    return std::move(cards.front());
+    return CardFromRow(rows, 0);
 }
 
 std::vector<StoredNote> NoteStore::notesOf(std::int64_t debtor, Notes which) {
@@ -91,56 +85,13 @@ std::vector<StoredNote> NoteStore::notesOf(std::int64_t debtor, Notes which) {
                       (which == Notes::Unpaid ? QStringLiteral(" AND ODEME_DURUM = 0") : QString()) +
                       QStringLiteral(" ORDER BY rowid"),
                   {whole(debtor)});
-    std::vector<StoredNote> notes;
-    notes.reserve(static_cast<size_t>(rows.recordCount()));
-    auto field = [&rows](int r, QStringView name) {
-        return rows.valueAt(r, rows.fieldIndex(name));
-    };
-    for (int r = 0; r < rows.recordCount(); ++r) {
-        StoredNote s;
-        s.key = {field(r, u"SATIR_NO").toInt(), debtor};
-        Note& n = s.note;
-        n.debtor = debtor;
-        n.id = field(r, u"ID").toInt();
-        n.tracking = field(r, u"TAKIP_NO").toInt();
-        n.noteDate = field(r, u"SENET_THR").toDate();
-        n.dueDate = field(r, u"VEDE_THR").toDate();
-        n.issueDate = field(r, u"DUZENLEME_THR").toDate();
-        n.currency = field(r, u"PARA_BIRIMI").toString();
-        n.amount = field(r, u"TUTAR").toMoney();
-        n.remark = field(r, u"Not").toString();
-        n.place = field(r, u"IL").toString();
-        n.suffixes = {field(r, u"Com1").toString(), field(r, u"Com2").toString(),
-                      field(r, u"Com3").toString(), field(r, u"Com4").toString()};
-        n.creditor = field(r, u"ALACAKLI").toString();
-        n.seriesNumber = field(r, u"Senet_No").toInt();
-        s.paid = field(r, u"ODEME_DURUM").toBool();
-        s.collectionNumber = wholeOrNone(field(r, u"TAHSILAT_NO"));
-        notes.push_back(std::move(s));
-    }
-    return notes;
+    return valuesOf(rows, NoteFromRow);
 }
 
 std::vector<Collection> NoteStore::collectionsOf(std::int64_t debtor) {
     const db::Recordset rows = db_.query(
         QStringLiteral("SELECT * FROM TBLSENET_ODENEN WHERE GENEL_ID = ? ORDER BY ID"), {whole(debtor)});
-    std::vector<Collection> collections;
-    collections.reserve(static_cast<size_t>(rows.recordCount()));
-    auto field = [&rows](int r, QStringView name) {
-        return rows.valueAt(r, rows.fieldIndex(name));
-    };
-    for (int r = 0; r < rows.recordCount(); ++r) {
-        Collection c;
-        c.id = field(r, u"ID").toInt();
-        c.number = field(r, u"TASILAT_NO").toInt();
-        c.debtor = debtor;
-        c.date = field(r, u"ODEME_TARIH").toDate();
-        c.currency = field(r, u"PARA_BIRIMI").toString();
-        c.amount = field(r, u"TUTAR").toMoney();
-        c.remark = field(r, u"Not").toString();
-        collections.push_back(std::move(c));
-    }
-    return collections;
+    return valuesOf(rows, CollectionFromRow);
 }
 
 std::optional<StoredNumberSettings> NoteStore::settings(std::int64_t id) {
