@@ -315,6 +315,7 @@ int FileDownload::roundHalfEven(double value) {
 void FileDownload::Getinfo() {
     requestVerb_ = QStringLiteral("HEAD");
     mode_ = Started;
+    queriedSize_ = -1;
     startRequest("HEAD");
     showWaitCursor();
 }
@@ -346,6 +347,10 @@ void FileDownload::ResumeDownload() {
         // Ask for what the file lacks: the count is taken from the bytes really in it.
         syncCountWithFile();
         range = "Range: bytes=" + QByteArray::number(downloadedBytes_) + "-\r\n";
+        // Only the version the part file holds may continue it; a server that has another sends
+        // the whole file instead.
+        if (const QString validator = version_.ifRange(); !validator.isEmpty())
+            range += "If-Range: " + validator.toLatin1() + "\r\n";
     }
     // Without an open file (the first reply never came, or its file could not be made) the download
     // starts from the beginning.
@@ -417,15 +422,51 @@ void FileDownload::processSizeReply() {
     }
     fileSizeBytes_ = bytes; // 0 when the server tells no length
     fileDate_ = fileDateFromHeader(Inet1->header("Last-Modified"));
+    queriedSize_ = known ? bytes : -1;
+    queriedVersion_ = replyVersion();
+    queriedUrl_ = Inet1->url();
     restoreCursor();
     emit GetinfoCompleted();
 }
 
 int FileDownload::readReplyHeaders() {
+    sizeFromEarlier_ = false;
     if (const int error = sizeFromLength(Inet1->contentLength(), fileSizeBytes_, sizeKnown_))
         return error;
     fileDate_ = fileDateFromHeader(Inet1->header("Last-Modified"));
     return 0;
+}
+
+FileDownload::FileVersion FileDownload::replyVersion() const {
+    return {Inet1->header("ETag"), Inet1->header("Last-Modified")};
+}
+
+bool FileDownload::FileVersion::differsFrom(const FileVersion& other) const {
+    return (!etag.isEmpty() && !other.etag.isEmpty() && etag != other.etag) ||
+           (!lastModified.isEmpty() && !other.lastModified.isEmpty() && lastModified != other.lastModified);
+}
+
+bool FileDownload::FileVersion::continuedBy(const FileVersion& part) const {
+    return !differsFrom(part) && (!strongEtag() || part.etag == etag);
+}
+
+// A whole-file reply that only the close of the connection ends cannot tell a cut from its end: the
+// size an earlier answer gave for the same version of the file is the size it must reach.
+void FileDownload::takeEarlierSize(qint32 size, bool known, const FileVersion& version) {
+    if (sizeKnown_ || !known || !Inet1->bodyFramedByClose() || replyVersion().differsFrom(version))
+        return;
+    fileSizeBytes_ = size;
+    sizeKnown_ = true;
+    sizeFromEarlier_ = true;
+}
+
+// The part file holds a version of the file that is no longer to be had: it starts again empty,
+// and what was known of that version goes with it.
+void FileDownload::giveUpPartFile() {
+    file_.restart();
+    version_ = {};
+    fileSizeBytes_ = 0;
+    sizeKnown_ = sizeFromEarlier_ = false;
 }
 
 bool FileDownload::beginDownloadReply() {
@@ -440,7 +481,7 @@ bool FileDownload::beginDownloadReply() {
             return false;
         }
         fileSizeBytes_ = 0;
-        sizeKnown_ = false;
+        sizeKnown_ = sizeFromEarlier_ = false;
         if (const int error = takeFileSize(range)) {
             stopWithError(error);
             return false;
@@ -449,7 +490,11 @@ bool FileDownload::beginDownloadReply() {
     } else if (const int error = readReplyHeaders()) {
         stopWithError(error);
         return false;
+    } else if (queriedUrl_ == Inet1->url()) {
+        takeEarlierSize(static_cast<qint32>(queriedSize_), queriedSize_ >= 0, queriedVersion_);
     }
+    queriedSize_ = -1; // the size query served this download
+    version_ = replyVersion();
     if (const int error = file_.open(downloadtoFile_)) {
         // Nothing was opened: the control stays ready for another try.
         stopWithError(error);
@@ -482,6 +527,7 @@ int FileDownload::takeFileSize(const PartialReply& range) {
     if (range.total >= 0) {
         fileSizeBytes_ = static_cast<qint32>(range.total);
         sizeKnown_ = true;
+        sizeFromEarlier_ = false;
     }
     return 0;
 }
@@ -495,13 +541,17 @@ bool FileDownload::beginResumedReply() {
             breakWithMismatch();
             return false;
         }
-        if (range.total >= 0 && sizeKnown_ && range.total != fileSizeBytes_ && range.first > 0) {
-            // The file changed on the server since the download began: what is on disk belongs to
-            // the old one. Start again from nothing at the next resume.
-            file_.restart();
+        const bool changedSize = range.total >= 0 && sizeKnown_ && range.total != fileSizeBytes_;
+        if (range.first > 0 && (changedSize || !version_.continuedBy(replyVersion()))) {
+            // The file changed on the server since the download began (a server that ignores
+            // If-Range says so only by the version or the size it names): what is on disk belongs
+            // to the old one. Start again from nothing at the next resume.
+            giveUpPartFile();
             breakWithMismatch();
             return false;
         }
+        if (range.first == 0)
+            version_ = replyVersion(); // this reply begins the part file
         if (const int error = takeFileSize(range)) {
             stopWithError(error);
             return false;
@@ -514,17 +564,23 @@ bool FileDownload::beginResumedReply() {
         rangeEnd_ = range.last + 1;
         return true;
     }
-    // The server sent the whole file: the part file starts again from its beginning.
+    // The server sent the whole file (it takes no ranges, or the file changed): the part file starts
+    // again from its beginning.
     if (const int error = file_.restart()) {
         stopWithError(error);
         return false;
     }
     downloadedBytes_ = 0;
     ProgressBar1->setValue(0);
+    const qint32 earlierSize = fileSizeBytes_;
+    const bool earlierKnown = sizeKnown_;
+    const FileVersion earlierVersion = version_;
+    version_ = replyVersion();
     if (const int error = readReplyHeaders()) {
         stopWithError(error);
         return false;
     }
+    takeEarlierSize(earlierSize, earlierKnown, earlierVersion);
     return true;
 }
 
@@ -576,6 +632,13 @@ bool FileDownload::writePiece(const QByteArray& piece) {
         // brought is taken back, so that the next resume asks for the same range again.
         file_.truncate(rangeStart_);
         breakWithMismatch();
+        return false;
+    }
+    if (sizeFromEarlier_ && qint64(downloadedBytes_) + piece.size() > fileSizeBytes_) {
+        // The body runs past the size the earlier answer gave: that size was not this file's, and
+        // the bytes cannot tell which file they are. The next resume starts from nothing.
+        giveUpPartFile();
+        stopWithError(kBrokenRequestFailed);
         return false;
     }
     chunkSize_ = static_cast<qint16>(piece.size());

@@ -14,17 +14,26 @@
 //                   every byte is in, the part file is renamed over DownloadtoFile, DownloadComplete
 //                   follows and the bar returns to 0. A reply without a length is written to its end.
 //                   A 206 reply is taken only when its range begins the file; its total (not its
-//                   length) is the file's size, and the rest is for ResumeDownload.
+//                   length) is the file's size, and the rest is for ResumeDownload. The reply that
+//                   begins the part file names its version ("ETag", "Last-Modified").
 //   Cancel          stops the request; the part file stays open and the counts stay, no event.
 //   ResumeDownload  asks for the rest with "Range: bytes=N-", N being the bytes really in the part
-//                   file. A 206 reply whose range starts at N is appended, never past the range's end;
-//                   a 200 reply (the whole file) starts the part file again from its beginning; a 206
-//                   reply for any other range, or whose body is longer than its range, is refused with
-//                   DownloadBroken(0), and what it brought is taken back. With nothing pending it
+//                   file, and "If-Range" with the version the part file holds (its strong ETag, else
+//                   its date). A 206 reply whose range starts at N and that names no other version is
+//                   appended, never past the range's end; a 200 reply (the whole file, or a changed
+//                   one) starts the part file again from its beginning; a 206 reply for any other
+//                   range, or whose body is longer than its range, is refused with DownloadBroken(0),
+//                   and what it brought is taken back; a 206 reply of another version (other
+//                   validators, or another total) is refused with DownloadBroken(0) too, and the
+//                   part file, which holds the old version, is given up. With nothing pending it
 //                   raises DownloadComplete.
-//   complete        only when the file is proven whole: its size came from a length or a range's
-//                   total and every byte is in, or a whole-file reply without a length ended without a
-//                   failure. The end of a range whose total is "*" is never taken for the file's end.
+//   complete        only when the file is proven whole: its size is known and every byte is in, or
+//                   a whole-file reply without a length or a size known ended without a failure. The
+//                   size is known from a length, a range's total, or, for a body that only the close
+//                   of the connection ends, from the size query before the download or an earlier
+//                   reply of it (unless the reply names another version); such a body that runs past
+//                   that size gives the part file up. A reset of the connection is never an end. The
+//                   end of a range whose total is "*" is never taken for the file's end.
 //   failures        every failed request, an error status, a reply that ends before its length, and an
 //                   error while writing raise DownloadBroken (11 for the request, otherwise the forms
 //                   runtime's error number) and restore the screen cursor; a failed size query raises
@@ -161,6 +170,22 @@ private:
     void Inet1_StateChanged(int state);
     void ProcessResponse();
     void processSizeReply();
+    // What names one version of the remote file: a reply's validators as given.
+    struct FileVersion {
+        QString etag;
+        QString lastModified;
+        bool strongEtag() const { return !etag.isEmpty() && !etag.startsWith(QLatin1String("W/")); }
+        // The validator a resume names in "If-Range": the strong ETag, else the date; empty for none.
+        QString ifRange() const { return strongEtag() ? etag : lastModified; }
+        // A validator that both give differs.
+        bool differsFrom(const FileVersion& other) const;
+        // A part of the file continues this version: nothing differs, and this version's strong
+        // ETag is given again (a 206 reply carries the ETag a whole reply would).
+        bool continuedBy(const FileVersion& part) const;
+    };
+    FileVersion replyVersion() const;
+    void takeEarlierSize(qint32 size, bool known, const FileVersion& version);
+    void giveUpPartFile();
     // A 206 reply's "Content-Range", valid when it begins where the request asked and its body is
     // no longer than the range.
     struct PartialReply {
@@ -203,6 +228,14 @@ private:
 
     PartFile file_;
     bool sizeKnown_ = false; // the reply gave a length (else the body is written to its end)
+    // The size came from the size query or an earlier reply, not from this reply's own framing.
+    bool sizeFromEarlier_ = false;
+    FileVersion version_; // of the reply that began the part file
+    // The last size query's answer, for the download that follows it: its size (-1 for none), the
+    // version it named and the address it was asked of.
+    qint64 queriedSize_ = -1;
+    FileVersion queriedVersion_;
+    QString queriedUrl_;
     // The byte range a 206 reply to a resume stated, [rangeStart_, rangeEnd_); rangeEnd_ -1 for a
     // reply that is no range.
     qint64 rangeStart_ = 0;

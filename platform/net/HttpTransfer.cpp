@@ -1,11 +1,16 @@
 #include "platform/net/HttpTransfer.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <limits>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <QRegularExpression>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <utility>
 
 namespace net {
@@ -247,6 +252,8 @@ void HttpTransfer::sendRequest() {
     for (const auto& [name, value] : extraHeaders_)
         request += name + ": " + value + "\r\n";
     request += "\r\n";
+    if (peerFd_ < 0 && socket_->socketDescriptor() >= 0)
+        peerFd_ = ::fcntl(static_cast<int>(socket_->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
     socket_->write(request);
     restartIdleTimer();
 }
@@ -258,6 +265,24 @@ void HttpTransfer::dropSocket() {
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
+    if (peerFd_ >= 0)
+        ::close(std::exchange(peerFd_, -1));
+}
+
+bool HttpTransfer::connectionReset() const {
+    if (peerFd_ < 0)
+        return true; // how it ended cannot be read: it is not taken for an orderly end
+    int error = 0;
+    socklen_t errorSize = sizeof error;
+    if (::getsockopt(peerFd_, SOL_SOCKET, SO_ERROR, &error, &errorSize) != 0 || error != 0)
+        return true;
+    tcp_info info{};
+    socklen_t infoSize = sizeof info;
+    if (::getsockopt(peerFd_, IPPROTO_TCP, TCP_INFO, &info, &infoSize) != 0)
+        return true;
+    // A reset closes the socket at once; after the server's FIN (or, over TLS, its close_notify
+    // that may come just before the FIN) the socket still waits for our own close.
+    return info.tcpi_state == TCP_CLOSE;
 }
 
 void HttpTransfer::restartIdleTimer() {
@@ -277,6 +302,14 @@ void HttpTransfer::onReadable() {
 void HttpTransfer::onClosed() {
     if (!socket_)
         return;
+    if (connectionReset()) {
+        // Whatever the body's framing, a reset is a failure, never its end.
+        transportError_ = QStringLiteral("The server reset the connection");
+        pump(true); // what arrived before the reset is kept
+        dropSocket();
+        advance();
+        return;
+    }
     pump(true);
     // The end of a body framed by the close; a failure before any other body's end.
     parser_.connectionClosed();
@@ -288,6 +321,7 @@ void HttpTransfer::onSocketError() {
     if (!socket_)
         return;
     if (socket_->error() == QAbstractSocket::RemoteHostClosedError) {
+        // An orderly close or a reset alike; onClosed() tells them apart.
         onClosed();
         return;
     }

@@ -16,9 +16,10 @@
 //
 // The protocol is HTTP/1.1 of our own over Qt's TCP and TLS sockets (HttpResponseParser reads the
 // replies), one request per connection ("Connection: close"). A body ends only where its framing says:
-// after Content-Length bytes, at the zero-size chunk of a chunked body, or at the close of the
-// connection when the reply gives neither; a connection that closes before that end fails the body.
-// (A body framed by the close cannot tell a cut from its end; that is the server's choice.) A reply
+// after Content-Length bytes, at the zero-size chunk of a chunked body, or at the orderly close of
+// the connection (the server's FIN) when the reply gives neither; a connection that closes before
+// that end fails the body, and a reset of the connection (RST) is never an end. (A body framed by an
+// orderly close still cannot tell a cut from its end; bodyFramedByClose() tells the reader.) A reply
 // whose framing cannot be trusted (a length that is no number, lengths that disagree, a transfer
 // coding other than chunked) is reported with its headers and then fails its body at once. The
 // reader's own calls may find the body ended: readPiece() and bodyEnded() then say so directly.
@@ -113,6 +114,10 @@ public:
     QString header(const QByteArray& name) const;
     // The reply's length, as its body was framed by (also for a reply to HEAD, which has no body).
     ContentLength contentLength() const { return ContentLength::of(parser_.headers()); }
+    // The reply gives neither a length nor chunks: its body ends with the connection.
+    bool bodyFramedByClose() const {
+        return active_ && parser_.framing() == HttpResponseParser::Framing::UntilClose;
+    }
     // The next maxBytes of the body, or fewer only where the body ends (or fails); empty while fewer
     // have arrived (bodyReadable() tells when to ask again) and when the body is exhausted
     // (bodyEnded()).
@@ -147,6 +152,9 @@ private:
     void fail(const QString& why);
     void startHop(const QUrl& url);
     void dropSocket();
+    // The connection ended with a reset rather than the server's orderly close. The socket layer
+    // reports both alike and closes its descriptor at once, so the socket is read through peerFd_.
+    bool connectionReset() const;
     void restartIdleTimer();
     qsizetype bufferedBodyBytes() const { return body_.size() - bodyAt_; }
 
@@ -176,6 +184,7 @@ private:
 
     // The current connection and what it brought.
     QTcpSocket* socket_ = nullptr; // a QSslSocket for https
+    int peerFd_ = -1;              // a second descriptor of the connection's socket, from the request on
     QTimer* idleTimer_;
     HttpResponseParser parser_;
     QString transportError_; // the connection failed or timed out (not a close)

@@ -331,7 +331,8 @@ TEST_P(UnprovenTest, BreaksUntilAReplyProvesTheFileWhole) {
         EXPECT_EQ(names(before).last(), "DownloadBroken(11)");
         EXPECT_FALSE(names(before).contains("DownloadComplete"));
         EXPECT_FALSE(QFileInfo::exists(target));
-        EXPECT_EQ(QFileInfo::exists(target + ".part") ? QFileInfo(target + ".part").size() : -1, c.partAfter[reply]);
+        EXPECT_EQ(QFileInfo::exists(target + ".part") ? QFileInfo(target + ".part").size() : -1,
+                  c.partAfter[reply]);
         EXPECT_EQ(control->downloadedBytes(), qMax<qint64>(0, c.partAfter[reply]));
         EXPECT_EQ(control->fileSizeBytes(), c.sizeAfter[reply]);
     }
@@ -373,7 +374,21 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
                      {100000, 100010},
                      {0, 0},
-                     {"bytes=100000-", "bytes=100010-"}}),
+                     {"bytes=100000-", "bytes=100010-"}},
+        // A whole-file answer to a resume, framed by the close and closed early: the size the first
+        // reply gave still holds, so the close is not the file's end.
+        UnprovenCase{"AWholeFileAnswerToAResumeClosedEarly",
+                     {[](const QByteArray& content, Connection& c) {
+                          c.send(responseHead(200, {{"Content-Length", "200000"}}) + content.left(100000));
+                          c.fin();
+                      },
+                      [](const QByteArray& content, Connection& c) {
+                          c.send(responseHead(200) + content.left(150000));
+                          c.fin();
+                      }},
+                     {100000, 150000},
+                     {200000, 200000},
+                     {"bytes=100000-", "bytes=150000-"}}),
     [](const ::testing::TestParamInfo<UnprovenCase>& info) { return std::string(info.param.name); });
 
 // A body that stops early: each break raises DownloadBroken(11) with the count of the bytes really in
@@ -461,6 +476,226 @@ INSTANTIATE_TEST_SUITE_P(
                       c.send(responseHead(500, {{"Content-Length", "5"}}) + "oops!");
                   }}),
     [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+
+// A reply without a length, framed by the close of the connection, to a file of 200 000 bytes. It is
+// whole only when it ends in an orderly close and is as long as the size known for the file (the size
+// query's, unless the reply names another version); otherwise it breaks, and a resume gives the file.
+struct CloseFramedCase {
+    const char* name;
+    bool sizeQuery;      // the size query comes first
+    QByteArray etag;     // of the download's reply; empty: none
+    int sent;            // bytes the reply sends (beyond the file's 200 000: filler)
+    bool reset;          // the reply ends with a reset, else with an orderly close
+    QString event;       // what the download ends with
+    qint64 partAfter;    // the part file's size after it (when broken)
+    qint32 sizeAfter;    // the file's size as the control knows it then
+    QByteArray resumeAt; // the Range the resume asks for; empty: no resume
+    qint64 fileBytes;    // the first bytes of the file that end in the target
+};
+
+void PrintTo(const CloseFramedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CloseFramedTest : public DownloadFixture, public ::testing::WithParamInterface<CloseFramedCase> {};
+
+TEST_P(CloseFramedTest, CompletesOnlyWhenProvenWholeAndElseResumesToAnExactFile) {
+    const CloseFramedCase& c = GetParam();
+    const QByteArray content = randomBytes(200000, 31);
+    const Script serveFile = fileScript(ServedFile{content, {}, "\"v1\""});
+    ScriptedHttpServer server([&](const Request& r, Connection& connection) {
+        if (r.method != "GET" || !r.header("Range").isEmpty()) {
+            serveFile(r, connection);
+            return;
+        }
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (!c.etag.isEmpty())
+            headers.append({"ETag", c.etag});
+        connection.send(responseHead(200, headers) + content.left(c.sent) +
+                        QByteArray(qMax(0, c.sent - 200000), 'x'));
+        c.reset ? connection.rst() : connection.fin();
+    });
+    control->setURL(server.url());
+    if (c.sizeQuery) {
+        control->Getinfo();
+        ASSERT_TRUE(waitForEnd());
+        ASSERT_EQ(names(), QStringList{"GetinfoCompleted"});
+        ASSERT_EQ(control->fileSizeBytes(), 200000);
+        events.clear();
+    }
+    control->Download();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(names().last(), c.event);
+    if (!c.resumeAt.isEmpty()) {
+        EXPECT_FALSE(names().contains("DownloadComplete"));
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(QFileInfo(target + ".part").size(), c.partAfter);
+        EXPECT_EQ(control->downloadedBytes(), c.partAfter);
+        EXPECT_EQ(control->fileSizeBytes(), c.sizeAfter);
+
+        const size_t before = events.size();
+        control->ResumeDownload();
+        ASSERT_TRUE(waitForEnd(before));
+        EXPECT_EQ(names(before).last(), "DownloadComplete");
+        EXPECT_EQ(server.requests().back().header("Range"), c.resumeAt);
+    }
+    EXPECT_EQ(readAll(target), content.left(c.fileBytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, CloseFramedTest,
+    ::testing::Values(
+        CloseFramedCase{"ResetAfterHalfOfTheSizeQueried",
+                        true,
+                        {},
+                        100000,
+                        true,
+                        "DownloadBroken(11)",
+                        100000,
+                        200000,
+                        "bytes=100000-",
+                        200000},
+        CloseFramedCase{"ClosedAfterHalfOfTheSizeQueried",
+                        true,
+                        {},
+                        100000,
+                        false,
+                        "DownloadBroken(11)",
+                        100000,
+                        200000,
+                        "bytes=100000-",
+                        200000},
+        CloseFramedCase{"ResetWithoutASizeQuery",
+                        false,
+                        {},
+                        100000,
+                        true,
+                        "DownloadBroken(11)",
+                        100000,
+                        0,
+                        "bytes=100000-",
+                        200000},
+        // Longer than the size queried: that size is not this body's, and nothing of it is kept.
+        CloseFramedCase{"LongerThanTheSizeQueried",
+                        true,
+                        {},
+                        250000,
+                        false,
+                        "DownloadBroken(11)",
+                        0,
+                        0,
+                        "bytes=0-",
+                        200000},
+        // Another version than the one queried: its orderly close is its end.
+        CloseFramedCase{"ClosedInAnotherVersionThanTheOneQueried",
+                        true,
+                        "\"v2\"",
+                        150000,
+                        false,
+                        "DownloadComplete",
+                        0,
+                        0,
+                        {},
+                        150000}),
+    [](const ::testing::TestParamInfo<CloseFramedCase>& info) { return std::string(info.param.name); });
+
+// The file changes on the server (same size, new validators) after a download of its first version
+// broke halfway. The resume names the version it continues in "If-Range"; the file ends as the second
+// version whole, never as the first half of one and the second half of the other.
+struct ChangedFileCase {
+    const char* name;
+    QByteArray etag[2];         // of the first and the second version; empty: none
+    QByteArray lastModified[2]; // the same for "Last-Modified"
+    QByteArray ifRange;         // what the resume names
+    bool serverHonoursIfRange;
+    QStringList afterResumes; // what each resume ends with
+};
+
+void PrintTo(const ChangedFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChangedFileTest : public DownloadFixture, public ::testing::WithParamInterface<ChangedFileCase> {};
+
+TEST_P(ChangedFileTest, EndsAsTheNewVersionWholeAndNeverSpliced) {
+    const ChangedFileCase& c = GetParam();
+    const QByteArray first = randomBytes(200000, 32);
+    const QByteArray second = randomBytes(200000, 33);
+    const Script serveSecond =
+        fileScript(ServedFile{second, c.lastModified[1], c.etag[1], true, c.serverHonoursIfRange});
+    ScriptedHttpServer server([&](const Request& r, Connection& connection) {
+        if (r.index > 0) {
+            serveSecond(r, connection);
+            return;
+        }
+        QList<QPair<QByteArray, QByteArray>> headers = {{"Content-Length", "200000"}};
+        if (!c.etag[0].isEmpty())
+            headers.append({"ETag", c.etag[0]});
+        if (!c.lastModified[0].isEmpty())
+            headers.append({"Last-Modified", c.lastModified[0]});
+        connection.send(responseHead(200, headers) + first.left(100000));
+        connection.rst();
+    });
+    control->setURL(server.url());
+    control->Download();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(names().last(), "DownloadBroken(11)");
+    ASSERT_EQ(QFileInfo(target + ".part").size(), 100000);
+
+    for (qsizetype resume = 0; resume < c.afterResumes.size(); ++resume) {
+        SCOPED_TRACE(resume);
+        const size_t before = events.size();
+        control->ResumeDownload();
+        ASSERT_TRUE(waitForEnd(before));
+        EXPECT_EQ(names(before).last(), c.afterResumes[resume]);
+    }
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), size_t(c.afterResumes.size() + 1));
+    EXPECT_EQ(requests[1].header("Range"), "bytes=100000-");
+    EXPECT_EQ(requests[1].header("If-Range"), c.ifRange);
+    if (requests.size() > 2) { // after the old version's bytes were given up
+        EXPECT_EQ(requests[2].header("Range"), "bytes=0-");
+        EXPECT_EQ(requests[2].header("If-Range"), "");
+    }
+    EXPECT_EQ(fileSha256(target), QCryptographicHash::hash(second, QCryptographicHash::Sha256).toHex());
+}
+
+const QByteArray kFirstDate = "Tue, 07 Dec 2010 23:30:00 GMT";
+const QByteArray kSecondDate = "Wed, 08 Dec 2010 10:00:00 GMT";
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, ChangedFileTest,
+    ::testing::Values(
+        // A server that keeps to If-Range sends the whole new version, which starts the file again.
+        ChangedFileCase{"ETagKept",
+                        {"\"v1\"", "\"v2\""},
+                        {kFirstDate, kSecondDate},
+                        "\"v1\"",
+                        true,
+                        {"DownloadComplete"}},
+        ChangedFileCase{"DateKept", {}, {kFirstDate, kSecondDate}, kFirstDate, true, {"DownloadComplete"}},
+        // A weak ETag cannot name a range's version: the date does.
+        ChangedFileCase{"WeakETagDateKept",
+                        {"W/\"v1\"", "W/\"v2\""},
+                        {kFirstDate, kSecondDate},
+                        kFirstDate,
+                        true,
+                        {"DownloadComplete"}},
+        // A server that ignores If-Range sends a part of the new version: it is not taken, the bytes
+        // of the old one are given up, and the next resume fetches the new version from its start.
+        ChangedFileCase{"ETagIgnored",
+                        {"\"v1\"", "\"v2\""},
+                        {kFirstDate, kSecondDate},
+                        "\"v1\"",
+                        false,
+                        {"DownloadBroken(0)", "DownloadComplete"}},
+        ChangedFileCase{"DateIgnored",
+                        {},
+                        {kFirstDate, kSecondDate},
+                        kFirstDate,
+                        false,
+                        {"DownloadBroken(0)", "DownloadComplete"}}),
+    [](const ::testing::TestParamInfo<ChangedFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadTest, EveryByteOfAChunkedFileWithoutItsZeroChunkIsStillABreak) {
     // Every byte of the file arrives, but the body never ends: the download is not complete.

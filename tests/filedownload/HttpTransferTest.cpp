@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <sys/socket.h>
+#include <vector>
 
 using namespace testing_http;
 using net::HttpTransfer;
@@ -170,22 +171,39 @@ TEST(HttpTransferTest, WholeBodiesCompleteByLengthByChunksAndByTheClose) {
     }
 }
 
-TEST(HttpTransferTest, ALengthBodyCutShortAndAResetFailTheBody) {
+// How the server ends a body: a length one byte short and then an orderly close, or a reset (after
+// the whole length, or the whole of a body framed by the close). Only a body framed by the close
+// and ended by an orderly close is whole; every byte before the end is handed out either way.
+TEST(HttpTransferTest, ABodyCutShortOrEndedByAResetFailsAndOnlyAnOrderlyCloseEndsABodyFramedByIt) {
     const QByteArray content = randomBytes(3000, 53);
+    struct Case {
+        const char* path;
+        bool complete;
+    };
+    const std::vector<Case> cases = {{"/length-short-closed", false},
+                                     {"/length-short-reset", false},
+                                     {"/until-close-reset", false},
+                                     {"/until-close-closed", true}};
     ScriptedHttpServer server([&](const Request& r, Connection& c) {
-        c.send(responseHead(200, {{"Content-Length", "3000"}}) + content.left(2999));
+        if (r.path.startsWith("/length"))
+            c.send(responseHead(200, {{"Content-Length", "3000"}}) + content.left(2999));
+        else
+            c.send(responseHead(200) + content);
         c.pause(100);
-        if (r.path == "/reset")
+        if (r.path.endsWith("reset"))
             c.rst();
+        else
+            c.fin();
     });
-    for (const char* path : {"/closed", "/reset"}) {
-        SCOPED_TRACE(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
         HttpTransfer transfer;
-        const Outcome run = runTransfer(transfer, server.url(QString::fromLatin1(path)));
+        const Outcome run = runTransfer(transfer, server.url(QString::fromLatin1(c.path)));
         EXPECT_EQ(run.states, QList<int>{HttpTransfer::ResponseReceived});
-        EXPECT_TRUE(run.failed);
+        EXPECT_EQ(run.failed, !c.complete) << run.error.toStdString();
+        EXPECT_EQ(transfer.bodyComplete(), c.complete);
         EXPECT_TRUE(content.startsWith(run.body));
-        EXPECT_GE(run.body.size(), 2048) << "whole pieces that came before the failure are kept";
+        EXPECT_GE(run.body.size(), 2999) << "every byte that came before the end is kept";
     }
 }
 
@@ -406,14 +424,19 @@ TEST_F(HttpsTest, ABodyArrivesOverTlsAndACutChunkedBodyStillFails) {
     ScriptedHttpServer server([&](const Request& r, Connection& c) {
         if (r.path == "/cut")
             c.send(kChunkedHead + chunked(content, 1000).left(3 * 1007));
+        else if (r.path == "/closed")
+            c.send(responseHead(200) + content);
         else
             fileScript(content)(r, c);
     });
     TlsFront front(server.port());
     HttpTransfer transfer;
-    const Outcome whole = runTransfer(transfer, front.url());
-    EXPECT_TRUE(transfer.bodyComplete()) << whole.error.toStdString();
-    EXPECT_EQ(whole.body, content);
+    for (const char* path : {"/file.bin", "/closed"}) {
+        SCOPED_TRACE(path);
+        const Outcome whole = runTransfer(transfer, front.url(QString::fromLatin1(path)));
+        EXPECT_TRUE(transfer.bodyComplete()) << whole.error.toStdString();
+        EXPECT_EQ(whole.body, content);
+    }
     const Outcome cut = runTransfer(transfer, front.url("/cut", QStringLiteral("localhost")));
     EXPECT_EQ(cut.states, QList<int>{HttpTransfer::ResponseReceived});
     EXPECT_TRUE(cut.failed);

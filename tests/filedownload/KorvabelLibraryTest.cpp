@@ -175,6 +175,40 @@ TEST_F(HostProgramTest, AWholeFileAnswerToTheResumeStillGivesAByteExactFile) {
     EXPECT_EQ(sha256(fileBytes("out.bin")), sha256(content));
 }
 
+// The size query gives 200 000 bytes; the download's reply has no length and ends after half of them,
+// by a reset or by an orderly close. The host hears of a broken download and fails, or resumes to
+// the exact file.
+TEST_F(HostProgramTest, AReplyCutAfterHalfOfTheSizeQueriedBreaksAndResumesToAnExactFile) {
+    const QByteArray content = randomBytes(200000, 34);
+    const Script serveFile = fileScript(content);
+    for (const bool reset : {true, false}) {
+        ScriptedHttpServer server([&](const Request& r, Connection& c) {
+            if (r.method != "GET" || !r.header("Range").isEmpty()) {
+                serveFile(r, c);
+                return;
+            }
+            c.send(responseHead(200) + content.left(100000));
+            reset ? c.rst() : c.fin();
+        });
+        for (const bool resume : {false, true}) {
+            SCOPED_TRACE(std::string(reset ? "reset" : "close") + (resume ? ", resumed" : ""));
+            QFile::remove(path("out.bin"));
+            QFile::remove(path("out.bin.part"));
+            QStringList arguments = {server.url(), path("out.bin")};
+            if (resume)
+                arguments << "--resume";
+            const HostRun run = runHost(arguments);
+            const std::string last = run.lines.mid(run.lines.size() - 3).join('|').toStdString();
+            EXPECT_TRUE(run.lines.contains("DownloadBroken ErrCode=11")) << last;
+            EXPECT_EQ(run.exitCode, resume ? 0 : 1) << last;
+            if (resume)
+                EXPECT_EQ(sha256(fileBytes("out.bin")), sha256(content));
+            else
+                EXPECT_FALSE(QFileInfo::exists(path("out.bin")));
+        }
+    }
+}
+
 TEST_F(HostProgramTest, AMissingFileEndsWithABrokenDownloadAndAFailingStatus) {
     ScriptedHttpServer server([](const Request&, Connection& c) {
         c.send(responseHead(404, {{"Content-Length", "0"}}));
@@ -210,7 +244,7 @@ pid "%1/nginx.pid";
 error_log "%1/error.log";
 events { worker_connections 64; }
 http {
-    log_format ranges '$request_method $uri $status "$http_range"';
+    log_format ranges escape=none '$request_method $uri $status "$http_range" if-range=$http_if_range';
     access_log "%1/access.log" ranges;
     client_body_temp_path "%1/temp/body";
     proxy_temp_path "%1/temp/proxy";
@@ -278,7 +312,8 @@ TEST_F(NginxTest, CancelAndResumeOfALargerFileAsksForTheRestAndGivesTheSameFile)
     const HostRun run = runHost({url("large.bin"), path("out.bin"), "--cancel-after", "2048", "--resume"});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(sha256(fileBytes("out.bin")), sha256(content));
-    EXPECT_TRUE(fileBytes("access.log").contains("GET /large.bin 206 \"bytes=2048-\""))
+    // The resume names the version it continues by nginx's own strong ETag, and nginx takes it.
+    EXPECT_TRUE(fileBytes("access.log").contains("GET /large.bin 206 \"bytes=2048-\" if-range=\""))
         << fileBytes("access.log").toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("out.bin.part")));
 }

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <QCryptographicHash>
@@ -9,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -57,6 +59,10 @@ void Connection::fin() {
 void Connection::rst() {
     if (fd_ < 0)
         return;
+    // A reset drops whatever the client has not acknowledged yet: wait until it has all of it.
+    int unsent = 0;
+    for (int i = 0; i < 400 && ::ioctl(fd_, SIOCOUTQ, &unsent) == 0 && unsent > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     linger lin{1, 0};
     ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &lin, sizeof lin);
     ::close(fd_);
@@ -79,18 +85,34 @@ QByteArray responseHead(int status, const QList<QPair<QByteArray, QByteArray>>& 
     return head;
 }
 
-Script fileScript(const QByteArray& content, const QByteArray& lastModified, bool honourRanges) {
-    return [content, lastModified, honourRanges](const Request& request, Connection& c) {
+namespace {
+
+// "If-Range" names the version served: its strong ETag, or its date exactly.
+bool ifRangeMatches(const ServedFile& file, const QByteArray& ifRange) {
+    if (ifRange.startsWith('"') || ifRange.startsWith("W/"))
+        return !file.etag.isEmpty() && !file.etag.startsWith("W/") && ifRange == file.etag;
+    return !file.lastModified.isEmpty() && ifRange == file.lastModified;
+}
+
+} // namespace
+
+Script fileScript(const ServedFile& file) {
+    return [file](const Request& request, Connection& c) {
+        const QByteArray& content = file.content;
         QList<QPair<QByteArray, QByteArray>> headers;
         auto add = [&](const QByteArray& name, const QByteArray& value) {
             headers.append(qMakePair(name, value));
         };
-        if (!lastModified.isEmpty())
-            add("Last-Modified", lastModified);
+        if (!file.lastModified.isEmpty())
+            add("Last-Modified", file.lastModified);
+        if (!file.etag.isEmpty())
+            add("ETag", file.etag);
         const bool head = request.method == "HEAD";
         static const QRegularExpression rangeForm(QStringLiteral(R"(^bytes=(\d+)-$)"));
         const auto range = rangeForm.match(QString::fromLatin1(request.header("Range")));
-        if (honourRanges && range.hasMatch()) {
+        const QByteArray ifRange = request.header("If-Range");
+        const bool sameVersion = ifRange.isEmpty() || !file.honourIfRange || ifRangeMatches(file, ifRange);
+        if (file.honourRanges && range.hasMatch() && sameVersion) {
             const qint64 first = range.captured(1).toLongLong();
             if (first >= content.size()) {
                 add("Content-Range", "bytes */" + QByteArray::number(content.size()));
@@ -110,6 +132,10 @@ Script fileScript(const QByteArray& content, const QByteArray& lastModified, boo
         add("Content-Length", QByteArray::number(content.size()));
         c.send(responseHead(200, headers) + (head ? QByteArray() : content));
     };
+}
+
+Script fileScript(const QByteArray& content, const QByteArray& lastModified, bool honourRanges) {
+    return fileScript(ServedFile{content, lastModified, {}, honourRanges});
 }
 
 ScriptedHttpServer::ScriptedHttpServer(Script script)

@@ -30,7 +30,7 @@ public:
     void send(const QByteArray& bytes);
     void pause(int milliseconds);
     void fin(); // orderly close
-    void rst(); // close with a reset
+    void rst(); // close with a reset, once the client has received every byte sent
     bool open() const { return fd_ >= 0; }
     int fd() const { return fd_; }
 
@@ -43,9 +43,18 @@ using Script = std::function<void(const Request&, Connection&)>;
 // A response head: status line, the given headers, "Connection: close", the empty line.
 QByteArray responseHead(int status, const QList<QPair<QByteArray, QByteArray>>& headers = {});
 
-// A script that serves `content` at every path as a static file server does: HEAD and GET, byte
-// ranges answered with 206 (unless `honourRanges` is false, then the whole file with 200), and
-// "Last-Modified" when given.
+// One version of a file as a static file server serves it.
+struct ServedFile {
+    QByteArray content;
+    QByteArray lastModified;   // "Last-Modified" when not empty
+    QByteArray etag;           // "ETag" when not empty (with its quotes)
+    bool honourRanges = true;  // "Range: bytes=N-" is answered with 206, else with the whole file
+    bool honourIfRange = true; // a range whose "If-Range" names another version gets the whole file
+};
+
+// A script that serves the file at every path: HEAD and GET, byte ranges as the file says, and its
+// validators with every answer.
+Script fileScript(const ServedFile& file);
 Script fileScript(const QByteArray& content, const QByteArray& lastModified = {}, bool honourRanges = true);
 
 class ScriptedHttpServer {
