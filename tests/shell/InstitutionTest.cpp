@@ -13,7 +13,7 @@ using Institution = FrmKoopTanıtım;
 class InstitutionTest : public shell_test::ShellTest {
 protected:
     InstitutionTest() { OpenMainConnection(); }
-    static QString name() { return ui<QLineEdit>(forms::shared<Institution>(), "TxtKOOP_AD")->text(); }
+    static QString name() { return forms::shared<Institution>().institutionName(); }
     qint64 rows() {
         return MainConnection().scalar(QStringLiteral("SELECT Count(*) FROM TBLKOOPERATIF_TANIMLA")).toInt();
     }
