@@ -16,8 +16,9 @@
 // the page shown stay.
 //
 // The grids of notes and collections show the values the note store reads (NoteGrids.h), and the
-// commands act on the value of the current row; the debtor card is a notes::DebtorCard shown in its
-// boxes, one box for each of its fields.
+// commands act on the value of the current row. The debtor grid shows the debtor rows the store reads,
+// shared with it rather than copied however many there are; the selected debtor's card is read from
+// its row by the card's fields and is a notes::DebtorCard shown in its boxes, one box a field.
 
 #include "notes/store/NoteValues.h"
 #include "notes/store/Totals.h"
