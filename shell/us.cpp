@@ -35,16 +35,6 @@ us::us(FileBrowserOwner& owner) : owner_(owner), module_(owner) {
     izbor->addSeparator();
     svojstva = izbor->addAction(QStringLiteral("Properties"));
 
-    const std::pair<QObject*, const char*> named[] = {
-        {brisanje, "brisanje"},     {obr, "obr"},           {purb, "purb"},
-        {izbor, "izbor"},           {pregled, "pregled"},   {izvjestaj, "izvjestaj"},
-        {male_ikone, "male_ikone"}, {lista, "lista"},       {ikone, "ikone"},
-        {otvori, "otvori"},         {olue, "olue"},         {izrezi, "izrezi"},
-        {kopiraj, "kopiraj"},       {nalijepi, "nalijepi"}, {obriši, "obriši"},
-        {p_ime, "p_ime"},           {o_sve, "o_sve"},       {svojstva, "svojstva"}};
-    for (const auto& [object, name] : named)
-        object->setObjectName(QString::fromUtf8(name));
-
     // The window's timer: its tick does nothing, so it is never started.
     Timer1 = new QTimer(this);
     Timer1->setInterval(1);

@@ -90,7 +90,7 @@ TEST_F(FileBrowserMenuTest, ListsTheSelectedFoldersAndFiles) {
 TEST_F(FileBrowserMenuTest, DeleteAsksThenDeletesTheSelectionWithProgressTexts) {
     us menu(owner);
     answer = forms::Answer::No;
-    ui<QAction>(menu, "obriši")->trigger();
+    menu.command(u"obriši")->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Potvrdi brisanje?"));
     EXPECT_EQ(messages[0].title, QStringLiteral("Brisanje"));
@@ -98,7 +98,7 @@ TEST_F(FileBrowserMenuTest, DeleteAsksThenDeletesTheSelectionWithProgressTexts) 
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
 
     answer = forms::Answer::Yes;
-    ui<QAction>(menu, "obr")->trigger();
+    menu.command(u"obr")->trigger();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("klasor"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("b.txt"))));
@@ -114,7 +114,7 @@ TEST_F(FileBrowserMenuTest, DeleteInTheTreeDeletesTheShownFolderAndSelectsItsPar
     owner.active = QStringLiteral("tv");
     owner.selectedNode = dir.filePath(QStringLiteral("klasor"));
     answer = forms::Answer::Yes;
-    ui<QAction>(menu, "obriši")->trigger();
+    menu.command(u"obriši")->trigger();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("klasor"))));
     EXPECT_EQ(owner.selectedNode, dir.path());
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
@@ -330,7 +330,7 @@ TEST_F(FileBrowserMenuTest, ALinkIsDeletedAndMovedAsTheLinkItself) {
                    QStringLiteral("1 KB"), true}};
     us menu(owner);
     answer = forms::Answer::Yes;
-    ui<QAction>(menu, "obriši")->trigger();
+    menu.command(u"obriši")->trigger();
     EXPECT_FALSE(sys::entryExists(dir.filePath(QStringLiteral("bag-klasor"))));
     EXPECT_FALSE(sys::entryExists(dir.filePath(QStringLiteral("bag-dosya"))));
     EXPECT_EQ(snapshot(outside.path()), before);
@@ -590,14 +590,14 @@ TEST_F(FileBrowserMenuTest, SendToRecycleBinAsksFirstAndNeedsARowInTheList) {
 
     // The list is active and no row is selected: nothing happens, not even a question.
     owner.selected = -1;
-    ui<QAction>(menu, "purb")->trigger();
+    menu.command(u"purb")->trigger();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(snapshot(dir.path()), before);
 
     // "Hayır" changes nothing.
     owner.selected = 1; // a.txt
     answer = forms::Answer::No;
-    ui<QAction>(menu, "purb")->trigger();
+    menu.command(u"purb")->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(
         messages[0].text,
@@ -608,7 +608,7 @@ TEST_F(FileBrowserMenuTest, SendToRecycleBinAsksFirstAndNeedsARowInTheList) {
 
     // "Evet" sends the row's entry to the trash.
     answer = forms::Answer::Yes;
-    ui<QAction>(menu, "purb")->trigger();
+    menu.command(u"purb")->trigger();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("b.txt"))));
 
@@ -616,7 +616,7 @@ TEST_F(FileBrowserMenuTest, SendToRecycleBinAsksFirstAndNeedsARowInTheList) {
     messages.clear();
     owner.selected = 0; // klasor
     answer = forms::Answer::No;
-    ui<QAction>(menu, "purb")->trigger();
+    menu.command(u"purb")->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, QStringLiteral("Klasörü Sil"));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("klasor"))).isDir());
@@ -624,33 +624,32 @@ TEST_F(FileBrowserMenuTest, SendToRecycleBinAsksFirstAndNeedsARowInTheList) {
 
 TEST_F(FileBrowserMenuTest, TheOtherItemsAskTheOwner) {
     us menu(owner);
-    EXPECT_EQ(ui<QMenu>(menu, "izbor")->title(), QStringLiteral("izbor"));
-    EXPECT_EQ(ui<QMenu>(menu, "brisanje")->title(), QStringLiteral("brisanje"));
-    const std::pair<QAction*, int> modes[] = {{ui<QAction>(menu, "izvjestaj"), 3},
-                                              {ui<QAction>(menu, "male_ikone"), 1},
-                                              {ui<QAction>(menu, "lista"), 2},
-                                              {ui<QAction>(menu, "ikone"), 0}};
+    EXPECT_EQ(menu.menu(u"izbor")->title(), QStringLiteral("izbor"));
+    EXPECT_EQ(menu.menu(u"brisanje")->title(), QStringLiteral("brisanje"));
+    const std::pair<QAction*, int> modes[] = {{menu.command(u"izvjestaj"), 3},
+                                              {menu.command(u"male_ikone"), 1},
+                                              {menu.command(u"lista"), 2},
+                                              {menu.command(u"ikone"), 0}};
     for (const auto& [action, mode] : modes) {
         action->trigger();
         EXPECT_EQ(owner.mode, mode) << action->text();
     }
-    for (QAction* a :
-         {ui<QAction>(menu, "izrezi"), ui<QAction>(menu, "kopiraj"), ui<QAction>(menu, "nalijepi"),
-          ui<QAction>(menu, "svojstva"), ui<QAction>(menu, "p_ime")})
+    for (QAction* a : {menu.command(u"izrezi"), menu.command(u"kopiraj"), menu.command(u"nalijepi"),
+                       menu.command(u"svojstva"), menu.command(u"p_ime")})
         a->trigger();
     EXPECT_EQ(owner.calls,
               (QStringList{QStringLiteral("cut_d"), QStringLiteral("copy_d"), QStringLiteral("paste_d"),
                            QStringLiteral("svojstva_"), QStringLiteral("edit")}));
     owner.selected = 0; // a folder row: the owner opens it
-    ui<QAction>(menu, "otvori")->trigger();
+    menu.command(u"otvori")->trigger();
     EXPECT_EQ(owner.calls.last(), QStringLiteral("lvdblclck"));
     owner.active = QStringLiteral("tv");
-    ui<QAction>(menu, "otvori")->trigger();
+    menu.command(u"otvori")->trigger();
     EXPECT_TRUE(owner.expanded);
     for (auto& r : owner.rows)
         r.selected = false;
     owner.active = QStringLiteral("lv");
-    ui<QAction>(menu, "o_sve")->trigger();
+    menu.command(u"o_sve")->trigger();
     for (const auto& r : owner.rows)
         EXPECT_TRUE(r.selected);
 }
