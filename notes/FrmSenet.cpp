@@ -12,6 +12,7 @@
 #include "notes/MdlSenet.h"
 #include "notes/NoteGrids.h"
 #include "notes/store/AmountInWords.h"
+#include "notes/store/Columns.h"
 #include "notes/store/Currency.h"
 #include "notes/store/StoreErrors.h"
 #include "platform/db/Errors.h"
@@ -731,7 +732,7 @@ void FrmSenet::formLoad() {
         QApplication::restoreOverrideCursor();
     }
     TabControl->setCurrentIndex(0);
-    notes::FillFirstDebtors(*sg3);
+    debtorRows_ = notes::FillFirstDebtors(*sg3);
     for (grid::Grid* g : {Sg1, Sg2, sg3, sg4})
         g->setHeadingStyle(tahoma(9, true), Qt::white);
     Gizle();
@@ -871,10 +872,12 @@ void FrmSenet::closeEvent(QCloseEvent* event) {
 // The debtor selection
 
 int FrmSenet::debtorRow(std::int64_t debtor) const {
-    const int key = sg3->columnIndex(QStringLiteral("ID"));
+    const int id = debtorRows_.fieldIndex(u"ID");
+    if (id < 0)
+        return 0;
     for (int r = 1; r <= sg3->rowCount(); ++r) {
-        const db::Value v = sg3->cell(r, key);
-        if (!v.isNull() && notes::WholeNumber(v.toString()) == debtor)
+        const db::Value at = sg3->rowKey(r);
+        if (!at.isNull() && debtorRows_.valueAt(static_cast<int>(at.toInt()), id).toInt() == debtor)
             return r;
     }
     return 0;
@@ -894,17 +897,21 @@ void FrmSenet::showCard(const notes::DebtorCard& card) {
 }
 
 void FrmSenet::fillCardFromCurrentRow() {
-    // The key and the card's fields, each from the column that shows it. Without a row the cells read
-    // as the column captions: no debtor is selected, and the boxes show the captions.
     const int row = sg3->currentRow();
-    const auto cell = [this, row](QStringView field) {
-        return sg3->cellText(row, sg3->columnIndex(field.toString()));
-    };
-    debtor_ = notes::KeyNumber(cell(u"ID"));
-    notes::DebtorCard card;
-    card.id = debtor_.value_or(0);
-    for (size_t i = 0; i < card.texts.size(); ++i)
-        card.texts[i] = cell(notes::DebtorCard::TextFields[i]);
+    const db::Value at = row > 0 ? sg3->rowKey(row) : db::Value();
+    if (at.isNull()) {
+        // Without a row the cells read as the column captions: no debtor is selected, and the boxes
+        // show the captions.
+        debtor_ = std::nullopt;
+        notes::DebtorCard captions;
+        for (size_t i = 0; i < captions.texts.size(); ++i)
+            captions.texts[i] =
+                sg3->cellText(0, sg3->columnIndex(notes::DebtorCard::TextFields[i].toString()));
+        showCard(captions);
+        return;
+    }
+    const notes::DebtorCard card = notes::CardFromRow(debtorRows_, static_cast<int>(at.toInt()));
+    debtor_ = card.id > 0 ? std::optional<std::int64_t>(card.id) : std::nullopt;
     showCard(card);
 }
 

@@ -54,12 +54,15 @@ std::optional<std::int64_t> RequireWholeNumber(QLineEdit* box, const QString& wh
 // The note store on the main connection.
 NoteStore MainNoteStore();
 
-// The first debtors (NoteStore::debtors) into the debtor grid.
-void FillFirstDebtors(grid::Grid& debtors);
+// Shows the first debtors (NoteStore::debtors) in the debtor grid, each row keyed by its place in the
+// rows returned, which share their memory with the grid.
+db::Recordset FillFirstDebtors(grid::Grid& debtors);
 
-// Every debtor whose name, identity number and free code begin with the given texts
-// (NoteStore::findDebtors) into the debtor grid.
-void SearchDebtors(grid::Grid& debtors, const QString& name, const QString& identity, const QString& code);
+// The same for every debtor whose name, identity number and free code begin with the given texts
+// (NoteStore::findDebtors). The grid lets its rows go before the search fetches; a caller that keeps
+// the rows it showed lets them go first too.
+db::Recordset SearchDebtors(grid::Grid& debtors, const QString& name, const QString& identity,
+                            const QString& code);
 
 // The sum of the numeric cells of one column (position `column`), over all rows or over the rows
 // `first` to `last`; cells that hold no number are skipped. The sum is exact to the ten-thousandth.
