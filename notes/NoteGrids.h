@@ -14,23 +14,24 @@
 namespace notes {
 
 // Shows `values` in `grid`, one row each in their order, every column the stored column its key names
-// (ColumnOf); the first row becomes current. Each row is keyed by its value's place in `values`.
+// (GetterOf); the first row becomes current. Each row is keyed by its value's place in `values`.
 // Throws db::FieldNotFound, leaving the grid as it was, when there are values and a column's key
 // names no column of them.
 template <class Value> void ShowValues(grid::Grid& grid, const std::vector<Value>& values) {
-    const int columns = grid.columnCount();
+    std::vector<ColumnGetter<Value>> getters;
+    for (int c = 1; c <= grid.columnCount(); ++c) {
+        const QString& key = grid.column(c).key;
+        getters.push_back(GetterOf(key, static_cast<const Value*>(nullptr)));
+        if (!getters.back() && !values.empty())
+            throw db::FieldNotFound(QStringLiteral("Kayıt kümesinde %1 alanı yok.").arg(key));
+    }
     std::vector<grid::GridModel::Row> rows;
     rows.reserve(values.size());
     for (const Value& v : values) {
         grid::GridModel::Row row;
-        row.reserve(static_cast<size_t>(columns));
-        for (int c = 1; c <= columns; ++c) {
-            const QString& key = grid.column(c).key;
-            std::optional<db::Value> field = ColumnOf(v, key);
-            if (!field)
-                throw db::FieldNotFound(QStringLiteral("Kayıt kümesinde %1 alanı yok.").arg(key));
-            row.push_back(std::move(*field));
-        }
+        row.reserve(getters.size());
+        for (const ColumnGetter<Value> get : getters)
+            row.push_back(get(v));
         rows.push_back(std::move(row));
     }
     grid.setRows(std::move(rows));

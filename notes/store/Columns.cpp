@@ -134,42 +134,41 @@ const Column<Collection> CollectionColumns[] = {
 };
 
 template <class Value, size_t N>
-std::optional<db::Value> columnOf(const Column<Value> (&columns)[N], const Value& value, QStringView name) {
+ColumnGetter<Value> getterOf(const Column<Value> (&columns)[N], QStringView name) {
     for (const Column<Value>& c : columns) {
         if (c.name == name)
-            return c.get(value);
+            return c.get;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 template <class Value, size_t N>
-Value fromRow(const Column<Value> (&columns)[N], const db::Recordset& rows, int row) {
-    Value value;
+std::vector<Value> fromRows(const Column<Value> (&columns)[N], const db::Recordset& rows) {
+    // Each column's place in the rows, found once.
+    std::vector<std::pair<const Column<Value>*, int>> present;
     for (const Column<Value>& c : columns) {
         if (const int at = rows.fieldIndex(c.name); at >= 0)
-            c.set(value, rows.valueAt(row, at));
+            present.emplace_back(&c, at);
     }
-    return value;
+    std::vector<Value> values;
+    values.reserve(static_cast<size_t>(rows.recordCount()));
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        Value value;
+        for (const auto& [column, at] : present)
+            column->set(value, rows.valueAt(r, at));
+        values.push_back(std::move(value));
+    }
+    return values;
 }
 
 } // namespace
 
-std::optional<db::Value> ColumnOf(const DebtorCard& card, QStringView name) {
-    if (name == u"ID")
-        return whole(card.id);
-    for (size_t i = 0; i < DebtorCard::TextFields.size(); ++i) {
-        if (DebtorCard::TextFields[i] == name)
-            return text(card.texts[i]);
-    }
-    return std::nullopt;
+ColumnGetter<StoredNote> GetterOf(QStringView name, const StoredNote*) {
+    return getterOf(NoteColumns, name);
 }
 
-std::optional<db::Value> ColumnOf(const StoredNote& note, QStringView name) {
-    return columnOf(NoteColumns, note, name);
-}
-
-std::optional<db::Value> ColumnOf(const Collection& collection, QStringView name) {
-    return columnOf(CollectionColumns, collection, name);
+ColumnGetter<Collection> GetterOf(QStringView name, const Collection*) {
+    return getterOf(CollectionColumns, name);
 }
 
 DebtorCard CardFromRow(const db::Recordset& rows, int row) {
@@ -183,12 +182,12 @@ DebtorCard CardFromRow(const db::Recordset& rows, int row) {
     return card;
 }
 
-StoredNote NoteFromRow(const db::Recordset& rows, int row) {
-    return fromRow(NoteColumns, rows, row);
+std::vector<StoredNote> NotesFromRows(const db::Recordset& rows) {
+    return fromRows(NoteColumns, rows);
 }
 
-Collection CollectionFromRow(const db::Recordset& rows, int row) {
-    return fromRow(CollectionColumns, rows, row);
+std::vector<Collection> CollectionsFromRows(const db::Recordset& rows) {
+    return fromRows(CollectionColumns, rows);
 }
 
 } // namespace notes

@@ -9,19 +9,23 @@
 
 #include <optional>
 #include <QStringView>
+#include <vector>
 
 namespace notes {
 
-// The column named `name` of a value as the table holds it, Null where the value holds none (a text
-// never written, an empty date, no collection number); nothing when the value has no such column.
-std::optional<db::Value> ColumnOf(const DebtorCard& card, QStringView name);
-std::optional<db::Value> ColumnOf(const StoredNote& note, QStringView name);
-std::optional<db::Value> ColumnOf(const Collection& collection, QStringView name);
+// How a value gives one of its stored columns as the table holds it: Null where the value holds none
+// (a text never written, an empty date, no collection number).
+template <class Value> using ColumnGetter = db::Value (*)(const Value&);
 
-// The value of row `row` of rows read from its table (`SELECT *`; a note's also with its row
-// identity as SATIR_NO). A column the rows lack leaves its field as a new value has it.
+// The getter of the column named `name` of a note or a collection (the pointer names the kind only);
+// none when the value has no such column.
+ColumnGetter<StoredNote> GetterOf(QStringView name, const StoredNote*);
+ColumnGetter<Collection> GetterOf(QStringView name, const Collection*);
+
+// The values of rows read from their table (`SELECT *`; notes also with their row identity as
+// SATIR_NO), in the rows' order. A column the rows lack leaves its field as a new value has it.
 DebtorCard CardFromRow(const db::Recordset& rows, int row);
-StoredNote NoteFromRow(const db::Recordset& rows, int row);
-Collection CollectionFromRow(const db::Recordset& rows, int row);
+std::vector<StoredNote> NotesFromRows(const db::Recordset& rows);
+std::vector<Collection> CollectionsFromRows(const db::Recordset& rows);
 
 } // namespace notes

@@ -25,16 +25,6 @@ QString prefixPattern(const QString& text) {
     return p + u'%';
 }
 
-// Every row of `rows` as a value.
-template <class Value>
-std::vector<Value> valuesOf(const db::Recordset& rows, Value (*fromRow)(const db::Recordset&, int)) {
-    std::vector<Value> values;
-    values.reserve(static_cast<size_t>(rows.recordCount()));
-    for (int r = 0; r < rows.recordCount(); ++r)
-        values.push_back(fromRow(rows, r));
-    return values;
-}
-
 std::optional<std::int64_t> wholeOrNone(const db::Value& v) {
     if (v.isNull())
         return std::nullopt;
@@ -85,13 +75,13 @@ std::vector<StoredNote> NoteStore::notesOf(std::int64_t debtor, Notes which) {
                       (which == Notes::Unpaid ? QStringLiteral(" AND ODEME_DURUM = 0") : QString()) +
                       QStringLiteral(" ORDER BY rowid"),
                   {whole(debtor)});
-    return valuesOf(rows, NoteFromRow);
+    return NotesFromRows(rows);
 }
 
 std::vector<Collection> NoteStore::collectionsOf(std::int64_t debtor) {
     const db::Recordset rows = db_.query(
         QStringLiteral("SELECT * FROM TBLSENET_ODENEN WHERE GENEL_ID = ? ORDER BY ID"), {whole(debtor)});
-    return valuesOf(rows, CollectionFromRow);
+    return CollectionsFromRows(rows);
 }
 
 std::optional<StoredNumberSettings> NoteStore::settings(std::int64_t id) {
