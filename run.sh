@@ -6,7 +6,8 @@
 #   ./run.sh build    install what is missing, build and stage only
 #   ./run.sh test     install what is missing, build the test build (ASan + UBSan) and run CTest
 #   ./run.sh bench    build the benchmarks (optimised) and print their ratios against the baselines
-#   ./run.sh fuzz [SECONDS]   build the fuzz targets with clang and run each for SECONDS (60)
+#   ./run.sh fuzz [SECONDS]   build the fuzz targets with clang and run each for SECONDS (60); with 0,
+#                     run each over its seeds and the inputs that once broke it, once each, and stop
 #
 # The Debian packages the project needs are listed in tools/apt/*.txt; the lists named test-*.txt are
 # needed only by the tests, benchmarks and fuzz targets.
@@ -96,14 +97,24 @@ fuzz)
         [ -f "$f" ] && [ -x "$f" ] || continue
         name=$(basename "$f")
         mkdir -p "build-fuzz/corpus/$name" "build-fuzz/crashes/$name"
+        # The target's seeds and the inputs that once broke it (kept under tests/ as regression
+        # cases), which it reads but never writes.
+        inputs=("fuzz/seeds/${name#fuzz-}")
+        for d in tests/*/fuzz-regressions/"${name#fuzz-}"; do
+            [ -d "$d" ] && inputs+=("$d")
+        done
+        # An input that takes half a minute is a hang; one that needs 2 GB, runaway memory.
+        limits=(-timeout=30 -rss_limit_mb=2048 -artifact_prefix="build-fuzz/crashes/$name/")
+        if [ "$seconds" = 0 ]; then
+            echo "== $name over its seeds and regression inputs"
+            "$f" -runs=0 "${limits[@]}" "${inputs[@]}"
+            continue
+        fi
         # A target's dictionary (the words of its format) where it has one.
         dict=()
         [ -f "fuzz/dictionaries/${name#fuzz-}.dict" ] && dict=(-dict="fuzz/dictionaries/${name#fuzz-}.dict")
         echo "== $name for ${seconds}s"
-        # An input that takes half a minute is a hang; one that needs 2 GB, runaway memory.
-        "$f" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
-            -artifact_prefix="build-fuzz/crashes/$name/" "${dict[@]}" \
-            "build-fuzz/corpus/$name" "fuzz/seeds/${name#fuzz-}"
+        "$f" -max_total_time="$seconds" "${limits[@]}" "${dict[@]}" "build-fuzz/corpus/$name" "${inputs[@]}"
     done
     ;;
 *)

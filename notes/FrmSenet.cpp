@@ -489,12 +489,12 @@ void FrmSenet::buildSecondPage() {
     picFile->setAlignment(Qt::AlignCenter);
     place(picFile, 7320, 240, 1335, 4815);
 
-    // The unpaid total stands on the picture's upper edge.
-    // The unpaid total in each currency of the notes: one text, as the tick writes it.
+    // The unpaid total in each currency of the notes: one text, as the tick writes it. It stands under
+    // the picture, at the picture's left, where the page has room for two currencies side by side.
     TxtOdenGerek2 = box(page, "TxtOdenGerek2", notes::BoxAmounts({}));
     TxtOdenGerek2->setReadOnly(true);
     TxtOdenGerek2->setAlignment(Qt::AlignRight);
-    place(TxtOdenGerek2, 7350, 660, 1260, 300);
+    place(TxtOdenGerek2, 7350, 5340, 3900, 300);
     TxtOdenGerek2->setToolTip(QStringLiteral("Ödenmemiş senetlerin toplamı"));
     TxtOdenGerek2->raise();
 

@@ -157,9 +157,10 @@ QString joined(const std::vector<CurrencyAmount>& amounts) {
 QString CaptionAmounts(const std::vector<CurrencyAmount>& amounts) {
     if (amounts.empty())
         return QStringLiteral("0 TL");
-    if (amounts.size() == 1)
-        return TotalText(amounts.front().amount) + u' ' + amounts.front().currency;
-    return joined(amounts);
+    QStringList parts;
+    for (const CurrencyAmount& a : amounts)
+        parts << TotalText(a.amount) + u' ' + a.currency;
+    return parts.join(QStringLiteral(" + "));
 }
 
 QString BoxAmounts(const std::vector<CurrencyAmount>& amounts) {

@@ -81,9 +81,9 @@ struct CurrencyAmount {
     db::Money amount;
 };
 
-// Amounts of several currencies as a caption bar writes a total: one currency as its total's shortest
-// text and its code ("1500 TL", "2500,5 USD"), none as "0 TL", several in Turkish form joined with
-// " + " ("1.000,00 TL + 2.500,50 USD"); never one sum of them.
+// Amounts of several currencies as a caption bar writes a total: each currency as its total's shortest
+// text and its code ("1500 TL", "2500,5 USD"), several joined with " + " ("1000 TL + 2500,5 USD"),
+// none as "0 TL"; never one sum of them.
 QString CaptionAmounts(const std::vector<CurrencyAmount>& amounts);
 
 // The same as a currency box shows a total: the Turkish lira alone in Turkish form ("1.000,00", none

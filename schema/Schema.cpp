@@ -153,6 +153,16 @@ void addLoginAccount(db::Connection& c, const QString& userName, const QString& 
                                           {"Password", sys::hashLoginPassword(password)}});
 }
 
+void addInstitution(db::Connection& c, const Institution& institution) {
+    const QString name = institution.name.trimmed();
+    if (name.isEmpty())
+        throw SetupError(QStringLiteral("The institution needs a name"));
+    db::Fields row{{"ID", 1}, {"KOOP_AD", name}};
+    if (const QString shortName = institution.shortName.trimmed(); !shortName.isEmpty())
+        row.emplace_back(QStringLiteral("KISA_AD"), shortName);
+    c.insertRow(QStringLiteral("TBLKOOPERATIF_TANIMLA"), row);
+}
+
 namespace {
 
 const QLatin1String DatabaseName("Tarvolin.mdb");
@@ -205,7 +215,8 @@ QString moveAsideLeftOverFile(const QString& file) {
     }
 }
 
-void createInstallation(const QString& folder, const QString& adminUser, const QString& adminPassword) {
+void createInstallation(const QString& folder, const QString& adminUser, const QString& adminPassword,
+                        const Institution& institution) {
     const QString databaseFolder = databaseFolderOf(folder);
     const QString databaseFile = databaseFolder + QLatin1Char('/') + DatabaseName;
     if (QFileInfo::exists(databaseFile))
@@ -234,6 +245,8 @@ void createInstallation(const QString& folder, const QString& adminUser, const Q
             createSchema(c);
             seedDatabase(c);
             addLoginAccount(c, adminUser, adminPassword);
+            if (!institution.name.trimmed().isEmpty())
+                addInstitution(c, institution);
             c.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         }
         sys::InstallConfig config;

@@ -31,6 +31,16 @@ void seedDatabase(db::Connection& connection);
 // Adds a login account under the next UserID, its password stored as a hash.
 void addLoginAccount(db::Connection& connection, const QString& userName, const QString& password);
 
+// The institution that runs the installation, as row 1 of TBLKOOPERATIF_TANIMLA holds it: its name
+// (KOOP_AD), which every note prints as its payee, and its short name (KISA_AD), which may be empty.
+struct Institution {
+    QString name;
+    QString shortName;
+};
+// Writes row 1 of TBLKOOPERATIF_TANIMLA: KOOP_AD the name, KISA_AD the short name when one is given,
+// both trimmed; the other columns stay empty. Refuses (SetupError) an empty name.
+void addInstitution(db::Connection& connection, const Institution& institution);
+
 // Files in the folder "database" that SQLite would take into a database created there: the -wal,
 // -shm and -journal files of "Tarvolin.mdb", and a database an interrupted set-up left under its
 // temporary name with its own companions. A removed database's rows live on in its -wal or
@@ -46,8 +56,10 @@ QString moveAsideLeftOverFile(const QString& file);
 // generated database password and the first login account; the folder "database" gets the mode 0700,
 // also when it existed already. Refuses (SetupError) when the database exists already, or when
 // left-over files (leftOverDatabaseFiles) lie where the new database would take them in, naming
-// them; nothing is changed then. Nothing half-made stays behind on failure.
-void createInstallation(const QString& programFolder, const QString& adminUser, const QString& adminPassword);
+// them; nothing is changed then. Nothing half-made stays behind on failure. With an institution whose
+// name is not empty, row 1 of TBLKOOPERATIF_TANIMLA is written (addInstitution).
+void createInstallation(const QString& programFolder, const QString& adminUser, const QString& adminPassword,
+                        const Institution& institution = {});
 
 
 } // namespace setup

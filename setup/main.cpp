@@ -4,6 +4,9 @@
 //
 // The folder defaults to the one that holds this program. The first login account's name and
 // password are asked on the terminal, or taken from TARVOLIN_ADMIN_USER and TARVOLIN_ADMIN_PASSWORD.
+// The institution's name, which every note prints as its payee, is asked on the terminal too (with
+// an optional short name), or taken from TARVOLIN_INSTITUTION_NAME (and TARVOLIN_INSTITUTION_SHORT_NAME);
+// it becomes row 1 of TBLKOOPERATIF_TANIMLA.
 // An existing database is never touched; files an earlier database left beside it (its -wal, -shm or
 // -journal) are moved aside, never deleted, and the user is told where they are.
 
@@ -35,11 +38,14 @@ QString ask(const char* prompt, bool secret) {
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
     std::string line;
-    std::getline(std::cin, line);
+    const bool answered = static_cast<bool>(std::getline(std::cin, line));
     if (secret && tty) {
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
         std::fputs("\n", stderr);
     }
+    // A terminal that ends gives no answer: asking again would never end.
+    if (!answered)
+        throw setup::SetupError(QStringLiteral("The terminal ended before the question was answered; nothing was changed."));
     return QString::fromStdString(line);
 }
 
@@ -56,6 +62,8 @@ int main(int argc, char** argv) {
 
     QString user = qEnvironmentVariable("TARVOLIN_ADMIN_USER");
     QString password = qEnvironmentVariable("TARVOLIN_ADMIN_PASSWORD");
+    setup::Institution institution{qEnvironmentVariable("TARVOLIN_INSTITUTION_NAME"),
+                                   qEnvironmentVariable("TARVOLIN_INSTITUTION_SHORT_NAME")};
     try {
         if (QFileInfo::exists(folder + QStringLiteral("/database/Tarvolin.mdb")))
             throw setup::SetupError(QStringLiteral("The database '%1/database/Tarvolin.mdb' exists already; nothing was changed.").arg(folder));
@@ -75,6 +83,15 @@ int main(int argc, char** argv) {
                 std::fputs("The two passwords differ; once more.\n", stderr);
             }
         }
+        if (institution.name.trimmed().isEmpty()) {
+            if (!isatty(STDIN_FILENO))
+                throw setup::SetupError(QStringLiteral(
+                    "No terminal to ask for the institution's name: set TARVOLIN_INSTITUTION_NAME."));
+            while (institution.name.trimmed().isEmpty())
+                institution.name = ask("Institution's name (printed as the payee on every note): ", false);
+            if (institution.shortName.isEmpty())
+                institution.shortName = ask("Institution's short name (optional, Enter for none): ", false);
+        }
         // Files an earlier database left (its -wal holds rows it committed) would pass into the new
         // database: they are kept, under names that say what they are, where the new one cannot read them.
         for (const QString& file : setup::leftOverDatabaseFiles(folder)) {
@@ -84,7 +101,7 @@ int main(int argc, char** argv) {
                          "unchanged, to '%s'.\n",
                          qPrintable(file), qPrintable(aside));
         }
-        setup::createInstallation(folder, user, password);
+        setup::createInstallation(folder, user, password, institution);
     } catch (const setup::SetupError& e) {
         std::fprintf(stderr, "tarvolin-setup: %s\n", qPrintable(e.message()));
         return 1;

@@ -1,6 +1,5 @@
 #include "shell/Main.h"
 
-#include "platform/db/BackupTemporary.h"
 #include "platform/db/Errors.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
@@ -8,8 +7,8 @@
 #include "platform/sys/InstallConfig.h"
 #include "platform/sys/PrivateFiles.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/sys/TemporaryRecords.h"
 #include "shell/FrmGiris1.h"
-#include "shell/frmBackupDatabase.h"
 
 #include <csignal>
 
@@ -31,6 +30,8 @@ void ShowStartFailure(const std::exception& error) {
         advice =
             QStringLiteral("Program klasöründeki \"database\" klasörünün var olduğunu ve ona yazabildiğinizi "
                            "denetleyin.");
+    } else if (dynamic_cast<const db::ConnectionBusy*>(&error)) {
+        // The cause names the database and says what to do; the files and the settings are sound.
     } else if (dynamic_cast<const db::Error*>(&error)) {
         const QString database = sys::programPath(QStringLiteral("database/Tarvolin.mdb"));
         if (!cause.contains(database))
@@ -62,8 +63,9 @@ StartResult Main(sys::SingleInstance& instance) {
     // other accounts here, the database and its companion files by the connection that opens them.
     sys::makePrivate(sys::InstallConfig::path(sys::programFolder()));
     sys::makePrivate(sys::programPath(QStringLiteral("database")));
-    // What backups killed in an earlier run left in the folders they noted goes.
-    db::BackupTemporary::removeRecorded(BackupRecordFile());
+    // What the user's backups, copies and moves killed in an earlier run left goes, as far as their
+    // records prove it.
+    sys::removeProvedLeftovers();
     try {
         forms::shared<FrmGiris1>().show();
     } catch (const std::exception& e) {

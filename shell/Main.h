@@ -25,7 +25,8 @@ enum class StartResult {
 // on this system!" and ends without opening a window; a lock file, settings file or database that
 // cannot be had ends with one message naming the file and the cause. A write past the process's
 // file-size limit fails as a write from then on, instead of ending the program. Before the login
-// window, what backups killed in an earlier run left in the folders they noted goes (BackupRecordFile()).
+// window, what the user's backups, copies and moves killed in an earlier run left goes, as far as
+// their records prove it (sys::removeProvedLeftovers).
 StartResult Main(sys::SingleInstance& instance);
 
 // The one message of a start that cannot go on ("Tarvolin Senet Takip başlatılamadı.", the cause and

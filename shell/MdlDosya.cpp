@@ -4,6 +4,7 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/sys/Desktop.h"
 #include "platform/sys/FileTree.h"
+#include "platform/sys/TemporaryRecords.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -118,6 +119,10 @@ void MdlDosya::DeleteSelectedItems() {
         destination += QLatin1Char('/');
     const QStringList folders = folderList.split(ListSeparator, Qt::SkipEmptyParts);
     const QStringList files = fileList.split(ListSeparator, Qt::SkipEmptyParts);
+    // What the user's killed copies, moves and backups left goes first, as far as their records prove
+    // it, also when this move or copy is refused.
+    if (operation == Move || operation == Copy)
+        sys::removeProvedLeftovers();
     QString failure;
     switch (operation) {
     case Move:

@@ -83,7 +83,9 @@ public:
     // message names them. A move takes each entry whole or leaves it as it was. A move or copy that
     // could not take everything ends with one message naming what stayed: the entries not moved and
     // the entries inside them that could not be copied, the entries a move could not remove from
-    // their old place, the entries a copy could not copy.
+    // their old place, the entries a copy could not copy. A move or copy, a refused one too, first
+    // removes what the user's killed work left, as far as its records prove it
+    // (sys::removeProvedLeftovers).
     void DeleteSelectedItems();
 
     QString folderList;

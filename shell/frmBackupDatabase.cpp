@@ -8,6 +8,7 @@
 #include "platform/host/PropertyBag.h"
 #include "platform/sys/Desktop.h"
 #include "platform/sys/ProgramFolder.h"
+#include "platform/sys/TemporaryRecords.h"
 #include "shell/FolderLists.h"
 #include "shell/FrmMenu1.h"
 #include "shell/ProgressBar.h"
@@ -24,7 +25,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTimer>
-#include <unistd.h>
 
 namespace {
 
@@ -39,10 +39,6 @@ db::Connection sourceConnection() {
 }
 
 } // namespace
-
-QString BackupRecordFile() {
-    return sys::programPath(QStringLiteral("database/tarvolin-senet-takip-yedek-%1.json").arg(::geteuid()));
-}
 
 frmBackupDatabase::frmBackupDatabase() {
     setObjectName(QStringLiteral("frmBackupDatabase"));
@@ -162,6 +158,9 @@ void frmBackupDatabase::Dir_Click() {
 }
 
 void frmBackupDatabase::BackstageButton7_Click() {
+    // What the user's killed work left goes first, as far as its records prove it, also when this
+    // backup is refused.
+    sys::removeProvedLeftovers();
     const QString target = destination();
     QString failure;
     try {
@@ -172,7 +171,7 @@ void frmBackupDatabase::BackstageButton7_Click() {
         else if (QFileInfo(target).isDir())
             failure = QStringLiteral("'%1' bir klasör; yedek adı bir dosya adı olmalı.").arg(target);
         else
-            sourceConnection().backupTo(target, BackupRecordFile());
+            sourceConnection().backupTo(target);
     } catch (const std::exception& e) {
         failure = forms::describeCause(e);
     }

@@ -7,10 +7,9 @@
 // renamed into place, so a backup file is always complete; an existing file of that name is replaced
 // and the live database itself is never a target. A failure (a full disk, the file-size limit of the
 // process among them) leaves no file of the backup behind, says what failed and ends the progress
-// display of an earlier backup, so the success message always belongs to the last attempt. Each backup
-// notes its folder in the program's record of backups (BackupRecordFile()) until it ends, and first
-// removes what killed backups left in the program's own folder beside the target and in every folder
-// the record notes; no other file there is ever touched (db::BackupTemporary).
+// display of an earlier backup, so the success message always belongs to the last attempt. Each backup,
+// a refused one too, first removes what the user's killed work left as far as its records prove it;
+// no other file is ever touched (db::BackupTemporary, sys::removeProvedLeftovers).
 //
 // One shared instance (forms::shared<frmBackupDatabase>()); the accounts page shows it modally.
 // "Kapat" unloads it.
@@ -59,7 +58,3 @@ private:
     void stopProgress();
     qint16 count_ = 0;
 };
-
-// The record in which backups note the folders they write into until they end (db::BackupTemporary):
-// a file of the user's in the installation's private "database" folder, beside the program's lock.
-QString BackupRecordFile();

@@ -1,8 +1,9 @@
 #include "shell/us.h"
 
+#include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
+#include "platform/sys/Trash.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
@@ -120,9 +121,14 @@ void us::purb_Click() {
         (folder ? QStringLiteral("Bu klasörü Geri Dönüşüm Kutusu'na taşımak istediğinizden emin misiniz?")
                 : QStringLiteral("Bu dosyayı Geri Dönüşüm Kutusu'na taşımak istediğinizden emin misiniz?")) +
         QStringLiteral("\n\n") + QFileInfo(path).fileName();
-    if (forms::msgBox(question, forms::Buttons::YesNo, forms::Icon::Question,
-                      folder ? QStringLiteral("Klasörü Sil") : QStringLiteral("Dosyayı Sil")) !=
-        forms::Answer::Yes)
+    const QString title = folder ? QStringLiteral("Klasörü Sil") : QStringLiteral("Dosyayı Sil");
+    if (forms::msgBox(question, forms::Buttons::YesNo, forms::Icon::Question, title) != forms::Answer::Yes)
         return;
-    QFile::moveToTrash(path);
+    // Tried once; what keeps the entry from the trash is told, and the entry stays where it was.
+    const QString why = sys::moveToTrash(path);
+    if (!why.isEmpty())
+        forms::msgBox(forms::failureMessage(QStringLiteral("'%1' Geri Dönüşüm Kutusu'na taşınamadı; yerinde duruyor.")
+                                                .arg(QFileInfo(path).fileName()),
+                                            why),
+                      forms::Buttons::Ok, forms::Icon::Exclamation, title);
 }

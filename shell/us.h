@@ -3,7 +3,8 @@
 // view "tv" (see MdlDosya.h). Nothing in the program opens it.
 //
 // "Delete" and "Send to Recycle Bin" act only after the user answers Yes to their question; with the
-// list view active and no row selected "Send to Recycle Bin" does nothing.
+// list view active and no row selected "Send to Recycle Bin" does nothing. An entry that cannot go to
+// the trash (sys::moveToTrash) stays where it was, and a message says why.
 //
 //   brisanje: "Delete", "Send to Recycle Bin"
 //   izbor:    "pregled" (Details, Small Icons, List, Icons), Open, Open in Windows Explorer, Cut,

@@ -1,38 +1,55 @@
 #include "notes/store/Currency.h"
 
+#include <QStringList>
+
 namespace notes {
 namespace {
 
-// The blanks trimmed around a code; the SQL form trims the same characters.
-bool isBlank(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
-}
+// The letters beyond a–z that a code is written in capitals by: the Turkish letters, and the three
+// forms of i, all as the Latin I. SQLite's Upper() writes a–z in capitals and nothing else, so the SQL
+// form replaces these one by one.
+constexpr std::pair<char16_t, char16_t> Capitals[] = {
+    {u'ı', u'I'}, {u'İ', u'I'}, {u'ç', u'Ç'}, {u'ğ', u'Ğ'}, {u'ö', u'Ö'},
+    {u'ş', u'Ş'}, {u'ü', u'Ü'}, {u'â', u'Â'}, {u'î', u'Î'}, {u'û', u'Û'}};
 
-QString trimmed(const QString& text) {
-    qsizetype first = 0, last = text.size();
-    while (first < last && isBlank(text[first]))
-        ++first;
-    while (last > first && isBlank(text[last - 1]))
-        --last;
-    return text.mid(first, last - first);
+// The blanks that QChar::isSpace names (and QString::trimmed and the templates' TRIM trim), for
+// SQL's Trim.
+constexpr int Blanks[] = {9,      10,     11,     12,     13,     32,     0x85,   0xA0,   0x1680,
+                          0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
+                          0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+
+QString inCapitals(const QString& code) {
+    QString out = code;
+    for (QChar& c : out) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+        else
+            for (const auto& [small, capital] : Capitals)
+                if (c == QChar(small))
+                    c = QChar(capital);
+    }
+    return out;
 }
 
 } // namespace
 
-bool IsTurkishLira(const QString& stored) {
-    const QString code = trimmed(stored);
-    return code.isEmpty() || code.compare(QLatin1String("TL"), Qt::CaseInsensitive) == 0;
+QString CurrencyCode(const QString& stored) {
+    const QString code = inCapitals(stored.trimmed());
+    return code.isEmpty() ? QStringLiteral("TL") : code;
 }
 
-QString CurrencyCode(const QString& stored) {
-    return IsTurkishLira(stored) ? QStringLiteral("TL") : trimmed(stored);
+bool IsTurkishLira(const QString& stored) {
+    return CurrencyCode(stored) == u"TL";
 }
 
 QString CurrencyCodeSql(const QString& column) {
-    const QString code =
-        QStringLiteral("Trim(Coalesce(%1, ''), ' ' || char(9) || char(10) || char(11) || char(12) || char(13))")
-            .arg(column);
-    return QStringLiteral("(CASE WHEN Upper(%1) IN ('', 'TL') THEN 'TL' ELSE %1 END)").arg(code);
+    QStringList blanks;
+    for (const int b : Blanks)
+        blanks << QString::number(b);
+    QString code = QStringLiteral("Upper(Trim(Coalesce(%1, ''), char(%2)))").arg(column, blanks.join(u','));
+    for (const auto& [small, capital] : Capitals)
+        code = QStringLiteral("Replace(%1, '%2', '%3')").arg(code, QChar(small), QChar(capital));
+    return QStringLiteral("Coalesce(NullIf(%1, ''), 'TL')").arg(code);
 }
 
 } // namespace notes

@@ -113,9 +113,14 @@ void NoteStore::saveNote(const Note& note, const std::optional<NoteKey>& stored)
 }
 
 std::int64_t NoteStore::largestCollectionNumber() {
-    const db::Value stored = db_.scalar(QStringLiteral("SELECT Max(TASILAT_NO) FROM TBLSENET_ODENEN"));
-    const db::Value counter = db_.scalar(QStringLiteral("SELECT TAHSILAT_NO FROM TBLSENET_AYAR WHERE ID = 1"));
-    return std::max(stored.isNull() ? 0 : stored.toInt(), counter.isNull() ? 0 : counter.toInt());
+    // Every number given is at most the largest of: the counter, which every stored collection raises
+    // to its number; the stored collections' numbers; the numbers that notes name (their collections
+    // may be deleted). Numbers given before the counter kept count are known only so.
+    const db::Value largest = db_.scalar(QStringLiteral(
+        "SELECT Max(Coalesce((SELECT Max(TASILAT_NO) FROM TBLSENET_ODENEN), 0),"
+        " Coalesce((SELECT Max(TAHSILAT_NO) FROM TBLSENETLER), 0),"
+        " Coalesce((SELECT TAHSILAT_NO FROM TBLSENET_AYAR WHERE ID = 1), 0))"));
+    return largest.isNull() ? 0 : largest.toInt();
 }
 
 std::int64_t NoteStore::nextCollectionNumber() {
@@ -130,27 +135,20 @@ void NoteStore::storeCollection(const Collection& c, const std::optional<NoteKey
         db_.scalar(QStringLiteral("SELECT GENEL_ID FROM TBLSENET_ODENEN WHERE ID = ?"), {whole(c.id)});
     if (!owner.isNull() && owner.toInt() != c.debtor)
         throw CollectionKeyTaken();
-    // A number is the debtor's one collection's: no other collection of the debtor carries it, and no
-    // note of the debtor names it but the one the collection pays, so that a cancel of that note can
-    // only ever find its own collection.
-    const bool numberTaken =
-        db_.scalar(
-               QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE GENEL_ID = ? AND TASILAT_NO = ? "
-                              "AND ID <> ?"),
-               {whole(c.debtor), whole(c.number), whole(c.id)})
-            .toInt() > 0;
-    const bool alreadyThis =
+    // The numbers are one sequence for the installation, each given once: a collection keeps its own
+    // number when it is stored again; any other number must lie beyond every number given so far, to
+    // whichever debtor, deleted collections included. So no other collection carries it, and no note
+    // names it, and a cancel of the note it pays can only ever find this collection.
+    const bool ownNumber =
+        !owner.isNull() &&
         db_.scalar(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE ID = ? AND TASILAT_NO = ?"),
                    {whole(c.id), whole(c.number)})
-            .toInt() > 0;
-    const bool namedByANote =
-        !alreadyThis &&
-        db_.scalar(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE GENEL_ID = ? AND TAHSILAT_NO = ? "
-                                  "AND rowid <> ?"),
-                   {whole(c.debtor), whole(c.number), whole(pays ? pays->row : 0)})
                 .toInt() > 0;
-    if (numberTaken || namedByANote)
-        throw CollectionNumberInUse(c.number);
+    if (!ownNumber) {
+        const std::int64_t largest = largestCollectionNumber();
+        if (c.number <= largest)
+            throw CollectionNumberInUse(c.number, largest + 1);
+    }
     db_.upsertRow(QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID"), whole(c.id),
                   {{QStringLiteral("ID"), whole(c.id)},
                    {QStringLiteral("TASILAT_NO"), whole(c.number)},

@@ -72,22 +72,24 @@ public:
     void saveNote(const Note& note, const std::optional<NoteKey>& stored = std::nullopt);
 
     // The collection number to propose for the next collection: one above every number given so far,
-    // those of deleted collections included (the largest stored TASILAT_NO and the settings row's
-    // TAHSILAT_NO, which every stored collection raises to its number).
+    // to any debtor, those of deleted collections included (the largest stored TASILAT_NO, the largest
+    // number a note names, and the settings row's TAHSILAT_NO, which every stored collection raises to
+    // its number).
     std::int64_t nextCollectionNumber();
 
     // Adds the collection, or overwrites the collection of the same debtor stored under its key; when
     // it pays a note (`pays`), marks that note paid by it: ODEME_DURUM "1", `Not` "Tahsilat:" and the
     // number, TAHSILAT_NO the number. Raises the settings row's TAHSILAT_NO to the number when it is
-    // below it. Throws DebtorNotStored; CollectionKeyTaken when the key is another debtor's
-    // collection's; CollectionNumberInUse when another collection of the debtor carries the number, or
-    // a note of the debtor other than the one it pays names it (a number given before, whose
-    // collection was deleted); NoteNotStored when the note to pay is gone.
+    // below it. The numbers are one sequence for the installation: a stored collection keeps its own
+    // number; any other number must be above every number given (nextCollectionNumber).
+    // Throws DebtorNotStored; CollectionKeyTaken when the key is another debtor's collection's;
+    // CollectionNumberInUse when the number was given before, to whichever debtor, deleted
+    // collections included; NoteNotStored when the note to pay is gone.
     void storeCollection(const Collection& collection, const std::optional<NoteKey>& pays = std::nullopt);
 
     // Cancels the collection of a paid note: the note becomes unpaid with `Not` "Tahsilat Silindi"
     // (its TAHSILAT_NO stays) and its collection — the debtor's collection with the note's
-    // TAHSILAT_NO, which no other collection of the debtor can take (storeCollection) — is deleted,
+    // TAHSILAT_NO, which no other collection can take (storeCollection) — is deleted,
     // unless other paid notes of the debtor name it. When stored data holds
     // several collections of the debtor with that number, only one is deleted, the note's own: the one
     // of the note's amount, the latest of them, while enough remain for the other notes that name the
@@ -117,7 +119,8 @@ public:
 
 private:
     void requireStoredDebtor(std::int64_t debtor);
-    // The largest collection number given: the largest stored TASILAT_NO or the settings row's counter.
+    // The largest collection number given: the settings row's counter, the largest stored TASILAT_NO or
+    // the largest number a note names.
     std::int64_t largestCollectionNumber();
 
     db::Connection db_;

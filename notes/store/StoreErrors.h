@@ -26,13 +26,21 @@ public:
     DebtorNotStored() : StoreError(QStringLiteral(" Öncelikle Kişi Kartı Seçiniz")) {}
 };
 
-// Another collection of the same debtor already carries the collection number.
+// The collection number was given before (to any debtor's collection, a deleted one included): a
+// number is given once. Names the next free number.
 class CollectionNumberInUse : public StoreError {
 public:
-    explicit CollectionNumberInUse(qint64 number)
-        : StoreError(QStringLiteral("%1 numaralı tahsilat bu borçluya zaten kayıtlı. Tahsilat No alanına "
-                                    "başka bir numara giriniz.")
-                         .arg(number)) {}
+    CollectionNumberInUse(qint64 number, qint64 next)
+        : StoreError(QStringLiteral("%1 numaralı tahsilat numarası daha önce verilmiş; bir tahsilat numarası "
+                                    "yalnız bir kez verilir. Sıradaki boş numara: %2.")
+                         .arg(number)
+                         .arg(next)),
+          next_(next) {}
+    // The next number not given yet.
+    qint64 next() const { return next_; }
+
+private:
+    qint64 next_;
 };
 
 // The collection key belongs to another debtor's collection.

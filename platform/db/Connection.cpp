@@ -7,6 +7,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/sys/PrivateFiles.h"
 #include "platform/sys/SystemCause.h"
+#include "platform/sys/TemporaryRecords.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,11 +77,14 @@ ConnectionError unrecognised(const QString& file, int code) {
         QStringLiteral("'%1' bu programın tanıdığı bir veritabanı dosyası değil.").arg(file), {}, code);
 }
 
-// What the open or the first statement's failure says to the user.
-ConnectionError openFailure(const QString& file, const QString& cause, int code) {
+// Throws what the open or the first statement's failure says to the user: a file held by another
+// program is said to be busy, not damaged or unknown.
+[[noreturn]] void failOpen(const QString& file, const QString& cause, int code) {
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+        throw ConnectionBusy(file, code);
     if ((code & 0xff) == SQLITE_NOTADB)
-        return unrecognised(file, code);
-    return ConnectionError(QStringLiteral("'%1' veritabanı açılamadı: %2.").arg(file, cause), {}, code);
+        throw unrecognised(file, code);
+    throw ConnectionError(QStringLiteral("'%1' veritabanı açılamadı: %2.").arg(file, cause), {}, code);
 }
 
 // Opens the file with SQLite's connection settings of the layer. Writes nothing: the database keeps
@@ -96,11 +100,11 @@ std::shared_ptr<ConnectionImpl> openFile(const QString& file, bool readOnly, boo
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, flags, nullptr);
     impl->db.reset(raw);
     if (rc != SQLITE_OK)
-        throw openFailure(file, sqliteCause(raw, rc), rc);
+        failOpen(file, sqliteCause(raw, rc), rc);
     // A file that does not begin as every SQLite database begins (an empty file among them, which
     // SQLite would make a new database of) is refused before any statement reads or writes it.
     if (!create && !beginsAsDatabase(raw))
-        throw openFailure(file, {}, SQLITE_NOTADB);
+        failOpen(file, {}, SQLITE_NOTADB);
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, 5000);
     // Double-quoted text is always a name here; the dialect's "strings" are translated to '…'.
@@ -111,7 +115,7 @@ std::shared_ptr<ConnectionImpl> openFile(const QString& file, bool readOnly, boo
         impl->exec("PRAGMA synchronous=FULL");
         impl->exec("PRAGMA foreign_keys=OFF");
     } catch (const Error& e) {
-        throw openFailure(file, e.message(), e.sqliteCode());
+        failOpen(file, e.message(), e.sqliteCode());
     }
     return impl;
 }
@@ -123,7 +127,7 @@ void useWal(ConnectionImpl& impl) {
     try {
         impl.exec("PRAGMA journal_mode=WAL");
     } catch (const Error& e) {
-        throw openFailure(impl.file, e.message(), e.sqliteCode());
+        failOpen(impl.file, e.message(), e.sqliteCode());
     }
 }
 
@@ -169,6 +173,9 @@ Connection Connection::open(const QString& connectionText) {
         if (stmt.step())
             stored = stmt.column(0, ColumnType::Text);
     } catch (const Error& e) {
+        // A file that another program holds cannot be read yet; anything else is no database of ours.
+        if (const int code = e.sqliteCode() & 0xff; code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            throw ConnectionBusy(parsed.dataSource, e.sqliteCode());
         throw unrecognised(parsed.dataSource, e.sqliteCode());
     }
     if (stored.isNull() || !passwordMatches(parsed.password, stored.toString().toLatin1()))
@@ -345,21 +352,20 @@ bool Connection::hasTable(const QString& table) {
                 .isNull();
 }
 
-void Connection::backupTo(const QString& targetFile, const QString& record) {
+void Connection::backupTo(const QString& targetFile) {
+    // What killed or crashed work of the user's left behind goes first, as far as its records prove it,
+    // also when this backup is refused.
+    sys::removeProvedLeftovers();
     ConnectionImpl& c = impl();
     const QFileInfo target(targetFile);
     const QFileInfo live(c.file);
     // The live database under any name, or a file SQLite keeps beside it.
     if (target.exists() && (target.canonicalFilePath() == live.canonicalFilePath() || isHeldOpen(targetFile)))
         throw Error(QStringLiteral("Yedek, açık olan '%1' veritabanının üzerine yazılamaz.").arg(c.file));
-    // What killed or crashed backups into this folder, or into any folder the record notes, left
-    // behind goes first.
-    BackupTemporary::removeRecorded(record);
-    BackupTemporary::removeStale(target.absolutePath());
     // The copy is private from its first byte, whatever the umask: the file is made with mode 0600
-    // (never through a link) before SQLite writes into it, and its journal takes the same mode. Unless
-    // it is committed, it goes with every file SQLite made beside it.
-    BackupTemporary temp(targetFile, record);
+    // (never through a link) in a work folder of mode 0700 before SQLite writes into it. Unless it is
+    // committed, it goes with the work folder and every file SQLite made there.
+    BackupTemporary temp(targetFile);
     auto fail = [&](const QString& why, int code) {
         throw Error(QStringLiteral("'%1' yazılamadı: %2.").arg(targetFile, why), {}, code);
     };

@@ -80,12 +80,11 @@ public:
     // The copy is written to a temporary file beside the target, private to the user (mode 0600
     // whatever the umask), and renamed over the target in one step: an earlier file of that name stays
     // whole until the new copy is complete. A backup that fails leaves no file of its own behind, and
-    // each backup first removes what killed or crashed backups left in the program's own folder beside
-    // the target, and in every folder noted in `record` (when given), where the backup notes its own
-    // folder until it ends; it never touches any other file (BackupTemporary.h). The open database,
-    // and a file SQLite keeps beside it, is never a target.
+    // each backup, a refused one too, first removes what the user's killed work left as far as its
+    // records prove it (sys::removeProvedLeftovers); it never touches any other file
+    // (BackupTemporary.h). The open database, and a file SQLite keeps beside it, is never a target.
     // Throws db::Error naming the target and the cause.
-    void backupTo(const QString& targetFile, const QString& record = {});
+    void backupTo(const QString& targetFile);
 
     // Changes the password that protects the database (set-up and tests).
     void setPassword(const QString& password);

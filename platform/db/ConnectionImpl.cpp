@@ -364,6 +364,29 @@ void RowReader::appendRow(std::vector<Value>& values) {
     }
 }
 
+namespace {
+
+// The error number of the last system call that failed on the database's own files, as SQLite keeps
+// it for each file: its write-ahead log (or rollback journal) first, then the database file; 0 when
+// none is known. sqlite3_system_errno gives the thread's errno at the statement's end, which the
+// clean-up after a failed commit may have changed or cleared.
+int lastFileError(sqlite3* db) {
+    if (!db)
+        return 0;
+    int error = 0;
+    sqlite3_file* journal = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal &&
+        journal->pMethods &&
+        journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK && error)
+        return error;
+    error = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK)
+        return error;
+    return 0;
+}
+
+} // namespace
+
 QString sqliteCause(sqlite3* db, int code) {
     switch (code & 0xff) {
     case SQLITE_FULL:
@@ -378,8 +401,14 @@ QString sqliteCause(sqlite3* db, int code) {
         return QStringLiteral("dosya bir veritabanı değil");
     case SQLITE_NOMEM:
         return sys::causeText(ENOMEM);
-    case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
+        if (const int fileError = lastFileError(db))
+            return sys::causeText(fileError);
+        if (const int systemError = db ? sqlite3_system_errno(db) : 0)
+            return sys::causeText(systemError);
+        // SQLite's own words ("disk I/O error") are English.
+        return QStringLiteral("veritabanı dosyası diskte okunamadı ya da diske yazılamadı");
+    case SQLITE_CANTOPEN:
     case SQLITE_PERM:
         if (const int systemError = db ? sqlite3_system_errno(db) : 0)
             return sys::causeText(systemError);

@@ -226,7 +226,8 @@ struct Recordset::EditState {
 
 // Why SQLite failed with `code` on `db` (null when there is no handle), as the layer's messages give it
 // after their own sentence: a full disk, a read-only database, a damaged file and the system's cause of
-// a failed open or write in Turkish (sys::causeText), any other cause in SQLite's own words.
+// a failed open, read or write in Turkish (sys::causeText; a failed read or write of unknown cause in
+// Turkish too), any other cause in SQLite's own words.
 QString sqliteCause(sqlite3* db, int code);
 
 // Registers the collation TRNOCASE, the Turkish-aware like() and the exact sum()/total().

@@ -36,6 +36,18 @@ class ConnectionError : public Error {
     using Error::Error;
 };
 
+// The database could not be opened because another program holds it (its lock outlasted the wait):
+// nothing is wrong with the file or the settings, and trying again once that program lets it go works.
+// Its message says so to the user.
+class ConnectionBusy : public ConnectionError {
+public:
+    explicit ConnectionBusy(const QString& file, int sqliteCode = 0)
+        : ConnectionError(QStringLiteral("'%1' veritabanı şu anda başka bir program tarafından kullanılıyor; "
+                                         "açılamadı. O program veritabanını bıraktıktan sonra yeniden deneyin.")
+                              .arg(file),
+                          {}, sqliteCode) {}
+};
+
 // The connection text could not be read.
 class ConnectionTextError : public Error {
     using Error::Error;

@@ -2,6 +2,7 @@
 
 #include "platform/report/Export.h"
 #include "platform/report/ExportTable.h"
+#include "platform/report/PdfDocumentInfo.h"
 #include "platform/report/Renderer.h"
 #include "platform/sys/SaveFile.h"
 #include "platform/sys/SystemCause.h"
@@ -14,10 +15,6 @@
 #include <QImageWriter>
 #include <QPageLayout>
 #include <QPainter>
-#include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -53,45 +50,21 @@ QByteArray xmpPacket(const PdfExport& e, const QString& title) {
         .toUtf8();
 }
 
-// Hands what the PDF rewriter writes to the file being saved.
-class SaveFilePipeline : public Pipeline {
-public:
-    explicit SaveFilePipeline(QSaveFile& file) : Pipeline("PDF", nullptr), file_(file) {}
-    void write(unsigned char const* data, size_t length) override {
-        if (file_.write(reinterpret_cast<const char*>(data), static_cast<qint64>(length)) !=
-            static_cast<qint64>(length))
-            throw std::runtime_error(sys::causeText(file_.errorString()).toStdString());
-    }
-    void finish() override {}
-
-private:
-    QSaveFile& file_;
-};
-
 // Writes the PDF `drawn` to `path` with the author and the subject in its document information
 // (the properties readers show), beside the title and the creator the PDF writer put there.
 void saveWithDocumentInformation(const QByteArray& drawn, const QString& path, const PdfExport& e) {
     QSaveFile out(path);
     out.setDirectWriteFallback(true); // a file the user may write in a folder he may not: in place
     try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile("PDF", drawn.constData(), static_cast<size_t>(drawn.size()));
-        QPDFObjectHandle trailer = pdf.getTrailer();
-        QPDFObjectHandle info = trailer.getKey("/Info");
-        if (!info.isDictionary()) {
-            info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-            trailer.replaceKey("/Info", info);
-        }
-        info.replaceKey("/Author", QPDFObjectHandle::newUnicodeString(e.author.toStdString()));
-        info.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString(e.subject.toStdString()));
-        if (!out.open(QIODevice::WriteOnly))
-            throw std::runtime_error(sys::causeText(out.errorString()).toStdString());
-        SaveFilePipeline pipeline(out);
-        QPDFWriter writer(pdf);
-        writer.setDecodeLevel(qpdf_dl_none); // the pages' streams go out as they were drawn
-        writer.setOutputPipeline(&pipeline);
-        writer.write();
+        writePdfWithInformation(
+            drawn.constData(), static_cast<size_t>(drawn.size()), e.author.toStdString(),
+            e.subject.toStdString(), [&](const unsigned char* data, size_t length) {
+                if (!out.isOpen() && !out.open(QIODevice::WriteOnly))
+                    throw std::runtime_error(sys::causeText(out.errorString()).toStdString());
+                if (out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(length)) !=
+                    static_cast<qint64>(length))
+                    throw std::runtime_error(sys::causeText(out.errorString()).toStdString());
+            });
     } catch (const std::exception& error) {
         throw ReportError(
             QStringLiteral("%1: PDF dosyası yazılamıyor (%2)").arg(path, QString::fromUtf8(error.what())));

@@ -1,12 +1,13 @@
 // Sending the report by e-mail and printing it on a dot-matrix printer.
 
 #include "platform/report/Export.h"
+#include "platform/report/PrintJob.h"
 #include "platform/sys/PrivateFiles.h"
 
 #include <cerrno>
-#include <cups/cups.h>
 #include <iconv.h>
 #include <memory>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -120,32 +121,13 @@ namespace {
 
 // Sends `text` to the printer queue `printer` (empty: the default) as a raw job, the way a
 // dot-matrix printer takes plain text. Throws ReportError naming the printer and the cause.
-void printRawText(const QByteArray& text, const QString& printer, const QString& title) {
-    QByteArray name = printer.toUtf8();
-    if (name.isEmpty()) {
-        cups_dest_t* dests = nullptr;
-        const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-        if (cups_dest_t* d = cupsGetDest(nullptr, nullptr, n, dests))
-            name = d->name;
-        cupsFreeDests(n, dests);
-        if (name.isEmpty())
-            throw ReportError(QStringLiteral("sistemde varsayılan bir yazıcı yok"));
-    }
-    const int job =
-        cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), title.toUtf8().constData(), 0, nullptr);
-    if (job <= 0)
-        throw ReportError(QStringLiteral("\"%1\" yazıcısına iş gönderilemedi: %2")
-                              .arg(QString::fromUtf8(name), QString::fromUtf8(cupsLastErrorString())));
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, title.toUtf8().constData(),
-                          CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE ||
-        cupsWriteRequestData(CUPS_HTTP_DEFAULT, text.constData(), static_cast<size_t>(text.size())) !=
-            HTTP_STATUS_CONTINUE ||
-        cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) != IPP_STATUS_OK) {
-        const QString why = QString::fromUtf8(cupsLastErrorString());
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
-        throw ReportError(
-            QStringLiteral("\"%1\" yazıcısına iş gönderilemedi: %2").arg(QString::fromUtf8(name), why));
-    }
+void printRawText(QByteArray text, const QString& printer, const QString& title) {
+    const QString name = printer.isEmpty() ? defaultPrinterQueue() : printer;
+    if (name.isEmpty())
+        throw ReportError(QStringLiteral("sistemde varsayılan bir yazıcı yok"));
+    QBuffer document(&text);
+    document.open(QIODevice::ReadOnly);
+    sendPrintJob(name, title, RawDocument, document);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ struct FunctionInfo {
 const FunctionInfo Functions[] = {
     {"SUM", 1, 2},        {"COUNT", 0, 1},        {"MIN", 1, 2},   {"JOIN", 2, 3}, {"MAX", 1, 2},
     {"IIF", 3, 3},        {"UPPER", 1, 1},        {"LOWER", 1, 1}, {"TRIM", 1, 1}, {"FORMATMONEY", 1, 1},
-    {"FORMATDATE", 1, 2}, {"FORMATNUMBER", 2, 2}, {"ROUND", 2, 2}};
+    {"FORMATDATE", 1, 2}, {"FORMATNUMBER", 2, 2}, {"ROUND", 2, 2}, {"REPLACE", 3, 3}};
 
 class Parser {
 public:
@@ -637,6 +637,13 @@ db::Value callFunction(const Node* n, EvalContext& ctx) {
         return turkish().toLower(formatValue(arg(0), {}));
     if (f == QLatin1String("TRIM"))
         return formatValue(arg(0), {}).trimmed();
+    if (f == QLatin1String("REPLACE")) {
+        // Every occurrence of the second text in the first, left to right, by the third; an empty
+        // second text replaces nothing.
+        const QString from = formatValue(arg(1), {});
+        QString text = formatValue(arg(0), {});
+        return from.isEmpty() ? text : text.replace(from, formatValue(arg(2), {}));
+    }
     if (f == QLatin1String("FORMATMONEY"))
         return formatValue(arg(0), QStringLiteral("money"));
     if (f == QLatin1String("FORMATDATE"))

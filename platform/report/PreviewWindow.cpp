@@ -6,6 +6,7 @@
 #include "platform/report/Export.h"
 #include "platform/report/ExportDialog.h"
 #include "platform/report/PageSetupDialog.h"
+#include "platform/report/PreviewWindowPages.h"
 #include "platform/report/Printing.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
@@ -23,18 +24,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPaintEvent>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace report {
@@ -49,97 +46,6 @@ const QString PrinterAdvice =
     QStringLiteral("Yazıcının açık, bağlı ve sistemde tanımlı olduğunu denetleyip yeniden yazdırın.");
 
 } // namespace
-
-// The pages one below the other at the window's zoom; paints only what is exposed.
-class PageView : public QWidget {
-public:
-    explicit PageView(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-    void setReport(const PreparedReport* report) {
-        report_ = report;
-        renderer_ = std::make_unique<PageRenderer>(*report);
-        relayout();
-    }
-    double zoom() const { return zoom_; }
-    void setZoom(double z) {
-        zoom_ = std::clamp(z, 0.1, 8.0);
-        relayout();
-    }
-    double pxPerMm() const { return zoom_ * logicalDpiX() / 25.4; }
-    int pageTop(int page) const {
-        return tops_.empty() ? 0 : tops_[static_cast<size_t>(std::clamp(page, 0, int(tops_.size()) - 1))];
-    }
-    int pageAt(int y) const {
-        int page = 0;
-        for (size_t i = 0; i < tops_.size(); ++i)
-            if (tops_[i] <= y + Gap)
-                page = static_cast<int>(i);
-        return page;
-    }
-    void setHighlight(int page, const PreparedItem* item) {
-        highlightPage_ = page;
-        highlight_ = item;
-        update();
-    }
-    QSizeF largestPage() const {
-        QSizeF s(210, 297);
-        if (report_)
-            for (const PreparedPage& p : report_->pages)
-                s = s.expandedTo(p.size);
-        return s;
-    }
-
-protected:
-    void paintEvent(QPaintEvent* e) override {
-        QPainter p(this);
-        p.fillRect(e->rect(), QColor(0x80, 0x80, 0x80));
-        if (!report_)
-            return;
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const double scale = pxPerMm();
-        for (int i = 0; i < report_->pageCount(); ++i) {
-            const PreparedPage& page = report_->pages[static_cast<size_t>(i)];
-            const QRectF r(left(page), tops_[static_cast<size_t>(i)], page.size.width() * scale,
-                           page.size.height() * scale);
-            if (!r.intersects(e->rect()))
-                continue;
-            p.fillRect(r.translated(3, 3), QColor(0x50, 0x50, 0x50));
-            p.fillRect(r, Qt::white);
-            renderer_->paint(p, i, scale, r.topLeft(), i == highlightPage_ ? highlight_ : nullptr);
-        }
-    }
-
-private:
-    static constexpr int Gap = 12;
-    double left(const PreparedPage& page) const {
-        return std::max<double>(Gap, (width() - page.size.width() * pxPerMm()) / 2);
-    }
-    void relayout() {
-        tops_.clear();
-        double y = Gap, w = 0;
-        if (report_)
-            for (const PreparedPage& page : report_->pages) {
-                tops_.push_back(static_cast<int>(y));
-                y += page.size.height() * pxPerMm() + Gap;
-                w = std::max(w, page.size.width() * pxPerMm());
-            }
-        // The scroll area stretches the view to its width and never below this size.
-        setMinimumSize(static_cast<int>(w) + 2 * Gap, static_cast<int>(y));
-        update();
-    }
-
-    const PreparedReport* report_ = nullptr;
-    std::unique_ptr<PageRenderer> renderer_;
-    std::vector<int> tops_;
-    double zoom_ = 1;
-    int highlightPage_ = -1;
-    const PreparedItem* highlight_ = nullptr;
-};
 
 namespace {
 
@@ -195,18 +101,14 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent),
     layout->addWidget(toolBar);
 
     splitter = new QSplitter(this);
-    treeOutline = new QTreeWidget(splitter);
+    treeOutline = new QTreeView(splitter);
     treeOutline->setObjectName(QStringLiteral("treeOutline"));
-    treeOutline->setHeaderLabel(QStringLiteral("Ana hat"));
+    outline_ = new OutlineModel(treeOutline);
+    treeOutline->setModel(outline_);
+    treeOutline->setUniformRowHeights(true);
     treeOutline->hide();
-    scrollArea = new QScrollArea(splitter);
-    scrollArea->setObjectName(QStringLiteral("scrollArea"));
-    scrollArea->setWidgetResizable(true);
-    scrollArea->setAlignment(Qt::AlignHCenter);
-    scrollArea->setBackgroundRole(QPalette::Dark);
-    view = new PageView(scrollArea);
+    view = new PageView(splitter);
     view->setObjectName(QStringLiteral("pageView"));
-    scrollArea->setWidget(view);
     splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);
 
@@ -241,14 +143,16 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent),
     layout->addWidget(lblStatus);
 
     buildToolBar(report.previewButtons());
-    connect(scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateNavigator(); });
-    connect(treeOutline, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
-        const int page = item->data(0, Qt::UserRole).toInt();
-        const double top = item->data(0, Qt::UserRole + 1).toDouble();
-        scrollArea->verticalScrollBar()->setValue(view->pageTop(page) +
-                                                  static_cast<int>(top * view->pxPerMm()));
-    });
-    connect(treeOutline, &QTreeWidget::itemClicked, treeOutline, &QTreeWidget::itemActivated);
+    view->moved = [this] {
+        updateNavigator();
+    };
+    auto showEntry = [this](const QModelIndex& index) {
+        const int page = index.data(OutlineModel::PageRole).toInt();
+        const double top = index.data(OutlineModel::TopRole).toDouble();
+        view->scrollTo(view->pageTop(page) + top * view->pxPerMm());
+    };
+    connect(treeOutline, &QTreeView::activated, this, showEntry);
+    connect(treeOutline, &QTreeView::clicked, this, showEntry);
 
     refresh();
     setZoom(report.previewOptions().zoom);
@@ -429,7 +333,7 @@ QAction* PreviewWindow::action(PreviewButton button) const {
 void PreviewWindow::refresh() {
     view->setReport(&report_.prepared());
     hitItem_ = -1;
-    fillOutline();
+    outline_->setReport(&report_.prepared());
     updateNavigator();
 }
 
@@ -438,13 +342,12 @@ int PreviewWindow::pageCount() const {
 }
 
 int PreviewWindow::currentPage() const {
-    return view->pageAt(scrollArea->verticalScrollBar()->value());
+    return view->pageAt(view->position());
 }
 
 void PreviewWindow::goToPage(int page) {
     page = std::clamp(page, 0, std::max(0, pageCount() - 1));
-    scrollArea->verticalScrollBar()->setValue(view->pageTop(page) - 6);
-    updateNavigator();
+    view->scrollTo(view->pageTop(page) - 6);
 }
 
 void PreviewWindow::setToolBarShown(bool shown) {
@@ -453,13 +356,13 @@ void PreviewWindow::setToolBarShown(bool shown) {
 
 void PreviewWindow::zoomToFit(bool wholePage) {
     const QSizeF page = view->largestPage();
-    const double width = (scrollArea->viewport()->width() - 30) / (page.width() * logicalDpiX() / 25.4);
-    const double height = (scrollArea->viewport()->height() - 24) / (page.height() * logicalDpiY() / 25.4);
+    const double width = (view->viewport()->width() - 30) / (page.width() * logicalDpiX() / 25.4);
+    const double height = (view->viewport()->height() - 24) / (page.height() * logicalDpiY() / 25.4);
     setZoom(wholePage ? std::min(width, height) : width);
 }
 
 int PreviewWindow::scrollPosition() const {
-    return scrollArea->verticalScrollBar()->value();
+    return view->scrollValue();
 }
 
 double PreviewWindow::zoom() const {
@@ -507,28 +410,6 @@ void PreviewWindow::updateNavigator() {
     lblStatus->setText(QStringLiteral("Sayfa %1 / %2").arg(page).arg(pageCount()));
 }
 
-void PreviewWindow::fillOutline() {
-    treeOutline->clear();
-    const PreparedReport& r = report_.prepared();
-    QList<QTreeWidgetItem*> parents;
-    for (const OutlineEntry& e : r.outline) {
-        QTreeWidgetItem* parent = e.level > 0 && e.level <= parents.size() ? parents[e.level - 1] : nullptr;
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(treeOutline);
-        item->setText(0, e.text);
-        item->setData(0, Qt::UserRole, e.page);
-        item->setData(0, Qt::UserRole + 1, e.top);
-        parents = parents.mid(0, e.level);
-        parents.append(item);
-    }
-    if (r.outline.isEmpty())
-        for (int i = 0; i < r.pageCount(); ++i) {
-            auto* item = new QTreeWidgetItem(treeOutline);
-            item->setText(0, QStringLiteral("Sayfa %1").arg(i + 1));
-            item->setData(0, Qt::UserRole, i);
-            item->setData(0, Qt::UserRole + 1, 0.0);
-        }
-}
-
 bool PreviewWindow::findNext(const QString& text) {
     const PreparedReport& r = report_.prepared();
     const QString needle = db::turkish::toLower(text);
@@ -547,10 +428,8 @@ bool PreviewWindow::findNext(const QString& text) {
                 hitItem_ = i;
                 view->setHighlight(p, &it);
                 // The hit a third down the window, its page the current one.
-                const int y = view->pageTop(p) + static_cast<int>(it.rect.top() * view->pxPerMm());
-                scrollArea->verticalScrollBar()->setValue(
-                    std::max(view->pageTop(p) - 6, y - scrollArea->viewport()->height() / 3));
-                updateNavigator();
+                const double y = view->pageTop(p) + it.rect.top() * view->pxPerMm();
+                view->scrollTo(std::max(view->pageTop(p) - 6, y - view->viewport()->height() / 3.0));
                 return true;
             }
         }

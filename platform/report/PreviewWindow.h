@@ -16,16 +16,16 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QSplitter;
 class QToolBar;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 class QWidget;
 
 namespace report {
 
 class ExportFilter;
+class OutlineModel;
 class PageView;
 class PreparedReport;
 class Report;
@@ -81,7 +81,6 @@ private:
     void updateNavigator();
     // Takes the level typed into the zoom box.
     void typedZoom();
-    void fillOutline();
     void message(const QString& text);
     QString chooseFile(const QString& caption, const QString& filter, bool save);
     // The pages an export writes: asks with the export's options dialog when `ask` (nothing when
@@ -114,8 +113,8 @@ private:
     QWidget* findBar = nullptr;
     QLineEdit* txtFind = nullptr;
     QSplitter* splitter = nullptr;
-    QTreeWidget* treeOutline = nullptr;
-    QScrollArea* scrollArea = nullptr;
+    QTreeView* treeOutline = nullptr;
+    OutlineModel* outline_ = nullptr;
     PageView* view = nullptr;
     QLabel* lblStatus = nullptr;
 

@@ -1,16 +1,24 @@
 #include "platform/report/Printing.h"
 
 #include "platform/report/Errors.h"
+#include "platform/report/PrintJob.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
+#include "platform/sys/TemporaryRecords.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <QDir>
+#include <QFile>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <vector>
 
 namespace report {
 
@@ -72,6 +80,172 @@ bool usePaperOf(QPrinter& printer, const PreparedPage& page) {
            sameSize(printer.pageLayout().fullRect(QPageLayout::Millimeter).size(), page.size);
 }
 
+ReportError paperRefused(const QPrinter& printer, const PreparedPage& page) {
+    return ReportError(QStringLiteral("\"%1\" yazıcısı %2 kağıda ayarlanamadı")
+                           .arg(printer.printerName(), paperOf(page).shown));
+}
+
+// Draws `pages` of the report on `printer` from each sheet's corner. With `eachOnItsPaper` the
+// printer takes the paper of each page but the first as it begins it (the first's it has);
+// otherwise all are on the paper it has. A page that cannot be begun or drawn ends the drawing:
+// throws ReportError (or what drawing threw), the printer aborted. Messages name the printer
+// `printerName`.
+void drawPages(const PreparedReport& report, QPrinter& printer, const std::vector<int>& pages,
+               bool eachOnItsPaper, const QString& printerName) {
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(QStringLiteral("\"%1\" yazıcısına yazdırma başlatılamadı").arg(printerName));
+    try {
+        painter.setRenderHint(QPainter::Antialiasing);
+        PageRenderer renderer(report);
+        const double pxPerMm = printer.resolution() / 25.4;
+        for (size_t k = 0; k < pages.size(); ++k) {
+            const int i = pages[k];
+            if (k > 0) {
+                if (eachOnItsPaper && !usePaperOf(printer, report.pages[static_cast<size_t>(i)]))
+                    throw paperRefused(printer, report.pages[static_cast<size_t>(i)]);
+                if (!printer.newPage())
+                    throw ReportError(QStringLiteral("yazdırma %1. sayfada kesildi").arg(i + 1));
+            }
+            renderer.paint(painter, i, pxPerMm);
+        }
+    } catch (...) {
+        printer.abort();
+        painter.end();
+        throw;
+    }
+    if (!painter.end())
+        throw ReportError(QStringLiteral("\"%1\" yazıcısına yazdırma tamamlanamadı").arg(printerName));
+}
+
+// The options the print dialog gave the print system beyond the printer's own settings ("number-up"
+// and the like), in pairs of name and value, as the toolkit's print engine keeps them.
+QList<JobOption> dialogOptions(QPrinter& printer) {
+    constexpr auto CupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    const QStringList pairs = printer.printEngine()->property(CupsOptions).toStringList();
+    QList<JobOption> options;
+    for (qsizetype k = 0; k + 1 < pairs.size(); k += 2)
+        options.append(JobOption(pairs[k].toUtf8(), pairs[k + 1].toUtf8()));
+    return options;
+}
+
+// The options of a job on the printer's paper of the moment, with its copies and sides, as the
+// toolkit's print engine gives them.
+QList<JobOption> jobOptions(const QPrinter& printer, const QList<JobOption>& fromDialog) {
+    const QPageLayout layout = printer.pageLayout();
+    QList<JobOption> options{{"media", layout.pageSize().key().toUtf8()}};
+    if (printer.copyCount() > 1) {
+        options.append(JobOption("copies", QByteArray::number(printer.copyCount())));
+        if (printer.collateCopies())
+            options.append(JobOption("Collate", "True"));
+    }
+    const bool portrait = layout.orientation() == QPageLayout::Portrait;
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        options.append(JobOption("sides", "one-sided"));
+        break;
+    case QPrinter::DuplexAuto:
+        options.append(JobOption("sides", portrait ? "two-sided-long-edge" : "two-sided-short-edge"));
+        break;
+    case QPrinter::DuplexLongSide:
+        options.append(JobOption("sides", "two-sided-long-edge"));
+        break;
+    case QPrinter::DuplexShortSide:
+        options.append(JobOption("sides", "two-sided-short-edge"));
+        break;
+    }
+    if (!portrait)
+        options.append(JobOption("landscape", ""));
+    return options + fromDialog;
+}
+
+// Whether a PDF file was written to its end.
+bool wholePdf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16 || !f.seek(f.size() - 16))
+        return false;
+    return f.read(16).contains("%%EOF");
+}
+
+// Prints `pages` of the report on a printer of the print system (a queue of CUPS). Each run of
+// pages on one paper goes out as a job of its own with that paper, so that a driver, which takes
+// one paper for a job, puts every page on its own. All jobs are drawn into files first, so that a
+// page that cannot be drawn leaves nothing printed; each job counts as printed only once the
+// print system accepted it.
+void printOnQueue(const PreparedReport& report, QPrinter& printer, const std::vector<int>& pages) {
+    QList<JobOption> fromDialog = dialogOptions(printer);
+    std::vector<int> wanted = pages;
+    // A range of pages the dialog asks the print system to take ("page-ranges") is taken here:
+    // the print system would count the pages of each job on its own.
+    for (qsizetype k = 0; k < fromDialog.size(); ++k)
+        if (fromDialog[k].first == "page-ranges") {
+            const QPageRanges ranges = QPageRanges::fromString(QString::fromUtf8(fromDialog[k].second));
+            std::erase_if(wanted, [&](int page) { return !ranges.contains(page + 1); });
+            fromDialog.removeAt(k--);
+        }
+    struct Job {
+        std::vector<int> pages;
+        QPageLayout layout;
+        QList<JobOption> options;
+    };
+    std::vector<Job> jobs;
+    for (const int i : wanted) {
+        const PreparedPage& page = report.pages[static_cast<size_t>(i)];
+        if (!jobs.empty() &&
+            sameSize(report.pages[static_cast<size_t>(jobs.back().pages.back())].size, page.size)) {
+            jobs.back().pages.push_back(i);
+            continue;
+        }
+        if (!usePaperOf(printer, page))
+            throw paperRefused(printer, page);
+        jobs.push_back({{i}, printer.pageLayout(), jobOptions(printer, fromDialog)});
+    }
+    // The jobs' files in a work folder of the program's own among the temporary files, removed with
+    // what it holds when the jobs are sent or given up (or, after a kill, as its record proves).
+    const sys::RecordedFolder folder(QDir::tempPath() + QStringLiteral("/tarvolin-yazdir"),
+                                     QStringLiteral(".part"));
+    if (!folder.isValid())
+        throw ReportError(QStringLiteral("yazdırılacak sayfalar için %1 klasöründe yer açılamadı (%2)")
+                              .arg(QDir::tempPath(), folder.why()));
+    const auto jobFile = [&](size_t k) {
+        return folder.path() + QStringLiteral("/%1.pdf").arg(k + 1);
+    };
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const QString path = jobFile(k);
+        QPrinter file(QPrinter::HighResolution);
+        file.setOutputFormat(QPrinter::PdfFormat);
+        file.setOutputFileName(path);
+        file.setResolution(printer.resolution());
+        file.setColorMode(printer.colorMode());
+        file.setDocName(printer.docName());
+        file.setCreator(printer.creator());
+        file.setFullPage(true);
+        file.setPageLayout(jobs[k].layout);
+        drawPages(report, file, jobs[k].pages, false, printer.printerName());
+        if (!wholePdf(path))
+            throw ReportError(
+                QStringLiteral("yazdırılacak sayfalar %1 klasörüne yazılamadı; diskte yer kalmamış "
+                               "olabilir")
+                    .arg(QDir::tempPath()));
+    }
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        QFile document(jobFile(k));
+        if (!document.open(QIODevice::ReadOnly))
+            throw ReportError(
+                QStringLiteral("yazdırılacak sayfalar okunamadı (%1)").arg(document.errorString()));
+        try {
+            sendPrintJob(printer.printerName(), printer.docName(), PdfDocument, document, jobs[k].options);
+        } catch (const ReportError& e) {
+            if (k == 0)
+                throw;
+            // The jobs before went out: the message says which pages did not.
+            throw ReportError(QStringLiteral("%1 (%2. sayfa ve sonrası yazdırılmadı)")
+                                  .arg(e.message())
+                                  .arg(jobs[k].pages.front() + 1));
+        }
+    }
+}
+
 } // namespace
 
 void printPrepared(const PreparedReport& report, QPrinter& printer, int from, int to) {
@@ -87,34 +261,16 @@ void printPrepared(const PreparedReport& report, QPrinter& printer, int from, in
     printer.setFullPage(true);
     printer.setDocName(report.title.isEmpty() ? QStringLiteral("Rapor") : report.title);
     checkPapers(printer, report, from, to);
-    auto paperRefused = [&](int page) {
-        return ReportError(
-            QStringLiteral("\"%1\" yazıcısı %2 kağıda ayarlanamadı")
-                .arg(printer.printerName(), paperOf(report.pages[static_cast<size_t>(page)]).shown));
-    };
-    if (!usePaperOf(printer, report.pages[static_cast<size_t>(from)]))
-        throw paperRefused(from);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw ReportError(
-            QStringLiteral("\"%1\" yazıcısına yazdırma başlatılamadı").arg(printer.printerName()));
-    painter.setRenderHint(QPainter::Antialiasing);
-    PageRenderer renderer(report);
-    const double pxPerMm = printer.resolution() / 25.4;
-    for (int i = from; i <= to; ++i) {
-        if (i > from) {
-            if (!usePaperOf(printer, report.pages[static_cast<size_t>(i)])) {
-                printer.abort();
-                throw paperRefused(i);
-            }
-            if (!printer.newPage())
-                throw ReportError(QStringLiteral("yazdırma %1. sayfada kesildi").arg(i + 1));
-        }
-        renderer.paint(painter, i, pxPerMm);
+    std::vector<int> pages(static_cast<size_t>(to - from + 1));
+    std::iota(pages.begin(), pages.end(), from);
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        printOnQueue(report, printer, pages);
+        return;
     }
-    if (!painter.end())
-        throw ReportError(
-            QStringLiteral("\"%1\" yazıcısına yazdırma tamamlanamadı").arg(printer.printerName()));
+    // A file (the print dialog's "print to file"): the pages drawn straight into it.
+    if (!usePaperOf(printer, report.pages[static_cast<size_t>(from)]))
+        throw paperRefused(printer, report.pages[static_cast<size_t>(from)]);
+    drawPages(report, printer, pages, true, printer.printerName());
 }
 
 bool printReport(const Report& report, QWidget* dialogParent) {

@@ -1,6 +1,6 @@
 #include "platform/sys/FileTree.h"
 
-#include "platform/sys/FileTreeRecords.h"
+#include "platform/sys/TemporaryRecords.h"
 
 #include <cerrno>
 #include <climits>
@@ -166,13 +166,6 @@ bool copyBytes(int in, int out) {
     }
 }
 
-// Tells `record` (when given) of the entry just made at `path`.
-void made(const QString& path, filetree::TemporaryRecord* record) {
-    struct stat st {};
-    if (record && entryStat(path, st))
-        record->made(st);
-}
-
 // Gives the entry at `path` the times of `st`, as a copy keeps them.
 void keepTimes(const QString& path, const struct stat& st) {
     const timespec times[2] = {st.st_atim, st.st_mtim};
@@ -197,16 +190,13 @@ public:
 
     // Makes a copy of the entry at `from` at the new name `to`: a file with its content, a link as a
     // link, a folder with every entry it holds (open to its owner alone until finishFolders); goes on
-    // past an entry it cannot copy. `shown` names `from` in `missed`; `record` is told of the entry
-    // once it stands at `to`.
-    void copy(const QString& from, const QString& to, const QString& shown,
-              filetree::TemporaryRecord* record = nullptr) {
+    // past an entry it cannot copy. `shown` names `from` in `missed`.
+    void copy(const QString& from, const QString& to, const QString& shown) {
         struct stat st {};
         if (!entryStat(from, st)) {
             missed << shown;
         } else if (S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)) {
             if (S_ISLNK(st.st_mode) ? copyLink(from, to) : copier_(from, to)) {
-                made(to, record);
                 keepTimes(to, st);
             } else {
                 removeEntry(to); // whatever a copier left of a copy that is not whole
@@ -219,7 +209,6 @@ public:
                 missed << shown;
                 return;
             }
-            made(to, record);
             for (const QString& name : names)
                 copy(inside(from, name), inside(to, name), inside(shown, name));
             folders_.push_back({to, st});
@@ -249,34 +238,24 @@ private:
     std::vector<std::pair<QString, struct stat>> folders_;
 };
 
-// An entry made under a temporary name beside its target, recorded while it is made; removed again
-// unless it takes the target's name.
+// An entry made in a recorded work folder beside its target (TemporaryRecords.h), under the target's
+// name there; whatever of it has not taken the target's place goes with the work folder.
 class Temporary {
 public:
-    explicit Temporary(const QString& target)
-        : path_(temporaryNameBeside(target, QStringLiteral(".part"))), record_(path_) {}
-    ~Temporary() {
-        if (!placed_)
-            removeEntry(path_);
-    }
-    Temporary(const Temporary&) = delete;
-    Temporary& operator=(const Temporary&) = delete;
+    explicit Temporary(const QString& target) : folder_(target, QStringLiteral(".part")) {}
 
-    const QString& path() const { return path_; }
-    filetree::TemporaryRecord* record() { return &record_; }
+    bool isValid() const { return folder_.isValid(); }
+    QString path() const { return folder_.inside(); }
 
     // Gives the temporary the name `to`: over a file or link there when `replace`, otherwise only
     // where nothing stands (errno EEXIST then).
     bool placeAt(const QString& to, bool replace) {
-        placed_ = replace ? ::rename(encoded(path_).constData(), encoded(to).constData()) == 0
-                          : renameNoReplace(path_, to);
-        return placed_;
+        return replace ? ::rename(encoded(path()).constData(), encoded(to).constData()) == 0
+                       : renameNoReplace(path(), to);
     }
 
 private:
-    QString path_;
-    filetree::TemporaryRecord record_;
-    bool placed_ = false;
+    RecordedFolder folder_;
 };
 
 // Writes what is waiting for the file system that holds `path` to its disk.
@@ -320,8 +299,12 @@ void copyInto(const QString& from, const QString& to, const QString& shown, File
         return;
     }
     Temporary temp(to);
+    if (!temp.isValid()) {
+        missed << shown;
+        return;
+    }
     TreeCopy copy(copier);
-    copy.copy(from, temp.path(), shown, temp.record());
+    copy.copy(from, temp.path(), shown);
     if (!entryExists(temp.path())) {
         missed << copy.missed;
         return;
@@ -374,8 +357,12 @@ bool removeEntry(const QString& path) {
     return removeTree(path, QString(), nullptr);
 }
 
+bool removeFolderContents(int dirFd) {
+    return dirFd >= 0 && emptyFolder(dirFd, QString(), nullptr);
+}
+
 MoveOutcome moveEntry(const QString& from, const QString& to, FileCopier copier) {
-    filetree::removeUnfinished();
+    removeProvedLeftovers();
     const QString shown = QFileInfo(from).fileName();
     struct stat st {};
     if (!entryStat(from, st) || sameEntry(from, to) || (S_ISDIR(st.st_mode) && isInside(to, from)))
@@ -389,8 +376,10 @@ MoveOutcome moveEntry(const QString& from, const QString& to, FileCopier copier)
     // Another file system: a whole copy, safe on its disk, takes the new name before the original
     // goes. A copy that misses anything is removed again and the original stays as it is.
     Temporary temp(to);
+    if (!temp.isValid())
+        return {MoveResult::Failed, {shown}};
     TreeCopy copy(copier);
-    copy.copy(from, temp.path(), shown, temp.record());
+    copy.copy(from, temp.path(), shown);
     if (!copy.missed.isEmpty())
         return {MoveResult::Failed, copy.missed};
     if (!syncFileSystem(temp.path()))
@@ -413,7 +402,7 @@ QString temporaryNameBeside(const QString& target, const QString& ending) {
 }
 
 QStringList copyEntry(const QString& from, const QString& to, FileCopier copier) {
-    filetree::removeUnfinished();
+    removeProvedLeftovers();
     QStringList missed;
     copyInto(from, to, QFileInfo(from).fileName(), copier, missed);
     return missed;

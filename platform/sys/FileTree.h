@@ -5,13 +5,12 @@
 //     never followed, inside a folder or given by name;
 //   - a move never replaces anything, and moves all of an entry or nothing of it;
 //   - what is written under a name (a copied file, a new folder copy, an entry moved to another file
-//     system) is made under a temporary name beside it, ".<name>.<random>.part", and then takes its
-//     name in one step, so a kill in the middle never leaves half a file or folder under that name.
-//     Copied folders stay open to their owner alone until they have their name; then they get the
-//     original's modes. A file is copied whole or not at all.
-//   - every temporary name is recorded before anything is made under it (FileTreeRecords.h); the next
-//     copy or move removes what a killed one left under a recorded name, and nothing else: an entry
-//     that merely looks like a temporary stays.
+//     system) is made in a recorded work folder beside it, ".<name>.<random>.part" (TemporaryRecords.h),
+//     and then takes its name in one step, so a kill in the middle never leaves half a file or folder
+//     under that name. Copied folders stay open to their owner alone until they have their name; then
+//     they get the original's modes. A file is copied whole or not at all.
+//   - every copy and move first removes what the user's killed work left, as far as its records prove
+//     it, and nothing else: an entry that merely looks like a temporary stays.
 //   - an entry that cannot be taken (a folder or file that cannot be read, a file that cannot be
 //     written whole, a FIFO, socket or device) is named in the outcome by its path from the name of
 //     the entry given ("klasor/gizli" for the folder "gizli" in the folder "klasor" given).
@@ -62,10 +61,14 @@ bool copyFileBytes(const QString& from, const QString& to);
 // links inside removed as links). Returns false when anything remains.
 bool removeEntry(const QString& path);
 
+// Removes everything in the open folder `dirFd`, which it closes (links inside removed as links);
+// false when anything remains or `dirFd` is -1.
+bool removeFolderContents(int dirFd);
+
 // Whether anything (a link included, also one that leads nowhere) stands at `path`.
 bool entryExists(const QString& path);
 
-// A new name beside `target` for what is made before it takes that name:
+// A new name beside `target` for what is made before it takes that name (a work folder):
 // ".<name>.<8 random hex digits><ending>".
 QString temporaryNameBeside(const QString& target, const QString& ending);
 

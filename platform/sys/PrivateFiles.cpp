@@ -15,6 +15,9 @@ namespace {
 
 constexpr mode_t GroupAndOthers = S_IRWXG | S_IRWXO;
 
+// How often a name that something else stood at is tried again.
+constexpr int OpenTries = 4;
+
 bool fail(QString* error, const QString& path, int code) {
     if (error)
         *error = QStringLiteral("%1: %2").arg(path, causeText(code));
@@ -72,6 +75,61 @@ int openNewPrivateFile(const QString& file, QString* error) {
         return -1;
     }
     return fd;
+}
+
+int openOwnFileAt(int dirFd, const QByteArray& name, bool create) {
+    for (int i = 0; i < OpenTries; ++i) {
+        int fd = ::openat(dirFd, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            if (!create)
+                return -1;
+            fd = ::openat(dirFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+            if (fd < 0 && errno == EEXIST)
+                continue; // another process made it just now
+        }
+        if (fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+                return fd;
+            ::close(fd);
+        } else if (errno != ELOOP && errno != EACCES && errno != EPERM && errno != ENXIO) {
+            return -1; // a folder, a read-only folder, no room: nothing to remove would help
+        }
+        if (::unlinkat(dirFd, name.constData(), 0) != 0 && errno != ENOENT)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int openOwnFolderAt(int dirFd, const QByteArray& name, bool create) {
+    for (int i = 0; i < OpenTries; ++i) {
+        const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) {
+                if ((st.st_mode & GroupAndOthers) != 0)
+                    ::fchmod(fd, st.st_mode & 07777 & ~GroupAndOthers);
+                return fd;
+            }
+            ::close(fd);
+            errno = EACCES;
+            return -1;
+        }
+        if (errno == ENOENT) {
+            if (!create)
+                return -1;
+            if (::mkdirat(dirFd, name.constData(), S_IRWXU) != 0 && errno != EEXIST)
+                return -1;
+            continue;
+        }
+        // A link (ELOOP) or anything else that is no folder (ENOTDIR) is removed.
+        if ((errno != ELOOP && errno != ENOTDIR) || ::unlinkat(dirFd, name.constData(), 0) != 0)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 bool createPrivateFile(const QString& file, QString* error) {

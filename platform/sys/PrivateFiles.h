@@ -27,4 +27,17 @@ bool createPrivateFile(const QString& file, QString* error = nullptr);
 // the caller closes; -1 on failure.
 int openNewPrivateFile(const QString& file, QString* error = nullptr);
 
+// A file the program keeps for itself (a lock, a record) at `name` in the open folder `dirFd`, open
+// for reading and writing (close-on-exec): a regular file of this user's, made with mode 0600 when
+// missing and `create` is set. Whatever else stands at the name (a link, a FIFO, a device, a file of
+// another account) is removed, never followed or waited on; a folder is not removed. -1, with errno,
+// when no such file can be had (ENOENT: nothing stands there and `create` is not set).
+int openOwnFileAt(int dirFd, const QByteArray& name, bool create);
+
+// The same for a folder the program keeps for itself: its descriptor (O_DIRECTORY, close-on-exec), the
+// folder made with mode 0700 when missing and `create` is set, and closed to others when it was open
+// to them. Whatever else stands at the name (a link, a FIFO, a device, a file) is removed, never
+// followed; a folder of another account is left as it is (-1, EACCES).
+int openOwnFolderAt(int dirFd, const QByteArray& name, bool create);
+
 } // namespace sys

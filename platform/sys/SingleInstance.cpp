@@ -1,5 +1,6 @@
 #include "platform/sys/SingleInstance.h"
 
+#include "platform/sys/PrivateFiles.h"
 #include "platform/sys/SystemCause.h"
 
 #include <cerrno>
@@ -12,42 +13,11 @@
 namespace sys {
 namespace {
 
-// How often a name that something else stood at is tried again.
-constexpr int OpenTries = 4;
-
 // Closes a folder of the user's own that others may enter to them, as the program keeps its data.
 void closeToOthers(int dirFd) {
     struct stat st {};
     if (::fstat(dirFd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
         ::fchmod(dirFd, st.st_mode & 07700);
-}
-
-// The lock file `name` in the folder `dirFd`, open for writing: a regular file of this user's, made
-// when missing. Whatever else stands at the name (a link, a FIFO, a file of another account) is
-// removed, never followed or waited on; a folder is not removed. -1, with errno, when no such file
-// can be had.
-int openLockFile(int dirFd, const QByteArray& name) {
-    for (int i = 0; i < OpenTries; ++i) {
-        int fd = ::openat(dirFd, name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT) {
-            fd = ::openat(dirFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
-            if (fd < 0 && errno == EEXIST)
-                continue; // another copy made it just now
-        }
-        if (fd >= 0) {
-            struct stat st {};
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-                return fd;
-            ::close(fd);
-        } else if (errno != ELOOP && errno != EACCES && errno != EPERM && errno != ENXIO) {
-            return -1; // a folder, a read-only folder, no room: nothing to remove would help
-        }
-        if (::unlinkat(dirFd, name.constData(), 0) != 0 && errno != ENOENT)
-            return -1;
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 [[noreturn]] void refuse(const QString& lockFile, int error) {
@@ -75,7 +45,7 @@ bool SingleInstance::tryAcquire() {
         if (dirFd < 0)
             refuse(path_, errno);
         closeToOthers(dirFd);
-        fd_ = openLockFile(dirFd, QFile::encodeName(path_.mid(folder_.size() + 1)));
+        fd_ = openOwnFileAt(dirFd, QFile::encodeName(path_.mid(folder_.size() + 1)), true);
         const int error = errno;
         ::close(dirFd);
         if (fd_ < 0)

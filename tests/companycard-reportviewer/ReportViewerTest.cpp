@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -233,14 +233,14 @@ TEST_F(ReportViewerWindow, SearchFindsTextAndAnEmptyBoxSearchesNothing) {
 
 TEST_F(ReportViewerWindow, TheTreeButtonStaysPressedWhileTheGroupTreeShows) {
     RaporDokFrm& w = withReport();
-    auto* tree = ui<ReportViewer>(w, "RptViewer1")->findChild<QTreeWidget*>();
+    auto* tree = ui<ReportViewer>(w, "RptViewer1")->findChild<QTreeView*>();
     ASSERT_NE(tree, nullptr);
     EXPECT_FALSE(tree->isVisible());
     click(w, 13);
     EXPECT_TRUE(ui<ReportViewer>(w, "RptViewer1")->isGroupTreeShown());
     EXPECT_TRUE(button(w, 13)->isChecked());
     EXPECT_TRUE(tree->isVisible());
-    EXPECT_EQ(tree->topLevelItemCount(), 6); // one entry per debtor
+    EXPECT_EQ(tree->model()->rowCount(), 6); // one entry per debtor
     QCoreApplication::processEvents();
     EXPECT_GE(tree->width(), 100);
     screenshot(w, QStringLiteral("report-viewer-tree"));

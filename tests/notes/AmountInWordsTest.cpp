@@ -72,7 +72,7 @@ TEST(AmountInWords, NamesTheAmountsOwnCurrency) {
     const Case cases[] = {
         {500, "USD", "BeşYüz.USD"},
         {1250.5, "EUR", "BinİkiYüzElli.EUR Elli/100.EUR"},
-        {0.29, " usd ", " YirmiDokuz/100.usd"},
+        {0.29, " usd ", " YirmiDokuz/100.USD"},
         {-5.25, "GBP", "EksiBeş.GBP YirmiBeş/100.GBP"},
         {0.005, "USD", ""},
         {1250.5, "TL", "BinİkiYüzElli.TL Elli.Kr"},

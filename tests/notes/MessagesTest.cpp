@@ -6,6 +6,7 @@
 #include "notes/FrmSenetEkle.h"
 #include "notes/FrmTahsilat.h"
 #include "tests/notes/NotesFixture.h"
+#include "platform/sys/SystemCause.h"
 #include "tests/support/EnglishWords.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/SystemCallFaults.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolBar>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -79,6 +82,32 @@ TEST_F(NoteMessages, ACollectionOrSeriesThatIsNotStored) {
     });
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER")), 1);
+}
+
+// A save refused when its commit would write past the process's file-size limit (ulimit -f) says
+// so in Turkish, not in SQLite's English words, and stores nothing.
+TEST_F(NoteMessages, ASaveBeyondTheFileSizeLimit) {
+    FrmSenet& f = openForm();
+    clickRow(ui<grid::Grid>(f, "Sg1"), 1);
+    inModalDialog<FrmTahsilat>(ui<QPushButton>(f, "Command14"), "Command9", [&](FrmTahsilat& d) {
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit lowered{4096, limit.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+        QTest::mouseClick(ui<QPushButton>(d, "Command10"), Qt::LeftButton);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, previous);
+        ASSERT_EQ(messages.size(), 1u);
+        const QString text = messages[0].text;
+        messages.clear();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Tahsilat kaydedilemedi"))) << text;
+        EXPECT_TRUE(text.contains(sys::causeText(EFBIG))) << text;
+        EXPECT_FALSE(text.contains(QStringLiteral("disk I/O error"))) << text;
+        EXPECT_EQ(testing_support::englishWordsIn(text), QStringList()) << text;
+    });
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE ODEME_DURUM = 1")), 0);
 }
 
 // A grid's export onto a full disk is said, and leaves no file.

@@ -336,13 +336,13 @@ TEST_F(NoteCommands, TheCollectionDialogRefusesToSaveWithoutAStoredDebtor) {
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 0);
 }
 
-// A collection number is used once per debtor; a cancel takes only what is the note's own.
+// A collection number given before is refused; a cancel takes only what is the note's own.
 TEST_F(NoteCommands, ACollectionNumberOfTheDebtorIsRefusedAndACancelKeepsOtherNotesCollections) {
     seed(); // note 12 paid by collection 5
     FrmSenet& f = openForm();
     auto inUse = [](int number) {
-        return QStringLiteral("%1 numaralı tahsilat bu borçluya zaten kayıtlı. Tahsilat No alanına başka bir "
-                              "numara giriniz.")
+        return QStringLiteral("%1 numaralı tahsilat numarası daha önce verilmiş; bir tahsilat numarası yalnız "
+                              "bir kez verilir. Sıradaki boş numara: 6.")
             .arg(number);
     };
     clickRow(ui<grid::Grid>(f, "Sg1"), rowOf(ui<grid::Grid>(f, "Sg1"), 3, 10));
@@ -384,6 +384,50 @@ TEST_F(NoteCommands, ACollectionNumberOfTheDebtorIsRefusedAndACancelKeepsOtherNo
     EXPECT_EQ(
         count(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE ODEME_DURUM = 1 AND TAHSILAT_NO = 5")),
         1);
+}
+
+// The trial's steps: the settings counter at 7, the first debtor's receipt number 1, a collection 5
+// deleted; a new collection for the second debtor from the collections tool bar with the number typed
+// over. Each number given before is refused naming the next free one, which is then stored.
+TEST_F(NoteCommands, ACollectionNumberIsGivenOnceWhateverTheDebtorDeletedCollectionsIncluded) {
+    addDebtor(1, QStringLiteral("Ayşe Demir"));
+    addDebtor(2, QStringLiteral("Mehmet Kaya"));
+    addCollection(1, 1, 1, 100);
+    addCollection(1, 2, 5, 100);
+    db().execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAHSILAT_NO = 7 WHERE ID = 1"));
+    FrmSenet& f = openForm();
+    clickRow(ui<grid::Grid>(f, "sg3"), 1);
+    clickRow(ui<grid::Grid>(f, "Sg2"), rowOf(ui<grid::Grid>(f, "Sg2"), 3, 5));
+    click(ui<QPushButton>(f, "Command19")); // collection 5 deleted
+    ASSERT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE TASILAT_NO = 5")), 0);
+    clickRow(ui<grid::Grid>(f, "sg3"), 2);
+    ASSERT_EQ(f.selectedDebtor(), 2);
+    messages.clear();
+    modals.next([this](QWidget* w) {
+        auto* d = qobject_cast<FrmTahsilat*>(w);
+        ASSERT_NE(d, nullptr);
+        ui<QCheckBox>(*d, "ChcYazdir")->setChecked(false);
+        EXPECT_EQ(ui<QLineEdit>(*d, "TxtTahsilat_Numarasi")->text(), QStringLiteral("8"));
+        retype(ui<notes::CurrencyEdit>(*d, "TxtTutar"), QStringLiteral("40"));
+        for (const char* number : {"1", "5", "7"}) {
+            retype(ui<QLineEdit>(*d, "TxtTahsilat_Numarasi"), QString::fromLatin1(number));
+            QTest::mouseClick(ui<QPushButton>(*d, "Command10"), Qt::LeftButton);
+            ASSERT_FALSE(messages.empty()) << number;
+            EXPECT_EQ(messages.back().text, QStringLiteral("%1 numaralı tahsilat numarası daha önce verilmiş; bir "
+                                                           "tahsilat numarası yalnız bir kez verilir. Sıradaki "
+                                                           "boş numara: 8.")
+                                                .arg(QLatin1String(number)));
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE GENEL_ID = 2")), 0);
+        }
+        retype(ui<QLineEdit>(*d, "TxtTahsilat_Numarasi"), QStringLiteral("8"));
+        QTest::mouseClick(ui<QPushButton>(*d, "Command10"), Qt::LeftButton);
+    });
+    clickTool(ui<QToolBar>(f, "ToolBar21"), "YKE");
+    EXPECT_TRUE(modals.idle());
+    EXPECT_EQ(messages.size(), 3u);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT TASILAT_NO FROM TBLSENET_ODENEN WHERE GENEL_ID = 2")).toInt(), 8);
+    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE TASILAT_NO = 1")), 1);
 }
 
 // The trial's steps: note 4 paid by collection 1, that collection deleted, a new collection of

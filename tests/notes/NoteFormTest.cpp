@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 
 namespace {
@@ -432,9 +433,11 @@ TEST_F(NoteForm, CaptionsCountAndSumTheGridsOnceASecond) {
     EXPECT_EQ(f.SgColumnTotal(*ui<grid::Grid>(f, "Sg1"), 7, true, 2, 2), 0.2);
 }
 
-// A debtor with 1.000 TL in three notes (one of them written without a code) and 2.500,50 USD in two:
-// every total on the form stays in its own currency, and the print page's amount names the currency
-// of the note it shows.
+// A debtor with 1.000 TL in three notes (one of them written without a code) and 2.500,50 USD in two
+// written "usd" and " Usd ", and collections of 100 TL and 100 "usd": every total on the form stays in
+// its own currency, one for each code whatever its case and blanks, each written as a single currency
+// is; the print page's unpaid total shows both currencies whole; the print page's amount names the
+// currency of the note it shows.
 TEST_F(NoteForm, EveryTotalIsShownInItsOwnCurrency) {
     addDebtor(1, QStringLiteral("Ayşe Demir"));
     addNote(1, 1, 1, 400);
@@ -442,17 +445,36 @@ TEST_F(NoteForm, EveryTotalIsShownInItsOwnCurrency) {
     addNote(1, 3, 3, 250);
     addNote(1, 4, 4, 1250.25);
     addNote(1, 5, 5, 1250.25);
-    db().execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = 'USD' WHERE TAKIP_NO >= 4"));
+    db().execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = 'usd' WHERE TAKIP_NO = 4"));
+    db().execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = ' Usd ' WHERE TAKIP_NO = 5"));
     db().execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = '' WHERE TAKIP_NO = 3"));
     addCollection(1, 1, 1, 100);
+    addCollection(1, 2, 2, 100);
+    db().execute(QStringLiteral("UPDATE TBLSENET_ODENEN SET PARA_BIRIMI = 'usd' WHERE ID = 2"));
     FrmSenet& f = openForm();
     EXPECT_TRUE(waitFor([&] {
         return ui<grid::Grid>(f, "Sg1")->caption() ==
-               QStringLiteral(" KAYIT SAYISI : 5             KAYIT TUTAR : 1.000,00 TL + 2.500,50 USD");
+               QStringLiteral(" KAYIT SAYISI : 5             KAYIT TUTAR : 1000 TL + 2500,5 USD");
     })) << ui<grid::Grid>(f, "Sg1")->caption();
-    EXPECT_EQ(ui<grid::Grid>(f, "Sg2")->caption(), QStringLiteral(" Bakiye : 900,00 TL + 2.500,50 USD            KAYIT TUTAR : "
-                                               "100 TL                   "));
-    EXPECT_EQ(ui<QLineEdit>(f, "TxtOdenGerek2")->text(), QStringLiteral("1.000,00 TL + 2.500,50 USD"));
+    EXPECT_EQ(ui<grid::Grid>(f, "Sg2")->caption(), QStringLiteral(" Bakiye : 900 TL + 2400,5 USD            KAYIT TUTAR : "
+                                               "100 TL + 100 USD                   "));
+    auto* unpaid = ui<QLineEdit>(f, "TxtOdenGerek2");
+    EXPECT_EQ(unpaid->text(), QStringLiteral("1.000,00 TL + 2.500,50 USD"));
+    // The box shows two currencies whole, and covers nothing else of the page.
+    QStyleOptionFrame frame;
+    frame.initFrom(unpaid);
+    frame.rect = unpaid->rect();
+    frame.lineWidth = unpaid->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, unpaid);
+    const int room = unpaid->style()->subElementRect(QStyle::SE_LineEditContents, &frame, unpaid).width() -
+                     unpaid->textMargins().left() - unpaid->textMargins().right() - 4;
+    for (const QString& text : {unpaid->text(), QStringLiteral("999.999,99 TL + 999.999,99 USD")})
+        EXPECT_LE(unpaid->fontMetrics().horizontalAdvance(text), room) << text;
+    for (QWidget* other : unpaid->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != unpaid && !other->isHidden())
+            EXPECT_FALSE(other->geometry().intersects(unpaid->geometry()))
+                << other->metaObject()->className() << " " << other->objectName() << " " << other->geometry().x()
+                << "," << other->geometry().y() << " " << other->geometry().width() << "x" << other->geometry().height()
+                << " box " << unpaid->geometry().x() << "," << unpaid->geometry().y();
     ui<QTabWidget>(f, "TabControl")->setCurrentIndex(1);
     const struct {
         int tracking;

@@ -204,21 +204,50 @@ TEST_F(Store, CancellingACollectionSetsTheNoteUnpaidAndDeletesItsCollectionToget
     EXPECT_EQ(noteField(note, "TAHSILAT_NO").toInt(), 7);
 }
 
-TEST_F(Store, ACollectionNumberIsUsedOncePerDebtor) {
+// The numbers are one sequence for the installation: a number given to one debtor's collection, or
+// to a collection deleted since, is not given again; a collection keeps its own number.
+TEST_F(Store, ACollectionNumberIsGivenOnceWhateverTheDebtorDeletedCollectionsIncluded) {
     addDebtor(1);
     addDebtor(2);
-    const NoteKey note = addNote(1, 10, 50);
-    store.storeCollection(collection(1, 1, 5, 100));
-    // Another collection of the debtor under number 5: refused, and the note it pays stays unpaid.
-    EXPECT_THROW(store.storeCollection(collection(1, 2, 5, 50), note), notes::CollectionNumberInUse);
-    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN")), 1);
-    EXPECT_EQ(noteField(note, "ODEME_DURUM").toInt(), 0);
-    // Another debtor's collection may carry the number, and a collection may be stored again.
-    store.storeCollection(collection(2, 3, 5, 50));
-    store.storeCollection(collection(1, 1, 5, 120));
-    EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE TASILAT_NO = 5")), 2);
+    const NoteKey note = addNote(2, 10, 50);
+    db.execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAHSILAT_NO = 0 WHERE ID = 1"));
+    store.storeCollection(collection(1, 1, 1, 100));
+    store.storeCollection(collection(1, 2, 5, 100));
+    store.deleteCollection(1, 2);
+    ASSERT_EQ(store.nextCollectionNumber(), 6);
+    // The first debtor's number, a deleted collection's number, one never given below the largest, and
+    // no number at all: each refused, naming the next free number; the note stays unpaid.
+    for (const qint64 number : {1, 5, 3, 0, -1}) {
+        SCOPED_TRACE(number);
+        try {
+            store.storeCollection(collection(2, 3, number, 50), note);
+            ADD_FAILURE() << "stored";
+        } catch (const notes::CollectionNumberInUse& e) {
+            EXPECT_EQ(e.next(), 6);
+            EXPECT_EQ(e.message(), QStringLiteral("%1 numaralı tahsilat numarası daha önce verilmiş; bir "
+                                                  "tahsilat numarası yalnız bir kez verilir. Sıradaki boş "
+                                                  "numara: 6.")
+                                       .arg(number));
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE GENEL_ID = 2")), 0);
+        EXPECT_EQ(noteField(note, "ODEME_DURUM").toInt(), 0);
+    }
+    store.storeCollection(collection(2, 3, 6, 50), note);
+    EXPECT_EQ(noteField(note, "TAHSILAT_NO").toInt(), 6);
+    // A collection stored again keeps its number; it may not take another one given before.
+    store.storeCollection(collection(1, 1, 1, 120));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT TUTAR FROM TBLSENET_ODENEN WHERE ID = 1")).toMoney(),
               db::Money::fromWhole(120));
+    EXPECT_THROW(store.storeCollection(collection(1, 1, 5, 120)), notes::CollectionNumberInUse);
+    EXPECT_THROW(store.storeCollection(collection(2, 3, 1, 50)), notes::CollectionNumberInUse);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT TASILAT_NO FROM TBLSENET_ODENEN WHERE ID = 1")).toInt(), 1);
+    // Where the counter was never kept, the stored rows are what is known: the numbers that notes name
+    // count too.
+    db.execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAHSILAT_NO = 0"));
+    db.execute(QStringLiteral("UPDATE TBLSENETLER SET TAHSILAT_NO = 9"));
+    EXPECT_EQ(store.nextCollectionNumber(), 10);
+    EXPECT_THROW(store.storeCollection(collection(1, 4, 8, 10)), notes::CollectionNumberInUse);
+    store.storeCollection(collection(1, 4, 10, 10));
 }
 
 // A cancel takes the note's own collection only, and never one that another paid note still names.
@@ -369,7 +398,7 @@ TEST_F(Store, CollectionNumbersOnlyGrowDeletedCollectionsIncluded) {
 }
 
 // The store keeps its rules whoever calls it: a key of another debtor's collection is refused, and a
-// number that a note of the debtor names stays that note's.
+// number that a note names stays that note's, also when its collection was deleted.
 TEST_F(Store, ACollectionTakesNeitherAnotherDebtorsKeyNorANumberANoteNames) {
     addDebtor(1);
     addDebtor(2);
@@ -387,9 +416,10 @@ TEST_F(Store, ACollectionTakesNeitherAnotherDebtorsKeyNorANumberANoteNames) {
     store.storeCollection(collection(1, 2, 5, 50));
     EXPECT_EQ(store.cancelCollection(paid), notes::CancelOutcome::NoCollection);
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TBLSENET_ODENEN WHERE GENEL_ID = 1")), 1);
-    // Paying that same note again may give it its old number back.
-    store.storeCollection(collection(1, 3, 3, 250), paid);
-    EXPECT_EQ(noteField(paid, "ODEME_DURUM").toInt(), 1);
+    // Paying that same note again gives it a new number: the old one was given.
+    EXPECT_THROW(store.storeCollection(collection(1, 3, 3, 250), paid), notes::CollectionNumberInUse);
+    store.storeCollection(collection(1, 3, 6, 250), paid);
+    EXPECT_EQ(noteField(paid, "TAHSILAT_NO").toInt(), 6);
 }
 
 // Saving a note addresses exactly that note (notes of two series share debtor and ID) and keeps a
@@ -434,15 +464,20 @@ TEST_F(Store, SettingsAreWrittenUnderTheirKey) {
 
 namespace {
 
-// One rule for currency codes, in C++ and in SQL alike.
-TEST(CurrencyCode, TheLiraWhateverItsBlanksAndCaseAndEveryOtherCodeTrimmed) {
+// One rule for currency codes, in C++ and in SQL alike: trimmed of every blank, in Latin capitals
+// whatever the case typed, blank and "TL" the lira.
+TEST(CurrencyCode, OneCodeWhateverItsBlanksAndCaseInCppAndSql) {
     testing_support::TempProgramFolder folder;
     db::Connection db = folder.connect();
     const std::pair<db::Value, const char*> cases[] = {
-        {QStringLiteral("TL"), "TL"},   {QStringLiteral(" tl\t"), "TL"}, {QStringLiteral(""), "TL"},
-        {QStringLiteral("  "), "TL"},   {db::Value(), "TL"},             {QStringLiteral("USD"), "USD"},
-        {QStringLiteral(" USD "), "USD"}, {QStringLiteral("usd"), "usd"}, {QStringLiteral("T L"), "T L"},
-        {QStringLiteral("\nEUR\r"), "EUR"}, {QStringLiteral("TRY"), "TRY"}};
+        {QStringLiteral("TL"), "TL"},     {QStringLiteral(" tl\t"), "TL"},  {QStringLiteral(""), "TL"},
+        {QStringLiteral("  "), "TL"},     {db::Value(), "TL"},              {QStringLiteral("USD"), "USD"},
+        {QStringLiteral(" USD "), "USD"}, {QStringLiteral("usd"), "USD"},   {QStringLiteral(" Usd "), "USD"},
+        {QStringLiteral("T L"), "T L"},   {QStringLiteral("\nEUR\r"), "EUR"}, {QStringLiteral("TRY"), "TRY"},
+        {QStringLiteral("usd\u00a0"), "USD"}, {QStringLiteral("\u2003eur\u3000"), "EUR"},
+        {QStringLiteral("\u00a0Tl\u202f"), "TL"}, {QStringLiteral("inr"), "INR"}, {QStringLiteral("İNR"), "INR"},
+        {QStringLiteral("ınr"), "INR"},   {QStringLiteral("Chf"), "CHF"},   {QStringLiteral("çğöşüâîû"), "ÇĞÖŞÜÂÎÛ"},
+        {QStringLiteral("€ 1"), "€ 1"},   {QStringLiteral("ré"), "Ré"}};
     for (const auto& [stored, code] : cases) {
         SCOPED_TRACE(stored.toString().toStdString());
         EXPECT_EQ(notes::CurrencyCode(stored.toString()), QString::fromUtf8(code));
@@ -451,6 +486,17 @@ TEST(CurrencyCode, TheLiraWhateverItsBlanksAndCaseAndEveryOtherCodeTrimmed) {
                             {stored})
                       .toString(),
                   QString::fromUtf8(code));
+    }
+    // Around a code, every character of the first planes gives the same code in both; the blanks that
+    // C++ trims (QChar::isSpace, as the templates' TRIM) are trimmed, and no other.
+    for (char16_t c = 1; c < 0x3100; ++c) {
+        const QString stored = QChar(c) + QStringLiteral("EUR") + QChar(c);
+        const QString sql = db.scalar(QStringLiteral("SELECT %1 FROM (SELECT ? AS CODE)")
+                                          .arg(notes::CurrencyCodeSql(QStringLiteral("CODE"))),
+                                      {stored})
+                                .toString();
+        EXPECT_EQ(sql, notes::CurrencyCode(stored)) << int(c);
+        EXPECT_EQ(notes::CurrencyCode(stored) == QStringLiteral("EUR"), QChar(c).isSpace()) << int(c);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/report/Report.h"
 #include "reportrunner/ReportCall.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -35,8 +37,9 @@ namespace {
 // The generic PDF printer's driver description, which the CUPS filters bring.
 const QString GenericPdfDriver = QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
 
-// A CUPS server of the test's own, with two raw queues, "T", the default, and "Etiket", and, where
-// the driver is installed, "Surucu" with the generic PDF printer's driver.
+// A CUPS server of the test's own, with three raw queues, "T", the default, "Etiket" and "Kapali",
+// which refuses jobs, and, where the driver is installed, "Surucu" with the generic PDF printer's
+// driver.
 class CupsServer {
 public:
     bool start(QString* why) {
@@ -86,13 +89,15 @@ public:
             return false;
         }
         if (!addRawQueue(QStringLiteral("T"), listener) || !addRawQueue(QStringLiteral("Etiket"), labels) ||
+            !addRawQueue(QStringLiteral("Kapali"), closed) ||
             (QFile::exists(GenericPdfDriver) &&
              !addQueue(QStringLiteral("Surucu"), driven, GenericPdfDriver))) {
             *why = QStringLiteral("cannot listen");
             return false;
         }
-        runTool(QStringLiteral("lpadmin"),
-                {QStringLiteral("-h"), socket, QStringLiteral("-d"), QStringLiteral("T")});
+        runTool(QStringLiteral("cupsreject"), {QStringLiteral("-h"), socket, QStringLiteral("-r"),
+                                               QStringLiteral("bakımda"), QStringLiteral("Kapali")});
+        setDefault(QStringLiteral("T"));
         // Every CUPS client of this process (Qt's printing, the library's) asks this server.
         qputenv("CUPS_SERVER", socket.toUtf8());
         return true;
@@ -114,6 +119,17 @@ public:
     // The next job of "Surucu", as its driver wrote it.
     QByteArray nextDrivenJob(int timeoutMs = 60000) { return nextJobAt(driven, timeoutMs); }
     bool hasDriverQueue() const { return driven.isListening(); }
+    // The next job that reaches "Kapali" (none should).
+    QByteArray nextClosedJob(int timeoutMs) { return nextJobAt(closed, timeoutMs); }
+    // The jobs the server holds for `queue`, finished ones too, as lpstat lists them.
+    QString jobsOf(const QString& queue) {
+        return QString::fromUtf8(
+            runTool(QStringLiteral("lpstat"), {QStringLiteral("-h"), socket, QStringLiteral("-W"),
+                                               QStringLiteral("all"), QStringLiteral("-o"), queue}));
+    }
+    void setDefault(const QString& queue) {
+        runTool(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socket, QStringLiteral("-d"), queue});
+    }
 
 private:
     static QByteArray nextJobAt(QTcpServer& listener, int timeoutMs) {
@@ -166,6 +182,7 @@ private:
     QTcpServer listener;
     QTcpServer labels;
     QTcpServer driven;
+    QTcpServer closed;
 };
 
 class CupsPrint : public ::testing::Test {
@@ -255,6 +272,25 @@ protected:
         report::printReport(r);
     }
 
+    // Prints the prepared `r` with the preview's print button; returns what the preview said.
+    static QStringList printFromPreview(report::Report& r) {
+        report::PreviewWindow preview(r);
+        preview.show();
+        QStringList messages;
+        preview.setMessageSink([&](const QString&, const QString& text) { messages << text; });
+        auto* bar = preview.findChild<QToolBar*>(QStringLiteral("toolBar"));
+        QTest::mouseClick(bar->widgetForAction(preview.action(report::PbPrint)), Qt::LeftButton);
+        return messages;
+    }
+
+    // The list prepared to be printed on `printer` without the dialog.
+    void prepareList(report::Report& r, const QString& printer) {
+        ASSERT_TRUE(report_tests::loadForRun(r, list, folder.connectionText()));
+        ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
+        r.printOptions().printer = printer;
+        r.printOptions().showDialog = false;
+    }
+
     QString pdfText(const QByteArray& pdf) {
         QTemporaryDir d;
         const QString path = jobFile(d, pdf);
@@ -315,13 +351,8 @@ TEST_F(CupsPrint, ThePreviewsPrintButtonPrintsOnTheTemplatesPrinterWithItsCopies
     ASSERT_TRUE(report_tests::loadForRun(r, path, folder.connectionText()));
     ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
 
-    report::PreviewWindow preview(r);
-    preview.show();
-    QStringList messages;
-    preview.setMessageSink([&](const QString&, const QString& text) { messages << text; });
     report_tests::ModalWatcher watcher; // no print dialog
-    auto* bar = preview.findChild<QToolBar*>(QStringLiteral("toolBar"));
-    QTest::mouseClick(bar->widgetForAction(preview.action(report::PbPrint)), Qt::LeftButton);
+    const QStringList messages = printFromPreview(r);
     EXPECT_TRUE(watcher.seen.isEmpty()) << watcher.seen.value(0).className.toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     const QByteArray job = server->nextLabelJob();
@@ -405,6 +436,121 @@ TEST_F(CupsPrint, TheDotMatrixExportSendsPlainTextInTheTurkishCodePage) {
     // "Borçlu ... Şükrü Işık" in code page 857: ç 0x87, Ş 0x9E, ü 0x81, I 0x49, ş 0x9F, ı 0x8D.
     EXPECT_TRUE(job.contains("Bor\x87lu 1 \x9E\x81kr\x81 I\x9F\x8Dk")) << job.left(400).toStdString();
     EXPECT_FALSE(job.startsWith("%PDF"));
+}
+
+TEST_F(CupsPrint, AQueueThatRefusesJobsIsNamedWithItsCauseAndNothingReachesIt) {
+    // "Kapali" refuses jobs (cupsreject): CUPS's cause is its own words for that.
+    auto expectRefusal = [](const QString& text) {
+        EXPECT_TRUE(text.contains(QStringLiteral("\"Kapali\" yazıcısına iş gönderilemedi: ")) &&
+                    text.contains(QStringLiteral("not accepting jobs")))
+            << text.toStdString();
+    };
+    // The preview's print button: the preview's message.
+    report::Report r;
+    ASSERT_NO_FATAL_FAILURE(prepareList(r, QStringLiteral("Kapali")));
+    const QStringList messages = printFromPreview(r);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Rapor yazdırılamadı."))) << messages[0].toStdString();
+    expectRefusal(messages[0]);
+    // Printing directly through the library on the default printer: the runner's message box.
+    server->setDefault(QStringLiteral("Kapali"));
+    report_tests::ModalWatcher watcher;
+    reportrunner::RAPOR_GORUNTULE(list, folder.connectionText(), report_tests::listSql(), {},
+                                  QStringLiteral("0"), {}, {});
+    server->setDefault(QStringLiteral("T"));
+    ASSERT_EQ(watcher.seen.size(), 1);
+    EXPECT_EQ(watcher.seen[0].objectName, QStringLiteral("msgRaporHatasi"));
+    expectRefusal(watcher.seen[0].text);
+    // No job was made, and nothing reached the printer.
+    EXPECT_EQ(server->jobsOf(QStringLiteral("Kapali")).trimmed(), QString());
+    EXPECT_TRUE(server->nextClosedJob(3000).isEmpty());
+}
+
+TEST_F(CupsPrint, PagesOfSeveralPapersGoOutThroughADriverEachOnItsOwnPaper) {
+    if (!server->hasDriverQueue())
+        GTEST_SKIP() << "the generic PDF printer's driver is not installed";
+    // A prepared report (as a designed one may be) of two A4 pages, A5 across, an envelope of
+    // 220 x 110 mm, A4 across and A5; the driver takes one paper for a job.
+    report::PreparedReport prepared;
+    prepared.title = QStringLiteral("Karışık");
+    prepared.styles.push_back({});
+    const QSizeF sizes[] = {{210, 297}, {210, 297}, {210, 148}, {220, 110}, {297, 210}, {148, 210}};
+    for (const QSizeF& size : sizes) {
+        report::PreparedItem text;
+        text.rect = QRectF(10, 10, 80, 8);
+        text.lines = report::TextLines::line(QStringLiteral("Sayfa %1").arg(prepared.pageCount() + 1));
+        prepared.pages.push_back({size, {text}});
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(QStringLiteral("Surucu"));
+    report::printPrepared(prepared, printer);
+    // A job for each run of pages on one paper, in their order.
+    const struct {
+        const char* paper; // as the driver tells the printer
+        double shortSide, longSide;
+        std::vector<int> pages; // from 1
+    } jobs[] = {{"A4", 210, 297, {1, 2}},
+                {"A5", 148, 210, {3}},
+                {"DL", 110, 220, {4}},
+                {"A4", 210, 297, {5}},
+                {"A5", 148, 210, {6}}};
+    for (const auto& expected : jobs) {
+        SCOPED_TRACE(expected.pages.front());
+        const QByteArray job = server->nextDrivenJob();
+        EXPECT_TRUE(job.contains(QByteArray("@PJL SET PAPER=") + expected.paper + '\n'))
+            << job.left(400).toStdString();
+        const qsizetype start = job.indexOf("%PDF");
+        ASSERT_GE(start, 0) << job.left(400).toStdString();
+        QTemporaryDir d;
+        const QString path = jobFile(d, job.mid(start, job.lastIndexOf("%%EOF") + 5 - start));
+        const int count = static_cast<int>(expected.pages.size());
+        const QString info = QString::fromUtf8(
+            runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                QStringLiteral("-l"), QString::number(count), path}));
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(count))))
+            << info.toStdString();
+        for (int k = 1; k <= count; ++k) {
+            const auto size =
+                QRegularExpression(QStringLiteral("Page +%1 size: *([0-9.]+) x ([0-9.]+) pts").arg(k))
+                    .match(info);
+            ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+            const double a = size.captured(1).toDouble() * 25.4 / 72,
+                         b = size.captured(2).toDouble() * 25.4 / 72;
+            EXPECT_NEAR(std::min(a, b), expected.shortSide, 1) << k;
+            EXPECT_NEAR(std::max(a, b), expected.longSide, 1) << k;
+            const QString text = QString::fromUtf8(runTool(
+                QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(k), QStringLiteral("-l"),
+                                              QString::number(k), path, QStringLiteral("-")}));
+            EXPECT_TRUE(text.contains(QStringLiteral("Sayfa %1").arg(expected.pages[size_t(k - 1)])))
+                << text.toStdString();
+        }
+    }
+}
+
+TEST_F(CupsPrint, PagesThatCannotAllBeWrittenToAFullDiskAreNotSentAndTheDiskIsNamed) {
+    // The folder of temporary files on a disk that is full: the pages drawn for the job do not fit.
+    QTemporaryDir place;
+    testing_support::SmallDisk disk(place.filePath(QStringLiteral("gecici")));
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    report::Report r;
+    ASSERT_NO_FATAL_FAILURE(prepareList(r, QStringLiteral("T")));
+    const qsizetype jobsBefore = server->jobsOf(QStringLiteral("T")).count(u'\n');
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", disk.path().toUtf8());
+    ASSERT_TRUE(disk.fill());
+    const QStringList messages = printFromPreview(r);
+    if (tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Rapor yazdırılamadı.")) &&
+                messages[0].contains(disk.path()))
+        << messages[0].toStdString();
+    // No job was made, and nothing reached the printer.
+    EXPECT_EQ(server->jobsOf(QStringLiteral("T")).count(u'\n'), jobsBefore);
+    EXPECT_TRUE(server->nextJob(3000).isEmpty());
 }
 
 } // namespace

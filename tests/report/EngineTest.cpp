@@ -69,6 +69,9 @@ TEST(ReportExpression, EvaluatesTheLanguage) {
         {"FORMATNUMBER(3.14159, 2)", "", "3,14"},
         {"ROUND(Q.TUTAR, 2)", "", "1.234,57"},
         {"TRIM('  a  ')", "", "a"},
+        {"REPLACE(UPPER(' inr '), 'İ', 'I')", "", " INR "},
+        {"REPLACE('aaa', 'a', 'bb')", "", "bbbbbb"},
+        {"REPLACE('abc', '', 'x')", "", "abc"},
         {"Q.TUTAR > 1000", "", "Evet"},
     };
     for (const auto& c : cases)

@@ -9,13 +9,17 @@
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDataStream>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QLabel>
@@ -29,6 +33,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using report_tests::ModalWatcher;
@@ -114,12 +119,13 @@ TEST_F(Preview, NavigatesZoomsFindsAndShowsTheOutline) {
     EXPECT_TRUE(w.findNext(QStringLiteral("ŞÜKRÜ IŞIK")));
 
     click(bar, w.action(report::PbOutline));
-    auto* outline = w.findChild<QTreeWidget*>(QStringLiteral("treeOutline"));
+    auto* outline = w.findChild<QTreeView*>(QStringLiteral("treeOutline"));
     ASSERT_TRUE(outline->isVisible());
-    ASSERT_EQ(outline->topLevelItemCount(), 3);
-    EXPECT_EQ(outline->topLevelItem(2)->text(0), QStringLiteral("Borçlu 3 Şükrü Işık"));
+    ASSERT_EQ(outline->model()->rowCount(), 3);
+    const QModelIndex third = outline->model()->index(2, 0);
+    EXPECT_EQ(third.data().toString(), QStringLiteral("Borçlu 3 Şükrü Işık"));
     w.goToPage(0);
-    emit outline->itemActivated(outline->topLevelItem(2), 0);
+    emit outline->activated(third);
     EXPECT_EQ(w.currentPage(), report.prepared().outline[2].page);
     EXPECT_GT(w.currentPage(), 0);
     w.goToPage(0);
@@ -195,7 +201,8 @@ TEST_F(Preview, ExportsSavesAndOpensPreparedReports) {
 // never in the folder the program was started from.
 TEST_F(Preview, FileDialogsOpenInTheDocumentsFolderThenInTheLastOneUsed) {
     const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
-    const QString userHome = dir.filePath(QStringLiteral("ev")), other = dir.filePath(QStringLiteral("baska"));
+    const QString userHome = dir.filePath(QStringLiteral("ev")),
+                  other = dir.filePath(QStringLiteral("baska"));
     ASSERT_TRUE(QDir().mkpath(userHome + QStringLiteral("/Documents")) && QDir().mkpath(other));
     qputenv("HOME", QFile::encodeName(userHome));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(userHome + QStringLiteral("/.config")));
@@ -631,6 +638,160 @@ TEST_F(Preview, TheDesignerMovesResizesEditsAndSavesButNeverShowsThePassword) {
     EXPECT_NEAR(back.pages[0].bands[3].objects[3].rect.left(), moved.left(), 0.01);
     EXPECT_EQ(back.pages[0].bands[3].objects[3].text, QStringLiteral("[FORMATMONEY(ADOQuery1.TUTAR)] TL"));
     EXPECT_FALSE(d.isModified());
+}
+
+// --- Reports of very many pages ----------------------------------------------------------------
+
+// A prepared-report file of `pages` empty A4 pages and `entries` outline entries ("Borçlu 1",
+// "Borçlu 2"... on the first page, all at the top level), packed as the writer packs it: a
+// million pages take some kilobytes, a million entries some megabytes.
+QByteArray manyPagesFile(quint32 pages, quint32 entries) {
+    auto bytes = [](const std::function<void(QDataStream&)>& write) {
+        QByteArray b;
+        QDataStream s(&b, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_6_4);
+        write(s);
+        return b;
+    };
+    const QByteArray head =
+        bytes([&](QDataStream& s) { s << QStringLiteral("Uzun") << quint32(0) << pages; });
+    const QByteArray page = bytes([](QDataStream& s) { s << QSizeF(210, 297) << quint32(0); });
+    const QByteArray outline = bytes([&](QDataStream& s) {
+        s << entries;
+        for (quint32 i = 1; i <= entries; ++i)
+            s << QStringLiteral("Borçlu %1").arg(i) << qint32(0) << double(0) << qint32(0);
+    });
+    return report_tests::packedPreparedFile(head, page, pages, outline);
+}
+
+// A preview of `report` as the user sees it: shown, its outline panel open.
+struct ShownPreview {
+    explicit ShownPreview(report::Report& report) : window(report) {
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(1000, 760);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.action(report::PbOutline)->setChecked(true);
+        QCoreApplication::processEvents();
+    }
+    report::PreviewWindow window;
+};
+
+TEST(ManyPages, APreviewOfMillionsOfPagesOrOutlineEntriesHoldsNoMoreThanTheFileMayAndGoesToItsLastPage) {
+    if (report_tests::heapInUse() < 0)
+        GTEST_SKIP() << "no allocator here counts the heap";
+    QTemporaryDir dir;
+    {
+        // What any window takes the first time (fonts, styles) is not the report's.
+        report::Report small;
+        QBuffer b;
+        b.setData(manyPagesFile(3, 2));
+        b.open(QIODevice::ReadOnly);
+        small.setPrepared(report::PreparedReport::load(b));
+        ShownPreview shown(small);
+        shown.window.goToPage(2);
+    }
+    const struct {
+        quint32 pages, entries;
+        int outlineRows;
+    } cases[] = {{1'500'000, 0, 1500}, {1, 1'000'000, 1'000'000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pages);
+        const QString path = dir.filePath(QStringLiteral("uzun.rph"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(manyPagesFile(c.pages, c.entries));
+        }
+        const qint64 allowed = report::PreparedReport::memoryAllowed(QFileInfo(path).size());
+        const qint64 before = report_tests::heapInUse();
+        report::Report r;
+        r.setPrepared(report::PreparedReport::loadFromFile(path));
+        const qint64 loaded = report_tests::heapInUse() - before;
+        {
+            ShownPreview shown(r);
+            report::PreviewWindow& w = shown.window;
+            auto* outline = w.findChild<QTreeView*>(QStringLiteral("treeOutline"));
+            ASSERT_TRUE(outline->isVisible());
+            EXPECT_EQ(outline->model()->rowCount(), c.outlineRows);
+            // The last page at the largest zoom; at the smallest, a few more are in sight above it.
+            const int last = static_cast<int>(c.pages) - 1;
+            for (const double zoom : {8.0, 0.1}) {
+                w.setZoom(zoom);
+                w.goToPage(last);
+                QCoreApplication::processEvents();
+                if (zoom > 1)
+                    EXPECT_EQ(w.currentPage(), last);
+                else
+                    EXPECT_GE(w.currentPage(), last - 10);
+            }
+            const qint64 shownHeap = report_tests::heapInUse() - before;
+            EXPECT_LE(shownHeap, allowed) << "report " << loaded << ", preview " << shownHeap - loaded;
+        }
+    }
+}
+
+TEST(ManyPages, EveryPageOfTwentyThousandIsReachedAtAnyZoom) {
+    QBuffer b;
+    b.setData(manyPagesFile(25'000, 0));
+    b.open(QIODevice::ReadOnly);
+    report::Report r;
+    r.setPrepared(report::PreparedReport::load(b));
+    ShownPreview shown(r);
+    report::PreviewWindow& w = shown.window;
+    auto* page = w.findChild<QLineEdit*>(QStringLiteral("txtPage"));
+    ASSERT_NE(page, nullptr);
+    // The zooms of the list, a typed one and the whole page in the window.
+    for (const double zoom : {1.0, 4.0, 8.0, 1.35, -2.0}) {
+        SCOPED_TRACE(zoom);
+        if (zoom > 0)
+            w.setZoom(zoom);
+        else
+            w.zoomToFit(true);
+        w.goToPage(0);
+        page->setText(QStringLiteral("20000"));
+        QTest::keyClick(page, Qt::Key_Return);
+        ASSERT_EQ(w.currentPage(), 19'999);
+        EXPECT_EQ(page->text(), QStringLiteral("20000"));
+        // The page is drawn: white below the gap at the view's top.
+        auto* view = qobject_cast<QAbstractScrollArea*>(w.pageView());
+        ASSERT_NE(view, nullptr);
+        const QImage shot = view->viewport()->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(shot.width() / 2, 20), QColor(Qt::white));
+    }
+}
+
+TEST(ManyPages, TheOutlineShowsItsEntriesUnderTheLastOneOfALowerLevel) {
+    report::PreparedReport prepared;
+    prepared.pages.resize(3, {QSizeF(210, 297), {}});
+    const struct {
+        const char* text;
+        int level, page;
+    } entries[] = {{"A", 0, 0}, {"A.1", 1, 0}, {"A.1.a", 2, 1}, {"A.2", 1, 1}, {"B", 0, 2}, {"B.x", 3, 2}};
+    for (const auto& e : entries)
+        prepared.outline.append({QString::fromLatin1(e.text), e.page, 5.0, e.level});
+    report::Report r;
+    r.setPrepared(prepared);
+    ShownPreview shown(r);
+    const QAbstractItemModel* model =
+        shown.window.findChild<QTreeView*>(QStringLiteral("treeOutline"))->model();
+    // Each row with the rows under it, as text.
+    std::function<QString(const QModelIndex&)> tree = [&](const QModelIndex& parent) {
+        QStringList rows;
+        for (int i = 0; i < model->rowCount(parent); ++i) {
+            const QModelIndex row = model->index(i, 0, parent);
+            EXPECT_EQ(model->parent(row), parent);
+            const QString under = tree(row);
+            rows << row.data().toString() + (under.isEmpty() ? QString() : QStringLiteral("(%1)").arg(under));
+        }
+        return rows.join(u' ');
+    };
+    EXPECT_EQ(tree({}), QStringLiteral("A(A.1(A.1.a) A.2) B(B.x)"));
+    // An entry shows its page at its place.
+    shown.window.goToPage(0);
+    emit shown.window.findChild<QTreeView*>(QStringLiteral("treeOutline"))
+        ->activated(model->index(1, 0, model->index(0, 0)));
+    EXPECT_EQ(shown.window.currentPage(), 1);
 }
 
 } // namespace

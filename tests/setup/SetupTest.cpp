@@ -4,6 +4,7 @@
 #include "platform/sys/LoginPassword.h"
 #include "schema/Schema.h"
 #include "tests/support/FileModes.h"
+#include "tests/setup/SetupRun.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QCryptographicHash>
@@ -17,25 +18,13 @@
 
 namespace {
 
+using setup_test::runSetup;
+
 QByteArray fileHash(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-int runSetup(const QString& folder, const QString& user, const QString& password, QString* output = nullptr) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TARVOLIN_ADMIN_USER"), user);
-    env.insert(QStringLiteral("TARVOLIN_ADMIN_PASSWORD"), password);
-    p.setProcessEnvironment(env);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(qEnvironmentVariable("TARVOLIN_SETUP_PROGRAM"), {folder});
-    p.waitForFinished(60000);
-    if (output)
-        *output = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
 } // namespace
@@ -135,10 +124,74 @@ TEST(Setup, TheProgramCreatesAnInstallationUnattended) {
     EXPECT_EQ(runSetup(dir.path(), QStringLiteral("yönetici"), QStringLiteral("p")), 0);
     EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/database/Tarvolin.mdb")));
     EXPECT_EQ(QDir(dir.path() + QStringLiteral("/database")).entryList(QDir::Files | QDir::Hidden).size(), 1);
-    // Without a terminal and without the account in the environment, it refuses and creates nothing.
-    QTemporaryDir empty;
-    EXPECT_EQ(runSetup(empty.path(), QString(), QString()), 1);
-    EXPECT_FALSE(QFileInfo::exists(empty.path() + QStringLiteral("/database/Tarvolin.mdb")));
+    // Without a terminal and without the account or the institution's name in the environment, it
+    // refuses, says which variable to set, and creates nothing.
+    for (const auto& [user, institution, variable] :
+         {std::tuple{QString(), setup_test::Institution, "TARVOLIN_ADMIN_USER"},
+          std::tuple{QStringLiteral("yönetici"), QString(), "TARVOLIN_INSTITUTION_NAME"}}) {
+        SCOPED_TRACE(variable);
+        QTemporaryDir empty;
+        QString output;
+        EXPECT_EQ(runSetup(empty.path(), user, QStringLiteral("p"), &output, institution), 1);
+        EXPECT_TRUE(output.contains(QLatin1String(variable))) << output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(empty.path() + QStringLiteral("/database/Tarvolin.mdb")));
+        EXPECT_FALSE(QFileInfo::exists(sys::InstallConfig::path(empty.path())));
+    }
+}
+
+// The institution's name, which every note prints as its payee, and its short name: taken from the
+// environment, or asked on the terminal as the first account is; row 1 of TBLKOOPERATIF_TANIMLA holds
+// them, trimmed.
+TEST(Setup, TheInstitutionIsTakenFromTheEnvironmentOrAskedOnTheTerminal) {
+    auto institution = [](const QString& folder) {
+        db::Connection c = db::Connection::open(db::ConnectionText::compose(
+            folder + QStringLiteral("/database/Tarvolin.mdb"),
+            sys::InstallConfig::load(folder).value(QLatin1String(sys::InstallConfig::DatabasePassword))));
+        const db::Recordset row = c.query(QStringLiteral("SELECT * FROM TBLKOOPERATIF_TANIMLA"));
+        EXPECT_EQ(row.recordCount(), 1);
+        return row.isEmpty() ? QStringList()
+                             : QStringList{row.value(u"ID").toString(), row.value(u"KOOP_AD").toString(),
+                                           row.value(u"KISA_AD").toString()};
+    };
+    {
+        QTemporaryDir dir;
+        ASSERT_EQ(runSetup(dir.path(), QStringLiteral("yönetici"), QStringLiteral("p"), nullptr,
+                           QStringLiteral(" Karadeniz Yapı Kooperatifi "), QStringLiteral("KYK")),
+                  0);
+        EXPECT_EQ(institution(dir.path()),
+                  (QStringList{QStringLiteral("1"), setup_test::Institution, QStringLiteral("KYK")}));
+    }
+    {
+        // The account from the environment, the institution typed: an empty name is asked again, the
+        // short name may stay empty.
+        QTemporaryDir dir;
+        std::string shown;
+        ASSERT_EQ(setup_test::runSetupOnTerminal(dir.path(),
+                                                 {"TARVOLIN_ADMIN_USER=yönetici", "TARVOLIN_ADMIN_PASSWORD=p"},
+                                                 {{"Institution's name", "  "},
+                                                  {"Institution's name", setup_test::Institution.toStdString()},
+                                                  {"short name", ""}},
+                                                 &shown),
+                  0)
+            << shown;
+        EXPECT_EQ(institution(dir.path()), (QStringList{QStringLiteral("1"), setup_test::Institution, QString()}));
+    }
+    {
+        // Everything typed, the short name too.
+        QTemporaryDir dir;
+        std::string shown;
+        ASSERT_EQ(setup_test::runSetupOnTerminal(dir.path(), {},
+                                                 {{"user name", "ayşe"},
+                                                  {"Password:", "gizli"},
+                                                  {"Password again", "gizli"},
+                                                  {"Institution's name", "Örnek Esnaf Kooperatifi"},
+                                                  {"short name", "ÖEK"}},
+                                                 &shown),
+                  0)
+            << shown;
+        EXPECT_EQ(institution(dir.path()), (QStringList{QStringLiteral("1"), QStringLiteral("Örnek Esnaf Kooperatifi"),
+                                                        QStringLiteral("ÖEK")}));
+    }
 }
 
 // Only the installation's account reads the data, whatever the umask: the staged folder "database"

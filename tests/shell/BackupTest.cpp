@@ -1,9 +1,10 @@
 // The backup dialog: a copy of the open database that is whole and readable, the failure messages,
 // the progress display and the folder lists.
 
-#include "platform/db/BackupTemporary.h"
 #include "platform/db/ConnectionText.h"
+#include "platform/sys/FileTree.h"
 #include "platform/sys/InstallConfig.h"
+#include "platform/sys/TemporaryRecords.h"
 #include "schema/Schema.h"
 #include "shell/FolderLists.h"
 #include "shell/frmBackupDatabase.h"
@@ -19,7 +20,11 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <functional>
 #include <map>
+#include <optional>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -92,6 +97,9 @@ protected:
     }
 
     QTemporaryDir target;
+    // The program's records of its temporaries live in the user's data folder: one of the test's own.
+    QTemporaryDir dataHome;
+    shell_test::ScopedEnv dataHomeEnv{"XDG_DATA_HOME", dataHome.path()};
 };
 
 TEST_F(BackupTest, OpensOnTheHomeFolderWithANameFromTheDate) {
@@ -244,8 +252,8 @@ struct OtherProgram {
 // disk fills: as the copy is written, as its journal is, or as it is turned into one file of its own
 // (which goes through the write-ahead log's shared-memory file).
 TEST_F(BackupTest, ABackupThatFailsOnAFullDiskLeavesNothingBehind) {
-    for (const QString& full :
-         {QStringLiteral(".tmp"), QStringLiteral(".tmp-journal"), QStringLiteral(".tmp-shm")}) {
+    for (const QString& full : {QStringLiteral(".tmp/yedek.mdb"), QStringLiteral(".tmp/yedek.mdb-journal"),
+                                QStringLiteral(".tmp/yedek.mdb-shm")}) {
         SCOPED_TRACE(full);
         const shell_test::WorkerEnd end = shell_test::runFileWorker(
             QStringLiteral("full:") + full, {QStringLiteral("backup"), folder.connectionText(),
@@ -279,11 +287,20 @@ TEST_F(BackupTest, AFileSizeLimitGivesTheFailureMessageAndLeavesNothing) {
     EXPECT_EQ(entriesIn(target.path()), QStringList());
 }
 
-// A backup killed at any point of a database of a few megabytes leaves its temporary (with a journal)
-// in the program's own folder beside the target, whatever size it had reached: the next backup into
-// that folder removes it and the folder. Nothing else is ever touched: files beside the target that
-// merely look like temporaries (the user's own databases, a text, a database another program holds
-// open), a temporary that a running backup holds, one of another account.
+// The names in `folder` that are not in `kept`: what a killed backup left there.
+QStringList leftIn(const QString& folder, const QStringList& kept) {
+    QStringList left = entriesIn(folder);
+    for (const QString& name : kept)
+        left.removeAll(name);
+    return left;
+}
+
+// A backup killed at any point of a database of a few megabytes leaves its work folder (the temporary
+// with its journal) beside the target, whatever size it had reached: the next backup removes it. Nothing
+// else is ever touched: files and folders beside the target that merely look like the program's (the
+// user's own databases, a text, a folder of the name an earlier version used, with a database another
+// program holds open), the work folder of a running backup, and a killed backup's work folder while
+// another process holds its file open (it goes with the first backup after that).
 TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextAndNothingElseIsTouched) {
     addDebtors(3500);
     const qint64 size = MainConnection().scalar(QStringLiteral("PRAGMA page_count")).toInt() *
@@ -291,14 +308,17 @@ TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextAndNothingElseIsTouched) 
     ASSERT_GT(size, 3 << 20);
 
     // The user's files beside the target.
-    const auto database = [this](const char* name) {
-        const QString file = target.filePath(QLatin1String(name));
+    const auto database = [this](const QString& name) {
+        const QString file = target.filePath(name);
+        QDir().mkpath(QFileInfo(file).absolutePath());
         {
             OtherProgram made(file, "CREATE TABLE t (x); INSERT INTO t VALUES ('kullanıcının');\n");
         }
         return file;
     };
-    const QStringList users = {database(".recipes.0123abcd.tmp"), database(".photos.db.deadbeef.tmp"),
+    const QString oldFolder = QStringLiteral(".tarvolin-senet-takip-yedek-%1").arg(::geteuid());
+    const QStringList users = {database(QStringLiteral(".recipes.0123abcd.tmp")),
+                               database(QStringLiteral(".yedek.mdb.0badf00d.tmp/yedek.mdb")),
                                target.filePath(QStringLiteral(".draft.cafebabe.tmp-journal")),
                                target.filePath(QStringLiteral(".yedek.mdb.0123abcd.tmp"))};
     for (const QString& text : users.mid(2)) {
@@ -306,30 +326,22 @@ TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextAndNothingElseIsTouched) 
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("taslak metin");
     }
-    const QString held = target.filePath(QStringLiteral(".wal.abcdef01.tmp"));
+    ASSERT_TRUE(QDir().mkpath(target.filePath(oldFolder)));
+    ASSERT_TRUE(testing_support::setFileMode(target.filePath(oldFolder), 0755));
+    const QString held = target.filePath(oldFolder + QStringLiteral("/.photos.db.deadbeef.tmp"));
     OtherProgram other(held, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;\n"
                              "CREATE TABLE t (x); INSERT INTO t VALUES ('açık'); SELECT 'hazır';\n");
     for (const char* answer : {"wal", "0", "hazır"})
         ASSERT_EQ(other.answer(), QString::fromUtf8(answer));
     ASSERT_TRUE(QFileInfo::exists(held + QStringLiteral("-wal")));
-    QStringList kept = entriesIn(target.path());
+    const QStringList kept = entriesIn(target.path());
     std::map<QString, QByteArray> before;
-    for (const QString& name : kept) {
-        if (!name.endsWith(QStringLiteral("-shm"))) // the other program's shared memory, not a file's data
-            before[name] = bytesOf(target.filePath(name));
+    QDirIterator it(target.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (!file.endsWith(QStringLiteral("-shm"))) // the other program's shared memory, not a file's data
+            before[file] = bytesOf(file);
     }
-
-    // A running backup's temporary, and one of another account, in the program's folder.
-    const QString own = db::BackupTemporary::temporaryFolder(target.path());
-    const QString running = own + QStringLiteral("/.calisan.mdb.89abcdef.tmp");
-    const QString theirs = own + QStringLiteral("/.onlarin.mdb.fedcba98.tmp");
-    const auto ownFiles = [&] {
-        QStringList files = {QFileInfo(running).fileName(), QFileInfo(running).fileName() + QStringLiteral("-journal")};
-        if (QFileInfo::exists(theirs))
-            files << QFileInfo(theirs).fileName();
-        files.sort();
-        return files;
-    };
 
     frmBackupDatabase& dialog = open();
     ui<QTimer>(dialog, "timPrgBar")->setInterval(100000);
@@ -339,30 +351,38 @@ TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextAndNothingElseIsTouched) 
             QStringLiteral("kill:%1").arg(at),
             {QStringLiteral("backup"), folder.connectionText(), target.filePath(QStringLiteral("yedek.mdb"))});
         ASSERT_TRUE(end.killed);
-        ASSERT_FALSE(entriesIn(own).isEmpty()) << "the kill left nothing to clean up";
+        const QStringList left = leftIn(target.path(), kept + QStringList{QStringLiteral("yedek.mdb")});
+        ASSERT_EQ(left.size(), 1) << "the kill left nothing to clean up";
 
         const bool withOthers = at == (qint64(1) << 20);
-        int lock = -1;
+        std::optional<sys::RecordedFolder> running;
+        QProcess reader;
         if (withOthers) {
-            for (const QString& name : {running, running + QStringLiteral("-journal"), theirs}) {
-                QFile f(name);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            }
-            lock = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
-            ASSERT_GE(lock, 0);
-            ASSERT_EQ(::flock(lock, LOCK_EX), 0);
-            // Where the test may give a file away (it runs as root in CI).
-            if (::chown(QFile::encodeName(theirs).constData(), 65534, 65534) != 0)
-                QFile::remove(theirs);
+            // A backup of another copy runs, and another program reads the killed backup's file.
+            running.emplace(target.filePath(QStringLiteral("calisan.mdb")), QStringLiteral(".tmp"));
+            ASSERT_TRUE(running->isValid());
+            QFile f(running->inside());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            const QString killed = target.filePath(left[0] + QStringLiteral("/yedek.mdb"));
+            ASSERT_TRUE(QFileInfo::exists(killed));
+            reader.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec sleep 60 < \"$1\""),
+                                                QStringLiteral("sh"), killed});
+            ASSERT_TRUE(reader.waitForStarted());
+            ASSERT_TRUE(waitFor([&] { return QFileInfo(QStringLiteral("/proc/%1/fd/0").arg(reader.processId()))
+                                                 .symLinkTarget() == killed; }));
         }
         backUp(dialog, target.path(), QStringLiteral("yedek"));
         EXPECT_TRUE(messages.empty());
         if (withOthers) {
-            EXPECT_EQ(entriesIn(own), ownFiles());
-            ::close(lock);
-            for (const QString& name : {running, running + QStringLiteral("-journal"), theirs})
-                ::unlink(QFile::encodeName(name).constData());
-            ::rmdir(QFile::encodeName(own).constData());
+            QStringList stays = left;
+            stays << QFileInfo(running->path()).fileName();
+            stays.sort();
+            EXPECT_EQ(leftIn(target.path(), kept + QStringList{QStringLiteral("yedek.mdb")}), stays);
+            running.reset();
+            reader.kill();
+            reader.waitForFinished();
+            backUp(dialog, target.path(), QStringLiteral("yedek"));
+            EXPECT_TRUE(messages.empty());
         }
         QStringList now = kept;
         now << QStringLiteral("yedek.mdb");
@@ -372,7 +392,8 @@ TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextAndNothingElseIsTouched) 
         EXPECT_EQ(count(c, "TBLSENETKIMLIK"), 3500);
     }
     for (const auto& [name, bytes] : before)
-        EXPECT_TRUE(bytesOf(target.filePath(name)) == bytes) << name;
+        EXPECT_TRUE(bytesOf(name) == bytes) << name;
+    EXPECT_EQ(testing_support::fileMode(target.filePath(oldFolder)), 0755);
     // The other program still has its database, with what it has not folded into the file yet.
     other.shell.write("SELECT x FROM t;\n");
     EXPECT_EQ(other.answer(), QStringLiteral("açık"));
@@ -380,24 +401,17 @@ TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextAndNothingElseIsTouched) 
 
 // What a backup killed in one folder left is found again wherever the program goes next: a backup
 // into another folder removes it, and so does the next start, also when the folder could not be
-// reached at an earlier start. The user's files in that folder stay as they are: an earlier backup
-// under the killed one's name, files that look like its temporaries, another account's folder of the
-// program's name.
+// reached at an earlier start (its record stays until then).
 TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextStartOrABackupElsewhere) {
     addDebtors(400);
     const QString killed = target.path();
-    const QString own = db::BackupTemporary::temporaryFolder(killed);
-    std::map<QString, QByteArray> before;
-    for (const char* name : {"yedek.mdb", ".yedek.mdb.0123abcd.tmp", ".yedek.mdb.0123abcd.tmp-journal",
-                             ".tarvolin-senet-takip-yedek-65534/.yedek.mdb.89abcdef.tmp"}) {
-        const QString file = target.filePath(QString::fromUtf8(name));
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
+    {
+        QFile f(target.filePath(QStringLiteral("yedek.mdb")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        before[QString::fromUtf8(name)] = QByteArray("kullanıcının dosyası: ") + name;
-        f.write(before[QString::fromUtf8(name)]);
+        f.write("kullanıcının önceki yedeği");
     }
     const QStringList kept = entriesIn(killed);
+    const QString records = dataHome.filePath(QStringLiteral("tarvolin-senet-takip/unfinished"));
 
     QTemporaryDir elsewhere;
     frmBackupDatabase& dialog = open();
@@ -408,16 +422,18 @@ TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextStartOrABackupElsewhere) 
             QStringLiteral("kill:%1").arg(64 << 10),
             {QStringLiteral("backup"), folder.connectionText(), target.filePath(QStringLiteral("yedek.mdb"))});
         ASSERT_TRUE(end.killed);
-        ASSERT_FALSE(entriesIn(own).isEmpty()) << "the kill left nothing to clean up";
-        EXPECT_EQ(testing_support::fileMode(BackupRecordFile()), 0600);
+        ASSERT_EQ(leftIn(killed, kept).size(), 1) << "the kill left nothing to clean up";
+        ASSERT_EQ(entriesIn(records).size(), 1);
+        EXPECT_EQ(testing_support::fileMode(records + QLatin1Char('/') + entriesIn(records)[0]), 0600);
         if (byStart) {
-            // A start while the folder cannot be reached (its medium is not mounted) keeps it noted.
+            // A start while the folder cannot be reached (its medium is not mounted) keeps the record.
             const QString away = killed + QStringLiteral("-takili-degil");
             ASSERT_TRUE(QDir().rename(killed, away));
             {
                 ProgramInstance instance;
                 EXPECT_EQ(Main(instance), StartResult::Running);
             }
+            EXPECT_EQ(entriesIn(records).size(), 1);
             ASSERT_TRUE(QDir().rename(away, killed));
             ProgramInstance instance;
             EXPECT_EQ(Main(instance), StartResult::Running);
@@ -427,41 +443,68 @@ TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextStartOrABackupElsewhere) 
         }
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(entriesIn(killed), kept);
-        EXPECT_FALSE(QFileInfo::exists(own));
-        EXPECT_FALSE(QFileInfo::exists(BackupRecordFile()));
+        EXPECT_EQ(entriesIn(records), QStringList());
     }
-    for (const auto& [name, bytes] : before)
-        EXPECT_TRUE(bytesOf(target.filePath(name)) == bytes) << name;
+    EXPECT_EQ(bytesOf(target.filePath(QStringLiteral("yedek.mdb"))), QByteArray("kullanıcının önceki yedeği"));
 }
 
-// A backup whose record cannot be written (the program's own disk is full) keeps the record as it was:
-// what a killed backup left in a folder that cannot be reached now is still found at a later start.
-TEST_F(BackupTest, ARecordThatTheFullDiskRefusesKeepsWhatItNoted) {
-    addDebtors(400);
-    const QString killed = target.path();
-    const QString own = db::BackupTemporary::temporaryFolder(killed);
-    const shell_test::WorkerEnd end = shell_test::runFileWorker(
-        QStringLiteral("kill:%1").arg(64 << 10),
-        {QStringLiteral("backup"), folder.connectionText(), target.filePath(QStringLiteral("yedek.mdb"))});
-    ASSERT_TRUE(end.killed);
-    ASSERT_FALSE(entriesIn(own).isEmpty()) << "the kill left nothing to clean up";
-
-    // The folder's medium is away while a backup elsewhere notes its own folder on the full disk: the
-    // record, written without a name until it is whole, cannot be written.
-    const QString away = killed + QStringLiteral("-takili-degil");
-    ASSERT_TRUE(QDir().rename(killed, away));
-    QTemporaryDir elsewhere;
-    const shell_test::WorkerEnd full = shell_test::runFileWorker(
-        QStringLiteral("full: (deleted)"),
-        {QStringLiteral("backup"), folder.connectionText(), elsewhere.filePath(QStringLiteral("yedek.mdb"))});
-    EXPECT_EQ(full.exitCode, 0);
-    EXPECT_EQ(entriesIn(elsewhere.path()), QStringList{QStringLiteral("yedek.mdb")});
-    ASSERT_TRUE(QDir().rename(away, killed));
-
-    ProgramInstance instance;
-    EXPECT_EQ(Main(instance), StartResult::Running);
-    EXPECT_FALSE(QFileInfo::exists(own));
-    EXPECT_FALSE(QFileInfo::exists(BackupRecordFile()));
+// Whatever stands where the program keeps its records (a link to a user's file or folder, a FIFO, a
+// link to an endless device, another account's file), and at the name of the list of backup folders
+// an earlier version kept, is never followed or waited on: the backup is made at once, and the user's
+// files stay byte for byte.
+TEST_F(BackupTest, NothingAtTheRecordsPlaceIsFollowedOrWaitedOn) {
+    QTemporaryDir user;
+    const QString file = user.filePath(QStringLiteral("belge.txt"));
+    const QByteArray content = "kullanıcının belgesi\n";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    ASSERT_TRUE(testing_support::setFileMode(file, 0644));
+    ASSERT_TRUE(QDir().mkpath(user.filePath(QStringLiteral("unfinished"))));
+    const QString program = dataHome.filePath(QStringLiteral("tarvolin-senet-takip"));
+    const QString records = program + QStringLiteral("/unfinished");
+    const QString oldList = folder.path() + QStringLiteral("/database/tarvolin-senet-takip-yedek-%1.json").arg(::geteuid());
+    const auto fifo = [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
+    const auto link = [](const QString& to, const QString& path) { return QFile::link(to, path); };
+    const struct {
+        const char* what;
+        std::function<bool()> place;
+    } cases[] = {
+        {"links and a FIFO among the records",
+         [&] {
+             return QDir().mkpath(records) && link(file, records + QStringLiteral("/0a")) &&
+                    link(QStringLiteral("/dev/zero"), records + QStringLiteral("/0b")) &&
+                    fifo(records + QStringLiteral("/0c")) && link(file, oldList);
+         }},
+        {"the records' folder a link to the user's folder",
+         [&] { return QDir().mkpath(program) && link(user.path(), records) && fifo(oldList); }},
+        {"the records' folder a FIFO", [&] { return QDir().mkpath(program) && fifo(records) && link(QStringLiteral("/dev/zero"), oldList); }},
+        {"the program's data folder a link to the user's file",
+         [&] { return QDir().mkpath(dataHome.path()) && link(file, program); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.place());
+        QElapsedTimer took;
+        took.start();
+        const shell_test::WorkerEnd end = shell_test::runFileWorker(
+            QStringLiteral("none"),
+            {QStringLiteral("backup"), folder.connectionText(), target.filePath(QStringLiteral("yedek.mdb"))});
+        EXPECT_LT(took.elapsed(), 20000);
+        EXPECT_FALSE(end.killed);
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_EQ(entriesIn(target.path()), QStringList{QStringLiteral("yedek.mdb")});
+        EXPECT_EQ(bytesOf(file), content);
+        EXPECT_EQ(testing_support::fileMode(file), 0644);
+        EXPECT_EQ(entriesIn(user.path()), (QStringList{QStringLiteral("belge.txt"), QStringLiteral("unfinished")}));
+        // The records' folder is the program's own again, and empty.
+        EXPECT_TRUE(QFileInfo(records).isDir() && !QFileInfo(records).isSymLink());
+        EXPECT_EQ(entriesIn(records), QStringList());
+        ASSERT_TRUE(sys::removeEntry(program));
+        ::unlink(QFile::encodeName(oldList).constData());
+    }
 }
 
 TEST_F(BackupTest, AMissingFolderGivesTheFailureMessageAndNoProgress) {

@@ -2,6 +2,7 @@
 // temporary folder.
 
 #include "platform/sys/FileTree.h"
+#include "shell/Main.h"
 #include "shell/MdlDosya.h"
 #include "shell/us.h"
 #include "tests/shell/FileWorker.h"
@@ -13,7 +14,10 @@
 #include <map>
 #include <memory>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -393,9 +397,12 @@ TEST_F(FileBrowserMenuTest, AFolderCopyCopiesLinksAsLinksAndFollowsNone) {
 
 // Runs `work` in a child process of an ordinary account, where the modes of files hold: the account
 // 65534 when the tests run as root (in CI; `owned` is given to it first, with everything inside), the
-// tests' own account otherwise. Returns the texts of the messages the child showed.
+// tests' own account otherwise. `asRoot`, when given, runs in the child first, before it gives up
+// root. A child that has not ended after `seconds` is ended by its alarm (a failed expectation).
+// Returns the texts of the messages the child showed.
 QStringList asOrdinaryUser(const QStringList& owned, const std::function<void()>& work,
-                           const std::vector<forms::MessageRequest>& messages) {
+                           const std::vector<forms::MessageRequest>& messages,
+                           const std::function<void()>& asRoot = {}, unsigned seconds = 0) {
     const bool root = ::geteuid() == 0;
     if (root) {
         for (const QString& path : owned) {
@@ -412,8 +419,11 @@ QStringList asOrdinaryUser(const QStringList& owned, const std::function<void()>
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
+        if (root && asRoot)
+            asRoot();
         if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(3);
+        ::alarm(seconds);
         work();
         QStringList texts;
         for (const auto& m : messages)
@@ -620,6 +630,237 @@ TEST_F(FileBrowserMenuTest, SendToRecycleBinAsksFirstAndNeedsARowInTheList) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, QStringLiteral("Klasörü Sil"));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("klasor"))).isDir());
+}
+
+// The identity of the entry at `path` as a record notes it ("<device> <inode>").
+QByteArray identityOf(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path;
+    return QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino));
+}
+
+// Records that hold a path and no proof that the program made what stands there (as a kill leaves
+// one, as an earlier version wrote them, as anything else may put them there) remove nothing of the
+// user's, neither at a copy nor at the start: not a document, not a folder of photos, not a relative
+// path taken from the current folder. They go themselves.
+TEST_F(FileBrowserMenuTest, RecordsWithoutProofRemoveNothingOfTheUsers) {
+    const QString user = dir.filePath(QStringLiteral("kullanici"));
+    makeTree(user, {{QStringLiteral("belge.odt"), "kullanıcının belgesi"},
+                    {QStringLiteral("Fotograflar/1.jpg"), "foto 1"},
+                    {QStringLiteral("Fotograflar/2.jpg"), "foto 2"},
+                    {QStringLiteral("goreli/Fotograflar/3.jpg"), "foto 3"}});
+    const QString document = user + QStringLiteral("/belge.odt");
+    const QString photos = user + QStringLiteral("/Fotograflar");
+    const QByteArray place = "place " + identityOf(user) + '\n';
+    const auto path = [](const QString& p) { return "path " + QFile::encodeName(p).toPercentEncoding("/") + '\n'; };
+    const std::map<QString, QByteArray> records = {
+        {QStringLiteral("eski-belge"), QFile::encodeName(document)},
+        {QStringLiteral("eski-klasor"), QFile::encodeName(photos)},
+        {QStringLiteral("eski-goreli"), "goreli/Fotograflar"},
+        {QStringLiteral("yol"), path(document)},
+        {QStringLiteral("goreli"), place + path(QStringLiteral("goreli/Fotograflar")) + "made " +
+                                       identityOf(user + QStringLiteral("/goreli/Fotograflar")) + '\n'},
+        {QStringLiteral("yersiz"), path(photos) + "made " + identityOf(photos) + '\n'},
+        {QStringLiteral("kimliksiz"), place + path(photos)},
+        {QStringLiteral("baskasi"), place + path(photos) + "made " + identityOf(document) + '\n'},
+    };
+    const QString recordFolder = userData.filePath(QStringLiteral("tarvolin-senet-takip/unfinished"));
+    const auto plant = [&] {
+        ASSERT_TRUE(QDir().mkpath(recordFolder));
+        for (const auto& [name, bytes] : records)
+            write(recordFolder + QLatin1Char('/') + name, bytes);
+    };
+    const auto before = snapshot(user);
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(user));
+    for (const bool byStart : {false, true}) {
+        SCOPED_TRACE(byStart ? "the start" : "a copy");
+        plant();
+        if (byStart) {
+            ProgramInstance instance;
+            EXPECT_EQ(Main(instance), StartResult::Running);
+        } else {
+            MdlDosya module(owner);
+            module.operation = MdlDosya::Copy;
+            module.destination = dir.filePath(QStringLiteral("hedef"));
+            ASSERT_TRUE(QDir().mkpath(module.destination));
+            module.fileList = dir.filePath(QStringLiteral("b.txt"));
+            module.DeleteSelectedItems();
+            EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("hedef/b.txt"))));
+        }
+        EXPECT_EQ(snapshot(user), before);
+        EXPECT_EQ(namesUnder(recordFolder), QStringList());
+    }
+    QDir::setCurrent(current);
+}
+
+// A copy killed midway (the worker is killed as it writes) leaves its work folder beside the target;
+// the next move removes it even when that move is refused for a name that is taken, and so does the
+// next start. An entry of the same look that the user made stays.
+TEST_F(FileBrowserMenuTest, AKilledCopyIsClearedByTheNextRefusedMoveAndByTheNextStart) {
+    QByteArray content(4 << 20, '\0');
+    for (int i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 + i / 4096);
+    const QString source = dir.filePath(QStringLiteral("kaynak"));
+    const QString destination = dir.filePath(QStringLiteral("hedef"));
+    makeTree(source, {{QStringLiteral("buyuk.bin"), content}, {QStringLiteral("c.txt"), "yeni c"}});
+    makeTree(destination, {{QStringLiteral(".buyuk.bin.0badf00d.part/buyuk.bin"), "benim"},
+                           {QStringLiteral("c.txt"), "eski c"}});
+    const auto kept = snapshot(destination);
+    for (const bool byStart : {false, true}) {
+        SCOPED_TRACE(byStart ? "the next start" : "a refused move");
+        const shell_test::WorkerEnd end = shell_test::runFileWorker(
+            QStringLiteral("kill:%1").arg(512 << 10),
+            {QStringLiteral("copy"), source + QStringLiteral("/buyuk.bin"), destination});
+        ASSERT_TRUE(end.killed);
+        ASSERT_NE(snapshot(destination), kept) << "the kill left nothing to clear";
+        messages.clear();
+        if (byStart) {
+            ProgramInstance instance;
+            EXPECT_EQ(Main(instance), StartResult::Running);
+        } else {
+            MdlDosya module(owner);
+            module.operation = MdlDosya::Move;
+            module.destination = destination;
+            module.fileList = source + QStringLiteral("/c.txt");
+            module.DeleteSelectedItems();
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Hedef klasörde aynı adı taşıyan öğeler var")));
+        }
+        EXPECT_EQ(snapshot(destination), kept);
+    }
+}
+
+// Whether a child process can have a mount namespace of its own with a tmpfs mounted on `folder`.
+bool canMountOwnDisk(const QString& folder) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool mounted = QDir().mkpath(folder) && ::unshare(CLONE_NEWNS) == 0 &&
+                             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                             ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=65536") == 0;
+        ::_exit(mounted ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The trash as an ordinary account: an entry goes to the home trash with its note; where a folder of
+// the trash cannot be written, was left to root by an earlier run, or the entry's disk has no trash
+// the user can make, the attempt ends at once (within a second, never spinning) with a message that
+// says why, and the entry stays where it was.
+TEST_F(FileBrowserMenuTest, TheTrashTakesTheEntryOrSaysAtOnceWhyNot) {
+    const bool root = ::geteuid() == 0;
+    const QString home = dir.filePath(QStringLiteral("ev"));
+    const QString data = home + QStringLiteral("/.local/share");
+    const QString trash = data + QStringLiteral("/Trash");
+    const shell_test::ScopedEnv dataHome("XDG_DATA_HOME", data);
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    const struct {
+        const char* what;
+        std::map<QString, int> modes; // under the data folder; a folder is made for each
+        bool rootsInfo;               // the trash's "info" folder belongs to root
+        bool onOwnDisk;               // the entry lies on a disk of its own, its top folder root's
+        const char* why;
+    } cases[] = {
+        {"the trash's notes cannot be written", {{QStringLiteral("Trash/files"), 0700}, {QStringLiteral("Trash/info"), 0500}},
+         false, false, "Geri Dönüşüm Kutusu klasörü '%1/Trash/info' kullanılamıyor: erişim izni yok"},
+        {"the trash's files cannot be written", {{QStringLiteral("Trash/files"), 0500}, {QStringLiteral("Trash/info"), 0700}},
+         false, false, "Geri Dönüşüm Kutusu klasörü '%1/Trash/files' kullanılamıyor: erişim izni yok"},
+        {"the trash cannot be written", {{QStringLiteral("Trash"), 0500}}, false, false,
+         "Geri Dönüşüm Kutusu klasörü '%1/Trash/files' kullanılamıyor: erişim izni yok"},
+        {"the data folder cannot be written", {{QString(), 0500}}, false, false,
+         "Geri Dönüşüm Kutusu klasörü '%1/Trash' kullanılamıyor: erişim izni yok"},
+        {"the trash's notes were left to root", {{QStringLiteral("Trash/files"), 0700}, {QStringLiteral("Trash/info"), 0755}},
+         true, false, "Geri Dönüşüm Kutusu klasörü '%1/Trash/info' kullanılamıyor: erişim izni yok"},
+        {"a disk without a trash the user can make", {}, false, true,
+         "kullanabileceğiniz bir Geri Dönüşüm Kutusu yok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if ((c.rootsInfo || c.onOwnDisk) && !root) {
+            std::cout << "not run as root: " << c.what << " is not tried\n";
+            continue;
+        }
+        if (c.onOwnDisk && !canMountOwnDisk(disk)) {
+            std::cout << "no mount namespace of its own here: " << c.what << " is not tried\n";
+            continue;
+        }
+        ASSERT_TRUE(QDir().mkpath(data));
+        for (const auto& [name, mode] : c.modes)
+            ASSERT_TRUE(QDir().mkpath(data + QLatin1Char('/') + name));
+        owner.folder = c.onOwnDisk ? disk + QStringLiteral("/own") : dir.path();
+        owner.selected = 1; // a.txt
+        answer = forms::Answer::Yes;
+        messages.clear();
+        us menu(owner);
+        const QString file = owner.folder + QStringLiteral("/a.txt");
+        const auto asRoot = [&] {
+            if (c.rootsInfo && ::chown(QFile::encodeName(trash + QStringLiteral("/info")).constData(), 0, 0) != 0)
+                ::_exit(9);
+            if (c.onOwnDisk) {
+                // A disk of the child's own, gone with it: a tmpfs whose top folder is root's (0755).
+                if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    !QDir().mkpath(disk) ||
+                    ::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=65536,mode=0755") != 0)
+                    ::_exit(7);
+                QDir().mkpath(owner.folder);
+                write(file, "x");
+                if (::chown(QFile::encodeName(owner.folder).constData(), 65534, 65534) != 0 ||
+                    ::chown(QFile::encodeName(file).constData(), 65534, 65534) != 0)
+                    ::_exit(8);
+            }
+        };
+        const auto work = [&] {
+            // The modes hold for the child alone: they are set once it is an ordinary account.
+            for (auto it = c.modes.rbegin(); it != c.modes.rend(); ++it)
+                testing_support::setFileMode(data + QLatin1Char('/') + it->first, it->second);
+            QElapsedTimer took;
+            took.start();
+            menu.purb->trigger();
+            if (took.elapsed() > 1000)
+                ::_exit(5);
+            if (!QFile::exists(file))
+                ::_exit(6);
+        };
+        const QStringList shown = asOrdinaryUser({dir.path()}, work, messages, asRoot, 10);
+        ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|'));
+        const QString expected = QStringLiteral("'a.txt' Geri Dönüşüm Kutusu'na taşınamadı; yerinde duruyor.\n\n") +
+                                 (c.onOwnDisk ? QStringLiteral("'%1' diskinde %2").arg(disk, QString::fromUtf8(c.why))
+                                              : QString::fromUtf8(c.why).arg(data));
+        EXPECT_TRUE(shown[1].startsWith(expected)) << shown[1];
+        EXPECT_TRUE(c.onOwnDisk || QFile::exists(file));
+        openUp(home);
+        ASSERT_TRUE(sys::removeEntry(home));
+    }
+
+    // Where the trash can be had, the entry goes there with its note; a second entry of that name
+    // takes the next free name.
+    owner.folder = dir.path();
+    owner.selected = 1;
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QStringList shown = asOrdinaryUser(
+        {dir.path()},
+        [&] {
+            us menu(owner);
+            menu.purb->trigger();
+            write(dir.filePath(QStringLiteral("a.txt")), "ikinci");
+            menu.purb->trigger();
+        },
+        messages);
+    EXPECT_EQ(shown.size(), 2); // the two questions
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
+    EXPECT_EQ(namesUnder(trash), (QStringList{QStringLiteral("files"), QStringLiteral("files/a.txt"),
+                                              QStringLiteral("files/a.txt.2"), QStringLiteral("info"),
+                                              QStringLiteral("info/a.txt.2.trashinfo"),
+                                              QStringLiteral("info/a.txt.trashinfo")}));
+    QFile note(trash + QStringLiteral("/info/a.txt.2.trashinfo"));
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(note.readAll()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('|'));
+    EXPECT_EQ(lines[0], QStringLiteral("[Trash Info]"));
+    EXPECT_EQ(lines[1], QStringLiteral("Path=") + QString::fromLatin1(QFile::encodeName(dir.filePath(QStringLiteral("a.txt"))).toPercentEncoding("/")));
+    EXPECT_TRUE(QDateTime::fromString(lines[2].mid(13), Qt::ISODate).isValid()) << lines[2];
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("DeletionDate="))) << lines[2];
 }
 
 TEST_F(FileBrowserMenuTest, TheOtherItemsAskTheOwner) {

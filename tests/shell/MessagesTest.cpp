@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <sys/resource.h>
@@ -137,6 +138,41 @@ TEST_F(MessagesTest, AStartThatCannotGoOn) {
     }
 }
 
+// A start while another program holds the database for itself, reading as well as writing: the
+// message says the database is busy and what to do, in sentences that end once, without advice about
+// the settings file, which is sound.
+TEST_F(MessagesTest, AStartWhileAnotherProgramHoldsTheDatabase) {
+    for (const char* hold : {"PRAGMA locking_mode=EXCLUSIVE;\nBEGIN EXCLUSIVE;\n",
+                             "PRAGMA locking_mode=EXCLUSIVE;\nPRAGMA journal_mode=DELETE;\nBEGIN EXCLUSIVE;\n"}) {
+        SCOPED_TRACE(hold);
+        testing_support::TempProgramFolder installation;
+        QProcess holder;
+        holder.start(QStringLiteral("sqlite3"), {installation.databaseFile()});
+        holder.write(QByteArray(hold) + "SELECT 'locked';\n");
+        // The shell answers each pragma, then the last line.
+        for (QString line; line != QStringLiteral("locked");) {
+            while (!holder.canReadLine())
+                ASSERT_TRUE(holder.waitForReadyRead(60000)) << holder.readAllStandardError().toStdString();
+            line = QString::fromUtf8(holder.readLine()).trimmed();
+        }
+        ProgramInstance instance;
+        EXPECT_EQ(Main(instance), StartResult::Failed);
+        ASSERT_EQ(messages.size(), 1u);
+        const QString text = messages[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("'%1' veritabanı şu anda başka bir program tarafından "
+                                                 "kullanılıyor")
+                                      .arg(installation.databaseFile())))
+            << text;
+        EXPECT_FALSE(text.contains(QStringLiteral(".."))) << text;
+        EXPECT_FALSE(text.contains(QStringLiteral("Tarvolin.conf"))) << text;
+        expectTurkish(QStringLiteral("Tarvolin Senet Takip başlatılamadı."));
+        holder.closeWriteChannel();
+        EXPECT_TRUE(holder.waitForFinished(60000));
+        forms::unloadAll();
+        shell_test::flushDeletes();
+    }
+}
+
 // The backup dialog: the place, the name, a disk that refuses or fills up, the open database.
 TEST_F(MessagesTest, ABackupThatIsNotMade) {
     OpenMainConnection();
@@ -163,7 +199,7 @@ TEST_F(MessagesTest, ABackupThatIsNotMade) {
         {"a read-only disk", target.path(), QStringLiteral("yedek"),
          [&] { testing_support::failFolderCreation(targetPath.constData(), EROFS); }, "disk salt okunur"},
         {"a full disk", target.path(), QStringLiteral("yedek"),
-         [] { testing_support::failWrites(".tmp", ENOSPC); }, "diskte yer kalmadı"},
+         [] { testing_support::failWrites(".tmp/yedek.mdb", ENOSPC); }, "diskte yer kalmadı"},
         {"the open database",
          QFileInfo(MainConnection().fileName()).absolutePath(),
          QStringLiteral("Tarvolin"),

@@ -6,6 +6,7 @@
 #include "tests/support/FileModes.h"
 
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <QComboBox>
 #include <QDir>
@@ -174,6 +175,67 @@ TEST_F(StartupTest, NoEnvironmentLetsASecondCopyPastTheFirstAndAKillBlocksNothin
     EXPECT_EQ(Main(instance), StartResult::Running);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(lockHolder(lockFile), QCoreApplication::applicationPid());
+}
+
+// Whatever stands where the program keeps its records of temporaries, or at the name of the list of
+// backup folders an earlier version kept (a FIFO, a link to an endless device, a link to a user's file
+// or folder), the program started as a process of its own reaches its login window, and the user's
+// file stays as it was.
+TEST_F(StartupTest, NothingAtTheRecordsPlaceKeepsTheProgramFromItsLoginWindow) {
+    const QString program =
+        qEnvironmentVariable("TARVOLIN_STAGE_DIR") + QStringLiteral("/tarvolin-senet-takip");
+    ASSERT_TRUE(QFile::exists(program)) << program;
+    QTemporaryDir data, user;
+    const QString file = user.filePath(QStringLiteral("belge.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kullanıcının belgesi");
+    }
+    const QString own = data.filePath(QStringLiteral("tarvolin-senet-takip"));
+    const QString records = own + QStringLiteral("/unfinished");
+    const QString oldList =
+        folder.path() + QStringLiteral("/database/tarvolin-senet-takip-yedek-%1.json").arg(::geteuid());
+    const auto fifo = [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
+    const QString zero = QStringLiteral("/dev/zero");
+    const struct {
+        const char* what;
+        std::function<bool()> place;
+    } cases[] = {
+        {"a FIFO at the old list, a FIFO and links among the records",
+         [&] {
+             return fifo(oldList) && QDir().mkpath(records) && fifo(records + QStringLiteral("/a")) &&
+                    QFile::link(zero, records + QStringLiteral("/b")) && QFile::link(file, records + QStringLiteral("/c"));
+         }},
+        {"a link to an endless device at the old list, a FIFO for the records' folder",
+         [&] { return QFile::link(zero, oldList) && QDir().mkpath(own) && fifo(records); }},
+        {"a link to the user's file at the old list, the program's data folder a link to the user's",
+         [&] { return QFile::link(file, oldList) && QFile::link(user.path(), own); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.place());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+        QProcess started;
+        started.setProcessEnvironment(env);
+        started.setProcessChannelMode(QProcess::ForwardedChannels);
+        started.start(program, {});
+        ASSERT_TRUE(started.waitForStarted());
+        // The login window opens the database.
+        EXPECT_TRUE(waitFor([&] { return hasOpen(started.processId(), folder.databaseFile()); }, 60000));
+        started.kill();
+        started.waitForFinished();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("kullanıcının belgesi"));
+        EXPECT_EQ(user.path(), QFileInfo(file).absolutePath());
+        EXPECT_EQ(QDir(user.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("belge.txt")});
+        ::unlink(QFile::encodeName(oldList).constData());
+        ::unlink(QFile::encodeName(own).constData());
+        QDir(own).removeRecursively();
+    }
 }
 
 TEST_F(StartupTest, StartShowsTheStartUpLoginWindow) {

@@ -6,6 +6,7 @@
 
 #include "notes/MdlRapor.h"
 #include "notes/store/AmountInWords.h"
+#include "notes/store/Currency.h"
 #include "platform/report/Export.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Report.h"
@@ -969,9 +970,10 @@ TEST_F(Templates, AmountsAreSummedAndLabelledForEachCurrency) {
 }
 
 // A note or collection whose currency is stored as "tl", blank, missing or with blanks around it is in
-// lira, as the note form counts it: every template that shows or sums a currency prints exactly what
-// it prints when "TL" is stored.
-TEST_F(Templates, ALiraCodeWrittenOtherwiseIsLiraInEveryTemplate) {
+// lira, and one stored as "usd", " Usd " or with a no-break space is in dollars, as the note form
+// counts it: every template that shows or sums a currency prints exactly what it prints when "TL" and
+// "USD" are stored. The templates' own queries write the code by the note store's SQL.
+TEST_F(Templates, ACurrencyCodeWrittenOtherwiseIsTheSameCurrencyInEveryTemplate) {
     addDollars(conn);
     writeAmountRows({{QStringLiteral("TL"), QStringLiteral(" OnBin.TL ")},
                      {QStringLiteral("USD"), QStringLiteral(" BinBeşYüz.USD ")}});
@@ -986,7 +988,8 @@ TEST_F(Templates, ALiraCodeWrittenOtherwiseIsLiraInEveryTemplate) {
                      {"Vadesi_Gelenler", dueStatement(QDate::currentDate())},
                      {"Tahsilat_Analiz", analysisStatement(1)},
                      {"Tahsilat_Makbuzu", receiptStatement(1)},
-                     {"Tahsilat_Makbuzu", receiptStatement(2)}};
+                     {"Tahsilat_Makbuzu", receiptStatement(2)},
+                     {"Tahsilat_Makbuzu", receiptStatement(5)}};
     QStringList asTL;
     for (const auto& d : documents)
         asTL << printed(prepare(QString::fromLatin1(d.name), d.sql));
@@ -995,9 +998,24 @@ TEST_F(Templates, ALiraCodeWrittenOtherwiseIsLiraInEveryTemplate) {
         conn.execute(QStringLiteral("UPDATE %1 SET PARA_BIRIMI = CASE rowid % 4 WHEN 0 THEN 'tl' WHEN 1 THEN '' "
                                     "WHEN 2 THEN NULL ELSE ' Tl' || char(9) END WHERE PARA_BIRIMI = 'TL'")
                          .arg(QLatin1String(table)));
+    for (const char* table : {"TBLSENETLER", "TBLSENET_ODENEN"})
+        conn.execute(QStringLiteral("UPDATE %1 SET PARA_BIRIMI = CASE rowid % 4 WHEN 0 THEN 'usd' WHEN 1 THEN ' Usd ' "
+                                    "WHEN 2 THEN 'usd' || char(160) ELSE char(12288) || 'uSD' END "
+                                    "WHERE PARA_BIRIMI = 'USD'")
+                         .arg(QLatin1String(table)));
+    ASSERT_EQ(conn.scalar(QStringLiteral("SELECT Count(*) FROM TBLSENETLER WHERE PARA_BIRIMI COLLATE BINARY IN ('TL', 'USD')"))
+                  .toInt(),
+              0);
     for (size_t i = 0; i < std::size(documents); ++i)
         EXPECT_EQ(printed(prepare(QString::fromLatin1(documents[i].name), documents[i].sql)), asTL[i])
             << documents[i].name;
+    for (const char* name : {"Bakiye_Listesi", "ihtarname"}) {
+        QFile file(templatePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_TRUE(QString::fromUtf8(file.readAll())
+                        .contains(notes::CurrencyCodeSql(QStringLiteral("TBLSENETLER.PARA_BIRIMI"))))
+            << name;
+    }
 }
 
 // The column of the first cell of `row` that reads `caption`; -1 when none does.

@@ -151,18 +151,31 @@ def nonempty(expr):
 # What the message names a note's row by when a value of it fits its place at no size: its debtor.
 DEBTOR = f"'Borçlu ' + TRIM({f('B_ADI')})"
 
+# A currency code by the one rule of the note form (notes/store/Currency.h): trimmed of every blank,
+# in Latin capitals (i, ı and İ all as I, the Turkish letters as their capitals), and a missing, blank
+# or "TL" code the lira, "TL". The SQL form below is the store's CurrencyCodeSql, character for
+# character.
+CURRENCY_BLANKS = (9, 10, 11, 12, 13, 32, 0x85, 0xA0, 0x1680, *range(0x2000, 0x200B), 0x2028, 0x2029,
+                   0x202F, 0x205F, 0x3000)
+CURRENCY_CAPITALS = (("ı", "I"), ("İ", "I"), ("ç", "Ç"), ("ğ", "Ğ"), ("ö", "Ö"), ("ş", "Ş"), ("ü", "Ü"),
+                     ("â", "Â"), ("î", "Î"), ("û", "Û"))
+
+
 def currency_of(value):
-    """The currency code of a stored currency, as the note form counts it: the code trimmed, and a
-    blank, missing or any-case "TL" code is the lira, "TL"."""
-    code = f"TRIM({value})"
-    return f"IIF(UPPER({code}) = 'TL' OR {code} = '', 'TL', {code})"
+    """The currency code of a stored currency in an expression: TRIM trims the same blanks, UPPER
+    writes capitals by the Turkish rules (i as İ), and the İ becomes the Latin I of a code."""
+    code = f"REPLACE(UPPER(TRIM({value})), 'İ', 'I')"
+    return f"IIF({code} = '', 'TL', {code})"
 
 
 def currency_sql(column):
     """The same code in SQL, for the templates' own queries (the note form's statements write theirs
-    so)."""
-    code = f"Trim(Coalesce({column}, ''), ' ' || char(9) || char(10) || char(11) || char(12) || char(13))"
-    return f"(CASE WHEN Upper({code}) IN ('', 'TL') THEN 'TL' ELSE {code} END)"
+    so): SQLite's Upper() writes only a–z in capitals, so the other letters are replaced one by one."""
+    blanks = ",".join(str(b) for b in CURRENCY_BLANKS)
+    code = f"Upper(Trim(Coalesce({column}, ''), char({blanks})))"
+    for small, capital in CURRENCY_CAPITALS:
+        code = f"Replace({code}, '{small}', '{capital}')"
+    return f"Coalesce(NullIf({code}, ''), 'TL')"
 
 
 # The currency of a note: the value its totals are split by.

@@ -1,0 +1,20 @@
+#pragma once
+// A PDF's document information, written with qpdf. This unit is built as C++17 and its header
+// holds no qpdf: qpdf's headers do not build as C++20 with every compiler (clang 14 with the GNU
+// standard library stops in qpdf's JSON.hh).
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace report {
+
+// Writes the PDF `data` (`size` bytes) again with `author` and `subject` (UTF-8) in its document
+// information, beside the title and the creator it holds, its pages' streams as they were; hands
+// what it writes to `write`, piece by piece, the first only once the PDF was read. Throws
+// std::exception when the PDF cannot be read or written (what `write` throws passes through).
+void writePdfWithInformation(const char* data, size_t size, const std::string& author,
+                             const std::string& subject,
+                             const std::function<void(const unsigned char*, size_t)>& write);
+
+} // namespace report

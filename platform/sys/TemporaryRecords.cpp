@@ -1,0 +1,391 @@
+#include "platform/sys/TemporaryRecords.h"
+
+#include "platform/sys/FileTree.h"
+#include "platform/sys/PrivateFiles.h"
+#include "platform/sys/SystemCause.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUuid>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace sys {
+namespace {
+
+// A record is far smaller; anything longer is no record of the program's.
+constexpr qsizetype RecordBound = 16 * 1024;
+
+// How often a new work folder or record name is tried when one is taken.
+constexpr int CreateTries = 8;
+
+struct Identity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+Identity identityOf(const struct stat& st) {
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+QByteArray identityText(const Identity& id) {
+    return QByteArray::number(id.device) + ' ' + QByteArray::number(id.inode);
+}
+
+// What a record holds.
+struct Record {
+    std::optional<Identity> place;
+    QByteArray path;
+    std::optional<Identity> made;
+};
+
+std::optional<Identity> parseIdentity(const QByteArray& text) {
+    const QList<QByteArray> parts = text.split(' ');
+    bool okDevice = false, okInode = false;
+    if (parts.size() != 2)
+        return std::nullopt;
+    const Identity id{parts[0].toULongLong(&okDevice), parts[1].toULongLong(&okInode)};
+    if (!okDevice || !okInode)
+        return std::nullopt;
+    return id;
+}
+
+Record parseRecord(const QByteArray& bytes) {
+    Record r;
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (line.startsWith("place "))
+            r.place = parseIdentity(line.mid(6));
+        else if (line.startsWith("path "))
+            r.path = QByteArray::fromPercentEncoding(line.mid(5));
+        else if (line.startsWith("made "))
+            r.made = parseIdentity(line.mid(5));
+    }
+    return r;
+}
+
+bool lockNow(int fd) {
+    int rc;
+    do
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+bool writeAt(int fd, const QByteArray& bytes, off_t at) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done),
+                                   at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// The first RecordBound + 1 bytes of the open file `fd` at most.
+QByteArray readBounded(int fd) {
+    QByteArray bytes(RecordBound + 1, '\0');
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
+// Whether the entry `name` of the folder `dirFd` is still the open file `fd`.
+bool stillNamed(int fd, int dirFd, const char* name) {
+    struct stat open {
+    }, named{};
+    return ::fstat(fd, &open) == 0 && ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           identityOf(open) == identityOf(named);
+}
+
+// A descriptor of its own (with a position of its own) on the open folder `dirFd`.
+int reopen(int dirFd) {
+    return ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The program's record folder, open; made when `create` is set. -1 when the user can have none.
+int openRecordFolder(bool create) {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || (create && !QFileInfo(data).isDir() && !QDir().mkpath(data)))
+        return -1;
+    // The data folder itself is the user's to place (a link to another disk included).
+    const int dataFd = ::open(QFile::encodeName(data).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dataFd < 0)
+        return -1;
+    const int programFd = openOwnFolderAt(dataFd, "tarvolin-senet-takip", create);
+    ::close(dataFd);
+    if (programFd < 0)
+        return -1;
+    const int recordFd = openOwnFolderAt(programFd, "unfinished", create);
+    ::close(programFd);
+    return recordFd;
+}
+
+// Open files of a work folder, each under a lease that no other process could have had while it held
+// the file open; the leases go with the object.
+class Leases {
+public:
+    Leases() = default;
+    ~Leases() {
+        for (int fd : fds_)
+            ::close(fd);
+    }
+    Leases(const Leases&) = delete;
+    Leases& operator=(const Leases&) = delete;
+
+    // Takes a lease on every regular file in the open folder `dirFd` and the folders inside it; false
+    // when any file is held open by another process or cannot be told to be free.
+    bool takeAll(int dirFd) {
+        const int listFd = reopen(dirFd);
+        DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
+        if (!dir) {
+            if (listFd >= 0)
+                ::close(listFd);
+            return false;
+        }
+        bool ok = true;
+        while (const dirent* e = ::readdir(dir)) {
+            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+                continue;
+            struct stat st {};
+            if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                ok = false;
+                break;
+            }
+            if (S_ISDIR(st.st_mode)) {
+                const int sub = ::openat(dirFd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const bool taken = sub >= 0 && takeAll(sub);
+                if (sub >= 0)
+                    ::close(sub);
+                if (!taken) {
+                    ok = false;
+                    break;
+                }
+            } else if (S_ISREG(st.st_mode)) {
+                // Opening never waits for another holder's lease to break.
+                const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                if (fd < 0) {
+                    ok = false;
+                    break;
+                }
+                fds_.push_back(fd);
+                // A write lease is given only while no other descriptor is open on the file anywhere.
+                if (::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) {
+                    ok = false;
+                    break;
+                }
+            }
+        }
+        ::closedir(dir);
+        return ok;
+    }
+
+private:
+    std::vector<int> fds_;
+};
+
+enum class Removal { Done, Kept };
+
+// Removes the work folder `record` proves; Kept when it may still be removed later (its place cannot
+// be reached now, or a file in it is held open or cannot be removed).
+Removal removeProved(const Record& record) {
+    if (!record.place || !record.path.startsWith('/'))
+        return Removal::Done; // proves nothing
+    const qsizetype slash = record.path.lastIndexOf('/');
+    const QByteArray parent = slash == 0 ? QByteArray("/") : record.path.left(slash);
+    const QByteArray name = record.path.mid(slash + 1);
+    if (name.isEmpty() || name == "." || name == "..")
+        return Removal::Done;
+    const int parentFd = ::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0)
+        return Removal::Kept; // not mounted now, or not open to the user now
+    struct stat place {};
+    Removal result = Removal::Done;
+    if (::fstat(parentFd, &place) != 0 || identityOf(place) != *record.place) {
+        // Another folder stands at the place now: nothing there is the program's.
+        ::close(parentFd);
+        return Removal::Done;
+    }
+    struct stat st {};
+    if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+        st.st_uid == ::geteuid()) {
+        if (!record.made) {
+            // Made a moment before the kill and not noted: only an empty folder is taken.
+            ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR);
+        } else if (identityOf(st) == *record.made) {
+            const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat open {};
+            if (fd >= 0 && ::fstat(fd, &open) == 0 && identityOf(open) == *record.made) {
+                Leases leases;
+                if (!leases.takeAll(fd) || !removeFolderContents(reopen(fd)) ||
+                    ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) != 0)
+                    result = Removal::Kept;
+            } else {
+                result = Removal::Kept;
+            }
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    ::close(parentFd);
+    return result;
+}
+
+} // namespace
+
+RecordedFolder::RecordedFolder(const QString& target, const QString& ending)
+    : targetName_(QFileInfo(target).fileName()) {
+    const QString folder = QFileInfo(target).absolutePath();
+    parentFd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat place {};
+    if (parentFd_ < 0 || ::fstat(parentFd_, &place) != 0) {
+        why_ = causeText(errno);
+        return;
+    }
+    // The record first, locked, holding the place: a kill from here on leaves a record that proves
+    // at most an empty folder.
+    recordDirFd_ = openRecordFolder(true);
+    for (int i = 0; recordDirFd_ >= 0 && recordFd_ < 0 && i < CreateTries; ++i) {
+        const QByteArray name = QUuid::createUuid().toString(QUuid::Id128).toLatin1();
+        const int fd = ::openat(recordDirFd_, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                S_IRUSR | S_IWUSR);
+        if (fd < 0)
+            break;
+        // Taken for an unfinished one by another copy's clean-up before it was locked: a new one.
+        if (lockNow(fd) && stillNamed(fd, recordDirFd_, name.constData())) {
+            recordFd_ = fd;
+            recordName_ = name;
+        } else {
+            ::close(fd);
+        }
+    }
+    for (int i = 0; i < CreateTries; ++i) {
+        const QString path = temporaryNameBeside(target, ending);
+        const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+        const QByteArray head = "place " + identityText(identityOf(place)) + "\npath " +
+                                QFile::encodeName(path).toPercentEncoding("/") + '\n';
+        if (recordFd_ >= 0 && (::ftruncate(recordFd_, 0) != 0 || !writeAt(recordFd_, head, 0))) {
+            // A record that cannot be written (a full disk) keeps no work from being done.
+            ::close(recordFd_);
+            ::unlinkat(recordDirFd_, recordName_.constData(), 0);
+            recordFd_ = -1;
+        }
+        if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0) {
+            if (errno == EEXIST)
+                continue;
+            why_ = causeText(errno);
+            break;
+        }
+        struct stat made {};
+        const int fd = ::openat(parentFd_, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 || ::fstat(fd, &made) != 0) {
+            why_ = causeText(errno);
+            if (fd >= 0)
+                ::close(fd);
+            ::unlinkat(parentFd_, name.constData(), AT_REMOVEDIR);
+            break;
+        }
+        // Private whatever the umask.
+        ::fchmod(fd, S_IRWXU);
+        ::close(fd);
+        if (recordFd_ >= 0)
+            writeAt(recordFd_, "made " + identityText(identityOf(made)) + '\n', off_t(head.size()));
+        made_ = {identityOf(made).device, identityOf(made).inode};
+        path_ = path;
+        return;
+    }
+    if (why_.isEmpty())
+        why_ = causeText(EEXIST);
+}
+
+RecordedFolder::~RecordedFolder() {
+    bool gone = true;
+    if (isValid()) {
+        const QByteArray name = QFile::encodeName(QFileInfo(path_).fileName());
+        const int fd = ::openat(parentFd_, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0) {
+            gone = errno == ENOENT;
+        } else if (::fstat(fd, &st) != 0 || identityOf(st) != Identity{made_.first, made_.second}) {
+            ::close(fd); // not the folder made here: not the program's to remove
+        } else {
+            gone = removeFolderContents(fd) && ::unlinkat(parentFd_, name.constData(), AT_REMOVEDIR) == 0;
+        }
+    }
+    // A work folder that could not be removed keeps its record, for a later clean-up.
+    if (recordFd_ >= 0) {
+        if (gone)
+            ::unlinkat(recordDirFd_, recordName_.constData(), 0);
+        ::close(recordFd_);
+    }
+    if (recordDirFd_ >= 0)
+        ::close(recordDirFd_);
+    if (parentFd_ >= 0)
+        ::close(parentFd_);
+}
+
+QString RecordedFolder::inside() const {
+    return path_ + QLatin1Char('/') + targetName_;
+}
+
+void removeProvedLeftovers() {
+    const int dirFd = openRecordFolder(false);
+    if (dirFd < 0)
+        return;
+    const int listFd = reopen(dirFd);
+    DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const char* name = e->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        // No record: a link, a FIFO, a device or another account's file is removed as a name, never
+        // opened; a folder stays.
+        struct stat st {};
+        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+            ::unlinkat(dirFd, name, 0);
+            continue;
+        }
+        const int fd = ::openat(dirFd, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A locked record's work is still running.
+        if (lockNow(fd) && stillNamed(fd, dirFd, name)) {
+            const QByteArray bytes = readBounded(fd);
+            if (bytes.size() > RecordBound || removeProved(parseRecord(bytes)) == Removal::Done)
+                ::unlinkat(dirFd, name, 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+    ::close(dirFd);
+}
+
+} // namespace sys

@@ -1,0 +1,18 @@
+#pragma once
+// The user's trash as the freedesktop.org trash specification lays it out. An entry on the disk of the
+// user's data folder goes to the home trash ("<data folder>/Trash", made when missing); an entry on
+// another disk goes to that disk's trash at its top folder: "<top>/.Trash/<uid>" where "<top>/.Trash"
+// is a real folder with the sticky bit, otherwise "<top>/.Trash-<uid>" (made when missing). The entry
+// is noted in "info/<name>.trashinfo" (made new, never replaced) and then renamed into "files/<name>";
+// a name that is taken gets ".2", ".3" and so on, up to a bound. Every step is tried once: what cannot
+// be done ends the attempt at once, with the entry where it was.
+
+#include <QString>
+
+namespace sys {
+
+// Moves the entry at `path` (a file, a folder, a link as the link itself) into the trash; an empty
+// text when it went there, otherwise why it could not, in the program's words (the entry stays).
+QString moveToTrash(const QString& path);
+
+} // namespace sys
