@@ -816,7 +816,7 @@ TEST_F(FileBrowserMenuTest, TheTrashTakesTheEntryOrSaysAtOnceWhyNot) {
                 testing_support::setFileMode(data + QLatin1Char('/') + it->first, it->second);
             QElapsedTimer took;
             took.start();
-            menu.purb->trigger();
+            menu.command(u"purb")->trigger();
             if (took.elapsed() > 1000)
                 ::_exit(5);
             if (!QFile::exists(file))
@@ -842,9 +842,9 @@ TEST_F(FileBrowserMenuTest, TheTrashTakesTheEntryOrSaysAtOnceWhyNot) {
         {dir.path()},
         [&] {
             us menu(owner);
-            menu.purb->trigger();
+            menu.command(u"purb")->trigger();
             write(dir.filePath(QStringLiteral("a.txt")), "ikinci");
-            menu.purb->trigger();
+            menu.command(u"purb")->trigger();
         },
         messages);
     EXPECT_EQ(shown.size(), 2); // the two questions
