@@ -1,5 +1,5 @@
 #pragma once
-// The user's trash as the freedesktop.org trash specification lays it out. An entry on the disk of the
+// The user's trash as the desktop's shared trash layout (freedesktop.org) has it. An entry on the disk of the
 // user's data folder goes to the home trash ("<data folder>/Trash", made when missing); an entry on
 // another disk goes to that disk's trash at its top folder: "<top>/.Trash/<uid>" where "<top>/.Trash"
 // is a real folder with the sticky bit, otherwise "<top>/.Trash-<uid>" (made when missing). The entry
