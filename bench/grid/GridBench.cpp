@@ -6,12 +6,17 @@
 //   DebtorGrid<N>/Refill:      the same into the full grid, emptied first as the grid asks of a
 //                              caller that fetches anew (Grid::fillFrom)
 //   DebtorGrid<N>/RefillShown: the same into the full grid, its rows kept during the query
+//   DebtorGrid<N>/ExportXml, ExportText, ExportXls: the full grid written to a file of the format;
+//                              an export should take memory near a row, not near the file (the .xls
+//                              of more rows than a sheet holds is refused before anything is built)
 // Counters: rows; ns_per_row, the time of a row; peak_MB, the process's largest resident memory
-// during a run (the kernel's high-water mark, reset before each run).
+// during a run (the kernel's high-water mark, reset before each run); for the exports export_MB, that
+// peak less what the process held before the export, file_MB and refused.
 
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionText.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridExport.h"
 #include "schema/Schema.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +26,8 @@
 #include <map>
 #include <memory>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 #include <string>
@@ -95,14 +102,25 @@ Database& database(int debtors) {
     return *d;
 }
 
-// The process's resident memory at its peak since the last resetPeak(), in megabytes.
-double peakMegabytes() {
+// A figure of the process's memory from /proc/self/status ("VmHWM:", "VmRSS:"), in megabytes.
+double statusMegabytes(const char* field) {
     std::ifstream status("/proc/self/status");
+    const std::string name(field);
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(name, 0) == 0)
+            return std::stod(line.substr(name.size())) / 1024.0;
     }
     return 0;
+}
+
+// The process's resident memory at its peak since the last resetPeak(), in megabytes.
+double peakMegabytes() {
+    return statusMegabytes("VmHWM:");
+}
+
+// The process's resident memory now, in megabytes.
+double residentMegabytes() {
+    return statusMegabytes("VmRSS:");
 }
 
 // Memory freed by an earlier case goes back to the system first, so that it is not counted again.
@@ -178,14 +196,18 @@ void baseline(benchmark::State& state, int debtors) {
 
 enum class Fill { Empty, EmptiedFirst, Shown };
 
-void fill(benchmark::State& state, int debtors, Fill how) {
-    db::Connection conn = db::Connection::open(database(debtors).connectionText());
-    // The debtor grid shows every field of the debtor table, in its order.
-    grid::Grid grid;
+// The debtor grid's columns: every field of the debtor table, in its order.
+void showDebtorFields(db::Connection& conn, grid::Grid& grid) {
     std::vector<grid::ColumnLayout> columns;
     for (const QString& key : conn.columns(QStringLiteral("TBLSENETKIMLIK")))
         columns.push_back({key, key, grid::DisplayType::Text, 1200, false, true});
     grid.setColumns(columns);
+}
+
+void fill(benchmark::State& state, int debtors, Fill how) {
+    db::Connection conn = db::Connection::open(database(debtors).connectionText());
+    grid::Grid grid;
+    showDebtorFields(conn, grid);
     if (grid.columnCount() != 27)
         state.SkipWithError("the debtor table has not its 27 fields");
     const QString sql = QString::fromLatin1(AllDebtors);
@@ -212,6 +234,39 @@ void fill(benchmark::State& state, int debtors, Fill how) {
     measure.report(grid.rowCount());
 }
 
+void exportGrid(benchmark::State& state, int debtors, int format) {
+    db::Connection conn = db::Connection::open(database(debtors).connectionText());
+    grid::Grid grid;
+    showDebtorFields(conn, grid);
+    {
+        db::Recordset rows = conn.query(QString::fromLatin1(AllDebtors));
+        grid.fillFrom(rows);
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("borclular.dat"));
+    double extra = 0;
+    bool refused = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(file);
+        resetPeak();
+        const double before = residentMegabytes();
+        state.ResumeTiming();
+        try {
+            grid.exportTo(file, format, grid::ExportHeadings);
+        } catch (const grid::ExportError&) {
+            refused = true;
+        }
+        state.PauseTiming();
+        extra = std::max(extra, peakMegabytes() - before);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = grid.rowCount();
+    state.counters["export_MB"] = extra;
+    state.counters["file_MB"] = static_cast<double>(QFileInfo(file).size()) / (1024.0 * 1024.0);
+    state.counters["refused"] = refused ? 1 : 0;
+}
+
 void registerSize(int debtors) {
     const std::string name = "DebtorGrid" + std::to_string(debtors);
     benchmark::RegisterBenchmark((name + "/Baseline").c_str(), baseline, debtors)
@@ -222,6 +277,11 @@ void registerSize(int debtors) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((name + "/RefillShown").c_str(), fill, debtors, Fill::Shown)
         ->Unit(benchmark::kMillisecond);
+    for (auto [label, format] :
+         {std::pair{"/ExportXml", 1}, std::pair{"/ExportText", 2}, std::pair{"/ExportXls", 3}})
+        benchmark::RegisterBenchmark((name + label).c_str(), exportGrid, debtors, format)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
 }
 
 } // namespace

@@ -3,10 +3,15 @@
 #include "platform/grid/Grid.h"
 #include "platform/spreadsheet/XlsWriter.h"
 #include "platform/spreadsheet/XmlSpreadsheetWriter.h"
+#include "platform/sys/FileWriter.h"
 #include "platform/sys/SaveFile.h"
 #include "platform/sys/SystemCause.h"
 
+#include <cerrno>
+#include <functional>
 #include <limits>
+#include <new>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QSaveFile>
 #include <QTableView>
@@ -101,44 +106,74 @@ spreadsheet::Cell sheetCellOf(const db::Value& v, DisplayType type) {
     }
 }
 
-spreadsheet::Workbook workbookOf(const Grid& g, int options) {
-    const Layout l = layoutOf(g, options);
-    spreadsheet::Sheet s;
-    s.name = QStringLiteral("Sayfa1");
-    for (int c : l.columns)
-        s.columnWidths.push_back(g.column(c).widthTwips / 20.0); // points
-    if ((options & ExportHeadings) && !l.columns.empty())
-        s.addHeadingRow(captionsOf(g, l));
-    s.rows.reserve(s.rows.size() + l.rows.size());
-    for (int row : l.rows) {
-        spreadsheet::Row cells;
-        cells.reserve(l.columns.size());
-        for (int c : l.columns)
-            cells.push_back(sheetCellOf(g.cell(row, c), g.column(c).type));
-        s.rows.push_back(std::move(cells));
-    }
-    spreadsheet::Workbook book;
-    book.sheets.push_back(std::move(s));
-    return book;
+bool withHeadings(const Layout& l, int options) {
+    return (options & ExportHeadings) && !l.columns.empty();
 }
 
-// UTF-8 text, one line per row, cells separated by tabs.
-QByteArray textFile(const Grid& g, int options) {
-    const Layout l = layoutOf(g, options);
+std::vector<double> columnWidthsOf(const Grid& g, const Layout& l) {
+    std::vector<double> widths;
+    for (int c : l.columns)
+        widths.push_back(g.column(c).widthTwips / 20.0); // points
+    return widths;
+}
+
+spreadsheet::Row sheetRowOf(const Grid& g, const Layout& l, int row) {
+    spreadsheet::Row cells;
+    cells.reserve(l.columns.size());
+    for (int c : l.columns)
+        cells.push_back(sheetCellOf(g.cell(row, c), g.column(c).type));
+    return cells;
+}
+
+// The captions as bold text cells.
+spreadsheet::Row headingRow(const Grid& g, const Layout& l) {
+    spreadsheet::Sheet heading;
+    heading.addHeadingRow(captionsOf(g, l));
+    return heading.rows.front();
+}
+
+// The sheet "Sayfa1" begun in `book` and the grid's rows handed to `add` one at a time.
+template <typename Book>
+void sheetOf(const Grid& g, const Layout& l, int options, Book& book,
+             void (Book::*add)(const spreadsheet::Row&)) {
+    book.beginSheet(QStringLiteral("Sayfa1"), columnWidthsOf(g, l));
+    if (withHeadings(l, options))
+        (book.*add)(headingRow(g, l));
+    for (int row : l.rows)
+        (book.*add)(sheetRowOf(g, l, row));
+}
+
+// The binary workbook, a row at a time (its texts' table is held and its cells' records wait in a
+// scratch file in `scratchFolder`: both come before the sheet's place in the file).
+void writeXls(const Grid& g, const Layout& l, int options, QIODevice* out, const QString& scratchFolder) {
+    spreadsheet::XlsBook book(scratchFolder);
+    sheetOf(g, l, options, book, &spreadsheet::XlsBook::addRow);
+    book.write(*out);
+}
+
+// The XML spreadsheet, a row at a time.
+void writeXml(const Grid& g, const Layout& l, int options, QIODevice* out) {
+    spreadsheet::XmlSpreadsheetStream xml(out);
+    sheetOf(g, l, options, xml, &spreadsheet::XmlSpreadsheetStream::row);
+    xml.endSheet();
+    xml.end();
+}
+
+// UTF-8 text, one line per row, cells separated by tabs, a line at a time.
+void writeText(const Grid& g, const Layout& l, int options, QIODevice* out) {
     auto clean = [](QString t) {
         t.replace(QLatin1Char('\t'), QLatin1Char(' '));
         t.replace(QLatin1Char('\r'), QLatin1Char(' '));
         t.replace(QLatin1Char('\n'), QLatin1Char(' '));
         return t;
     };
-    QString out;
     auto line = [&](const QStringList& cells) {
         QStringList cleaned;
         for (const QString& c : cells)
             cleaned << clean(c);
-        out += cleaned.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        out->write((cleaned.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
     };
-    if ((options & ExportHeadings) && !l.columns.empty())
+    if (withHeadings(l, options))
         line(captionsOf(g, l));
     for (int row : l.rows) {
         QStringList cells;
@@ -146,41 +181,56 @@ QByteArray textFile(const Grid& g, int options) {
             cells << shownText(g.cell(row, c), g.column(c).type);
         line(cells);
     }
-    return out.toUtf8();
 }
 
-void writeFile(const QString& file, const QByteArray& bytes) {
+QString cannotWrite(const QString& file, const QString& cause) {
+    return QStringLiteral("\"%1\" dosyası yazılamadı: %2.").arg(file, cause);
+}
+
+// Writes the file whole through `write`, which streams into the device it is given.
+void writeFile(const QString& file, const std::function<void(QIODevice*)>& write) {
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        throw ExportError(
-            QStringLiteral("\"%1\" dosyası yazılamadı: %2.").arg(file, sys::causeText(out.errorString())));
-    if (out.write(bytes) != bytes.size() || !sys::commitWhole(out))
-        throw ExportError(
-            QStringLiteral("\"%1\" dosyası yazılamadı: %2.").arg(file, sys::causeText(out.errorString())));
+    sys::FileWriter writer(out);
+    if (!writer.open())
+        throw ExportError(cannotWrite(file, writer.cause()));
+    write(&writer);
+    if (!writer.finish())
+        throw ExportError(cannotWrite(file, writer.cause()));
+    if (!sys::commitWhole(out))
+        throw ExportError(cannotWrite(file, sys::causeText(out.errorString())));
 }
 
 } // namespace
 
 void Grid::exportTo(const QString& file, int format, int options) const {
-    QByteArray bytes;
-    switch (static_cast<ExportFormat>(format)) {
-    case ExportFormat::Spreadsheet:
-        try {
-            bytes = spreadsheet::xlsBytes(workbookOf(*this, options));
-        } catch (const spreadsheet::Error& e) {
-            throw ExportError(e.message());
-        }
-        break;
-    case ExportFormat::Xml:
-        bytes = spreadsheet::xmlSpreadsheetBytes(workbookOf(*this, options));
-        break;
-    case ExportFormat::Text:
-        bytes = textFile(*this, options);
-        break;
-    default:
+    const auto kind = static_cast<ExportFormat>(format);
+    if (kind != ExportFormat::Spreadsheet && kind != ExportFormat::Xml && kind != ExportFormat::Text)
         throw ExportError(QStringLiteral("Bilinmeyen dışa aktarma biçimi: %1").arg(format));
+    try {
+        const Layout l = layoutOf(*this, options);
+        switch (kind) {
+        case ExportFormat::Spreadsheet:
+            try {
+                // A sheet the format cannot hold is refused before anything is built.
+                spreadsheet::checkXlsSize(l.rows.size() + (withHeadings(l, options) ? 1 : 0),
+                                          l.columns.size());
+                writeFile(file,
+                          [&](QIODevice* out) { writeXls(*this, l, options, out, QFileInfo(file).path()); });
+            } catch (const spreadsheet::Error& e) {
+                throw ExportError(e.message());
+            }
+            break;
+        case ExportFormat::Xml:
+            writeFile(file, [&](QIODevice* out) { writeXml(*this, l, options, out); });
+            break;
+        case ExportFormat::Text:
+            writeFile(file, [&](QIODevice* out) { writeText(*this, l, options, out); });
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        // What the export held is given back on the way here; the window that asked goes on.
+        throw ExportError(cannotWrite(file, sys::causeText(ENOMEM)));
     }
-    writeFile(file, bytes);
 }
 
 } // namespace grid

@@ -3,6 +3,7 @@
 // form owns one filter per format with its settings; the preview offers every filter the report
 // has.
 
+#include "platform/report/Errors.h"
 #include "platform/report/PreparedReport.h"
 
 #include <QString>
@@ -18,20 +19,30 @@ public:
     virtual QString suffix() const = 0;
     QString fileFilter() const { return name() + QStringLiteral(" (*.") + suffix() + QLatin1Char(')'); }
     // Writes the file; throws ReportError naming the file and the cause. A filter that writes one
-    // file per page writes "name_1.ext", "name_2.ext"... when there is more than one page.
-    virtual void exportTo(const PreparedReport& report, const QString& path) const = 0;
+    // file per page writes "name_1.ext", "name_2.ext"... when there is more than one page. Every
+    // file is written whole or none is: a failure leaves no file of the export and the files that
+    // stood at their names as they were. Running out of memory throws ExportMemoryError.
+    void exportTo(const PreparedReport& report, const QString& path) const;
 
     bool useFileCache = true;
     bool showProgress = true;
     // The preview asks for the export's options (the pages) before it exports.
     bool showExportDialog = false;
+
+protected:
+    // The format's own writing.
+    virtual void write(const PreparedReport& report, const QString& path) const = 0;
+};
+
+// An export that ran out of memory; the message names the file and says so.
+class ExportMemoryError : public ReportError {
+    using ReportError::ReportError;
 };
 
 class PdfExport : public ExportFilter {
 public:
     QString name() const override { return QStringLiteral("PDF dosyası"); }
     QString suffix() const override { return QStringLiteral("pdf"); }
-    void exportTo(const PreparedReport& report, const QString& path) const override;
 
     bool printOptimized = false;
     bool outline = false; // the report's outline as PDF bookmarks
@@ -40,18 +51,23 @@ public:
     QString author = QStringLiteral("Rapor");
     QString subject = QStringLiteral("Rapor PDF export");
     QString creator = QStringLiteral("Tarvolin Rapor");
+
+protected:
+    void write(const PreparedReport& report, const QString& path) const override;
 };
 
 class HtmlExport : public ExportFilter {
 public:
     QString name() const override { return QStringLiteral("HTML dosyası"); }
     QString suffix() const override { return QStringLiteral("html"); }
-    void exportTo(const PreparedReport& report, const QString& path) const override;
 
     bool fixedWidth = true;
     bool background = false;
     bool centered = false;
     bool emptyLines = true;
+
+protected:
+    void write(const PreparedReport& report, const QString& path) const override;
 };
 
 // Plain text: the pages laid on a grid of characters, pages parted by form feeds.
@@ -59,57 +75,69 @@ class TextExport : public ExportFilter {
 public:
     QString name() const override { return QStringLiteral("Düz metin dosyası"); }
     QString suffix() const override { return QStringLiteral("txt"); }
-    void exportTo(const PreparedReport& report, const QString& path) const override;
     QString toText(const PreparedReport& report) const;
+    // The text of one page (without the form feed that parts it from the one before).
+    QString pageText(const PreparedReport& report, int pageIndex) const;
 
     bool frames = false;     // draw frames with -, | and +
     bool emptyLines = false; // keep empty lines
     bool oemCodepage = false;
+
+protected:
+    void write(const PreparedReport& report, const QString& path) const override;
 };
 
 class CsvExport : public ExportFilter {
 public:
     QString name() const override { return QStringLiteral("CSV dosyası"); }
     QString suffix() const override { return QStringLiteral("csv"); }
-    void exportTo(const PreparedReport& report, const QString& path) const override;
 
     QString separator = QStringLiteral(";");
     bool oemCodepage = false;
+
+protected:
+    void write(const PreparedReport& report, const QString& path) const override;
 };
 
 class RtfExport : public ExportFilter {
 public:
     QString name() const override { return QStringLiteral("RTF belgesi"); }
     QString suffix() const override { return QStringLiteral("rtf"); }
-    void exportTo(const PreparedReport& report, const QString& path) const override;
 
     bool wysiwyg = true;
     bool suppressPageHeadersFooters = false;
     QString creator = QStringLiteral("Tarvolin Rapor");
+
+protected:
+    void write(const PreparedReport& report, const QString& path) const override;
 };
 
 class OdtExport : public ExportFilter {
 public:
     QString name() const override { return QStringLiteral("OpenDocument metin belgesi"); }
     QString suffix() const override { return QStringLiteral("odt"); }
-    void exportTo(const PreparedReport& report, const QString& path) const override;
 
     bool background = true;
     bool emptyLines = true;
     bool suppressPageHeadersFooters = false;
     QString creator = QStringLiteral("Rapor");
+
+protected:
+    void write(const PreparedReport& report, const QString& path) const override;
 };
 
 class OdsExport : public ExportFilter {
 public:
     QString name() const override { return QStringLiteral("OpenDocument hesap tablosu"); }
     QString suffix() const override { return QStringLiteral("ods"); }
-    void exportTo(const PreparedReport& report, const QString& path) const override;
 
     bool background = true;
     bool emptyLines = true;
     bool suppressPageHeadersFooters = false;
     QString creator = QStringLiteral("Rapor");
+
+protected:
+    void write(const PreparedReport& report, const QString& path) const override;
 };
 
 // The binary spreadsheet format (BIFF8 in a compound document).
@@ -117,7 +145,6 @@ class XlsExport : public ExportFilter {
 public:
     QString name() const override { return QStringLiteral("Excel tablosu"); }
     QString suffix() const override { return QStringLiteral("xls"); }
-    void exportTo(const PreparedReport& report, const QString& path) const override;
 
     bool asText = false; // numbers and dates as text
     bool background = true;
@@ -125,6 +152,9 @@ public:
     bool pageBreaks = true;
     bool emptyLines = true;
     bool suppressPageHeadersFooters = false;
+
+protected:
+    void write(const PreparedReport& report, const QString& path) const override;
 };
 
 // The XML spreadsheet format ("XML Spreadsheet 2003").
@@ -132,12 +162,14 @@ class XmlExport : public ExportFilter {
 public:
     QString name() const override { return QStringLiteral("XML hesap tablosu"); }
     QString suffix() const override { return QStringLiteral("xml"); }
-    void exportTo(const PreparedReport& report, const QString& path) const override;
 
     bool background = true;
     bool emptyLines = true;
     bool suppressPageHeadersFooters = false;
     QString creator = QStringLiteral("Rapor");
+
+protected:
+    void write(const PreparedReport& report, const QString& path) const override;
 };
 
 // Pictures of the pages: BMP, JPEG, PNG or TIFF.
@@ -147,10 +179,12 @@ public:
     explicit ImageExport(Format format) : format_(format) {}
     QString name() const override;
     QString suffix() const override;
-    void exportTo(const PreparedReport& report, const QString& path) const override;
 
     double dpi = 150;
     int jpegQuality = 90;
+
+protected:
+    void write(const PreparedReport& report, const QString& path) const override;
 
 private:
     Format format_;

@@ -4,8 +4,7 @@
 #include "platform/report/ExportTable.h"
 #include "platform/report/PdfDocumentInfo.h"
 #include "platform/report/Renderer.h"
-#include "platform/sys/SaveFile.h"
-#include "platform/sys/SystemCause.h"
+#include "platform/sys/FileWriter.h"
 
 #include <cmath>
 #include <map>
@@ -17,7 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <stdexcept>
 
 namespace report {
@@ -50,39 +49,17 @@ QByteArray xmpPacket(const PdfExport& e, const QString& title) {
         .toUtf8();
 }
 
-// Writes the PDF `drawn` to `path` with the author and the subject in its document information
-// (the properties readers show), beside the title and the creator the PDF writer put there.
-void saveWithDocumentInformation(const QByteArray& drawn, const QString& path, const PdfExport& e) {
-    QSaveFile out(path);
-    out.setDirectWriteFallback(true); // a file the user may write in a folder he may not: in place
-    try {
-        writePdfWithInformation(
-            drawn.constData(), static_cast<size_t>(drawn.size()), e.author.toStdString(),
-            e.subject.toStdString(), [&](const unsigned char* data, size_t length) {
-                if (!out.isOpen() && !out.open(QIODevice::WriteOnly))
-                    throw std::runtime_error(sys::causeText(out.errorString()).toStdString());
-                if (out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(length)) !=
-                    static_cast<qint64>(length))
-                    throw std::runtime_error(sys::causeText(out.errorString()).toStdString());
-            });
-    } catch (const std::exception& error) {
-        throw ReportError(
-            QStringLiteral("%1: PDF dosyası yazılamıyor (%2)").arg(path, QString::fromUtf8(error.what())));
-    }
-    if (!sys::commitWhole(out))
-        throw ReportError(
-            QStringLiteral("%1: PDF dosyası yazılamıyor (%2)").arg(path, sys::causeText(out.errorString())));
-}
-
 } // namespace
 
-void PdfExport::exportTo(const PreparedReport& report, const QString& path) const {
-    // Drawn in memory first: the PDF writer has no author or subject of its own.
-    QByteArray drawn;
+void PdfExport::write(const PreparedReport& report, const QString& path) const {
+    // Drawn into a file of its own beside the target first, as the PDF painter writes it: the painter
+    // has no author or subject, which a rewrite that reads the drawn file sets.
+    QTemporaryFile drawn(QFileInfo(path).path() + QStringLiteral("/.pdf-XXXXXX"));
+    sys::FileWriter draft(drawn);
+    if (!draft.open())
+        throw ReportError(cannotWrite(path, draft.cause()));
     {
-        QBuffer buffer(&drawn);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
+        QPdfWriter writer(&draft);
         writer.setCreator(creator);
         writer.setTitle(report.title);
         writer.setResolution(600);
@@ -91,10 +68,11 @@ void PdfExport::exportTo(const PreparedReport& report, const QString& path) cons
             writer.setPageLayout(pageLayoutOf(report.pages.front()));
         QPainter painter;
         if (!painter.begin(&writer))
-            throw ReportError(QStringLiteral("%1: PDF dosyası yazılamıyor").arg(path));
+            throw ReportError(
+                cannotWrite(path, draft.ok() ? QStringLiteral("PDF çizilemedi") : draft.cause()));
         PageRenderer renderer(report);
         const double pxPerMm = writer.resolution() / 25.4;
-        for (int i = 0; i < report.pageCount(); ++i) {
+        for (int i = 0; i < report.pageCount() && draft.ok(); ++i) {
             if (i > 0) {
                 writer.setPageLayout(pageLayoutOf(report.pages[static_cast<size_t>(i)]));
                 writer.newPage();
@@ -103,9 +81,28 @@ void PdfExport::exportTo(const PreparedReport& report, const QString& path) cons
         }
         painter.end();
     }
-    if (drawn.isEmpty())
-        throw ReportError(QStringLiteral("%1: PDF dosyası yazılamıyor").arg(path));
-    saveWithDocumentInformation(drawn, path, *this);
+    if (!draft.finish())
+        throw ReportError(cannotWrite(path, draft.cause()));
+    if (draft.written() == 0)
+        throw ReportError(cannotWrite(path, QStringLiteral("PDF çizilemedi")));
+
+    ExportFile out(path);
+    try {
+        writePdfWithInformation(
+            QFile::encodeName(drawn.fileName()).toStdString(), author.toStdString(), subject.toStdString(),
+            [&out](const unsigned char* data, std::size_t length) {
+                out.write(QByteArray::fromRawData(reinterpret_cast<const char*>(data),
+                                                  static_cast<qsizetype>(length)));
+            });
+    } catch (const ReportError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw ReportError(
+            QStringLiteral("%1: PDF dosyası yazılamıyor (%2)").arg(path, QString::fromUtf8(error.what())));
+    }
+    out.commit();
 }
 
 // --- Pictures --------------------------------------------------------------------------------
@@ -150,7 +147,7 @@ QString ImageExport::suffix() const {
     return {};
 }
 
-void ImageExport::exportTo(const PreparedReport& report, const QString& path) const {
+void ImageExport::write(const PreparedReport& report, const QString& path) const {
     const char* fmt = format_ == Format::Bmp    ? "bmp"
                       : format_ == Format::Jpeg ? "jpeg"
                       : format_ == Format::Png  ? "png"
@@ -159,6 +156,7 @@ void ImageExport::exportTo(const PreparedReport& report, const QString& path) co
     // Every page is drawn within bounds, or no file is written.
     for (int i = 0; i < report.pageCount(); ++i)
         checkPageImageSize(report, i, dpi);
+    ExportFileSet set(files);
     for (int i = 0; i < report.pageCount(); ++i) {
         QImage image = renderPageImage(report, i, dpi);
         QBuffer buffer;
@@ -171,8 +169,9 @@ void ImageExport::exportTo(const PreparedReport& report, const QString& path) co
         if (!writer.write(image))
             throw ReportError(
                 QStringLiteral("%1: resim yazılamıyor (%2)").arg(files[i], writer.errorString()));
-        writeFileBytes(files[i], buffer.data());
+        set.write(i, buffer.data());
     }
+    set.commit();
 }
 
 // --- HTML ------------------------------------------------------------------------------------
@@ -214,7 +213,7 @@ QString pngDataUrl(const QImage& image) {
 
 } // namespace
 
-void HtmlExport::exportTo(const PreparedReport& report, const QString& path) const {
+void HtmlExport::write(const PreparedReport& report, const QString& path) const {
     QString h;
     h += QStringLiteral("<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n<title>") +
          xmlEscaped(report.title.isEmpty() ? QStringLiteral("Rapor") : report.title) +
@@ -227,12 +226,15 @@ void HtmlExport::exportTo(const PreparedReport& report, const QString& path) con
     h += QStringLiteral(
         ".t{position:absolute;box-sizing:border-box;white-space:pre;overflow:hidden;line-height:1.15}\n"
         ".g{position:absolute;left:0;top:0}\n</style>\n</head>\n<body>\n");
+    // Written a page at a time.
+    ExportFile out(path);
+    out.write(h);
     for (int pi = 0; pi < report.pageCount(); ++pi) {
         const PreparedPage& page = report.pages[static_cast<size_t>(pi)];
-        h += QStringLiteral("<div class=\"page\" id=\"sayfa%1\" style=\"width:%2;%3\">\n")
-                 .arg(pi + 1)
-                 .arg(fixedWidth ? mm(page.size.width()) : QStringLiteral("100%"),
-                      QStringLiteral("height:") + mm(page.size.height()));
+        h = QStringLiteral("<div class=\"page\" id=\"sayfa%1\" style=\"width:%2;%3\">\n")
+                .arg(pi + 1)
+                .arg(fixedWidth ? mm(page.size.width()) : QStringLiteral("100%"),
+                     QStringLiteral("height:") + mm(page.size.height()));
         QString svg;
         for (const PreparedItem& it : page.items) {
             const QRectF r = it.rect.normalized();
@@ -309,9 +311,10 @@ void HtmlExport::exportTo(const PreparedReport& report, const QString& path) con
                     .arg(page.size.height())
                     .arg(svg);
         h += QStringLiteral("</div>\n");
+        out.write(h);
     }
-    h += QStringLiteral("</body>\n</html>\n");
-    writeFileBytes(path, h.toUtf8());
+    out.write(QStringLiteral("</body>\n</html>\n"));
+    out.commit();
 }
 
 // --- Plain text ------------------------------------------------------------------------------
@@ -406,9 +409,9 @@ void drawTextFrame(TextGrid& g, int c1, int r1, int c2, int r2) {
 
 } // namespace
 
-QString TextExport::toText(const PreparedReport& report) const {
-    QStringList pages;
-    for (const PreparedPage& page : report.pages) {
+QString TextExport::pageText(const PreparedReport& report, int pageIndex) const {
+    const PreparedPage& page = report.pages[static_cast<size_t>(pageIndex)];
+    {
         TextGrid g;
         for (const PreparedItem& it : page.items) {
             if (it.kind != PreparedItem::Text)
@@ -429,15 +432,26 @@ QString TextExport::toText(const PreparedReport& report) const {
                               static_cast<int>(std::ceil(r.bottom() / LineHeight)));
             }
         }
-        pages << g.render(emptyLines);
+        QString t = g.render(emptyLines);
+        t.remove(QChar(0xE000));
+        return t;
     }
-    QString t = pages.join(QStringLiteral("\n\f"));
-    t.remove(QChar(0xE000));
-    return t + QLatin1Char('\n');
 }
 
-void TextExport::exportTo(const PreparedReport& report, const QString& path) const {
-    writeFileBytes(path, toText(report).toUtf8());
+QString TextExport::toText(const PreparedReport& report) const {
+    QStringList pages;
+    for (int i = 0; i < report.pageCount(); ++i)
+        pages << pageText(report, i);
+    return pages.join(QStringLiteral("\n\f")) + QLatin1Char('\n');
+}
+
+void TextExport::write(const PreparedReport& report, const QString& path) const {
+    // Written a page at a time.
+    ExportFile out(path);
+    for (int i = 0; i < report.pageCount(); ++i)
+        out.write((i > 0 ? QStringLiteral("\n\f") : QString()) + pageText(report, i));
+    out.write(QByteArray("\n"));
+    out.commit();
 }
 
 // --- CSV -------------------------------------------------------------------------------------
@@ -461,10 +475,9 @@ QString spreadsheetSafe(const PreparedReport& report, const TableCell& cell) {
 
 } // namespace
 
-void CsvExport::exportTo(const PreparedReport& report, const QString& path) const {
-    const ReportTable table = buildTable(report, false);
+void CsvExport::write(const PreparedReport& report, const QString& path) const {
+    const ReportTable table(report, false);
     const int columns = static_cast<int>(table.columnLefts.size());
-    QString out;
     auto field = [&](const QString& text) {
         if (text.contains(separator) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) ||
             text.contains(QLatin1Char('\r')) || text.startsWith(QLatin1Char(' ')) ||
@@ -473,15 +486,21 @@ void CsvExport::exportTo(const PreparedReport& report, const QString& path) cons
                    QLatin1Char('"');
         return text;
     };
-    for (const TableRow& row : table.rows) {
-        QStringList fields(columns);
-        for (const TableCell& c : row.cells)
-            fields[c.column] = field(spreadsheetSafe(report, c));
-        while (!fields.isEmpty() && fields.back().isEmpty())
-            fields.removeLast();
-        out += fields.join(separator) + QStringLiteral("\r\n");
+    ExportFile out(path);
+    out.write(QByteArray("\xEF\xBB\xBF"));
+    for (int page = 0; page < table.pageCount(); ++page) {
+        QString lines;
+        for (const TableRow& row : table.rowsOfPage(page)) {
+            QStringList fields(columns);
+            for (const TableCell& c : row.cells)
+                fields[c.column] = field(spreadsheetSafe(report, c));
+            while (!fields.isEmpty() && fields.back().isEmpty())
+                fields.removeLast();
+            lines += fields.join(separator) + QStringLiteral("\r\n");
+        }
+        out.write(lines);
     }
-    writeFileBytes(path, QByteArray("\xEF\xBB\xBF") + out.toUtf8());
+    out.commit();
 }
 
 // --- RTF -------------------------------------------------------------------------------------
@@ -512,7 +531,7 @@ QString rtfText(const QString& s) {
 
 } // namespace
 
-void RtfExport::exportTo(const PreparedReport& report, const QString& path) const {
+void RtfExport::write(const PreparedReport& report, const QString& path) const {
     QStringList fonts;
     std::vector<QColor> colors{QColor(Qt::black)};
     auto fontIndex = [&](const QString& family) {
@@ -534,8 +553,9 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
         fontIndex(st.font.family);
         colorIndex(st.color);
     }
-    QString body;
-    for (int pi = 0; pi < report.pageCount(); ++pi) {
+    // A page's text; the colours it uses join the table as they come.
+    auto pageBody = [&](int pi) {
+        QString body;
         const PreparedPage& page = report.pages[static_cast<size_t>(pi)];
         if (pi > 0)
             body += QStringLiteral("\\pard\\plain\\par\\page\n");
@@ -641,7 +661,12 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
             }
             }
         }
-    }
+        return body;
+    };
+    // The colour table comes before the pages: a first pass over them finds every colour, the
+    // second writes them a page at a time.
+    for (int pi = 0; pi < report.pageCount(); ++pi)
+        pageBody(pi);
     QString head = QStringLiteral("{\\rtf1\\ansi\\ansicpg1254\\deff0\\uc1\n{\\fonttbl");
     for (int i = 0; i < fonts.size(); ++i)
         head += QStringLiteral("{\\f%1\\fnil\\fcharset162 %2;}").arg(i).arg(rtfText(fonts[i]));
@@ -657,7 +682,12 @@ void RtfExport::exportTo(const PreparedReport& report, const QString& path) cons
                 .arg(twips(first.width()))
                 .arg(twips(first.height()))
                 .arg(first.width() > first.height() ? QStringLiteral("\\landscape") : QString());
-    writeFileBytes(path, (head + body + QStringLiteral("}\n")).toLatin1());
+    ExportFile out(path);
+    out.write(head.toLatin1());
+    for (int pi = 0; pi < report.pageCount(); ++pi)
+        out.write(pageBody(pi).toLatin1());
+    out.write(QByteArray("}\n"));
+    out.commit();
 }
 
 } // namespace report

@@ -4,12 +4,18 @@
 #include "platform/report/ExportTable.h"
 #include "platform/sys/SystemCause.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <exception>
+#include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
+#include <vector>
 #include <zip.h>
 
 namespace report {
@@ -44,7 +50,29 @@ public:
     void add(const char* name, QByteArray data, bool compress = true) {
         data_.push_back(std::move(data));
         const QByteArray& d = data_.back();
-        zip_source_t* src = zip_source_buffer(zip_, d.constData(), static_cast<zip_uint64_t>(d.size()), 0);
+        addSource(name, zip_source_buffer(zip_, d.constData(), static_cast<zip_uint64_t>(d.size()), 0),
+                  compress);
+    }
+    // Adds an entry whose data `next` makes a piece at a time while the package is written (it puts
+    // the next piece into its argument and returns false after the last), so that the entry is never
+    // held whole.
+    void addStream(const char* name, std::function<bool(QByteArray&)> next, bool compress = true) {
+        streams_.push_back(std::make_unique<Stream>(std::move(next)));
+        addSource(name, zip_source_function(zip_, &Stream::callback, streams_.back().get()), compress);
+    }
+    void close() {
+        if (zip_close(zip_) != 0) {
+            // What a stream's maker threw (out of memory) is what failed.
+            for (const auto& s : streams_)
+                if (s->thrown)
+                    std::rethrow_exception(s->thrown);
+            fail();
+        }
+        zip_ = nullptr;
+    }
+
+private:
+    void addSource(const char* name, zip_source_t* src, bool compress) {
         if (!src)
             fail();
         const zip_int64_t index = zip_file_add(zip_, name, src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
@@ -55,20 +83,68 @@ public:
         zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index),
                                  compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
     }
-    void close() {
-        if (zip_close(zip_) != 0)
-            fail();
-        zip_ = nullptr;
-    }
-
-private:
     [[noreturn]] void fail() {
         throw ReportError(
             QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path_, zipCause(zip_get_error(zip_))));
     }
+    // An entry made while it is written: libzip reads it through callback().
+    struct Stream {
+        explicit Stream(std::function<bool(QByteArray&)> n) : next(std::move(n)) { zip_error_init(&error); }
+        ~Stream() { zip_error_fini(&error); }
+        std::function<bool(QByteArray&)> next;
+        QByteArray piece;
+        qsizetype at = 0;
+        bool done = false;
+        std::exception_ptr thrown;
+        zip_error_t error;
+
+        static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+            auto* s = static_cast<Stream*>(state);
+            switch (command) {
+            case ZIP_SOURCE_OPEN:
+            case ZIP_SOURCE_CLOSE:
+            case ZIP_SOURCE_FREE:
+                return 0;
+            case ZIP_SOURCE_STAT: {
+                if (length < sizeof(zip_stat_t))
+                    return -1;
+                zip_stat_init(static_cast<zip_stat_t*>(data)); // the size is not known beforehand
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&s->error, data, length);
+            case ZIP_SOURCE_READ: {
+                try {
+                    while (s->at >= s->piece.size() && !s->done) {
+                        s->piece.clear();
+                        s->at = 0;
+                        s->done = !s->next(s->piece);
+                    }
+                } catch (...) {
+                    s->thrown = std::current_exception();
+                    zip_error_set(&s->error, ZIP_ER_MEMORY, 0);
+                    return -1;
+                }
+                const auto n =
+                    std::min<zip_uint64_t>(length, static_cast<zip_uint64_t>(s->piece.size() - s->at));
+                std::memcpy(data, s->piece.constData() + s->at, n);
+                s->at += static_cast<qsizetype>(n);
+                return static_cast<zip_int64_t>(n);
+            }
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                      ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            default:
+                zip_error_set(&s->error, ZIP_ER_OPNOTSUPP, 0);
+                return -1;
+            }
+        }
+    };
+
     QString path_;
     zip_t* zip_ = nullptr;
     std::list<QByteArray> data_;
+    std::vector<std::unique_ptr<Stream>> streams_;
 };
 
 const char* const Namespaces = " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
@@ -167,6 +243,18 @@ QString cellParagraphs(const QString& text) {
            QStringLiteral("</text:p>");
 }
 
+// The pieces of an entry made a page at a time: `head`, the `pages` pages that `page` makes, `tail`.
+std::function<bool(QByteArray&)> pagesBetween(const QString& head, int pages,
+                                              std::function<QString(int)> page, const QString& tail) {
+    return [head, pages, page = std::move(page), tail, next = -1](QByteArray& piece) mutable {
+        if (next > pages)
+            return false;
+        piece = (next < 0 ? head : next < pages ? page(next) : tail).toUtf8();
+        ++next;
+        return true;
+    };
+}
+
 QByteArray pngOf(const QImage& image) {
     QByteArray png;
     QBuffer b(&png);
@@ -177,7 +265,7 @@ QByteArray pngOf(const QImage& image) {
 
 } // namespace
 
-void OdtExport::exportTo(const PreparedReport& report, const QString& path) const {
+void OdtExport::write(const PreparedReport& report, const QString& path) const {
     // Graphic styles, one per distinct frame, fill and line look.
     std::map<QString, QString> graphicStyles; // properties -> name
     auto graphicStyle = [&](const QString& props) {
@@ -189,10 +277,14 @@ void OdtExport::exportTo(const PreparedReport& report, const QString& path) cons
     const QString placement = QStringLiteral(
         " style:wrap=\"run-through\" style:run-through=\"foreground\" style:vertical-pos=\"from-top\""
         " style:vertical-rel=\"page\" style:horizontal-pos=\"from-left\" style:horizontal-rel=\"page\"");
-    QString shapes;
+    // A page's frames; their graphic styles and pictures are named as they come. A first pass over
+    // the pages names them all (the styles come before the pages), the second writes the pages a
+    // page at a time.
     QStringList pictures;
-    int frameNumber = 0;
-    for (int pi = 0; pi < report.pageCount(); ++pi) {
+    int frameNumber = 0, pictureNumber = 0;
+    bool firstPass = true;
+    auto pageShapes = [&](int pi) {
+        QString shapes;
         const PreparedPage& page = report.pages[static_cast<size_t>(pi)];
         const QString anchor =
             QStringLiteral(" text:anchor-type=\"page\" text:anchor-page-number=\"%1\"").arg(pi + 1);
@@ -236,8 +328,9 @@ void OdtExport::exportTo(const PreparedReport& report, const QString& path) cons
             case PreparedItem::Picture: {
                 if (it.picture().isNull())
                     break;
-                const QString name = QStringLiteral("Pictures/resim%1.png").arg(pictures.size() + 1);
-                pictures << name;
+                const QString name = QStringLiteral("Pictures/resim%1.png").arg(++pictureNumber);
+                if (firstPass)
+                    pictures << name;
                 const QString gs = graphicStyle(
                     placement + QStringLiteral(" draw:fill=\"none\" draw:stroke=\"none\"") + borderAttrs(it));
                 shapes +=
@@ -277,7 +370,13 @@ void OdtExport::exportTo(const PreparedReport& report, const QString& path) cons
             }
             }
         }
-    }
+        return shapes;
+    };
+    for (int pi = 0; pi < report.pageCount(); ++pi)
+        pageShapes(pi);
+    firstPass = false;
+    frameNumber = 0;
+    pictureNumber = 0;
     QString styles;
     for (size_t i = 0; i < report.styles.size(); ++i)
         styles +=
@@ -294,14 +393,18 @@ void OdtExport::exportTo(const PreparedReport& report, const QString& path) cons
         "<style:style style:name=\"Sayfa\" style:family=\"paragraph\"><style:paragraph-properties "
         "fo:break-before=\"page\"/></style:style>\n");
 
-    QString content = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content") +
-                      QLatin1String(Namespaces) + QStringLiteral(">\n<office:automatic-styles>\n") + styles +
-                      QStringLiteral("</office:automatic-styles>\n<office:body><office:text>\n") + shapes;
+    const QString contentHead =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content") +
+        QLatin1String(Namespaces) + QStringLiteral(">\n<office:automatic-styles>\n") + styles +
+        QStringLiteral("</office:automatic-styles>\n<office:body><office:text>\n");
     // One empty paragraph per page, so that the document has every page its frames stand on.
-    for (int pi = 0; pi < std::max(1, report.pageCount()); ++pi)
-        content +=
-            pi == 0 ? QStringLiteral("<text:p/>\n") : QStringLiteral("<text:p text:style-name=\"Sayfa\"/>\n");
-    content += QStringLiteral("</office:text></office:body></office:document-content>\n");
+    auto contentTail = [&] {
+        QString tail;
+        for (int pi = 0; pi < std::max(1, report.pageCount()); ++pi)
+            tail += pi == 0 ? QStringLiteral("<text:p/>\n")
+                            : QStringLiteral("<text:p text:style-name=\"Sayfa\"/>\n");
+        return tail + QStringLiteral("</office:text></office:body></office:document-content>\n");
+    };
 
     const QSizeF size = report.pages.empty() ? QSizeF(210, 297) : report.pages.front().size;
     const QString stylesXml =
@@ -321,63 +424,33 @@ void OdtExport::exportTo(const PreparedReport& report, const QString& path) cons
     zip.add("META-INF/manifest.xml", manifest("application/vnd.oasis.opendocument.text", pictures));
     zip.add("meta.xml", meta(report.title, creator));
     zip.add("styles.xml", stylesXml.toUtf8());
-    zip.add("content.xml", content.toUtf8());
+    // The content a page at a time, and the pictures, while the package is written.
+    zip.addStream("content.xml", pagesBetween(contentHead, report.pageCount(), pageShapes, contentTail()));
     int n = 0;
     for (const PreparedPage& page : report.pages)
         for (const PreparedItem& it : page.items)
             if (it.kind == PreparedItem::Picture && !it.picture().isNull() &&
                 !(suppressPageHeadersFooters && it.fromPageBand))
-                zip.add(pictures[n++].toUtf8().constData(), pngOf(it.picture()), false);
+                zip.addStream(
+                    pictures[n++].toUtf8().constData(),
+                    [picture = it.picture(), done = false](QByteArray& piece) mutable {
+                        if (done)
+                            return false;
+                        piece = pngOf(picture);
+                        done = true;
+                        return true;
+                    },
+                    false);
     zip.close();
 }
 
-void OdsExport::exportTo(const PreparedReport& report, const QString& path) const {
-    const ReportTable table = buildTable(report, suppressPageHeadersFooters);
-    // Cell styles: one per text style and kind of value.
-    std::map<std::pair<int, int>, QString> cellStyles; // (style, kind 0 text 1 number 2 money 3 date)
-    auto cellStyle = [&](int style, int kind) {
-        auto it = cellStyles.find({style, kind});
-        if (it == cellStyles.end())
-            it = cellStyles.emplace(std::pair{style, kind}, QStringLiteral("ce%1").arg(cellStyles.size() + 1))
-                     .first;
-        return it->second;
+void OdsExport::write(const PreparedReport& report, const QString& path) const {
+    const ReportTable table(report, suppressPageHeadersFooters);
+    // Cell styles: one per text style and kind of value (0 text, 1 number, 2 money, 3 date), named
+    // beforehand, as they come before the rows.
+    auto cellStyle = [](int style, int kind) {
+        return QStringLiteral("ce%1_%2").arg(style).arg(kind);
     };
-    QString rows;
-    for (const TableRow& row : table.rows) {
-        rows += QStringLiteral("<table:table-row>");
-        int col = 0;
-        for (const TableCell& c : row.cells) {
-            if (c.column > col)
-                rows += QStringLiteral("<table:table-cell table:number-columns-repeated=\"%1\"/>")
-                            .arg(c.column - col);
-            col = c.column + 1;
-            const db::Value v = c.item ? numericCellValue(report, *c.item) : db::Value();
-            const int style = c.item ? c.item->style : 0;
-            using T = db::Value::Type;
-            if (v.type() == T::Date || v.type() == T::DateTime) {
-                const QDateTime dt = v.toDateTime();
-                rows +=
-                    QStringLiteral("<table:table-cell table:style-name=\"%1\" office:value-type=\"date\" "
-                                   "office:date-value=\"%2\"><text:p>%3</text:p></table:table-cell>")
-                        .arg(cellStyle(style, 3),
-                             dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                                      : dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
-                             xmlEscaped(c.text));
-            } else if (!v.isNull()) {
-                const bool money = v.type() == T::Money;
-                const QString number = money ? v.toMoney().toPlainString() : v.toString();
-                rows +=
-                    QStringLiteral("<table:table-cell table:style-name=\"%1\" office:value-type=\"float\" "
-                                   "office:value=\"%2\"><text:p>%3</text:p></table:table-cell>")
-                        .arg(cellStyle(style, money ? 2 : 1), number, xmlEscaped(c.text));
-            } else {
-                rows += QStringLiteral("<table:table-cell table:style-name=\"%1\" "
-                                       "office:value-type=\"string\">%2</table:table-cell>")
-                            .arg(cellStyle(style, 0), cellParagraphs(c.text));
-            }
-        }
-        rows += QStringLiteral("</table:table-row>\n");
-    }
     QString styles =
         QStringLiteral("<number:number-style style:name=\"N1\"><number:number number:decimal-places=\"2\" "
                        "number:min-decimal-places=\"2\" number:min-integer-digits=\"1\" "
@@ -393,26 +466,70 @@ void OdsExport::exportTo(const PreparedReport& report, const QString& path) cons
                                  "style:column-width=\"%2\"/></style:style>\n")
                       .arg(i + 1)
                       .arg(mm(std::clamp(widths[i], 5.0, 120.0)));
-    for (const auto& [key, name] : cellStyles) {
-        const TextStyle st =
-            report.styles.empty() ? TextStyle() : report.styles[static_cast<size_t>(key.first)];
-        const QString data = key.second == 2   ? QStringLiteral(" style:data-style-name=\"N1\"")
-                             : key.second == 3 ? QStringLiteral(" style:data-style-name=\"N2\"")
-                                               : QString();
-        styles +=
-            QStringLiteral("<style:style style:name=\"%1\" style:family=\"table-cell\"%2>%3</style:style>\n")
-                .arg(name, data, textProperties(st));
+    const int styleCount = std::max(1, static_cast<int>(report.styles.size()));
+    for (int style = 0; style < styleCount; ++style) {
+        const TextStyle st = report.styles.empty() ? TextStyle() : report.styles[static_cast<size_t>(style)];
+        for (int kind = 0; kind < 4; ++kind) {
+            const QString data = kind == 2   ? QStringLiteral(" style:data-style-name=\"N1\"")
+                                 : kind == 3 ? QStringLiteral(" style:data-style-name=\"N2\"")
+                                             : QString();
+            styles += QStringLiteral(
+                          "<style:style style:name=\"%1\" style:family=\"table-cell\"%2>%3</style:style>\n")
+                          .arg(cellStyle(style, kind), data, textProperties(st));
+        }
     }
     QString columns;
     for (size_t i = 0; i < widths.size(); ++i)
         columns += QStringLiteral("<table:table-column table:style-name=\"co%1\"/>").arg(i + 1);
-    const QString content =
+    const QString head =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content") +
         QLatin1String(Namespaces) + QStringLiteral(">\n<office:automatic-styles>\n") + styles +
         QStringLiteral("</office:automatic-styles>\n<office:body><office:spreadsheet>\n<table:table "
                        "table:name=\"Rapor\">") +
-        columns + QLatin1Char('\n') + rows +
-        QStringLiteral("</table:table>\n</office:spreadsheet></office:body></office:document-content>\n");
+        columns + QLatin1Char('\n');
+
+    // The rows of one page.
+    auto pageRows = [&](int page) {
+        QString rows;
+        for (const TableRow& row : table.rowsOfPage(page)) {
+            rows += QStringLiteral("<table:table-row>");
+            int col = 0;
+            for (const TableCell& c : row.cells) {
+                if (c.column > col)
+                    rows += QStringLiteral("<table:table-cell table:number-columns-repeated=\"%1\"/>")
+                                .arg(c.column - col);
+                col = c.column + 1;
+                const db::Value v = c.item ? numericCellValue(report, *c.item) : db::Value();
+                const int style = c.item ? c.item->style : 0;
+                using T = db::Value::Type;
+                if (v.type() == T::Date || v.type() == T::DateTime) {
+                    const QDateTime dt = v.toDateTime();
+                    rows +=
+                        QStringLiteral("<table:table-cell table:style-name=\"%1\" office:value-type=\"date\" "
+                                       "office:date-value=\"%2\"><text:p>%3</text:p></table:table-cell>")
+                            .arg(cellStyle(style, 3),
+                                 dt.time() == QTime(0, 0)
+                                     ? dt.date().toString(Qt::ISODate)
+                                     : dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")),
+                                 xmlEscaped(c.text));
+                } else if (!v.isNull()) {
+                    const bool money = v.type() == T::Money;
+                    const QString number = money ? v.toMoney().toPlainString() : v.toString();
+                    rows += QStringLiteral(
+                                "<table:table-cell table:style-name=\"%1\" office:value-type=\"float\" "
+                                "office:value=\"%2\"><text:p>%3</text:p></table:table-cell>")
+                                .arg(cellStyle(style, money ? 2 : 1), number, xmlEscaped(c.text));
+                } else {
+                    rows += QStringLiteral("<table:table-cell table:style-name=\"%1\" "
+                                           "office:value-type=\"string\">%2</table:table-cell>")
+                                .arg(cellStyle(style, 0), cellParagraphs(c.text));
+                }
+            }
+            rows += QStringLiteral("</table:table-row>\n");
+        }
+        return rows;
+    };
+
     const QString stylesXml =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles") +
         QLatin1String(Namespaces) + QStringLiteral("/>\n");
@@ -421,7 +538,11 @@ void OdsExport::exportTo(const PreparedReport& report, const QString& path) cons
     zip.add("META-INF/manifest.xml", manifest("application/vnd.oasis.opendocument.spreadsheet", {}));
     zip.add("meta.xml", meta(report.title, creator));
     zip.add("styles.xml", stylesXml.toUtf8());
-    zip.add("content.xml", content.toUtf8());
+    // The content a page at a time, while the package is written.
+    zip.addStream("content.xml",
+                  pagesBetween(head, table.pageCount(), pageRows,
+                               QStringLiteral("</table:table>\n</office:spreadsheet></office:body>"
+                                              "</office:document-content>\n")));
     zip.close();
 }
 

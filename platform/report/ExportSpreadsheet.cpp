@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <QFileInfo>
 
 namespace report {
 
@@ -53,66 +54,92 @@ spreadsheet::Cell cellOf(const PreparedReport& report, const TableCell& c, bool 
     return Cell::text(text).bold(bold);
 }
 
-spreadsheet::Workbook workbookOf(const PreparedReport& report, const ReportTable& table,
-                                 const SheetRules& rules) {
-    spreadsheet::Workbook book;
+std::vector<double> columnWidthsOf(const ReportTable& table, size_t maxColumns) {
     std::vector<double> widths;
     for (double mm : table.columnWidths()) {
-        if (widths.size() >= rules.maxColumns)
+        if (widths.size() >= maxColumns)
             break;
         widths.push_back(std::clamp(mm, MinColumnWidth, MaxColumnWidth) * 72 / 25.4); // points
     }
-    const size_t perSheet = std::max<size_t>(1, rules.rowsPerSheet);
-    const size_t sheetCount = table.rows.empty() ? 1 : (table.rows.size() - 1) / perSheet + 1;
-    for (size_t s = 0; s < sheetCount; ++s) {
-        spreadsheet::Sheet sheet;
-        sheet.name = s == 0 ? QStringLiteral("Rapor") : QStringLiteral("Rapor %1").arg(s + 1);
-        sheet.columnWidths = widths;
-        const size_t first = s * perSheet;
-        const size_t last = first + std::min(perSheet, table.rows.size() - first);
-        for (size_t r = first; r < last; ++r) {
-            const TableRow& tableRow = table.rows[r];
-            if (rules.pageBreaks && r > first && tableRow.page != table.rows[r - 1].page)
-                sheet.pageBreaks.push_back(static_cast<int>(r - first));
-            spreadsheet::Row row;
-            for (const TableCell& c : tableRow.cells) {
-                const auto column = static_cast<size_t>(c.column);
-                if (column >= rules.maxColumns)
-                    continue;
-                if (row.size() <= column)
-                    row.resize(column + 1);
-                row[column] = cellOf(report, c, rules.typed);
-            }
-            sheet.rows.push_back(std::move(row));
-        }
-        book.sheets.push_back(std::move(sheet));
+    return widths;
+}
+
+spreadsheet::Row sheetRowOf(const PreparedReport& report, const TableRow& tableRow, const SheetRules& rules) {
+    spreadsheet::Row row;
+    for (const TableCell& c : tableRow.cells) {
+        const auto column = static_cast<size_t>(c.column);
+        if (column >= rules.maxColumns)
+            continue;
+        if (row.size() <= column)
+            row.resize(column + 1);
+        row[column] = cellOf(report, c, rules.typed);
     }
-    return book;
+    return row;
+}
+
+// The binary workbook, a row at a time: the texts' table is held and the cells' records wait in a
+// scratch file beside the target until the end (both come before the sheets' places in the file).
+void writeXls(const PreparedReport& report, const ReportTable& table, const SheetRules& rules,
+              ExportFile& out, const QString& scratchFolder) {
+    spreadsheet::XlsBook book(scratchFolder);
+    const std::vector<double> widths = columnWidthsOf(table, rules.maxColumns);
+    const size_t perSheet = std::max<size_t>(1, rules.rowsPerSheet);
+    int sheets = 0;
+    size_t rows = 0;
+    int lastPage = -1;
+    auto newSheet = [&] {
+        ++sheets;
+        book.beginSheet(sheets == 1 ? QStringLiteral("Rapor") : QStringLiteral("Rapor %1").arg(sheets),
+                        widths);
+        rows = 0;
+        lastPage = -1;
+    };
+    newSheet();
+    for (int page = 0; page < table.pageCount(); ++page) {
+        for (const TableRow& tableRow : table.rowsOfPage(page)) {
+            if (rows >= perSheet)
+                newSheet();
+            if (rules.pageBreaks && lastPage >= 0 && tableRow.page != lastPage)
+                book.breakHere();
+            lastPage = tableRow.page;
+            book.addRow(sheetRowOf(report, tableRow, rules));
+            ++rows;
+        }
+    }
+    book.write(*out.device());
 }
 
 } // namespace
 
-void XlsExport::exportTo(const PreparedReport& report, const QString& path) const {
+void XlsExport::write(const PreparedReport& report, const QString& path) const {
     SheetRules rules;
     rules.typed = !asText;
     rules.pageBreaks = pageBreaks;
     rules.rowsPerSheet = spreadsheet::XlsMaxRows; // the rows beyond go on in further sheets
     rules.maxColumns = spreadsheet::XlsMaxColumns;
-    QByteArray bytes;
+    ExportFile out(path);
     try {
-        bytes =
-            spreadsheet::xlsBytes(workbookOf(report, buildTable(report, suppressPageHeadersFooters), rules));
+        writeXls(report, ReportTable(report, suppressPageHeadersFooters), rules, out, QFileInfo(path).path());
     } catch (const spreadsheet::Error& e) {
         throw ReportError(QStringLiteral("%1: %2").arg(path, e.message()));
     }
-    writeFileBytes(path, bytes);
+    out.commit();
 }
 
-void XmlExport::exportTo(const PreparedReport& report, const QString& path) const {
-    spreadsheet::Workbook book = workbookOf(report, buildTable(report, suppressPageHeadersFooters), {});
-    book.title = report.title;
-    book.author = creator;
-    writeFileBytes(path, spreadsheet::xmlSpreadsheetBytes(book));
+void XmlExport::write(const PreparedReport& report, const QString& path) const {
+    const ReportTable table(report, suppressPageHeadersFooters);
+    const SheetRules rules;
+    ExportFile out(path);
+    spreadsheet::XmlSpreadsheetStream xml(out.device(), report.title, creator);
+    xml.beginSheet(QStringLiteral("Rapor"), columnWidthsOf(table, rules.maxColumns));
+    for (int page = 0; page < table.pageCount(); ++page) {
+        for (const TableRow& tableRow : table.rowsOfPage(page))
+            xml.row(sheetRowOf(report, tableRow, rules));
+        out.check();
+    }
+    xml.endSheet();
+    xml.end();
+    out.commit();
 }
 
 } // namespace report

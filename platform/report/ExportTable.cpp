@@ -1,12 +1,9 @@
 #include "platform/report/ExportTable.h"
 
 #include "platform/report/Errors.h"
-#include "platform/sys/SaveFile.h"
-#include "platform/sys/SystemCause.h"
 
 #include <algorithm>
 #include <cmath>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace report {
@@ -23,60 +20,71 @@ std::vector<double> ReportTable::columnWidths() const {
     return w;
 }
 
-ReportTable buildTable(const PreparedReport& report, bool withoutPageBands) {
-    ReportTable t;
-    auto wanted = [&](const PreparedItem& it) {
-        return it.kind == PreparedItem::Text && !(withoutPageBands && it.fromPageBand);
-    };
+namespace {
+
+bool wanted(const PreparedItem& it, bool withoutPageBands) {
+    return it.kind == PreparedItem::Text && !(withoutPageBands && it.fromPageBand);
+}
+
+} // namespace
+
+ReportTable::ReportTable(const PreparedReport& report, bool withoutPageBands)
+    : report_(report), withoutPageBands_(withoutPageBands) {
+    // The distinct left edges, kept sorted as they come: as many as the report has columns.
     std::vector<double> lefts;
     for (const PreparedPage& p : report.pages)
         for (const PreparedItem& it : p.items)
-            if (wanted(it))
-                lefts.push_back(it.rect.left());
-    std::sort(lefts.begin(), lefts.end());
-    for (double l : lefts)
-        if (t.columnLefts.empty() || l - t.columnLefts.back() > ColumnTolerance)
-            t.columnLefts.push_back(l);
-    auto columnOf = [&](double left) {
-        auto it = std::upper_bound(t.columnLefts.begin(), t.columnLefts.end(), left + ColumnTolerance);
-        return std::max(0, static_cast<int>(it - t.columnLefts.begin()) - 1);
-    };
-
-    for (int pageIndex = 0; pageIndex < report.pageCount(); ++pageIndex) {
-        std::vector<const PreparedItem*> items;
-        for (const PreparedItem& it : report.pages[static_cast<size_t>(pageIndex)].items)
-            if (wanted(it))
-                items.push_back(&it);
-        std::stable_sort(items.begin(), items.end(), [](const PreparedItem* a, const PreparedItem* b) {
-            return a->rect.top() < b->rect.top();
-        });
-        size_t i = 0;
-        while (i < items.size()) {
-            const double top = items[i]->rect.top();
-            std::vector<const PreparedItem*> row;
-            while (i < items.size() && items[i]->rect.top() - top <= RowTolerance)
-                row.push_back(items[i++]);
-            std::sort(row.begin(), row.end(), [](const PreparedItem* a, const PreparedItem* b) {
-                return a->rect.left() < b->rect.left();
-            });
-            TableRow tr;
-            tr.page = pageIndex;
-            for (const PreparedItem* it : row) {
-                const int col = columnOf(it->rect.left());
-                const QString text = it->wholeText();
-                if (!tr.cells.empty() && tr.cells.back().column >= col) {
-                    TableCell& last = tr.cells.back();
-                    if (!text.isEmpty())
-                        last.text += (last.text.isEmpty() ? QString() : QStringLiteral(" ")) + text;
-                    last.item = nullptr; // merged: no longer one typed value
-                    continue;
-                }
-                tr.cells.push_back({col, it, text});
+            if (wanted(it, withoutPageBands)) {
+                const double l = it.rect.left();
+                auto at = std::lower_bound(lefts.begin(), lefts.end(), l);
+                if (at == lefts.end() || *at != l)
+                    lefts.insert(at, l);
             }
-            t.rows.push_back(std::move(tr));
+    for (double l : lefts)
+        if (columnLefts.empty() || l - columnLefts.back() > ColumnTolerance)
+            columnLefts.push_back(l);
+}
+
+int ReportTable::columnOf(double left) const {
+    auto it = std::upper_bound(columnLefts.begin(), columnLefts.end(), left + ColumnTolerance);
+    return std::max(0, static_cast<int>(it - columnLefts.begin()) - 1);
+}
+
+std::vector<TableRow> ReportTable::rowsOfPage(int pageIndex) const {
+    std::vector<TableRow> rows;
+    std::vector<const PreparedItem*> items;
+    for (const PreparedItem& it : report_.pages[static_cast<size_t>(pageIndex)].items)
+        if (wanted(it, withoutPageBands_))
+            items.push_back(&it);
+    std::stable_sort(items.begin(), items.end(), [](const PreparedItem* a, const PreparedItem* b) {
+        return a->rect.top() < b->rect.top();
+    });
+    size_t i = 0;
+    while (i < items.size()) {
+        const double top = items[i]->rect.top();
+        std::vector<const PreparedItem*> row;
+        while (i < items.size() && items[i]->rect.top() - top <= RowTolerance)
+            row.push_back(items[i++]);
+        std::sort(row.begin(), row.end(), [](const PreparedItem* a, const PreparedItem* b) {
+            return a->rect.left() < b->rect.left();
+        });
+        TableRow tr;
+        tr.page = pageIndex;
+        for (const PreparedItem* it : row) {
+            const int col = columnOf(it->rect.left());
+            const QString text = it->wholeText();
+            if (!tr.cells.empty() && tr.cells.back().column >= col) {
+                TableCell& last = tr.cells.back();
+                if (!text.isEmpty())
+                    last.text += (last.text.isEmpty() ? QString() : QStringLiteral(" ")) + text;
+                last.item = nullptr; // merged: no longer one typed value
+                continue;
+            }
+            tr.cells.push_back({col, it, text});
         }
+        rows.push_back(std::move(tr));
     }
-    return t;
+    return rows;
 }
 
 QString xmlEscaped(const QString& text) {
@@ -107,13 +115,6 @@ QString xmlEscaped(const QString& text) {
         }
     }
     return out;
-}
-
-void writeFileBytes(const QString& path, const QByteArray& data) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !sys::commitWhole(f))
-        throw ReportError(
-            QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, sys::causeText(f.errorString())));
 }
 
 double spreadsheetSerial(const QDateTime& dt) {

@@ -3,6 +3,7 @@
 // columns (CSV, spreadsheets): a row for each line of texts that share a top, a column for each
 // left edge that texts share across the report.
 
+#include "platform/report/ExportFile.h"
 #include "platform/report/PreparedReport.h"
 
 #include <vector>
@@ -20,18 +21,26 @@ struct TableRow {
     std::vector<TableCell> cells; // by column, no two in one column
 };
 
-struct ReportTable {
-    std::vector<double> columnLefts; // millimetres
-    std::vector<TableRow> rows;
-    std::vector<double> columnWidths() const; // millimetres, up to the next column (the last: 30)
-};
+// The table's columns, found over the whole report (a few numbers each); its rows made a page at a
+// time, so that a writer holds no more than a page of them.
+class ReportTable {
+public:
+    ReportTable(const PreparedReport& report, bool withoutPageBands);
 
-ReportTable buildTable(const PreparedReport& report, bool withoutPageBands);
+    std::vector<double> columnLefts;          // millimetres
+    std::vector<double> columnWidths() const; // millimetres, up to the next column (the last: 30)
+    // The rows of page `pageIndex`, top to bottom.
+    std::vector<TableRow> rowsOfPage(int pageIndex) const;
+    int pageCount() const { return report_.pageCount(); }
+
+private:
+    int columnOf(double left) const;
+    const PreparedReport& report_;
+    bool withoutPageBands_;
+};
 
 // Shared helpers of the writers.
 QString xmlEscaped(const QString& text);
-// Throws ReportError naming the file when it cannot be written.
-void writeFileBytes(const QString& path, const QByteArray& data);
 // Days since 30 December 1899 (the spreadsheet date serial).
 double spreadsheetSerial(const QDateTime& dt);
 // The typed value of a cell when it is a number, money or date; Null otherwise. A number shown as

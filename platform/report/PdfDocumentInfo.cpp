@@ -23,12 +23,11 @@ private:
 
 } // namespace
 
-void writePdfWithInformation(const char* data, size_t size, const std::string& author,
-                             const std::string& subject,
+void writePdfWithInformation(const std::string& file, const std::string& author, const std::string& subject,
                              const std::function<void(const unsigned char*, size_t)>& write) {
     QPDF pdf;
     pdf.setSuppressWarnings(true);
-    pdf.processMemoryFile("PDF", data, size);
+    pdf.processFile(file.c_str());
     QPDFObjectHandle trailer = pdf.getTrailer();
     QPDFObjectHandle info = trailer.getKey("/Info");
     if (!info.isDictionary()) {

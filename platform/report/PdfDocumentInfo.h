@@ -9,12 +9,12 @@
 
 namespace report {
 
-// Writes the PDF `data` (`size` bytes) again with `author` and `subject` (UTF-8) in its document
+// Reads the PDF file `file` and writes it again with `author` and `subject` (UTF-8) in its document
 // information, beside the title and the creator it holds, its pages' streams as they were; hands
-// what it writes to `write`, piece by piece, the first only once the PDF was read. Throws
-// std::exception when the PDF cannot be read or written (what `write` throws passes through).
-void writePdfWithInformation(const char* data, size_t size, const std::string& author,
-                             const std::string& subject,
+// what it writes to `write`, piece by piece, the first only once the PDF was read. The PDF is read
+// from its file as it is written, never held whole. Throws std::exception when the PDF cannot be
+// read or written (what `write` throws passes through).
+void writePdfWithInformation(const std::string& file, const std::string& author, const std::string& subject,
                              const std::function<void(const unsigned char*, size_t)>& write);
 
 } // namespace report

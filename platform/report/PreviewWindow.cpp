@@ -42,6 +42,8 @@ namespace {
 const QString FilePlaceAdvice = QStringLiteral(
     "Dosyanın yerini ve adını denetleyin ya da yazabildiğiniz, yeterli boş yeri olan başka bir yer "
     "seçip yeniden deneyin.");
+const QString MemoryAdvice =
+    QStringLiteral("Daha az sayfa seçin ya da açık programlardan bazılarını kapatıp yeniden deneyin.");
 const QString PrinterAdvice =
     QStringLiteral("Yazıcının açık, bağlı ve sistemde tanımlı olduğunu denetleyip yeniden yazdırın.");
 
@@ -487,8 +489,13 @@ bool PreviewWindow::exportTo(const ExportFilter& filter, const QString& path, co
         return true;
     } catch (const ReportError& e) {
         QApplication::restoreOverrideCursor();
+        const bool memory = dynamic_cast<const ExportMemoryError*>(&e) != nullptr;
+        message(forms::failureMessage(QStringLiteral("Rapor dışa aktarılamadı."), e.message(),
+                                      memory ? MemoryAdvice : FilePlaceAdvice));
+    } catch (const std::bad_alloc&) { // the chosen pages' copy
+        QApplication::restoreOverrideCursor();
         message(
-            forms::failureMessage(QStringLiteral("Rapor dışa aktarılamadı."), e.message(), FilePlaceAdvice));
+            forms::failureMessage(QStringLiteral("Rapor dışa aktarılamadı."), outOfMemory(), MemoryAdvice));
     }
     return false;
 }

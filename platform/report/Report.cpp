@@ -32,6 +32,11 @@ void DatabaseComponent::setConnected(bool connect) {
         if (!text.isEmpty() && !text.endsWith(QLatin1Char(';')))
             text += QLatin1Char(';');
         connection_ = db::Connection::open(text + QStringLiteral("Mode=Read"));
+        // The database's pages read in place from the system's file cache (the file mapped into
+        // memory, up to SQLite's largest map) rather than copied one read at a time into the
+        // connection's small page cache: a list that looks up the details of each of its rows in a
+        // large database takes as long for a row at any size.
+        connection_.scalar(QStringLiteral("PRAGMA mmap_size = 2147418112"));
     } catch (const db::Error& e) {
         throw ReportError(QStringLiteral("%1: veritabanı açılamadı: %2").arg(name(), e.message()));
     }

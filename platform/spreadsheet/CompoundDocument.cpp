@@ -2,6 +2,8 @@
 
 #include "platform/spreadsheet/LittleEndian.h"
 
+#include <algorithm>
+#include <QBuffer>
 #include <stdexcept>
 #include <vector>
 
@@ -38,16 +40,16 @@ QByteArray unusedDirectoryEntry() {
 
 } // namespace
 
-QByteArray compoundDocument(QStringView name, QByteArray stream) {
+void writeCompoundDocument(QIODevice& out, QStringView name, qint64 streamSize,
+                           const std::function<void(QIODevice&)>& writeStream) {
     if (name.isEmpty() || name.size() > 31)
         throw std::invalid_argument("a compound document stream name has 1 to 31 characters");
-    if (stream.size() < MiniStreamCutoff)
-        stream.append(QByteArray(MiniStreamCutoff - stream.size(), '\0'));
-    if (static_cast<quint64>(stream.size()) > 0x7FFFFFFFu)
+    // A stream shorter than the mini stream's cutoff is padded with zeros to it.
+    const qint64 recorded = std::max<qint64>(streamSize, MiniStreamCutoff);
+    if (static_cast<quint64>(recorded) > 0x7FFFFFFFu)
         throw std::length_error("a compound document stream is limited to 2 GiB");
-    const auto streamSize = static_cast<quint32>(stream.size());
-    const quint32 streamSectors = (streamSize + SectorSize - 1) / SectorSize;
-    stream.append(QByteArray(static_cast<qsizetype>(streamSectors) * SectorSize - streamSize, '\0'));
+    const auto size = static_cast<quint32>(recorded);
+    const quint32 streamSectors = (size + SectorSize - 1) / SectorSize;
 
     // The allocation table covers its own sectors, the extension (DIFAT) sectors that list the FAT
     // sectors beyond the header's 109, the stream and the one directory sector.
@@ -77,37 +79,45 @@ QByteArray compoundDocument(QStringView name, QByteArray stream) {
         fat[firstStream + i] = i + 1 < streamSectors ? firstStream + i + 1 : EndOfChain;
     fat[directory] = EndOfChain;
 
-    LittleEndian out;
-    out.bytes.reserve(static_cast<qsizetype>(directory + 2) * SectorSize);
+    LittleEndian head;
     // The header.
-    out.bytes.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    out.zeros(16);                                         // class
-    out.u16(0x003E).u16(0x0003).u16(0xFFFE).u16(9).u16(6); // versions, byte order, sector sizes
-    out.zeros(6);                                          // reserved
-    out.u32(0).u32(fatSectors).u32(directory).u32(0);      // directory sectors (0 in v3), ...
-    out.u32(MiniStreamCutoff).u32(EndOfChain).u32(0);      // no mini FAT
-    out.u32(difatSectors ? firstDifat : EndOfChain).u32(difatSectors);
+    head.bytes.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    head.zeros(16);                                         // class
+    head.u16(0x003E).u16(0x0003).u16(0xFFFE).u16(9).u16(6); // versions, byte order, sector sizes
+    head.zeros(6);                                          // reserved
+    head.u32(0).u32(fatSectors).u32(directory).u32(0);      // directory sectors (0 in v3), ...
+    head.u32(MiniStreamCutoff).u32(EndOfChain).u32(0);      // no mini FAT
+    head.u32(difatSectors ? firstDifat : EndOfChain).u32(difatSectors);
     for (quint32 i = 0; i < HeaderFatEntries; ++i)
-        out.u32(i < fatSectors ? i : FreeSect);
+        head.u32(i < fatSectors ? i : FreeSect);
 
     for (quint32 v : fat)
-        out.u32(v);
+        head.u32(v);
     // DIFAT sectors: 127 FAT sector numbers each, then the number of the next DIFAT sector.
     for (quint32 d = 0; d < difatSectors; ++d) {
         for (quint32 i = 0; i < EntriesPerSector - 1; ++i) {
             const quint32 fatIndex = HeaderFatEntries + d * (EntriesPerSector - 1) + i;
-            out.u32(fatIndex < fatSectors ? fatIndex : FreeSect);
+            head.u32(fatIndex < fatSectors ? fatIndex : FreeSect);
         }
-        out.u32(d + 1 < difatSectors ? firstDifat + d + 1 : EndOfChain);
+        head.u32(d + 1 < difatSectors ? firstDifat + d + 1 : EndOfChain);
     }
-    out.bytes += stream;
+    out.write(head.bytes);
+    writeStream(out);
+    out.write(QByteArray(static_cast<qsizetype>(streamSectors) * SectorSize - streamSize, '\0'));
 
     // The directory: the root storage with the stream as its only child, two unused entries.
-    out.bytes += directoryEntry(u"Root Entry", 5, 1, EndOfChain, 0);
-    out.bytes += directoryEntry(name, 2, NoStream, firstStream, streamSize);
-    out.bytes += unusedDirectoryEntry();
-    out.bytes += unusedDirectoryEntry();
-    return out.bytes;
+    out.write(directoryEntry(u"Root Entry", 5, 1, EndOfChain, 0));
+    out.write(directoryEntry(name, 2, NoStream, firstStream, size));
+    out.write(unusedDirectoryEntry());
+    out.write(unusedDirectoryEntry());
+}
+
+QByteArray compoundDocument(QStringView name, QByteArray stream) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeCompoundDocument(buffer, name, stream.size(), [&](QIODevice& out) { out.write(stream); });
+    return bytes;
 }
 
 } // namespace spreadsheet

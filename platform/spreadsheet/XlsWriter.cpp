@@ -2,9 +2,17 @@
 
 #include "platform/spreadsheet/CompoundDocument.h"
 #include "platform/spreadsheet/LittleEndian.h"
+#include "platform/sys/FileWriter.h"
+#include "platform/sys/SystemCause.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <QBuffer>
+#include <QDir>
 #include <QHash>
+#include <QTemporaryFile>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace spreadsheet {
@@ -37,6 +45,8 @@ enum : quint16 {
 constexpr int MaxRecordBody = 8224;
 // A sheet holds at most this many manual page breaks.
 constexpr size_t MaxPageBreaks = 1026;
+// The cells' records a sheet gathers before they go into the scratch file.
+constexpr qint64 SpillSize = 64 * 1024;
 // Points per character of the default font, for column widths.
 constexpr double PointsPerCharacter = 5.25;
 
@@ -161,57 +171,26 @@ QString cellText(const QString& text) {
 }
 
 void checkSize(const Sheet& sheet) {
-    if (sheet.rows.size() > static_cast<size_t>(XlsMaxRows))
-        throw Error(QStringLiteral("Tablo %1 satır tutuyor; bir çalışma sayfası en çok %2 satır alır.")
-                        .arg(sheet.rows.size())
-                        .arg(XlsMaxRows));
-    const size_t columns = std::max(static_cast<size_t>(sheet.usedColumns()), sheet.columnWidths.size());
-    if (columns > static_cast<size_t>(XlsMaxColumns))
-        throw Error(QStringLiteral("Tablo %1 sütun tutuyor; bir çalışma sayfası en çok %2 sütun alır.")
-                        .arg(columns)
-                        .arg(XlsMaxColumns));
+    checkXlsSize(sheet.rows.size(),
+                 std::max(static_cast<size_t>(sheet.usedColumns()), sheet.columnWidths.size()));
 }
 
-QByteArray sheetStream(const Sheet& sheet, bool first, StringTable& strings) {
-    RecordStream out;
-    out.record(RecBof, bofRecord(0x0010));
+// One sheet's records, its rows added one at a time: the cells' records are made as the rows come,
+// the sheet's head (page breaks, column widths, its size) when it is done.
+class SheetWriter {
+public:
+    SheetWriter(std::vector<double> columnWidths, StringTable& strings)
+        : widths_(std::move(columnWidths)), strings_(strings) {}
 
-    std::vector<int> breaks;
-    for (int r : sheet.pageBreaks)
-        if (r > 0 && static_cast<size_t>(r) < sheet.rows.size())
-            breaks.push_back(r);
-    std::sort(breaks.begin(), breaks.end());
-    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
-    breaks.resize(std::min(breaks.size(), MaxPageBreaks));
-    if (!breaks.empty()) {
-        LittleEndian b;
-        b.u16(static_cast<quint16>(breaks.size()));
-        for (int r : breaks)
-            b.u16(static_cast<quint16>(r)).u16(0).u16(0xFF); // the row below the break, all columns
-        out.record(RecHorizontalPageBreaks, b.bytes);
-    }
+    // A page break before the next row.
+    void breakHere() { breaks_.push_back(static_cast<int>(rows_)); }
 
-    for (size_t c = 0; c < sheet.columnWidths.size(); ++c) {
-        if (!(sheet.columnWidths[c] > 0))
-            continue;
-        // The width in 1/256 of a character.
-        const double units = sheet.columnWidths[c] / PointsPerCharacter * 256;
-        const auto width = static_cast<quint16>(std::clamp(units, 256.0, 255.0 * 256));
-        LittleEndian col;
-        col.u16(static_cast<quint16>(c)).u16(static_cast<quint16>(c)).u16(width);
-        col.u16(xfOf(Shown::General, false)).u16(0).u16(0);
-        out.record(RecColInfo, col.bytes);
-    }
-
-    const auto columns =
-        static_cast<quint16>(std::max(static_cast<size_t>(sheet.usedColumns()), sheet.columnWidths.size()));
-    LittleEndian dim;
-    dim.u32(0).u32(static_cast<quint32>(sheet.rows.size())).u16(0).u16(columns).u16(0);
-    out.record(RecDimensions, dim.bytes);
-
-    for (size_t r = 0; r < sheet.rows.size(); ++r) {
-        const auto row = static_cast<quint16>(r);
-        const Row& cells = sheet.rows[r];
+    void row(const Row& cells) {
+        const auto row = static_cast<quint16>(rows_++);
+        size_t used = cells.size();
+        while (used > 0 && cells[used - 1].isEmpty())
+            --used;
+        columns_ = std::max(columns_, used);
         for (size_t c = 0; c < cells.size(); ++c) {
             const Cell& cell = cells[c];
             const auto col = static_cast<quint16>(c);
@@ -221,8 +200,8 @@ QByteArray sheetStream(const Sheet& sheet, bool first, StringTable& strings) {
             case CellType::Empty:
                 continue;
             case CellType::Text:
-                b.u16(xfOf(Shown::General, cell.isBold())).u32(strings.indexOf(cellText(cell.textValue())));
-                out.record(RecLabelSst, b.bytes);
+                b.u16(xfOf(Shown::General, cell.isBold())).u32(strings_.indexOf(cellText(cell.textValue())));
+                cells_.record(RecLabelSst, b.bytes);
                 break;
             case CellType::Number:
             case CellType::Money:
@@ -233,44 +212,188 @@ QByteArray sheetStream(const Sheet& sheet, bool first, StringTable& strings) {
                                     : cell.type() == CellType::DateTime ? Shown::DateTime
                                                                         : Shown::General;
                 b.u16(xfOf(shown, cell.isBold())).f64(cell.numeric());
-                out.record(RecNumber, b.bytes);
+                cells_.record(RecNumber, b.bytes);
                 break;
             }
             case CellType::YesNo:
                 b.u16(xfOf(Shown::General, cell.isBold())).u8(cell.isYes() ? 1 : 0).u8(0); // a truth value
-                out.record(RecBoolErr, b.bytes);
+                cells_.record(RecBoolErr, b.bytes);
                 break;
             }
         }
     }
 
-    LittleEndian win;
-    // Shown with grid lines, headings and zeros; the first sheet is the selected, active one.
-    win.u16(first ? 0x06B6 : 0x00B6).u16(0).u16(0).u32(0x40).u16(0).u16(0).u32(0);
-    out.record(RecWindow2, win.bytes);
-    out.record(RecEof, {});
-    return out.bytes;
-}
+    size_t rows() const { return rows_; }
+    size_t columns() const { return std::max(columns_, widths_.size()); }
+
+    // The cells' records made so far, taken from the writer.
+    QByteArray takeCells() { return std::exchange(cells_.bytes, QByteArray()); }
+    qsizetype pendingCells() const { return cells_.bytes.size(); }
+
+    // The records before the cells: the page breaks, the column widths and the sheet's size.
+    QByteArray head() const {
+        RecordStream out;
+        out.record(RecBof, bofRecord(0x0010));
+
+        std::vector<int> breaks;
+        for (int r : breaks_)
+            if (r > 0 && static_cast<size_t>(r) < rows_)
+                breaks.push_back(r);
+        std::sort(breaks.begin(), breaks.end());
+        breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+        breaks.resize(std::min(breaks.size(), MaxPageBreaks));
+        if (!breaks.empty()) {
+            LittleEndian b;
+            b.u16(static_cast<quint16>(breaks.size()));
+            for (int r : breaks)
+                b.u16(static_cast<quint16>(r)).u16(0).u16(0xFF); // the row below the break, all columns
+            out.record(RecHorizontalPageBreaks, b.bytes);
+        }
+
+        for (size_t c = 0; c < widths_.size(); ++c) {
+            if (!(widths_[c] > 0))
+                continue;
+            // The width in 1/256 of a character.
+            const double units = widths_[c] / PointsPerCharacter * 256;
+            const auto width = static_cast<quint16>(std::clamp(units, 256.0, 255.0 * 256));
+            LittleEndian col;
+            col.u16(static_cast<quint16>(c)).u16(static_cast<quint16>(c)).u16(width);
+            col.u16(xfOf(Shown::General, false)).u16(0).u16(0);
+            out.record(RecColInfo, col.bytes);
+        }
+
+        LittleEndian dim;
+        dim.u32(0).u32(static_cast<quint32>(rows_)).u16(0).u16(static_cast<quint16>(columns())).u16(0);
+        out.record(RecDimensions, dim.bytes);
+        return out.bytes;
+    }
+
+    // The records after the cells.
+    static QByteArray tail(bool first) {
+        RecordStream out;
+        LittleEndian win;
+        // Shown with grid lines, headings and zeros; the first sheet is the selected, active one.
+        win.u16(first ? 0x06B6 : 0x00B6).u16(0).u16(0).u32(0x40).u16(0).u16(0).u32(0);
+        out.record(RecWindow2, win.bytes);
+        out.record(RecEof, {});
+        return out.bytes;
+    }
+
+private:
+    std::vector<double> widths_;
+    StringTable& strings_;
+    RecordStream cells_;
+    std::vector<int> breaks_;
+    size_t rows_ = 0;
+    size_t columns_ = 0;
+};
 
 } // namespace
 
-QByteArray xlsBytes(const Workbook& book) {
-    const Sheet emptySheet;
-    std::vector<const Sheet*> sheets;
-    for (const Sheet& s : book.sheets)
-        sheets.push_back(&s);
-    if (sheets.empty())
-        sheets.push_back(&emptySheet);
-    for (const Sheet* s : sheets)
-        checkSize(*s);
-    const QStringList names = sheetNames(book);
+void checkXlsSize(size_t rows, size_t columns) {
+    if (rows > static_cast<size_t>(XlsMaxRows))
+        throw Error(QStringLiteral("Tablo %1 satır tutuyor; bir çalışma sayfası en çok %2 satır alır.")
+                        .arg(rows)
+                        .arg(XlsMaxRows));
+    if (columns > static_cast<size_t>(XlsMaxColumns))
+        throw Error(QStringLiteral("Tablo %1 sütun tutuyor; bir çalışma sayfası en çok %2 sütun alır.")
+                        .arg(columns)
+                        .arg(XlsMaxColumns));
+}
 
-    // The sheets first: their texts make the shared string table of the globals.
+struct XlsBook::Parts {
     StringTable strings;
-    std::vector<QByteArray> sheetStreams;
-    for (size_t i = 0; i < sheets.size(); ++i)
-        sheetStreams.push_back(sheetStream(*sheets[i], i == 0, strings));
+    QStringList names;
+    // A written sheet: the records before its cells, its cells' records (in the scratch file), the
+    // records after them.
+    struct SheetPart {
+        QByteArray head;
+        qint64 at = 0, size = 0;
+    };
+    std::vector<SheetPart> sheets;
+    std::unique_ptr<SheetWriter> sheet; // the sheet being written
+    qint64 cellsAt = 0;                 // where its cells begin in the scratch file
+    QString scratchFolder;
+    std::unique_ptr<QTemporaryFile> scratch;
+    std::unique_ptr<sys::FileWriter> scratchOut;
 
+    // Moves the cells' records made so far into the scratch file.
+    void spill() {
+        const QByteArray cells = sheet->takeCells();
+        if (cells.isEmpty())
+            return;
+        if (!scratch) {
+            scratch = std::make_unique<QTemporaryFile>(scratchFolder + QStringLiteral("/.xls-XXXXXX"));
+            if (!scratch->open())
+                throw Error(QStringLiteral("Geçici dosya açılamıyor (%1)")
+                                .arg(sys::causeText(scratch->errorString())));
+            scratchOut = std::make_unique<sys::FileWriter>(*scratch);
+            scratchOut->open();
+        }
+        if (scratchOut->write(cells) != cells.size())
+            throw Error(QStringLiteral("Geçici dosya yazılamıyor (%1)").arg(scratchOut->cause()));
+    }
+};
+
+XlsBook::XlsBook(const QString& scratchFolder) : parts_(std::make_unique<Parts>()) {
+    parts_->scratchFolder = scratchFolder.isEmpty() ? QDir::tempPath() : scratchFolder;
+}
+
+XlsBook::~XlsBook() = default;
+
+void XlsBook::addSheet(const Sheet& sheet, const QString& name) {
+    checkSize(sheet);
+    beginSheet(name, sheet.columnWidths);
+    std::vector<int> breaks = sheet.pageBreaks;
+    std::sort(breaks.begin(), breaks.end());
+    auto nextBreak = breaks.begin();
+    for (size_t r = 0; r < sheet.rows.size(); ++r) {
+        while (nextBreak != breaks.end() && *nextBreak < static_cast<int>(r))
+            ++nextBreak;
+        if (nextBreak != breaks.end() && *nextBreak == static_cast<int>(r))
+            breakHere();
+        addRow(sheet.rows[r]);
+    }
+    endSheet();
+}
+
+void XlsBook::beginSheet(const QString& name, const std::vector<double>& columnWidths) {
+    if (parts_->sheet)
+        endSheet();
+    checkXlsSize(0, columnWidths.size());
+    parts_->sheet = std::make_unique<SheetWriter>(columnWidths, parts_->strings);
+    parts_->cellsAt = parts_->scratchOut ? parts_->scratchOut->written() : 0;
+    parts_->names << name;
+}
+
+void XlsBook::breakHere() {
+    parts_->sheet->breakHere();
+}
+
+void XlsBook::addRow(const Row& row) {
+    SheetWriter& s = *parts_->sheet;
+    size_t used = row.size(); // empty cells beyond the last count for nothing
+    while (used > 0 && row[used - 1].isEmpty())
+        --used;
+    checkXlsSize(s.rows() + 1, std::max(s.columns(), used));
+    s.row(row);
+    if (s.pendingCells() >= SpillSize)
+        parts_->spill();
+}
+
+void XlsBook::endSheet() {
+    // The texts of its cells are in the shared string table of the globals.
+    parts_->spill();
+    const qint64 end = parts_->scratchOut ? parts_->scratchOut->written() : 0;
+    parts_->sheets.push_back({parts_->sheet->head(), parts_->cellsAt, end - parts_->cellsAt});
+    parts_->sheet.reset();
+}
+
+void XlsBook::write(QIODevice& out) {
+    if (parts_->sheet)
+        endSheet();
+    if (parts_->sheets.empty())
+        addSheet(Sheet(), QStringLiteral("Sayfa1"));
     RecordStream globals;
     globals.record(RecBof, bofRecord(0x0005));
     globals.record(RecCodePage, LittleEndian().u16(1200).bytes); // UTF-16
@@ -292,22 +415,68 @@ QByteArray xlsBytes(const Workbook& book) {
     }
     globals.record(RecStyle, LittleEndian().u16(0x8000).u8(0).u8(0xFF).bytes); // the built-in "Normal"
     std::vector<qsizetype> offsetAt;
-    for (const QString& name : names) {
+    for (const QString& name : parts_->names) {
         offsetAt.push_back(globals.bytes.size() + 4);
         LittleEndian b;
         b.u32(0).u8(0).u8(0); // the offset (set below), visible, a worksheet
         putString(b, name, false);
         globals.record(RecBoundSheet, b.bytes);
     }
-    strings.write(globals);
+    parts_->strings.write(globals);
     globals.record(RecEof, {});
 
-    QByteArray stream = globals.bytes;
-    for (size_t i = 0; i < sheetStreams.size(); ++i) {
-        qToLittleEndian(static_cast<quint32>(stream.size()), stream.data() + offsetAt[i]);
-        stream += sheetStreams[i];
+    // The sheets' places in the stream: after the globals, one after the other.
+    qint64 total = globals.bytes.size();
+    for (size_t i = 0; i < parts_->sheets.size(); ++i) {
+        const Parts::SheetPart& part = parts_->sheets[i];
+        qToLittleEndian(static_cast<quint32>(total), globals.bytes.data() + offsetAt[i]);
+        total += part.head.size() + part.size + SheetWriter::tail(i == 0).size();
     }
-    return compoundDocument(u"Workbook", std::move(stream));
+    if (total > 0x7FFFFFFF)
+        throw Error(QStringLiteral("Tablo bir çalışma kitabının alabileceğinden büyük."));
+    if (parts_->scratchOut && !parts_->scratchOut->finish())
+        throw Error(QStringLiteral("Geçici dosya yazılamıyor (%1)").arg(parts_->scratchOut->cause()));
+    writeCompoundDocument(out, u"Workbook", total, [&](QIODevice& stream) {
+        stream.write(globals.bytes);
+        QByteArray chunk;
+        for (size_t i = 0; i < parts_->sheets.size(); ++i) {
+            const Parts::SheetPart& part = parts_->sheets[i];
+            stream.write(part.head);
+            for (qint64 done = 0; done < part.size;) {
+                chunk.resize(static_cast<qsizetype>(std::min<qint64>(part.size - done, SpillSize)));
+                const ssize_t n =
+                    ::pread(parts_->scratch->handle(), chunk.data(), static_cast<size_t>(chunk.size()),
+                            static_cast<off_t>(part.at + done));
+                if (n <= 0)
+                    throw Error(QStringLiteral("Geçici dosya okunamıyor (%1)")
+                                    .arg(sys::causeText(n < 0 ? errno : EIO)));
+                stream.write(chunk.constData(), n);
+                done += n;
+            }
+            stream.write(SheetWriter::tail(i == 0));
+        }
+    });
+    parts_ = std::make_unique<Parts>();
+}
+
+QByteArray XlsBook::bytes() {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer);
+    return bytes;
+}
+
+QByteArray xlsBytes(const Workbook& book) {
+    const QStringList names = sheetNames(book);
+    for (const Sheet& s : book.sheets)
+        checkSize(s);
+    XlsBook out;
+    for (size_t i = 0; i < book.sheets.size(); ++i)
+        out.addSheet(book.sheets[i], names[static_cast<qsizetype>(i)]);
+    if (book.sheets.empty())
+        out.addSheet(Sheet(), names.front());
+    return out.bytes();
 }
 
 } // namespace spreadsheet

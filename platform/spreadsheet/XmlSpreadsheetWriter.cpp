@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/XmlSpreadsheetWriter.h"
 
+#include <QBuffer>
 #include <QXmlStreamWriter>
 
 namespace spreadsheet {
@@ -43,6 +44,8 @@ constexpr Style Styles[] = {
     {"TarihKalin", "dd\\.mm\\.yyyy", true},
     {"TarihSaat", "dd\\.mm\\.yyyy\\ hh:mm:ss", false},
     {"TarihSaatKalin", "dd\\.mm\\.yyyy\\ hh:mm:ss", true},
+    {"EvetHayir", "\"Evet\";\"Evet\";\"Hayır\"", false},
+    {"EvetHayirKalin", "\"Evet\";\"Evet\";\"Hayır\"", true},
 };
 
 const char* styleOf(const Cell& c) {
@@ -53,16 +56,20 @@ const char* styleOf(const Cell& c) {
         return c.isBold() ? "TarihKalin" : "Tarih";
     case CellType::DateTime:
         return c.isBold() ? "TarihSaatKalin" : "TarihSaat";
+    case CellType::YesNo:
+        return c.isBold() ? "EvetHayirKalin" : "EvetHayir";
     default:
         return c.isBold() ? "Kalin" : nullptr;
     }
 }
 
-class Writer {
-public:
-    explicit Writer(QByteArray* out) : x_(out) {}
+} // namespace
 
-    void workbook(const Workbook& book) {
+class XmlSpreadsheetStream::Writer {
+public:
+    explicit Writer(QIODevice* device) : x_(device) {}
+
+    void begin(const QString& title, const QString& author) {
         x_.setAutoFormatting(true);
         x_.writeStartDocument();
         x_.writeProcessingInstruction(QStringLiteral("mso-application"),
@@ -72,25 +79,22 @@ public:
         x_.writeNamespace(ExcelNs, QStringLiteral("x"));
         x_.writeNamespace(SpreadsheetNs, QStringLiteral("ss"));
         x_.writeStartElement(SpreadsheetNs, QStringLiteral("Workbook"));
-        if (!book.title.isEmpty() || !book.author.isEmpty()) {
+        if (!title.isEmpty() || !author.isEmpty()) {
             x_.writeStartElement(OfficeNs, QStringLiteral("DocumentProperties"));
-            if (!book.title.isEmpty())
-                x_.writeTextElement(OfficeNs, QStringLiteral("Title"), xmlText(book.title));
-            if (!book.author.isEmpty())
-                x_.writeTextElement(OfficeNs, QStringLiteral("Author"), xmlText(book.author));
+            if (!title.isEmpty())
+                x_.writeTextElement(OfficeNs, QStringLiteral("Title"), xmlText(title));
+            if (!author.isEmpty())
+                x_.writeTextElement(OfficeNs, QStringLiteral("Author"), xmlText(author));
             x_.writeEndElement();
         }
         styles();
-        const QStringList names = sheetNames(book);
-        if (book.sheets.empty())
-            sheet(Sheet(), names.front());
-        for (size_t i = 0; i < book.sheets.size(); ++i)
-            sheet(book.sheets[i], names[static_cast<qsizetype>(i)]);
+    }
+
+    void end() {
         x_.writeEndElement(); // Workbook
         x_.writeEndDocument();
     }
 
-private:
     void styles() {
         x_.writeStartElement(SpreadsheetNs, QStringLiteral("Styles"));
         x_.writeStartElement(SpreadsheetNs, QStringLiteral("Style"));
@@ -106,20 +110,20 @@ private:
             }
             if (s.format) {
                 x_.writeEmptyElement(SpreadsheetNs, QStringLiteral("NumberFormat"));
-                x_.writeAttribute(SpreadsheetNs, QStringLiteral("Format"), QLatin1String(s.format));
+                x_.writeAttribute(SpreadsheetNs, QStringLiteral("Format"), QString::fromUtf8(s.format));
             }
             x_.writeEndElement();
         }
         x_.writeEndElement();
     }
 
-    void sheet(const Sheet& s, const QString& name) {
+    void beginSheet(const QString& name, const std::vector<double>& columnWidths) {
         x_.writeStartElement(SpreadsheetNs, QStringLiteral("Worksheet"));
         x_.writeAttribute(SpreadsheetNs, QStringLiteral("Name"), name);
         x_.writeStartElement(SpreadsheetNs, QStringLiteral("Table"));
         bool skipped = false;
-        for (size_t c = 0; c < s.columnWidths.size(); ++c) {
-            if (!(s.columnWidths[c] > 0)) {
+        for (size_t c = 0; c < columnWidths.size(); ++c) {
+            if (!(columnWidths[c] > 0)) {
                 skipped = true;
                 continue;
             }
@@ -128,25 +132,32 @@ private:
                 x_.writeAttribute(SpreadsheetNs, QStringLiteral("Index"), QString::number(c + 1));
             skipped = false;
             x_.writeAttribute(SpreadsheetNs, QStringLiteral("Width"),
-                              QString::number(s.columnWidths[c], 'f', 2));
+                              QString::number(columnWidths[c], 'f', 2));
         }
-        for (const Row& row : s.rows) {
-            x_.writeStartElement(SpreadsheetNs, QStringLiteral("Row"));
-            skipped = false;
-            for (size_t c = 0; c < row.size(); ++c) {
-                if (row[c].isEmpty()) {
-                    skipped = true;
-                    continue;
-                }
-                cell(row[c], skipped ? static_cast<int>(c) + 1 : 0);
-                skipped = false;
+    }
+
+    void row(const Row& row) {
+        x_.writeStartElement(SpreadsheetNs, QStringLiteral("Row"));
+        bool skipped = false;
+        for (size_t c = 0; c < row.size(); ++c) {
+            if (row[c].isEmpty()) {
+                skipped = true;
+                continue;
             }
-            x_.writeEndElement();
+            cell(row[c], skipped ? static_cast<int>(c) + 1 : 0);
+            skipped = false;
         }
+        x_.writeEndElement();
+    }
+
+    void endSheet() {
         x_.writeEndElement(); // Table
         x_.writeEndElement(); // Worksheet
     }
 
+    bool hasError() const { return x_.hasError(); }
+
+private:
     // `index`: the 1-based column, written after an empty cell; 0 for the next column.
     void cell(const Cell& c, int index) {
         QString type, value;
@@ -168,7 +179,9 @@ private:
             value = c.moment().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
             break;
         case CellType::YesNo:
-            type = QStringLiteral("Boolean");
+            // A number, which every reader reads with its value (LibreOffice reads a Boolean cell
+            // empty), shown "Evet" or "Hayır" by its style.
+            type = QStringLiteral("Number");
             value = c.isYes() ? QStringLiteral("1") : QStringLiteral("0");
             break;
         }
@@ -187,11 +200,52 @@ private:
     QXmlStreamWriter x_;
 };
 
-} // namespace
+XmlSpreadsheetStream::XmlSpreadsheetStream(QIODevice* device, const QString& title, const QString& author)
+    : writer_(std::make_unique<Writer>(device)) {
+    writer_->begin(title, author);
+}
+
+XmlSpreadsheetStream::~XmlSpreadsheetStream() = default;
+
+void XmlSpreadsheetStream::beginSheet(const QString& name, const std::vector<double>& columnWidths) {
+    writer_->beginSheet(name, columnWidths);
+}
+
+void XmlSpreadsheetStream::row(const Row& row) {
+    writer_->row(row);
+}
+
+void XmlSpreadsheetStream::endSheet() {
+    writer_->endSheet();
+}
+
+void XmlSpreadsheetStream::end() {
+    writer_->end();
+}
+
+bool XmlSpreadsheetStream::hasError() const {
+    return writer_->hasError();
+}
 
 QByteArray xmlSpreadsheetBytes(const Workbook& book) {
     QByteArray bytes;
-    Writer(&bytes).workbook(book);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    XmlSpreadsheetStream stream(&buffer, book.title, book.author);
+    const QStringList names = sheetNames(book);
+    if (book.sheets.empty()) {
+        stream.beginSheet(names.front(), {});
+        stream.endSheet();
+    }
+    for (size_t i = 0; i < book.sheets.size(); ++i) {
+        const Sheet& s = book.sheets[i];
+        stream.beginSheet(names[static_cast<qsizetype>(i)], s.columnWidths);
+        for (const Row& row : s.rows)
+            stream.row(row);
+        stream.endSheet();
+    }
+    stream.end();
+    buffer.close();
     return bytes;
 }
 

@@ -92,11 +92,11 @@ TEST_F(GridExport, XmlHoldsTypedCells) {
     EXPECT_EQ(cells.mid(5, 5),
               (QStringList{QStringLiteral("Number:58"), QStringLiteral("DateTime:2025-03-31T00:00:00.000"),
                            QStringLiteral("Number:250"), QStringLiteral("String:İlk taksit; ÇĞŞ"),
-                           QStringLiteral("Boolean:0")}));
+                           QStringLiteral("Number:0")}));
     EXPECT_EQ(cells.mid(10, 5),
               (QStringList{QStringLiteral("Number:59"), QStringLiteral("DateTime:2025-04-30T00:00:00.000"),
                            QStringLiteral("Number:1234.5678"), QStringLiteral("String:Tahsilat:3"),
-                           QStringLiteral("Boolean:1")}));
+                           QStringLiteral("Number:1")}));
     EXPECT_EQ(cells.mid(15), QStringList{QStringLiteral("Number:60")});
 }
 
@@ -136,6 +136,31 @@ TEST_F(GridExport, SpreadsheetIsACompoundDocumentThatASpreadsheetProgramReadsWit
     EXPECT_TRUE(isTrue(rows[2][4]));
     ASSERT_GE(rows[3].size(), 1u);
     EXPECT_EQ(rows[3][0].value, QStringLiteral("60"));
+}
+
+// The XML spreadsheet as a spreadsheet program reads it: the paid column with its values in every
+// row (a Boolean cell of the format is read as an empty one).
+TEST_F(GridExport, XmlIsReadByASpreadsheetProgramWithTheYesNoValues) {
+    g.exportTo(path("senetler.xml"), 1, 18);
+    if (!notes_test::haveSpreadsheetProgram())
+        GTEST_SKIP() << "LibreOffice is not installed; the file was not read back";
+    QString error;
+    const notes_test::SheetRows rows = notes_test::readSpreadsheet(path("senetler.xml"), &error);
+    ASSERT_EQ(rows.size(), 4u) << error.toStdString();
+    ASSERT_EQ(rows[1].size(), 5u);
+    ASSERT_EQ(rows[2].size(), 5u);
+    EXPECT_EQ(rows[1][0].value, QStringLiteral("58"));
+    EXPECT_EQ(rows[2][2].value, QStringLiteral("1234.5678"));
+    // Read as a boolean, or as 0 and 1.
+    auto is = [](const notes_test::SheetCell& c, bool yes) {
+        return c.type == QStringLiteral("boolean")
+                   ? c.value == (yes ? QStringLiteral("true") : QStringLiteral("false"))
+                   : c.value == (yes ? QStringLiteral("1") : QStringLiteral("0"));
+    };
+    EXPECT_TRUE(is(rows[1][4], false))
+        << rows[1][4].type.toStdString() << ":" << rows[1][4].value.toStdString();
+    EXPECT_TRUE(is(rows[2][4], true))
+        << rows[2][4].type.toStdString() << ":" << rows[2][4].value.toStdString();
 }
 
 // Enough distinct long texts that the shared string table runs over several records, with strings

@@ -3,6 +3,7 @@
 // (test/report/CMakeLists.txt), as an allocator refuses one when the memory runs out: the toolkit's
 // texts and lists then throw, as they do then.
 
+#include "platform/report/Export.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
 #include "reportrunner/TFrmRapor.h"
@@ -144,6 +145,46 @@ TEST_F(OutOfMemory, OpeningAPreparedReportThatNeedsMoreThanThereIsShowsWhyAndThe
                              "(.rph) seçin; dosya bozuk ya da bu bilgisayar için çok büyükse raporu "
                              "yeniden hazırlayın."));
     EXPECT_EQ(w.pageCount(), 1); // the report shown stays
+}
+
+// An export that needs more memory than there is: the preview says so, in Turkish, with advice
+// about memory rather than disk space, leaves no file, and the next export is written.
+TEST_F(OutOfMemory, AnExportThatNeedsMoreThanThereIsShowsWhyAndTheNextExportIsWritten) {
+    {
+        auto conn = folder.connect();
+        report_tests::fillNotes(conn, 1, 2);
+    }
+    report::Report r;
+    ASSERT_TRUE(report_tests::loadForRun(r, report_tests::templatePath(QStringLiteral("Liste.rapor")),
+                                         folder.connectionText()));
+    ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
+    const report::PreparedReport small = r.prepared();
+    // One text of a million ampersands (2 MB), which a web page writes as "&amp;" each (10 MB).
+    report::PreparedReport large;
+    large.title = QStringLiteral("Büyük");
+    large.styles.push_back(small.styles.front());
+    report::PreparedItem text;
+    text.rect = QRectF(10, 10, 100, 5);
+    text.lines = report::TextLines::line(QString(1000000, QLatin1Char('&')));
+    large.pages.push_back({QSizeF(210, 297), {text}});
+    r.setPrepared(large);
+
+    report::PreviewWindow w(r);
+    QStringList messages;
+    w.setMessageSink([&](const QString&, const QString& message) { messages << message; });
+    report::HtmlExport html;
+    const QString path = dir.filePath(QStringLiteral("rapor.html"));
+    EXPECT_FALSE(w.exportTo(html, path));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("Rapor dışa aktarılamadı.\n\n%1: dosya yazılamıyor (bellek yetmedi: rapor "
+                                          "bu bilgisayarın belleğine sığmıyor)\n\nDaha az sayfa seçin ya da açık "
+                                          "programlardan bazılarını kapatıp yeniden deneyin.")
+                               .arg(path));
+    EXPECT_FALSE(QFile::exists(path));
+
+    r.setPrepared(small);
+    EXPECT_TRUE(w.exportTo(html, path));
+    EXPECT_TRUE(QFile::exists(path));
 }
 
 } // namespace

@@ -20,10 +20,9 @@ TEST(LibreOffice, ReadsTypedCellsOfBothFormats) {
     struct Format {
         const char* file;
         QByteArray bytes;
-        bool truthValues; // LibreOffice's reader of the XML spreadsheet leaves truth values out
     };
-    const Format formats[] = {{"kitap.xls", spreadsheet::xlsBytes(book), true},
-                              {"kitap.xml", spreadsheet::xmlSpreadsheetBytes(book), false}};
+    const Format formats[] = {{"kitap.xls", spreadsheet::xlsBytes(book)},
+                              {"kitap.xml", spreadsheet::xmlSpreadsheetBytes(book)}};
     QTemporaryDir dir;
     for (const Format& f : formats) {
         SCOPED_TRACE(f.file);
@@ -53,11 +52,11 @@ TEST(LibreOffice, ReadsTypedCellsOfBothFormats) {
         EXPECT_EQ(rows[1][4].text, QStringLiteral("01.03.2025 14:30:15"));
         EXPECT_EQ(rows[2][2].value, QStringLiteral("-1700"));
         EXPECT_EQ(rows[3][2].value, QStringLiteral("-1665.4322"));
-        if (f.truthValues) {
-            ASSERT_GE(rows[2].size(), 6u);
-            EXPECT_TRUE(spreadsheet_test::isTruthValue(rows[1][5], false)) << rows[1][5].type.toStdString();
-            EXPECT_TRUE(spreadsheet_test::isTruthValue(rows[2][5], true)) << rows[2][5].type.toStdString();
-        }
+        // Yes/no cells with their values, in both formats.
+        ASSERT_GE(rows[1].size(), 6u);
+        ASSERT_GE(rows[2].size(), 6u);
+        EXPECT_TRUE(spreadsheet_test::isTruthValue(rows[1][5], false)) << rows[1][5].type.toStdString();
+        EXPECT_TRUE(spreadsheet_test::isTruthValue(rows[2][5], true)) << rows[2][5].type.toStdString();
     }
 }
 

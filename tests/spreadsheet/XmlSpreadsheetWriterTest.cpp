@@ -104,12 +104,13 @@ TEST(XmlSpreadsheet, CellsCarryTheirTypesAndStyles) {
                                QStringLiteral("|#,##0.00||Number:1234.5678"),
                                QStringLiteral("|||String:") + spreadsheet_test::NoteText,
                                QStringLiteral("|dd\\.mm\\.yyyy\\ hh:mm:ss||DateTime:2025-03-01T14:30:15.000"),
-                               QStringLiteral("|||Boolean:0"),
+                               QStringLiteral("|\"Evet\";\"Evet\";\"Hayır\"||Number:0"),
                            }));
     // A cell after an empty one names its column.
     EXPECT_EQ(shownRow(2),
               (QStringList{QStringLiteral("|||Number:2.5"), QStringLiteral("3|#,##0.00||Number:-1700"),
-                           QStringLiteral("|||String:"), QStringLiteral("6|||Boolean:1")}));
+                           QStringLiteral("|||String:"),
+                           QStringLiteral("6|\"Evet\";\"Evet\";\"Hayır\"||Number:1")}));
     EXPECT_EQ(shownRow(3), (QStringList{QStringLiteral("||bold|String:Toplam"),
                                         QStringLiteral("3|#,##0.00|bold|Number:-1665.4322")}));
 }

@@ -1100,6 +1100,52 @@ TEST_F(Templates, TheListsExportEachAmountAsANumberUnderItsColumnWithItsCurrency
     }
 }
 
+// The collection analysis in a spreadsheet: every amount a number (its notes', its collections' and
+// its totals), the currency in a cell of its own beside it.
+TEST_F(Templates, TheAnalysisExportsEachAmountAsANumberWithItsCurrencyBesideIt) {
+    if (!notes_test::haveSpreadsheetProgram())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    addDollars(conn);
+    const report::PreparedReport r = prepare(QStringLiteral("Tahsilat_Analiz"), analysisStatement(1));
+    const report::XlsExport xls;
+    const report::OdsExport ods;
+    const report::XmlExport xml;
+    for (const report::ExportFilter* format : std::initializer_list<const report::ExportFilter*>{&xls, &ods, &xml}) {
+        SCOPED_TRACE(format->suffix().toStdString());
+        const QString file = outDir_ + QStringLiteral("/Tahsilat_Analiz.") + format->suffix();
+        format->exportTo(r, file);
+        QString error;
+        const notes_test::SheetRows rows = notes_test::readSpreadsheet(file, &error);
+        ASSERT_FALSE(rows.empty()) << error.toStdString();
+        // Each cell that is a currency follows a number; the totals are the ones printed.
+        int amounts = 0;
+        std::map<QString, double> found; // "label currency" -> the number
+        for (const auto& row : rows) {
+            for (size_t c = 1; c < row.size(); ++c) {
+                const QString cur = row[c].text.trimmed();
+                if (cur != u"TL" && cur != u"USD")
+                    continue;
+                size_t left = c - 1;
+                while (left > 0 && row[left].text.isEmpty())
+                    --left;
+                ASSERT_TRUE(row[left].type == u"float" || row[left].type == u"currency")
+                    << "\"" << row[left].text.toStdString() << "\" before " << cur.toStdString();
+                ++amounts;
+                // The label of a summary's amount: the nearest text before it.
+                size_t label = left;
+                while (label > 0 && (row[label].text.isEmpty() || row[label].type != u"string"))
+                    --label;
+                found[row[label].text.trimmed() + QLatin1Char(' ') + cur] = row[left].value.toDouble();
+            }
+        }
+        EXPECT_GE(amounts, 7 + 3 + 2 * 5); // the notes, the collections, both summaries
+        EXPECT_NEAR(found[QStringLiteral("Senetlerin toplamı TL")], 10777.77, 0.001);
+        EXPECT_NEAR(found[QStringLiteral("Senetlerin toplamı USD")], 1500, 0.001);
+        EXPECT_NEAR(found[QStringLiteral("Tahsilatların toplamı TL")], 1734.56, 0.001);
+        EXPECT_NEAR(found[QStringLiteral("Tahsilatların toplamı USD")], 200, 0.001);
+    }
+}
+
 TEST_F(Templates, TheDueListTakesLessThanAKilobyteForEachRow) {
     if (report_tests::heapInUse() < 0)
         GTEST_SKIP() << "no allocator here counts the heap";

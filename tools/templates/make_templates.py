@@ -929,9 +929,10 @@ def analysis():
                    "Bu borçlu için analiz edilecek kayıt yok: borçlunun senedi ya da tahsilatı bulunmuyor.",
                    font=SERIF, size=10, align="center", valign="center", visible=f"not ({has_rows})")]
     note_cols = [("Sıra", 0, 12, "center"), ("Takip No", 12, 24, "center"), ("Senet Tarihi", 36, 34, "center"),
-                 ("Vade Tarihi", 70, 34, "center"), ("Durum", 104, 36, "center"), ("Tutar", 140, 50, "right")]
+                 ("Vade Tarihi", 70, 34, "center"), ("Durum", 104, 36, "center"), ("Tutar", 140, 38, "right"),
+                 ("P.B.", 178, 12, "left")]
     paid_cols = [("Sıra", 0, 12, "center"), ("Tahsilat No", 12, 24, "center"), ("Tarih", 36, 34, "center"),
-                 ("Açıklama", 70, 70, "left"), ("Tutar", 140, 50, "right")]
+                 ("Açıklama", 70, 70, "left"), ("Tutar", 140, 38, "right"), ("P.B.", 178, 12, "left")]
 
     def section(name, caption, cols):
         return [text(f"{name}Baslik", 0, 2, W, 6, caption, font=SERIF, size=10.5, bold=True, color=INK)] + \
@@ -946,12 +947,14 @@ def analysis():
                   (f"[{f('SENET_THR')}]", 36, 34, "center", {"format": "date"}),
                   (f"[{f('VEDE_THR')}]", 70, 34, "center", {"format": "date"}),
                   (f"[IIF({f('ODEME_DURUM')}, 'Ödendi', 'Ödenmedi')]", 104, 36, "center", {}),
-                  (f"[FORMATMONEY({note_amount})] [{note_currency}]", 140, 50, "right", FIGURE)]
+                  (f"[{note_amount}]", 140, 38, "right", AMOUNT),
+                  (f"[{note_currency}]", 178, 12, "left", FIGURE)]
     paid_cells = [("[Line]", 0, 12, "center", {}),
                   (f"[{f('TASILAT_NO')}]", 12, 24, "center", {}),
                   (f"[{f('ODEME_TARIH')}]", 36, 34, "center", {"format": "date"}),
                   (f"[{f('TBLSENET_ODENEN.Not')}]", 70, 70, "left", {}),
-                  (f"[FORMATMONEY({paid_amount})] [{paid_currency}]", 140, 50, "right", FIGURE)]
+                  (f"[{paid_amount}]", 140, 38, "right", AMOUNT),
+                  (f"[{paid_currency}]", 178, 12, "left", FIGURE)]
     note_key = (f"{f('TBLSENETLER.GENEL_ID')} + '|' + {f('TBLSENETLER.ID')} + '|' + {f('TAKIP_NO')} + '|' + "
                 f"{f('VEDE_THR')} + '|' + {f('TBLSENETLER.TUTAR')}")
     # The totals of both sides, next to each other, and the balance: once for each currency.
@@ -960,32 +963,41 @@ def analysis():
     s.append(text("txtOzet", 0, 4, W, 6, "ÖZET[IIF(SplitCount > 1, ' — ' + SplitValue, '')]", font=SERIF,
                   size=10.5, bold=True, color=INK))
     half = 93
+    # An amount stands alone in its box, as a number, its currency in a box beside it (as in the lists).
     boxes = [
-        (0, "Senetler", [("Senet sayısı", "[COUNT(MasterSenet)]"),
-                         ("Senetlerin toplamı", f"[FORMATMONEY(SUM({note_amount}, MasterSenet) + 0)] {cur}"),
-                         ("Ödenmiş senetler", f"[FORMATMONEY(SUM(IIF({f('ODEME_DURUM')}, {note_amount}, 0), MasterSenet) + 0)] {cur}"),
-                         ("Ödenmemiş senetler", f"[FORMATMONEY(SUM(IIF({f('ODEME_DURUM')}, 0, {note_amount}), MasterSenet) + 0)] {cur}")]),
-        (half + 4, "Tahsilatlar", [("Tahsilat sayısı", "[COUNT(MasterTahsilat)]"),
-                                   ("Tahsilatların toplamı", f"[FORMATMONEY(SUM({paid_amount}, MasterTahsilat) + 0)] {cur}"),
-                                   ("İlk tahsilat", f"[FORMATDATE(MIN({f('ODEME_TARIH')}, MasterTahsilat))]"),
-                                   ("Son tahsilat", f"[FORMATDATE(MAX({f('ODEME_TARIH')}, MasterTahsilat))]")])]
+        (0, "Senetler", [("Senet sayısı", "[COUNT(MasterSenet)]", False),
+                         ("Senetlerin toplamı", f"[SUM({note_amount}, MasterSenet) + 0]", True),
+                         ("Ödenmiş senetler", f"[SUM(IIF({f('ODEME_DURUM')}, {note_amount}, 0), MasterSenet) + 0]", True),
+                         ("Ödenmemiş senetler", f"[SUM(IIF({f('ODEME_DURUM')}, 0, {note_amount}), MasterSenet) + 0]", True)]),
+        (half + 4, "Tahsilatlar", [("Tahsilat sayısı", "[COUNT(MasterTahsilat)]", False),
+                                   ("Tahsilatların toplamı", f"[SUM({paid_amount}, MasterTahsilat) + 0]", True),
+                                   ("İlk tahsilat", f"[FORMATDATE(MIN({f('ODEME_TARIH')}, MasterTahsilat))]", False),
+                                   ("Son tahsilat", f"[FORMATDATE(MAX({f('ODEME_TARIH')}, MasterTahsilat))]", False)])]
     for bx, caption, items in boxes:
         s.append(text(f"txt{caption}Baslik", bx, 11, half, 6, caption, size=8.5, bold=True, color=INK,
                       fill=LABEL_FILL, valign="center", padding=2))
-        for i, (label, value) in enumerate(items):
+        for i, (label, value, amount) in enumerate(items):
             yy = 18 + i * 5.5
             s.append(text(f"txt{caption}Etiket{i + 1}", bx + 2, yy, 43, 5, label, size=8, color=LABEL))
-            s.append(text(f"txt{caption}Deger{i + 1}", bx + 45, yy, half - 47, 5, value, size=8.5, bold=True,
-                          align="right", **FIGURE))
+            if amount:
+                s.append(text(f"txt{caption}Deger{i + 1}", bx + 45, yy, half - 59, 5, value, size=8.5, bold=True,
+                              align="right", **AMOUNT))
+                s.append(text(f"txt{caption}ParaBirimi{i + 1}", bx + half - 13, yy, 11, 5, cur, size=8.5,
+                              bold=True, **FIGURE))
+            else:
+                s.append(text(f"txt{caption}Deger{i + 1}", bx + 45, yy, half - 47, 5, value, size=8.5, bold=True,
+                              align="right", **FIGURE))
         # The frame last, over the heading's fill.
         s.append(rect(f"rct{caption}", bx, 11, half, 30, frame="all", frameWidth=0.3, frameColor=INK))
     s.append(text("txtBakiyeEtiket", 0, 44, 130, 8, "Kalan Bakiye (senetlerin toplamı − tahsilatların toplamı)",
                   size=9, bold=True, color=INK, valign="center", fill=LABEL_FILL, frame="all", frameColor=INK,
                   padding=2))
-    s.append(text("txtBakiye", 130, 44, 60, 8,
-                  f"[FORMATMONEY(SUM({note_amount}, MasterSenet) - SUM({paid_amount}, MasterTahsilat) + 0)] {cur}",
-                  font=SERIF, size=11, bold=True, align="right", valign="center", frame="all", frameColor=INK,
-                  padding=2, **FIGURE))
+    s.append(text("txtBakiye", 130, 44, 46, 8,
+                  f"[SUM({note_amount}, MasterSenet) - SUM({paid_amount}, MasterTahsilat) + 0]",
+                  font=SERIF, size=11, bold=True, align="right", valign="center", frame="top bottom left",
+                  frameColor=INK, padding=2, **AMOUNT))
+    s.append(text("txtBakiyeParaBirimi", 176, 44, 14, 8, cur, font=SERIF, size=11, bold=True, valign="center",
+                  frame="top bottom right", frameColor=INK, padding=1, **FIGURE))
     pg = page("Page1", [
         band("reportTitle", "ReportTitle1", 42, list_title("TAHSİLAT ANALİZ RAPORU",
                                                            "Borçlunun senetleri ve tahsilatları — "
