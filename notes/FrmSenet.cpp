@@ -6,10 +6,13 @@
 
 #include "app/Mdlgnl.h"
 #include "app/Module1.h"
-#include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
+#include "notes/DialogLook.h"
 #include "notes/FormActivation.h"
 #include "notes/MdlSenet.h"
+#include "notes/NoteGrids.h"
+#include "notes/store/AmountInWords.h"
+#include "notes/store/Columns.h"
 #include "notes/store/Currency.h"
 #include "notes/store/StoreErrors.h"
 #include "platform/db/Errors.h"
@@ -71,9 +74,7 @@ QFont georgia(int points = 8, bool bold = false) {
     return font({"Georgia", "DejaVu Serif Condensed", "DejaVu Serif"}, points, bold);
 }
 
-QFont tahoma(int points = 8, bool bold = false) {
-    return font({"Tahoma", "DejaVu Sans Condensed", "DejaVu Sans"}, points, bold);
-}
+using notes::tahoma;
 
 QFont sansSerif(int points = 8) {
     return font({"MS Sans Serif", "DejaVu Sans Condensed", "DejaVu Sans"}, points);
@@ -134,30 +135,29 @@ grid::ColumnLayout col(const char* key, const QString& caption, int width,
 }
 
 std::vector<grid::ColumnLayout> debtorColumns() {
-    std::vector<grid::ColumnLayout> c = {
-        col("ID", QStringLiteral("ID"), 1200, DisplayType::Text, true),
-        col("B_ADI", QStringLiteral("Borçlu Adı"), 1200),
-        col("B_ADRES", QStringLiteral("Adres"), 1500),
-        col("B_ADRES_DEVAMI", QStringLiteral("Adres Devamı"), 1995),
-        col("B_TC", QStringLiteral("T.C."), 1200),
-        col("B_VERGI_DAIRESI", QStringLiteral("Vergi Dairesi"), 1200),
-        col("B_VERGI_NO", QStringLiteral("Vergi No"), 1200),
-        col("B_TEL1", QStringLiteral("Telefon 1"), 1500),
-        col("B_TEL2", QStringLiteral("Telefon 2"), 1200),
-        col("B_EK_BILGI", QStringLiteral("Ek Bilgi"), 1500),
-        col("B_OZEL_KOD", QStringLiteral("Özel Kod"), 1005),
-    };
-    const char* const fields[] = {"ADI",  "ADRES", "ADRES_DEVAMI",  "TC",
-                                  "TEL1", "TEL2",  "VERGI_DAIRESI", "VERGI_NO"};
-    const char* const captions[] = {"Adı",       "Adres",     "Adres Devamı",  "T.C.",
-                                    "Telefon 1", "Telefon 2", "Vergi Dairesi", "Vergi No"};
-    for (const char* prefix : {"K_", "K1_"}) {
-        const QString number =
-            QLatin1String(prefix) == QLatin1String("K_") ? QStringLiteral("1") : QStringLiteral("2");
-        for (size_t i = 0; i < std::size(fields); ++i)
-            c.push_back({QLatin1String(prefix) + QLatin1String(fields[i]),
-                         number + QStringLiteral(" Kefil ") + QString::fromUtf8(captions[i]),
-                         DisplayType::Text, 1200, false, true});
+    // A column for each field of the card: the borrower's with captions and widths of their own, each
+    // guarantor's captioned by the guarantor's number and the field.
+    const std::pair<const char*, int> borrower[] = {
+        {"Borçlu Adı", 1200},    {"Adres", 1500},    {"Adres Devamı", 1995}, {"T.C.", 1200},
+        {"Vergi Dairesi", 1200}, {"Vergi No", 1200}, {"Telefon 1", 1500},    {"Telefon 2", 1200},
+        {"Ek Bilgi", 1500},      {"Özel Kod", 1005}};
+    const char* const guarantor[] = {"Adı",       "Adres",     "Adres Devamı",  "T.C.",
+                                     "Telefon 1", "Telefon 2", "Vergi Dairesi", "Vergi No"};
+    constexpr size_t borrowerFields = std::size(borrower), guarantorFields = std::size(guarantor);
+    static_assert(borrowerFields + 2 * guarantorFields == notes::DebtorCard::TextFields.size());
+    std::vector<grid::ColumnLayout> c = {col("ID", QStringLiteral("ID"), 1200, DisplayType::Text, true)};
+    for (size_t i = 0; i < notes::DebtorCard::TextFields.size(); ++i) {
+        const QString key = notes::DebtorCard::TextFields[i].toString();
+        if (i < borrowerFields) {
+            c.push_back({key, QString::fromUtf8(borrower[i].first), DisplayType::Text, borrower[i].second,
+                         false, true});
+            continue;
+        }
+        const size_t g = i - borrowerFields;
+        const QString number = g < guarantorFields ? QStringLiteral("1") : QStringLiteral("2");
+        c.push_back({key,
+                     number + QStringLiteral(" Kefil ") + QString::fromUtf8(guarantor[g % guarantorFields]),
+                     DisplayType::Text, 1200, false, true});
     }
     return c;
 }
@@ -232,6 +232,10 @@ FrmSenet::FrmSenet() : QWidget(nullptr, Qt::Window) {
     buildFirstPage();
     buildSecondPage();
     setupGrids();
+    for (size_t i = 0; i < cardBoxes_.size(); ++i) {
+        cardBoxes_[i] = FlatEdit1->findChild<QLineEdit*>(notes::DebtorCard::TextFields[i].toString());
+        Q_ASSERT(cardBoxes_[i]);
+    }
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -728,24 +732,21 @@ void FrmSenet::formLoad() {
         QApplication::restoreOverrideCursor();
     }
     TabControl->setCurrentIndex(0);
-    notes::FillFirstDebtors(*sg3);
+    debtorRows_ = notes::FillFirstDebtors(*sg3);
     for (grid::Grid* g : {Sg1, Sg2, sg3, sg4})
         g->setHeadingStyle(tahoma(9, true), Qt::white);
     Gizle();
 }
 
 void FrmSenet::readSettings() {
-    const db::Recordset settings = MainConnection().query(
-        QStringLiteral("SELECT * FROM TBLSENET_AYAR WHERE ID = ?"), {static_cast<long long>(SettingsKey)});
-    if (settings.isEmpty())
+    const auto settings = notes::MainNoteStore().settings(SettingsKey);
+    if (!settings)
         return;
-    const std::pair<const char16_t*, QLineEdit*> boxes[] = {{u"TAKIP_NO", TxtTakip_No},
-                                                            {u"TAHSILAT_NO", TxtTahsilat_No}};
-    for (const auto& [column, target] : boxes) {
-        const db::Value& v = settings.value(QStringView(column));
-        if (!v.isNull())
-            target->setText(v.toString());
-    }
+    // A column without a value leaves its box as it stands.
+    if (settings->tracking)
+        TxtTakip_No->setText(QString::number(*settings->tracking));
+    if (settings->collection)
+        TxtTahsilat_No->setText(QString::number(*settings->collection));
 }
 
 void FrmSenet::resetPreviewLists() {
@@ -871,52 +872,95 @@ void FrmSenet::closeEvent(QCloseEvent* event) {
 // The debtor selection
 
 int FrmSenet::debtorRow(std::int64_t debtor) const {
+    const int id = debtorRows_.fieldIndex(u"ID");
+    if (id < 0)
+        return 0;
     for (int r = 1; r <= sg3->rowCount(); ++r) {
-        const db::Value v = sg3->cell(r, 1);
-        if (!v.isNull() && notes::WholeNumber(v.toString()) == debtor)
+        const db::Value at = sg3->rowKey(r);
+        if (!at.isNull() && debtorRows_.valueAt(static_cast<int>(at.toInt()), id).toInt() == debtor)
             return r;
     }
     return 0;
 }
 
-std::array<QLineEdit*, 26> FrmSenet::cardBoxes() const {
-    return {B_ADI,           B_ADRES,         B_ADRES_DEVAMI, B_TC,       B_VERGI_DAIRESI,
-            B_VERGI_NO,      B_TEL1,          B_TEL2,         B_EK_BILGI, B_OZEL_KOD,
-            K_ADI,           K_ADRES,         K_ADRES_DEVAMI, K_TC,       K_TEL1,
-            K_TEL2,          K_VERGI_DAIRESI, K_VERGI_NO,     K1_ADI,     K1_ADRES,
-            K1_ADRES_DEVAMI, K1_TC,           K1_TEL1,        K1_TEL2,    K1_VERGI_DAIRESI,
-            K1_VERGI_NO};
+notes::DebtorCard FrmSenet::shownCard() const {
+    notes::DebtorCard card;
+    card.id = debtor_.value_or(0);
+    for (size_t i = 0; i < cardBoxes_.size(); ++i)
+        card.texts[i] = cardBoxes_[i]->text();
+    return card;
 }
 
-void FrmSenet::fillCardFromRow(int row) {
-    // The key (position 1) and the 26 boxes (positions 2 to 27). Without a row the cells read as
-    // the column captions: no debtor is selected, and the boxes show the captions.
-    debtor_ = notes::KeyNumber(sg3->cellText(row, 1));
-    const std::array<QLineEdit*, 26> boxes = cardBoxes();
-    for (int position = 2; position <= 27; ++position)
-        boxes[static_cast<size_t>(position - 2)]->setText(sg3->cellText(row, position));
+void FrmSenet::showCard(const notes::DebtorCard& card) {
+    for (size_t i = 0; i < cardBoxes_.size(); ++i)
+        cardBoxes_[i]->setText(card.texts[i]);
+}
+
+void FrmSenet::fillCardFromCurrentRow() {
+    const int row = sg3->currentRow();
+    const db::Value at = row > 0 ? sg3->rowKey(row) : db::Value();
+    if (at.isNull()) {
+        // Without a row the cells read as the column captions: no debtor is selected, and the boxes
+        // show the captions.
+        debtor_ = std::nullopt;
+        notes::DebtorCard captions;
+        for (size_t i = 0; i < captions.texts.size(); ++i)
+            captions.texts[i] =
+                sg3->cellText(0, sg3->columnIndex(notes::DebtorCard::TextFields[i].toString()));
+        showCard(captions);
+        return;
+    }
+    const notes::DebtorCard card = notes::CardFromRow(debtorRows_, static_cast<int>(at.toInt()));
+    debtor_ = card.id > 0 ? std::optional<std::int64_t>(card.id) : std::nullopt;
+    showCard(card);
 }
 
 void FrmSenet::SelectDebtor() {
-    fillCardFromRow(sg3->currentRow());
+    fillCardFromCurrentRow();
     afterCardFilled();
 }
 
 void FrmSenet::afterCardFilled() {
     TabControl->setCurrentIndex(0);
-    refillNoteGrids();
-    refillCollectionGrid();
+    refillGrids(true, true);
     TXTALACAKLI->setText(InstitutionName());
     fillPreviewFromFirstUnpaid();
 }
 
-void FrmSenet::refillNoteGrids() {
-    notes::FillNoteGrids(*Sg1, *sg4, selectedDebtor());
-    refreshTotals();
+std::optional<notes::StoredNote> FrmSenet::selectedNote() const {
+    if (const notes::StoredNote* note = notes::CurrentValue(*Sg1, notes_))
+        return *note;
+    return std::nullopt;
 }
 
-void FrmSenet::refillCollectionGrid() {
-    notes::FillCollectionGrid(*Sg2, selectedDebtor());
+std::optional<notes::Collection> FrmSenet::selectedCollection() const {
+    if (const notes::Collection* collection = notes::CurrentValue(*Sg2, collections_))
+        return *collection;
+    return std::nullopt;
+}
+
+void FrmSenet::refillGrids(bool noteGrids, bool collectionGrid) {
+    const auto debtor = selectedDebtor();
+    notes::NoteStore store = notes::MainNoteStore();
+    if (noteGrids) {
+        std::vector<notes::StoredNote> all, unpaid;
+        if (debtor) {
+            all = store.notesOf(*debtor);
+            unpaid = store.notesOf(*debtor, notes::NoteStore::Notes::Unpaid);
+        }
+        // Each list is kept once its grid shows it, so that a grid's rows always name the values kept.
+        notes::ShowValues(*Sg1, all);
+        notes_ = std::move(all);
+        notes::ShowValues(*sg4, unpaid);
+        unpaid_ = std::move(unpaid);
+    }
+    if (collectionGrid) {
+        std::vector<notes::Collection> collections;
+        if (debtor)
+            collections = store.collectionsOf(*debtor);
+        notes::ShowValues(*Sg2, collections);
+        collections_ = std::move(collections);
+    }
     refreshTotals();
 }
 
@@ -926,39 +970,34 @@ void FrmSenet::refreshTotals() {
 }
 
 void FrmSenet::fillPreviewFromFirstUnpaid() {
-    const int s = sg4->currentRow();
-    auto differs = [&](int column, const char* caption) {
-        return sg4->cellText(s, column) != QString::fromUtf8(caption);
-    };
-    if (differs(3, "Takip No"))
-        Text11->setText(sg4->cellText(s, 3));
-    if (differs(5, "Vade Tarihi"))
-        Txt6->setText(sg4->cellText(s, 5));
-    if (differs(4, "Tarihi"))
-        Txt5->setText(sg4->cellText(s, 4));
-    if (differs(7, "Tutar"))
-        showPreviewAmount(s);
+    // Without an unpaid note the preview keeps the note it shows.
+    if (const notes::StoredNote* note = notes::CurrentValue(*sg4, unpaid_))
+        showPreviewNote(*note);
     Text9->setText(QStringLiteral("#"));
 }
 
 void FrmSenet::FillPreviewFromUnpaid() {
     // Without an unpaid note there is nothing to show: the preview keeps what it shows.
-    const int s = sg4->currentRow();
-    if (s == 0)
+    const notes::StoredNote* note = notes::CurrentValue(*sg4, unpaid_);
+    if (!note)
         return;
-    Text11->setText(sg4->cellText(s, 3));
-    Txt6->setText(sg4->cellText(s, 5));
-    Txt5->setText(sg4->cellText(s, 4));
-    showPreviewAmount(s);
+    showPreviewNote(*note);
     Text9->setText(QStringLiteral("#"));
 }
 
-void FrmSenet::showPreviewAmount(int row) {
-    const db::Money amount = sg4->cell(row, 7).toMoney();
-    const QString currency = notes::CurrencyCode(sg4->cellText(row, 6));
+void FrmSenet::showPreviewNote(const notes::StoredNote& stored) {
+    const notes::Note& note = stored.note;
+    // The dates as the grid shows them.
+    const auto dateText = [](const QDate& d) {
+        return d.isValid() ? grid::GridModel::displayText(db::Value(d), DisplayType::Text) : QString();
+    };
+    Text11->setText(QString::number(note.tracking));
+    Txt6->setText(dateText(note.dueDate));
+    Txt5->setText(dateText(note.noteDate));
+    const QString currency = notes::CurrencyCode(note.currency);
     Label28->setText(QStringLiteral("Tutar (") + currency + u')');
-    Text8->setValue(amount);
-    TxtYaz->setText(notes::PaddedWords(amount, currency, notes::WordsPlace::Preview));
+    Text8->setValue(note.amount);
+    TxtYaz->setText(notes::PaddedWords(note.amount, currency, notes::WordsPlace::Preview));
 }
 
 // ----------------------------------------------------------------------------------------------------

@@ -15,10 +15,16 @@
 // stored (the lists of notes or collections), so that the card's unsaved edits, the rows picked and
 // the page shown stay.
 //
-// Grids are read by position as their layouts fix them; position 0 is the empty selector column.
+// The grids of notes and collections show the values the note store reads (NoteGrids.h), and the
+// commands act on the value of the current row. The debtor grid shows the debtor rows the store reads,
+// shared with the form rather than copied however many there are; the selected debtor's card is read
+// from those rows by the store (notes::CardFromRow) and is a notes::DebtorCard shown in its boxes, one
+// box a field.
 
+#include "notes/store/NoteValues.h"
 #include "notes/store/Totals.h"
 #include "platform/db/Money.h"
+#include "platform/db/Recordset.h"
 
 #include <array>
 #include <cstdint>
@@ -108,25 +114,32 @@ private:
     void PrintButton_Click(const QString& name);
 
     void applyResize();
-    std::array<QLineEdit*, 26> cardBoxes() const; // positions 2 to 27
+    // The card as its boxes show it, under the selected debtor's key (0 without one).
+    notes::DebtorCard shownCard() const;
+    void showCard(const notes::DebtorCard& card);
+    // The note and the collection of the current rows of their grids; none without a row.
+    std::optional<notes::StoredNote> selectedNote() const;
+    std::optional<notes::Collection> selectedCollection() const;
 
     // Steps of the debtor selection.
-    void fillCardFromRow(int row);
+    void fillCardFromCurrentRow();
     void afterCardFilled();
     void fillPreviewFromFirstUnpaid();
     int debtorRow(std::int64_t debtor) const;
 
-    void refillNoteGrids();
-    void refillCollectionGrid();
+    // Refills the notes grids, the collections grid or both for the selected debtor, then reads the
+    // debtor's totals once.
+    void refillGrids(bool noteGrids, bool collectionGrid);
     // Reads the selected debtor's totals in each currency again (none without a debtor).
     void refreshTotals();
     void resetPreviewLists();
     void readSettings();
-    // Shows the amount of the unpaid note in row `row` of sg4 in the preview, with its currency and
-    // in words naming it.
-    void showPreviewAmount(int row);
+    // Shows the unpaid note in the preview: its number, dates, and amount with its currency and in
+    // words naming it.
+    void showPreviewNote(const notes::StoredNote& note);
     void exportGrid(grid::Grid* grid, const QString& tool);
-    void printCollectionReceipt(std::int64_t collection);
+    // The receipt of the collection in the current row of the collections grid; without one, says so.
+    void printCurrentReceipt();
     // The note-series dialog for the selected debtor; the notes grids follow a series it stores.
     void openSeriesDialog();
     // A note to pay, with its amount and currency, which the collection dialog proposes.
@@ -215,10 +228,17 @@ private:
     QLineEdit* TXTIL;
     QLabel *Label31, *Label32, *Label33, *Label34, *Label39, *Label40, *Label41;
     QLabel* Text1; // "ÖDEYECEK", written upwards
+    // The card's boxes in the order of notes::DebtorCard::TextFields, each named by its field.
+    std::array<QLineEdit*, 26> cardBoxes_{};
 
     // --- State ----------------------------------------------------------------------------------
     // The selected debtor's key (the form's hidden key box Senet_TxtBil_Kod).
     std::optional<std::int64_t> debtor_;
+    // The debtor rows the debtor grid shows (shared with it), by the grid's row keys.
+    db::Recordset debtorRows_;
+    // What the grids of notes, unpaid notes and collections show.
+    std::vector<notes::StoredNote> notes_, unpaid_;
+    std::vector<notes::Collection> collections_;
     // The selected debtor's totals in each currency.
     std::vector<notes::CurrencyTotals> totals_;
     // Whether the first activation has filled the form.

@@ -37,72 +37,33 @@ bool confirmDeletion(const QString& question) {
                          QStringLiteral("Silme İşlemi Yapılacak...")) == forms::Answer::Ok;
 }
 
-// The note in the current row of the notes grid, as the commands name it.
-struct NoteRow {
-    db::Value rowKey;           // the stored row's identity
-    db::Value debtor;           // GENEL_ID
-    db::Value id;               // ID
-    db::Value tracking;         // TAKIP_NO
-    db::Money amount;           // TUTAR
-    QString currency;           // PARA_BIRIMI
-    bool paid = false;          // ODEME_DURUM
-    db::Value collectionNumber; // TAHSILAT_NO
-};
-
-std::optional<NoteRow> currentNote(const grid::Grid& notesGrid) {
-    const int r = notesGrid.currentRow();
-    if (r == 0)
-        return std::nullopt;
-    NoteRow n;
-    n.rowKey = notesGrid.rowKey(r);
-    n.debtor = notesGrid.cell(r, 1);
-    n.id = notesGrid.cell(r, 2);
-    n.tracking = notesGrid.cell(r, 3);
-    n.currency = notesGrid.cellText(r, 6);
-    n.amount = notesGrid.cell(r, 7).toMoney();
-    n.paid = grid::GridModel::truthOf(notesGrid.cell(r, 9));
-    n.collectionNumber = notesGrid.cell(r, 10);
-    return n;
-}
-
-// The stored note of a grid row.
-notes::NoteKey keyOf(const NoteRow& note) {
-    return {note.rowKey.toInt(), note.debtor.toInt()};
-}
-
 } // namespace
 
 // ----------------------------------------------------------------------------------------------------
 // Debtor card
 
 void FrmSenet::Command2_Click() {
-    for (QLineEdit* b : cardBoxes())
-        b->clear();
+    showCard(notes::DebtorCard());
     // The next debtor key, 1 while no card is stored.
     debtor_ = MainConnection().nextKey(QStringLiteral("TBLSENETKIMLIK"), QStringLiteral("ID"), 0);
-    refillNoteGrids();
-    refillCollectionGrid();
+    refillGrids(true, true);
 }
 
 void FrmSenet::Command3_Click() {
     const auto key = selectedDebtor();
     if (!key)
         return;
-    notes::DebtorCard card;
-    card.id = *key;
-    const std::array<QLineEdit*, 26> boxes = cardBoxes();
-    for (size_t i = 0; i < card.texts.size(); ++i)
-        card.texts[i] = boxes[i]->text();
-    if (!notes::MainNoteStore().saveDebtorCard(card))
+    if (!notes::MainNoteStore().saveDebtorCard(shownCard()))
         return; // no borrower's name: nothing to store
     // The first debtors again; the saved debtor's row is the current one when it is listed.
-    notes::FillFirstDebtors(*sg3);
+    debtorRows_ = notes::FillFirstDebtors(*sg3);
     if (const int row = debtorRow(*key); row > 0)
         sg3->setCurrentRow(row);
 }
 
 void FrmSenet::Command5_Click() {
-    notes::SearchDebtors(*sg3, Ara_Adi->text(), Ara_TC->text(), Ara_Ozel_Kod->text());
+    debtorRows_ = db::Recordset(); // let go before the search fetches
+    debtorRows_ = notes::SearchDebtors(*sg3, Ara_Adi->text(), Ara_TC->text(), Ara_Ozel_Kod->text());
     Ara_Adi->clear();
     Ara_TC->clear();
     Ara_Ozel_Kod->clear();
@@ -125,12 +86,12 @@ void FrmSenet::ShowSearch(bool show) {
 // Notes
 
 void FrmSenet::Command14_Click() {
-    const auto note = currentNote(*Sg1);
+    const auto note = selectedNote();
     if (!note) {
         notes::Warn(NoNote);
         return;
     }
-    if (!selectedDebtor() || B_ADI->text().isEmpty()) {
+    if (!selectedDebtor() || !shownCard().hasBorrower()) {
         notes::Warn(NoDebtor);
         return;
     }
@@ -139,7 +100,7 @@ void FrmSenet::Command14_Click() {
 
     // The collection window stores the collection and the note's paid mark together; closed without
     // saving, the note stays unpaid.
-    enterCollection(NoteToPay{keyOf(*note), note->amount, note->currency});
+    enterCollection(NoteToPay{note->key, note->note.amount, note->note.currency});
 }
 
 void FrmSenet::openSeriesDialog() {
@@ -186,18 +147,15 @@ void FrmSenet::refreshAfterStore(const QString& stored, bool noteGrids, bool col
 }
 
 void FrmSenet::refreshStaleGrids() {
-    if (staleCollectionGrid_) {
-        refillCollectionGrid();
-        staleCollectionGrid_ = false;
-    }
-    if (staleNoteGrids_) {
-        refillNoteGrids();
-        staleNoteGrids_ = false;
-    }
+    if (!staleNoteGrids_ && !staleCollectionGrid_)
+        return;
+    refillGrids(staleNoteGrids_, staleCollectionGrid_);
+    staleNoteGrids_ = false;
+    staleCollectionGrid_ = false;
 }
 
 void FrmSenet::Command16_Click() {
-    const auto note = currentNote(*Sg1);
+    const auto note = selectedNote();
     if (!note) {
         notes::Warn(NoNote);
         return;
@@ -210,11 +168,10 @@ void FrmSenet::Command16_Click() {
     }
     if (!confirmDeletion(QStringLiteral("Seçili Tahsilat Kayıdını Silmek İstiyormusunuz ? ")))
         return;
-    const notes::CancelOutcome outcome = notes::MainNoteStore().cancelCollection(keyOf(*note));
-    refillNoteGrids();
-    refillCollectionGrid();
+    const notes::CancelOutcome outcome = notes::MainNoteStore().cancelCollection(note->key);
+    refillGrids(true, true);
     // A collection that is not the note's alone stays for the notes that name it.
-    const QString number = note->collectionNumber.toString();
+    const QString number = note->collectionNumber ? QString::number(*note->collectionNumber) : QString();
     if (outcome == notes::CancelOutcome::CollectionKept)
         notes::Warn(
             QStringLiteral("Senet ödenmedi olarak işaretlendi. %1 numaralı tahsilat başka senetlere de "
@@ -227,54 +184,47 @@ void FrmSenet::Command16_Click() {
 }
 
 void FrmSenet::Command17_Click() {
-    const auto note = currentNote(*Sg1);
+    const auto note = selectedNote();
     if (!note) {
         notes::Warn(NoNote);
         return;
     }
     if (!confirmDeletion(QStringLiteral("Seçili Kayıdı Silmek İstiyormusunuz ? ")))
         return;
-    notes::MainNoteStore().deleteNote(keyOf(*note));
-    refillNoteGrids();
+    notes::MainNoteStore().deleteNote(note->key);
+    refillGrids(true, false);
 }
 
 void FrmSenet::Command18_Click() {
     const auto debtor = selectedDebtor();
-    if (Sg1->currentRow() == 0 || !debtor) {
+    if (!selectedNote() || !debtor) {
         notes::Warn(NoNote);
         return;
     }
     if (!confirmDeletion(QStringLiteral("Tüm Senet Kayıdı Silmek İstiyormusunuz ? ")))
         return;
     notes::MainNoteStore().deleteNotesOf(*debtor);
-    refillNoteGrids();
+    refillGrids(true, false);
 }
 
 // ----------------------------------------------------------------------------------------------------
 // Collections
 
 void FrmSenet::Command19_Click() {
-    const int r = Sg2->currentRow();
-    if (r == 0) {
-        notes::Warn(NoCollection);
-        return;
-    }
-    const auto debtor = notes::WholeNumber(Sg2->cell(r, 1).toString());
-    const auto id = notes::WholeNumber(Sg2->cell(r, 2).toString());
-    if (!debtor || !id) {
+    const auto collection = selectedCollection();
+    if (!collection) {
         notes::Warn(NoCollection);
         return;
     }
     if (!confirmDeletion(QStringLiteral("Seçili Tahsilat Kayıdını Silmek İstiyormusunuz ? ")))
         return;
-    notes::MainNoteStore().deleteCollection(*debtor, *id);
-    refillNoteGrids();
-    refillCollectionGrid();
+    notes::MainNoteStore().deleteCollection(collection->debtor, collection->id);
+    refillGrids(true, true);
 }
 
 void FrmSenet::ToolBar21_ButtonClick(const QString& tool) {
     if (tool == u"YKE") {
-        if (B_ADI->text().isEmpty() || !selectedDebtor()) {
+        if (!shownCard().hasBorrower() || !selectedDebtor()) {
             notes::Warn(NoDebtor);
             return;
         }
@@ -288,14 +238,7 @@ void FrmSenet::ToolBar21_ButtonClick(const QString& tool) {
     } else if (tool == u"Tool0" || tool == u"Tool1" || tool == u"Tool2") {
         exportGrid(Sg2, tool);
     } else if (tool == u"Yazdir") {
-        // The receipt of the collection in the current row of the collections grid.
-        const int r = Sg2->currentRow();
-        const auto collection = r > 0 ? notes::WholeNumber(Sg2->cellText(r, 2)) : std::nullopt;
-        if (!collection) {
-            notes::Warn(NoCollection);
-            return;
-        }
-        printCollectionReceipt(*collection);
+        printCurrentReceipt();
     }
 }
 
@@ -364,8 +307,13 @@ void FrmSenet::Command11_Click() {
 // ----------------------------------------------------------------------------------------------------
 // Printing
 
-void FrmSenet::printCollectionReceipt(std::int64_t collection) {
-    notes::RunReport(QStringLiteral("Tahsilat_Makbuzu"), notes::ReceiptStatement(collection));
+void FrmSenet::printCurrentReceipt() {
+    const auto collection = selectedCollection();
+    if (!collection) {
+        notes::Warn(NoCollection);
+        return;
+    }
+    notes::RunReport(QStringLiteral("Tahsilat_Makbuzu"), notes::ReceiptStatement(collection->id));
 }
 
 void FrmSenet::PrintButton_Click(const QString& name) {
@@ -380,13 +328,7 @@ void FrmSenet::PrintButton_Click(const QString& name) {
         return;
     }
     if (name == u"Tahsilat_Makbuzu") {
-        const int r = Sg2->currentRow();
-        const auto collection = r > 0 ? notes::WholeNumber(Sg2->cellText(r, 2)) : std::nullopt;
-        if (!collection) {
-            notes::Warn(NoCollection);
-            return;
-        }
-        printCollectionReceipt(*collection);
+        printCurrentReceipt();
         return;
     }
     // The remaining reports are those of the selected debtor.

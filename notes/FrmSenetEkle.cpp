@@ -1,11 +1,11 @@
 #include "notes/FrmSenetEkle.h"
 
 #include "app/Module1.h"
-#include "notes/AmountInWords.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/DialogLook.h"
 #include "notes/FormActivation.h"
 #include "notes/MdlSenet.h"
+#include "notes/store/AmountInWords.h"
 #include "notes/store/NoteSeries.h"
 #include "notes/store/StoreErrors.h"
 #include "platform/forms/Failure.h"
@@ -215,8 +215,10 @@ void FrmSenetEkle::showEvent(QShowEvent* event) {
 }
 
 void FrmSenetEkle::Form_Activate() {
+    // While no note is stored the numbers start from the settings row's; a missing row or value reads as 0.
+    const auto settings = notes::MainNoteStore().settings();
     firstTracking_ = MainConnection().nextKey(QStringLiteral("TBLSENETLER"), QStringLiteral("TAKIP_NO"),
-                                              notes::StoredNumberSettings().tracking);
+                                              settings ? settings->tracking.value_or(0) : 0);
     const QDate today = notes::Today();
     Seneler_Thr->setDate(today);
     Senetler_Vade_Thr->setDate(today.addDays(TxtGunSayi->value()));

@@ -4,7 +4,6 @@
 #include "app/Module1.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
-#include "platform/db/TurkishText.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/grid/Grid.h"
@@ -19,29 +18,6 @@ namespace {
 QDate& todayOverride() {
     static QDate day;
     return day;
-}
-
-// A LIKE pattern for the texts that begin with `text` ("\" escapes).
-QString prefixPattern(const QString& text) {
-    QString p;
-    p.reserve(text.size() + 1);
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            p += u'\\';
-        p += c;
-    }
-    return p + u'%';
-}
-
-// Fills the grid and keys each row with the recordset's row identity field.
-void fillKeyed(grid::Grid& g, db::Recordset& rows, QStringView keyField) {
-    FillGridFromRecordset(g, rows);
-    std::vector<db::Value> keys;
-    keys.reserve(static_cast<size_t>(rows.recordCount()));
-    const int field = rows.fieldIndex(keyField);
-    for (int r = 0; r < rows.recordCount(); ++r)
-        keys.push_back(rows.valueAt(r, field));
-    g.setRowKeys(std::move(keys));
 }
 
 } // namespace
@@ -97,77 +73,33 @@ NoteStore MainNoteStore() {
     return NoteStore(MainConnection());
 }
 
-NumberSettings StoredNumberSettings() {
-    NumberSettings settings;
-    const db::Recordset row =
-        MainConnection().query(QStringLiteral("SELECT * FROM TBLSENET_AYAR WHERE ID = 1"));
-    if (row.isEmpty())
-        return settings;
-    settings.tracking = row.value(u"TAKIP_NO").toInt();
-    settings.collection = row.value(u"TAHSILAT_NO").toInt();
-    return settings;
-}
+namespace {
 
-void FillFirstDebtors(grid::Grid& debtors) {
-    db::Recordset rows = MainConnection().query(QStringLiteral("Select top 100 *  from  TBLSENETKIMLIK "));
+// Shows the debtor rows in the grid, each row keyed by its place in them; the rows, which share their
+// memory with the grid, are returned at their first.
+db::Recordset showDebtors(grid::Grid& debtors, db::Recordset rows) {
     FillGridFromRecordset(debtors, rows);
+    std::vector<db::Value> keys;
+    keys.reserve(static_cast<size_t>(rows.recordCount()));
+    for (int r = 0; r < rows.recordCount(); ++r)
+        keys.emplace_back(r);
+    debtors.setRowKeys(std::move(keys));
+    rows.moveFirst();
+    return rows;
 }
 
-void SearchDebtors(grid::Grid& debtors, const QString& name, const QString& identity, const QString& code) {
-    QStringList conditions;
-    db::Params params;
-    const std::pair<const char*, const QString*> fields[] = {
-        {"B_ADI", &name}, {"B_TC", &identity}, {"B_OZEL_KOD", &code}};
-    for (const auto& [field, text] : fields) {
-        if (text->isEmpty()) {
-            // LIKE '%' matches every value that is not Null; said directly, it needs no pattern match.
-            conditions << QStringLiteral("%1 IS NOT NULL").arg(QLatin1String(field));
-            continue;
-        }
-        if (text->contains(u'%') || text->contains(u'_') || text->contains(u'\\')) {
-            // Wildcard characters in the text are taken literally.
-            conditions << QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(QLatin1String(field));
-            params.emplace_back(prefixPattern(*text));
-        } else {
-            conditions << QStringLiteral("%1 LIKE ?").arg(QLatin1String(field));
-            params.emplace_back(*text + u'%');
-        }
-    }
+} // namespace
+
+db::Recordset FillFirstDebtors(grid::Grid& debtors) {
+    return showDebtors(debtors, MainNoteStore().debtors());
+}
+
+db::Recordset SearchDebtors(grid::Grid& debtors, const QString& name, const QString& identity,
+                            const QString& code) {
     // The rows shown until now are let go before the search fetches, so that a search over every
     // debtor needs the memory of one list, not two.
     debtors.setRowCount(0);
-    db::Recordset rows = MainConnection().query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ") +
-                                                    conditions.join(QStringLiteral(" AND ")),
-                                                params);
-    FillGridFromRecordset(debtors, rows);
-}
-
-void FillNoteGrids(grid::Grid& notes, grid::Grid& unpaid, std::optional<std::int64_t> debtor) {
-    if (!debtor) {
-        notes.setRowCount(0);
-        unpaid.setRowCount(0);
-        return;
-    }
-    db::Connection& c = MainConnection();
-    db::Recordset all =
-        c.query(QStringLiteral("SELECT rowid AS SATIR_NO, * FROM TBLSENETLER WHERE GENEL_ID = ?"),
-                {db::Value(static_cast<long long>(*debtor))});
-    db::Recordset open = c.query(
-        QStringLiteral("SELECT rowid AS SATIR_NO, * FROM TBLSENETLER WHERE GENEL_ID = ? AND ODEME_DURUM = 0"),
-        {db::Value(static_cast<long long>(*debtor))});
-    fillKeyed(notes, all, u"SATIR_NO");
-    fillKeyed(unpaid, open, u"SATIR_NO");
-}
-
-void FillCollectionGrid(grid::Grid& collections, std::optional<std::int64_t> debtor) {
-    if (!debtor) {
-        collections.setRowCount(0);
-        return;
-    }
-    db::Recordset rows =
-        MainConnection().query(QStringLiteral("SELECT * FROM TBLSENET_ODENEN WHERE GENEL_ID = ?"),
-                               {db::Value(static_cast<long long>(*debtor))});
-    FillGridFromRecordset(collections, rows);
+    return showDebtors(debtors, MainNoteStore().findDebtors(name, identity, code));
 }
 
 double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last) {

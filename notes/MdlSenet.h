@@ -1,10 +1,7 @@
 #pragma once
-// Shared routines of the note windows: the grid fills of debtors, notes and collections, the debtor
-// search, column totals and the texts of amounts in their currencies, warnings, and today's date. The
-// windows write the note tables only through the note store (notes/store/NoteStore.h).
-//
-// Every statement runs on the main connection; values from boxes and grid cells go in as
-// parameters.
+// Shared routines of the note windows: the note store on the main connection, the debtor list and
+// its search, column totals and the texts of amounts in their currencies, warnings, and today's date.
+// The windows read and write the note tables only through the note store (notes/store/NoteStore.h).
 
 #include "notes/store/NoteStore.h"
 #include "platform/db/Recordset.h"
@@ -57,24 +54,15 @@ std::optional<std::int64_t> RequireWholeNumber(QLineEdit* box, const QString& wh
 // The note store on the main connection.
 NoteStore MainNoteStore();
 
-// The numbering settings of row 1 of TBLSENET_AYAR, from which the entry dialogs start their numbers
-// while the tables hold none; a missing row or value reads as 0.
-NumberSettings StoredNumberSettings();
+// Shows the first debtors (NoteStore::debtors) in the debtor grid, each row keyed by its place in the
+// rows returned, which share their memory with the grid.
+db::Recordset FillFirstDebtors(grid::Grid& debtors);
 
-// The first debtors: "Select top 100 *  from  TBLSENETKIMLIK ".
-void FillFirstDebtors(grid::Grid& debtors);
-
-// Every debtor whose name, identity number and free code begin with the given texts (each text
-// taken literally, "%" and "_" included; without regard to case by Turkish rules). An empty text
-// matches every value that is not Null.
-void SearchDebtors(grid::Grid& debtors, const QString& name, const QString& identity, const QString& code);
-
-// The notes of a debtor into `notes` and its unpaid notes into `unpaid`, each row keyed with the
-// note's stored row identity (Grid::rowKey), so that a command names exactly one note. Without a
-// debtor both grids are emptied.
-void FillNoteGrids(grid::Grid& notes, grid::Grid& unpaid, std::optional<std::int64_t> debtor);
-// The collections of a debtor; emptied without a debtor.
-void FillCollectionGrid(grid::Grid& collections, std::optional<std::int64_t> debtor);
+// The same for every debtor whose name, identity number and free code begin with the given texts
+// (NoteStore::findDebtors). The grid lets its rows go before the search fetches; a caller that keeps
+// the rows it showed lets them go first too.
+db::Recordset SearchDebtors(grid::Grid& debtors, const QString& name, const QString& identity,
+                            const QString& code);
 
 // The sum of the numeric cells of one column (position `column`), over all rows or over the rows
 // `first` to `last`; cells that hold no number are skipped. The sum is exact to the ten-thousandth.

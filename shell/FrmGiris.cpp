@@ -19,7 +19,7 @@ void FrmGiris::loginSucceeded() {
     closeWithFade();
     FrmMenu1& menu = forms::shared<FrmMenu1>();
     // The user who unlocked the program is the session's user from now on.
-    menu.setSessionUser(loggedInUserId(), cmbUser->currentText());
+    menu.setSessionUser(loggedInUserId(), userName());
     menu.show();
     menu.raise();
     menu.activateWindow();

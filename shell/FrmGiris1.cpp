@@ -27,6 +27,6 @@ void FrmGiris1::loginSucceeded() {
         forms::endProgram(1);
         return;
     }
-    menu->setSessionUser(loggedInUserId(), cmbUser->currentText());
+    menu->setSessionUser(loggedInUserId(), userName());
     menu->show();
 }

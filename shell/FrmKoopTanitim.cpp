@@ -1,6 +1,7 @@
 #include "shell/FrmKoopTanitim.h"
 
 #include "app/Module1.h"
+#include "notes/DialogLook.h"
 #include "platform/db/Errors.h"
 #include "platform/forms/EnterAsTab.h"
 #include "platform/forms/Failure.h"
@@ -21,13 +22,6 @@
 
 namespace {
 
-QFont tahoma() {
-    QFont f;
-    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
-    f.setPointSize(8);
-    return f;
-}
-
 // The key in the key box as the statement's parameter: a number when it reads as one.
 db::Value keyOf(const QString& text) {
     bool ok = false;
@@ -42,7 +36,7 @@ FrmKoopTanıtım::FrmKoopTanıtım() : QWidget(nullptr, Qt::Dialog | Qt::MSWindo
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setFixedSize(forms::twipsToPixelsX(8220), forms::twipsToPixelsY(6315));
-    setFont(tahoma());
+    setFont(notes::tahoma());
 
     TabControl1 = new QTabWidget(this);
     TabControl1->setGeometry(6, 6, width() - 12, height() - 12);
@@ -172,6 +166,10 @@ void FrmKoopTanıtım::formLoad() {
     } catch (const db::Error& e) {
         qWarning("The institution record could not be read: %s", qPrintable(e.text()));
     }
+}
+
+QString FrmKoopTanıtım::institutionName() const {
+    return TxtKOOP_AD->text();
 }
 
 void FrmKoopTanıtım::Kaydet() {

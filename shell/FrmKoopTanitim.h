@@ -2,11 +2,10 @@
 // The institution record: the name and contact data of the institution that runs the program, kept
 // in row 1 of TBLKOOPERATIF_TANIMLA.
 //
-// One shared instance (forms::shared<FrmKoopTanıtım>()), created and loaded hidden by the first read
-// of its box TxtKOOP_AD; the other windows read the institution name from that box. The load reads
-// the row once; a missing row, Null columns or a database error leave the boxes at their design
-// texts (the name is then empty). "Kaydet" writes the boxes back into the row (adding it when it is
-// missing), "Kapat" unloads the window.
+// One shared instance (forms::shared<FrmKoopTanıtım>()). The load reads the row once; a missing row,
+// Null columns or a database error leave the boxes at their design texts (the name is then empty).
+// "Kaydet" writes the boxes back into the row (adding it when it is missing), "Kapat" unloads the
+// window. Its boxes are its own; the institution name it shows is read through institutionName().
 
 #include <QWidget>
 
@@ -21,6 +20,16 @@ public:
     FrmKoopTanıtım();
     void formLoad();
 
+    // The institution name as its box shows it (KOOP_AD).
+    QString institutionName() const;
+
+    // Save ("Kaydet").
+    void Kaydet();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     QTabWidget* TabControl1;
     QLineEdit* TxtID;           // key, design text "1"
     QLineEdit* TxtKISA_AD;      // short name
@@ -37,12 +46,5 @@ public:
     QPushButton* BackstageButton7; // "Kaydet"
     QPushButton* BackstageButton1; // "Kapat"
 
-    // Save ("Kaydet").
-    void Kaydet();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     QLabel* label(const QString& caption, int x, int y, int w, QWidget* page);
 };

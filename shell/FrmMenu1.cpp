@@ -32,7 +32,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QTextEdit>
 
 using commandbars::ButtonStyle;
 using commandbars::Control;
@@ -506,8 +505,8 @@ void FrmMenu1::CommandBars_Update(Control* Control) {
         if (!HasActiveChild()) {
             Control->setEnabled(false);
         } else if (QMdiSubWindow* active = MDIClient->activeSubWindow()) {
-            if (auto* rtf = active->findChild<QTextEdit*>(QStringLiteral("rtfText")))
-                Control->setEnabled(rtf->textCursor().hasSelection());
+            if (const auto* source = dynamic_cast<const CopySource*>(active->widget()))
+                Control->setEnabled(source->hasSelectedText());
         }
         return;
     default:

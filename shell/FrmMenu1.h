@@ -33,6 +33,15 @@ class RibbonBar;
 class SystemButton;
 } // namespace commandbars
 
+// A child window of the work area whose text "&Copy" copies: the command is enabled while that text has
+// a selection. None of the program's windows holds such text, so the command's state then stays as it
+// was.
+class CopySource {
+public:
+    virtual ~CopySource() = default;
+    virtual bool hasSelectedText() const = 0;
+};
+
 class FrmMenu1 : public QMainWindow {
     Q_OBJECT
 public:

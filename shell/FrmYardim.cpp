@@ -105,6 +105,7 @@ FrmYardım::FrmYardım() {
 
     // The right-hand area: picture panel or editing panel.
     panels = new QStackedWidget(this);
+    panels->setObjectName(QStringLiteral("panels"));
     fraCM = new QFrame(panels);
     fraCM->setObjectName(QStringLiteral("fraCM"));
     auto* pictureLayout = new QVBoxLayout(fraCM);
@@ -261,11 +262,9 @@ void FrmYardım::fillList() {
 }
 
 void FrmYardım::nextKey() {
-    const db::Value largest =
-        MainConnection().scalar(QStringLiteral("SELECT Max(UserID) AS EnÇokUserID FROM users"));
-    if (!largest.isNull())
-        EC_BIL_KODU->setText(QString::number(largest.toInt()));
-    EC_BIL_KODU->setText(QString::number(EC_BIL_KODU->text().toLongLong() + 1));
+    // With no account stored the key counts on from the one the box shows.
+    EC_BIL_KODU->setText(QString::number(MainConnection().nextKey(
+        QStringLiteral("users"), QStringLiteral("UserID"), EC_BIL_KODU->text().toLongLong())));
 }
 
 void FrmYardım::btnProtectDocument_Click() {

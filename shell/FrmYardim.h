@@ -34,6 +34,22 @@ public:
     FrmYardım();
     void formLoad();
 
+    // The handlers.
+    void btnProtectDocument_Click();
+    void Command1_Click(); // "Vazgeç"
+    void Command4_Click(); // "Yeni"
+    void Command2_Click(); // "Kaydet"
+    void Command3_Click(); // "Sil"
+    void Sg1_DblClick();
+    void Timer1_Timer();
+    void btnManageVersions_Click();
+
+    // Refills the list from the table.
+    void fillList();
+    // The next free key into the key box.
+    void nextKey();
+
+private:
     QLineEdit* EC_BIL_KODU;                           // key of the account being edited (read-only)
     QLineEdit* Kullanici;                             // user name
     QLineEdit* Sifre;                                 // password
@@ -56,22 +72,6 @@ public:
     QStackedWidget* panels; // picture panel or editing panel
     commandbars::SkinFramework SkinFramework;
 
-    // The handlers.
-    void btnProtectDocument_Click();
-    void Command1_Click(); // "Vazgeç"
-    void Command4_Click(); // "Yeni"
-    void Command2_Click(); // "Kaydet"
-    void Command3_Click(); // "Sil"
-    void Sg1_DblClick();
-    void Timer1_Timer();
-    void btnManageVersions_Click();
-
-    // Refills the list from the table.
-    void fillList();
-    // The next free key into the key box.
-    void nextKey();
-
-private:
     // Says what failed (`what`), the cause and what the user can do.
     void warnOnFailure(const QString& what, const std::exception& e);
 };

@@ -167,6 +167,10 @@ void LoginWindow::formLoad() {
     FadeInWindow(0, 240, 4);
 }
 
+QString LoginWindow::userName() const {
+    return cmbUser->currentText();
+}
+
 void LoginWindow::objLock(bool x) {
     cmbUser->setEnabled(!x);
     txtPass->setEnabled(!x);

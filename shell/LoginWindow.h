@@ -26,14 +26,8 @@ public:
     static constexpr int ClientWidth = 478;
     static constexpr int ClientHeight = 275;
 
-    QComboBox* cmbUser;   // the user name (typed)
-    QLineEdit* txtPass;   // the password, shown as "*"
-    QPushButton* Image4;  // "Giriş"
-    QPushButton* Image10; // "İptal"
-    QLabel* Image1;       // the picture of a note with a pen
-    QLabel* x;            // the failure mark
-    QLabel* x1;           // "Hatalı Şifre"
-    QTimer* TT;           // starts the intro once, 100 ms after the fade-in
+    // The user name as typed into its box.
+    QString userName() const;
 
     // Enables (false) or disables (true) the user-name and password boxes.
     void objLock(bool x);
@@ -70,6 +64,15 @@ protected:
     void reject() override;
 
 private:
+    QComboBox* cmbUser;   // the user name (typed)
+    QLineEdit* txtPass;   // the password, shown as "*"
+    QPushButton* Image4;  // "Giriş"
+    QPushButton* Image10; // "İptal"
+    QLabel* Image1;       // the picture of a note with a pen
+    QLabel* x;            // the failure mark
+    QLabel* x1;           // "Hatalı Şifre"
+    QTimer* TT;           // starts the intro once, 100 ms after the fade-in
+
     void login();
     void cancel();
     void SetWindowAlpha(quint8 alpha);

@@ -65,7 +65,9 @@ frmBackupDatabase::frmBackupDatabase() {
     auto* frame = new QGroupBox(QStringLiteral("Yedekleme Bilgileri"), this);
     auto* g = new QGridLayout(frame);
     Drive = new DriveList(frame);
+    Drive->setObjectName(QStringLiteral("Drive"));
     Dir = new FolderList(frame);
+    Dir->setObjectName(QStringLiteral("Dir"));
     txtPath = new QLineEdit(QDir::homePath(), frame);
     txtPath->setObjectName(QStringLiteral("txtPath"));
     txtFile = new QLineEdit(frame);
@@ -111,6 +113,7 @@ frmBackupDatabase::frmBackupDatabase() {
     outer->setRowStretch(0, 1);
 
     timPrgBar = new QTimer(this);
+    timPrgBar->setObjectName(QStringLiteral("timPrgBar"));
     timPrgBar->setInterval(100);
 
     setTabOrder(txtFile, txtPath);

@@ -31,16 +31,6 @@ public:
     frmBackupDatabase();
     void formLoad();
 
-    DriveList* Drive;
-    FolderList* Dir;
-    QLineEdit* txtPath;            // destination folder
-    QLineEdit* txtFile;            // destination file name without extension
-    QPushButton* BackstageButton7; // "Yedek  Al"
-    QPushButton* BackstageButton1; // "Kapat"
-    ProgressBar* prgbar;
-    QTimer* timPrgBar;
-    QLabel* picture;
-
     // The file the backup is written to: folder, "/", name and ".mdb".
     QString destination() const;
     // The progress count of the display (0 after each successful copy).
@@ -55,6 +45,16 @@ public:
     void reject() override;
 
 private:
+    DriveList* Drive;
+    FolderList* Dir;
+    QLineEdit* txtPath;            // destination folder
+    QLineEdit* txtFile;            // destination file name without extension
+    QPushButton* BackstageButton7; // "Yedek  Al"
+    QPushButton* BackstageButton1; // "Kapat"
+    ProgressBar* prgbar;
+    QTimer* timPrgBar;
+    QLabel* picture;
+
     void stopProgress();
     qint16 count_ = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "app/Module1.h"
 #include "notes/MdlSenet.h"
+#include "notes/NoteGrids.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionText.h"
 #include "platform/grid/Grid.h"
@@ -270,7 +271,13 @@ void noteGridsNoteForm(benchmark::State& state) {
         unpaidGrid->setColumns(columns);
     }
     for (auto _ : state) {
-        notes::FillNoteGrids(*notesGrid, *unpaidGrid, BusyDebtor);
+        // What the note form does for a debtor's notes: read them and show them.
+        notes::NoteStore store = notes::MainNoteStore();
+        const std::vector<notes::StoredNote> all = store.notesOf(BusyDebtor);
+        const std::vector<notes::StoredNote> unpaid =
+            store.notesOf(BusyDebtor, notes::NoteStore::Notes::Unpaid);
+        notes::ShowValues(*notesGrid, all);
+        notes::ShowValues(*unpaidGrid, unpaid);
         if (notesGrid->rowCount() != BusyDebtorNotes)
             state.SkipWithError("wrong row count");
     }

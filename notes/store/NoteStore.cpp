@@ -1,6 +1,6 @@
 #include "notes/store/NoteStore.h"
 
-#include "notes/AmountInWords.h"
+#include "notes/store/AmountInWords.h"
 #include "notes/store/StoreErrors.h"
 #include "notes/store/Totals.h"
 
@@ -65,7 +65,7 @@ void NoteStore::requireStoredDebtor(std::int64_t debtor) {
 }
 
 bool NoteStore::saveDebtorCard(const DebtorCard& card) {
-    if (card.texts[0].isEmpty())
+    if (!card.hasBorrower())
         return false;
     db::Fields fields;
     fields.reserve(card.texts.size() + 1);

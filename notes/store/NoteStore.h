@@ -39,6 +39,25 @@ public:
     // Whether a debtor card is stored under `debtor`.
     bool isStoredDebtor(std::int64_t debtor);
 
+    // --- Reads. Rows come by key, notes in the order they were stored. ------------------------
+    // The debtor list is read as the database's rows, which a grid shares rather than copies, so that
+    // a list of every debtor is held once however many there are; a single card is read as a value.
+    // The first `limit` debtor cards.
+    db::Recordset debtors(int limit = 100);
+    // The debtor cards whose borrower's name (B_ADI), identity number (B_TC) and special code
+    // (B_OZEL_KOD) begin with the given texts, compared as Turkish text without regard to case; "%",
+    // "_" and "\" in a text are taken literally. An empty text asks only that the column holds a value.
+    db::Recordset findDebtors(const QString& name, const QString& identity, const QString& code);
+    // The debtor card stored under `debtor`, if any.
+    std::optional<DebtorCard> debtorCard(std::int64_t debtor);
+    // The debtor's notes, or only its unpaid ones.
+    enum class Notes { All, Unpaid };
+    std::vector<StoredNote> notesOf(std::int64_t debtor, Notes which = Notes::All);
+    // The debtor's collections.
+    std::vector<Collection> collectionsOf(std::int64_t debtor);
+    // The numbering settings row stored under `id`, if any.
+    std::optional<StoredNumberSettings> settings(std::int64_t id = 1);
+
     // Adds the card, or overwrites the card stored under its key. A card whose borrower's name
     // (B_ADI) is empty is not stored: returns false.
     bool saveDebtorCard(const DebtorCard& card);

@@ -1,11 +1,13 @@
 #pragma once
 // The note tables' rows as values: a debtor card, a note, a collection, the numbering settings, and
-// the address of one stored note. The windows fill them from their boxes; the note store writes them.
+// the address of one stored note. The windows fill them from their boxes and show them as the note
+// store reads them; the note store writes them.
 
 #include "platform/db/Money.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -20,6 +22,9 @@ struct DebtorCard {
 
     std::int64_t id = 0;
     std::array<QString, 26> texts; // in the order of TextFields
+
+    // Whether the card names its borrower (B_ADI); the store keeps no card that does not.
+    bool hasBorrower() const { return !texts[0].isEmpty(); }
 };
 
 // One promissory note of TBLSENETLER. Its amount in words is not a field: the store writes the words
@@ -60,10 +65,26 @@ struct NumberSettings {
     std::int64_t collection = 0; // TAHSILAT_NO: where the collection dialog starts its numbers
 };
 
+// A numbering settings row as the store reads it: a column without a value reads as none.
+struct StoredNumberSettings {
+    std::int64_t id = 1;
+    std::optional<std::int64_t> tracking;   // TAKIP_NO
+    std::optional<std::int64_t> collection; // TAHSILAT_NO
+};
+
 // Exactly one stored note: its row identity (notes share IDs and tracking numbers) and its debtor.
 struct NoteKey {
     std::int64_t row = 0;    // the database's row identity of the note
     std::int64_t debtor = 0; // GENEL_ID
+};
+
+// A note as the store reads it back: the note, where it is stored, and what its collection left on
+// it. `note.debtor` is `key.debtor`.
+struct StoredNote {
+    NoteKey key;
+    Note note;
+    bool paid = false;                            // ODEME_DURUM
+    std::optional<std::int64_t> collectionNumber; // TAHSILAT_NO: the collection that paid it, if any
 };
 
 } // namespace notes

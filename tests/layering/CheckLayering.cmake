@@ -6,16 +6,20 @@
 #                  log, rounding), beneath both
 #   notes/         the note windows and their store; they call the report runner through its program
 #                  side only
-#   notes/store/   the note store: no window and nothing of the windows' modules, only the data layer
-#                  and the amounts in words
+#   notes/store/   the note store with the amounts in words it stores: no window and nothing of the
+#                  windows' modules, only the data layer and the rounding
 #   shell/         the application shell; it opens the note windows, never the other way round
 #   controls/, datecontrols/   control libraries that know nothing of the application; the gallery
 #                  program pictures both
 #   reportrunner/, filedownload/   the report runner and the download control libraries
 #   setup/         the set-up program, on the schema
-# A file is judged by the innermost folder of the table that holds it; an include without a folder
-# names a file of the includer's own folder. (CMake links the same floors: in the test build the
-# linker refuses a call the wrong way.)
+# A file is judged by the innermost folder of the table that holds it. Both forms of include are read,
+# "…" and <…>, and the path is judged as the compiler finds it: a "…" include names a file beside the
+# includer when one is there, otherwise (and always for <…>) a path from the source folder; "." and
+# ".." in it are resolved first. An include whose path starts with no folder of the source (a system
+# or toolkit header, or a generated file) is not judged. (CMake links the same floors: in the test
+# build the linker refuses a call the wrong way, though not the include of a header that has no
+# out-of-line call, which only this check sees.)
 # Run as: cmake -DSOURCE_DIR=<source folder> -P CheckLayering.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -25,7 +29,7 @@ set(rules
     "schema|platform/"
     "app|platform/ schema/"
     "notes|platform/ app/ reportrunner/ReportCall.h"
-    "notes/store|platform/db/ app/Rounding.h notes/AmountInWords.h"
+    "notes/store|platform/db/ app/Rounding.h"
     "shell|platform/ app/ notes/"
     "controls|platform/"
     "controls/gallery|platform/ controls/ datecontrols/"
@@ -53,10 +57,31 @@ foreach(folder ${folders})
             continue()
         endif()
         list(APPEND judged "${source}")
-        file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        get_filename_component(source_dir "${source}" DIRECTORY)
+        file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
         foreach(line ${includes})
-            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
-            if(NOT included MATCHES "/")
+            if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\"")
+                set(included "${CMAKE_MATCH_1}")
+                set(quoted TRUE)
+            elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]*)>")
+                set(included "${CMAKE_MATCH_1}")
+                set(quoted FALSE)
+            else()
+                continue()
+            endif()
+            # The file as the compiler finds it, named from the source folder.
+            if(quoted AND EXISTS "${source_dir}/${included}")
+                cmake_path(ABSOLUTE_PATH included BASE_DIRECTORY "${source_dir}" NORMALIZE OUTPUT_VARIABLE found)
+            else()
+                cmake_path(ABSOLUTE_PATH included BASE_DIRECTORY "${SOURCE_DIR}" NORMALIZE OUTPUT_VARIABLE found)
+            endif()
+            cmake_path(IS_PREFIX SOURCE_DIR "${found}" NORMALIZE inside)
+            if(NOT inside)
+                continue()
+            endif()
+            cmake_path(RELATIVE_PATH found BASE_DIRECTORY "${SOURCE_DIR}" OUTPUT_VARIABLE included)
+            string(REGEX MATCH "^[^/]*" top "${included}")
+            if(included STREQUAL top OR NOT IS_DIRECTORY "${SOURCE_DIR}/${top}")
                 continue()
             endif()
             set(allowed FALSE)

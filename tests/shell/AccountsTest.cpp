@@ -31,13 +31,13 @@ protected:
         page.resize(1100, 650);
         page.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
-        QTest::mouseClick(page.btnProtectDocument, Qt::LeftButton);
+        QTest::mouseClick(ui<commandbars::BackstageButton>(page, "btnProtectDocument"), Qt::LeftButton);
         return page;
     }
 
     static void selectRow(FrmYardım& page, int row, bool doubleClick) {
-        QTableView* view = page.Sg1->view();
-        const QRect cell = view->visualRect(page.Sg1->model()->index(row - 1, 2));
+        QTableView* view = ui<grid::Grid>(page, "Sg1")->view();
+        const QRect cell = view->visualRect(ui<grid::Grid>(page, "Sg1")->model()->index(row - 1, 2));
         if (doubleClick) {
             // A double click begins with a press that makes the row current.
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
@@ -67,44 +67,45 @@ protected:
 
 TEST_F(AccountsTest, ListsTheAccountsWithoutTheirPasswords) {
     FrmYardım& page = open();
-    EXPECT_EQ(page.panels->currentWidget(), page.PnlFrame1);
-    ASSERT_EQ(page.Sg1->rowCount(), 3);
-    EXPECT_EQ(page.Sg1->cellText(1, 2), QStringLiteral("admin"));
-    EXPECT_EQ(page.Sg1->cellText(2, 2), QStringLiteral("ayşe"));
-    EXPECT_EQ(page.Sg1->cellText(3, 1), QStringLiteral("3"));
+    EXPECT_EQ(ui<QStackedWidget>(page, "panels")->currentWidget(), ui<QWidget>(page, "PnlFrame1"));
+    ASSERT_EQ(ui<grid::Grid>(page, "Sg1")->rowCount(), 3);
+    EXPECT_EQ(ui<grid::Grid>(page, "Sg1")->cellText(1, 2), QStringLiteral("admin"));
+    EXPECT_EQ(ui<grid::Grid>(page, "Sg1")->cellText(2, 2), QStringLiteral("ayşe"));
+    EXPECT_EQ(ui<grid::Grid>(page, "Sg1")->cellText(3, 1), QStringLiteral("3"));
     for (int row = 1; row <= 3; ++row)
-        EXPECT_EQ(page.Sg1->cellText(row, 3), QString()); // no hash in the grid
-    EXPECT_TRUE(page.Sg1->isColumnHidden(1));
-    EXPECT_TRUE(page.Sg1->isColumnHidden(3));
-    EXPECT_EQ(page.Sg1->groupingPrompt(),
+        EXPECT_EQ(ui<grid::Grid>(page, "Sg1")->cellText(row, 3), QString()); // no hash in the grid
+    EXPECT_TRUE(ui<grid::Grid>(page, "Sg1")->isColumnHidden(1));
+    EXPECT_TRUE(ui<grid::Grid>(page, "Sg1")->isColumnHidden(3));
+    EXPECT_EQ(ui<grid::Grid>(page, "Sg1")->groupingPrompt(),
               QStringLiteral("Sütunu Buraya Taşıyarak Gruplandırma Yapabilrsiniz..."));
-    EXPECT_EQ(page.EC_BIL_KODU->text(), QStringLiteral("4")); // the next key
-    EXPECT_TRUE(page.EC_BIL_KODU->isReadOnly());
+    EXPECT_EQ(ui<QLineEdit>(page, "EC_BIL_KODU")->text(), QStringLiteral("4")); // the next key
+    EXPECT_TRUE(ui<QLineEdit>(page, "EC_BIL_KODU")->isReadOnly());
     // The count caption follows the grid within a second.
-    ASSERT_TRUE(shell_test::waitFor([&page] { return !page.Sg1->caption().isEmpty(); }, 3000));
-    EXPECT_EQ(page.Sg1->caption(), QStringLiteral(" KAYIT SAYISI : 3"));
+    ASSERT_TRUE(
+        shell_test::waitFor([&page] { return !ui<grid::Grid>(page, "Sg1")->caption().isEmpty(); }, 3000));
+    EXPECT_EQ(ui<grid::Grid>(page, "Sg1")->caption(), QStringLiteral(" KAYIT SAYISI : 3"));
 
     // Picking an account fills the key and the name; the password box stays empty.
     selectRow(page, 2, true);
-    EXPECT_EQ(page.EC_BIL_KODU->text(), QStringLiteral("2"));
-    EXPECT_EQ(page.Kullanici->text(), QStringLiteral("ayşe"));
-    EXPECT_EQ(page.Sifre->text(), QString());
-    EXPECT_EQ(page.Sifre->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(ui<QLineEdit>(page, "EC_BIL_KODU")->text(), QStringLiteral("2"));
+    EXPECT_EQ(ui<QLineEdit>(page, "Kullanici")->text(), QStringLiteral("ayşe"));
+    EXPECT_EQ(ui<QLineEdit>(page, "Sifre")->text(), QString());
+    EXPECT_EQ(ui<QLineEdit>(page, "Sifre")->echoMode(), QLineEdit::Password);
 
     // "Vazgeç" shows the picture panel; "Kullanıcı  Tanımları" brings the boxes back as they were.
-    QTest::mouseClick(page.Command1, Qt::LeftButton);
-    EXPECT_EQ(page.panels->currentWidget(), page.fraCM);
-    QTest::mouseClick(page.btnProtectDocument, Qt::LeftButton);
-    EXPECT_EQ(page.Kullanici->text(), QStringLiteral("ayşe"));
+    QTest::mouseClick(ui<QPushButton>(page, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(ui<QStackedWidget>(page, "panels")->currentWidget(), ui<QFrame>(page, "fraCM"));
+    QTest::mouseClick(ui<commandbars::BackstageButton>(page, "btnProtectDocument"), Qt::LeftButton);
+    EXPECT_EQ(ui<QLineEdit>(page, "Kullanici")->text(), QStringLiteral("ayşe"));
 }
 
 TEST_F(AccountsTest, SavesANewAccountWithAHashedPassword) {
     FrmYardım& page = open();
-    QTest::mouseClick(page.Command4, Qt::LeftButton); // "Yeni"
-    EXPECT_EQ(page.EC_BIL_KODU->text(), QStringLiteral("4"));
-    type(page.Kullanici, QStringLiteral("  zeynep "));
-    type(page.Sifre, QStringLiteral("Zeynep-1"));
-    QTest::mouseClick(page.Command2, Qt::LeftButton); // "Kaydet"
+    QTest::mouseClick(ui<QPushButton>(page, "Command4"), Qt::LeftButton); // "Yeni"
+    EXPECT_EQ(ui<QLineEdit>(page, "EC_BIL_KODU")->text(), QStringLiteral("4"));
+    type(ui<QLineEdit>(page, "Kullanici"), QStringLiteral("  zeynep "));
+    type(ui<QLineEdit>(page, "Sifre"), QStringLiteral("Zeynep-1"));
+    QTest::mouseClick(ui<QPushButton>(page, "Command2"), Qt::LeftButton); // "Kaydet"
     EXPECT_TRUE(messages.empty());
     db::Recordset rows = users();
     ASSERT_EQ(rows.recordCount(), 4);
@@ -114,11 +115,11 @@ TEST_F(AccountsTest, SavesANewAccountWithAHashedPassword) {
     EXPECT_NE(rows.value(u"Password").toString(), QStringLiteral("Zeynep-1"));
     EXPECT_TRUE(sys::verifyLoginPassword(QStringLiteral("Zeynep-1"), rows.value(u"Password").toString()));
     // The key moves on, the boxes empty, the list shows the new account.
-    EXPECT_EQ(page.EC_BIL_KODU->text(), QStringLiteral("5"));
-    EXPECT_EQ(page.Kullanici->text(), QString());
-    EXPECT_EQ(page.Sifre->text(), QString());
-    EXPECT_EQ(page.Sg1->rowCount(), 4);
-    EXPECT_EQ(page.Sg1->cellText(4, 2), QStringLiteral("zeynep"));
+    EXPECT_EQ(ui<QLineEdit>(page, "EC_BIL_KODU")->text(), QStringLiteral("5"));
+    EXPECT_EQ(ui<QLineEdit>(page, "Kullanici")->text(), QString());
+    EXPECT_EQ(ui<QLineEdit>(page, "Sifre")->text(), QString());
+    EXPECT_EQ(ui<grid::Grid>(page, "Sg1")->rowCount(), 4);
+    EXPECT_EQ(ui<grid::Grid>(page, "Sg1")->cellText(4, 2), QStringLiteral("zeynep"));
 }
 
 TEST_F(AccountsTest, ANewAccountNeedsANameAndAPasswordAndANameOfItsOwn) {
@@ -138,14 +139,14 @@ TEST_F(AccountsTest, ANewAccountNeedsANameAndAPasswordAndANameOfItsOwn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
-        type(page.Kullanici, QString::fromUtf8(c.name));
-        type(page.Sifre, QString::fromUtf8(c.password));
-        QTest::mouseClick(page.Command2, Qt::LeftButton);
+        type(ui<QLineEdit>(page, "Kullanici"), QString::fromUtf8(c.name));
+        type(ui<QLineEdit>(page, "Sifre"), QString::fromUtf8(c.password));
+        QTest::mouseClick(ui<QPushButton>(page, "Command2"), Qt::LeftButton);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, QString::fromUtf8(c.message));
         EXPECT_EQ(messages[0].title, QStringLiteral("Uyarı"));
         EXPECT_EQ(users().recordCount(), 3);
-        EXPECT_EQ(page.EC_BIL_KODU->text(), QStringLiteral("4")); // nothing moved on
+        EXPECT_EQ(ui<QLineEdit>(page, "EC_BIL_KODU")->text(), QStringLiteral("4")); // nothing moved on
     }
 }
 
@@ -153,20 +154,21 @@ TEST_F(AccountsTest, SavingAnAccountWithAnEmptyPasswordKeepsItsPassword) {
     FrmYardım& page = open();
     const QString before = passwordOf(2);
     selectRow(page, 2, true);
-    type(page.Kullanici, QStringLiteral("Ayşe Yılmaz"));
-    QTest::mouseClick(page.Command2, Qt::LeftButton);
+    type(ui<QLineEdit>(page, "Kullanici"), QStringLiteral("Ayşe Yılmaz"));
+    QTest::mouseClick(ui<QPushButton>(page, "Command2"), Qt::LeftButton);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(users().recordCount(), 3);
     EXPECT_EQ(passwordOf(2), before);
     EXPECT_TRUE(sys::verifyLoginPassword(QStringLiteral("ayse-parola"), passwordOf(2)));
-    EXPECT_EQ(page.Sg1->cellText(2, 2), QStringLiteral("Ayşe Yılmaz"));
-    EXPECT_EQ(page.EC_BIL_KODU->text(), QStringLiteral("4")); // the next free key, not the edited one
+    EXPECT_EQ(ui<grid::Grid>(page, "Sg1")->cellText(2, 2), QStringLiteral("Ayşe Yılmaz"));
+    EXPECT_EQ(ui<QLineEdit>(page, "EC_BIL_KODU")->text(),
+              QStringLiteral("4")); // the next free key, not the edited one
 
     // The same account with a new password; its own name in another case is no clash.
     selectRow(page, 2, true);
-    type(page.Kullanici, QStringLiteral("AYŞE YILMAZ"));
-    type(page.Sifre, QStringLiteral("yeni-parola"));
-    QTest::mouseClick(page.Command2, Qt::LeftButton);
+    type(ui<QLineEdit>(page, "Kullanici"), QStringLiteral("AYŞE YILMAZ"));
+    type(ui<QLineEdit>(page, "Sifre"), QStringLiteral("yeni-parola"));
+    QTest::mouseClick(ui<QPushButton>(page, "Command2"), Qt::LeftButton);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(sys::verifyLoginPassword(QStringLiteral("yeni-parola"), passwordOf(2)));
     EXPECT_FALSE(sys::verifyLoginPassword(QStringLiteral("ayse-parola"), passwordOf(2)));
@@ -176,31 +178,31 @@ TEST_F(AccountsTest, SilAsksAndDeletesTheAccountOfTheSelectedRow) {
     FrmYardım& page = open();
     // The key box holds another key ("Yeni" after a pick): the selected row decides.
     selectRow(page, 3, true);
-    QTest::mouseClick(page.Command4, Qt::LeftButton);
-    EXPECT_EQ(page.EC_BIL_KODU->text(), QStringLiteral("4"));
+    QTest::mouseClick(ui<QPushButton>(page, "Command4"), Qt::LeftButton);
+    EXPECT_EQ(ui<QLineEdit>(page, "EC_BIL_KODU")->text(), QStringLiteral("4"));
     selectRow(page, 2, false);
 
     answer = forms::Answer::Cancel;
-    QTest::mouseClick(page.Command3, Qt::LeftButton);
+    QTest::mouseClick(ui<QPushButton>(page, "Command3"), Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Seçili Kayıdı Silmek İstiyormusunuz ? "));
     EXPECT_EQ(messages[0].title, QStringLiteral("Silme İşlemi Yapılacak..."));
     EXPECT_EQ(messages[0].buttons, forms::Buttons::OkCancel);
     EXPECT_EQ(messages[0].icon, forms::Icon::None);
     EXPECT_EQ(users().recordCount(), 3); // Cancel deletes nothing
-    EXPECT_EQ(page.Sg1->rowCount(), 3);
+    EXPECT_EQ(ui<grid::Grid>(page, "Sg1")->rowCount(), 3);
 
     messages.clear();
     answer = forms::Answer::Ok;
     selectRow(page, 2, false);
-    QTest::mouseClick(page.Command3, Qt::LeftButton);
+    QTest::mouseClick(ui<QPushButton>(page, "Command3"), Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     db::Recordset rows = users();
     ASSERT_EQ(rows.recordCount(), 2);
     EXPECT_EQ(rows.valueAt(0, 1).toString(), QStringLiteral("admin"));
     EXPECT_EQ(rows.valueAt(1, 1).toString(), QStringLiteral("mehmet"));
-    EXPECT_EQ(page.Sg1->rowCount(), 2);
-    EXPECT_EQ(page.EC_BIL_KODU->text(), QStringLiteral("4")); // the boxes keep their texts
+    EXPECT_EQ(ui<grid::Grid>(page, "Sg1")->rowCount(), 2);
+    EXPECT_EQ(ui<QLineEdit>(page, "EC_BIL_KODU")->text(), QStringLiteral("4")); // the boxes keep their texts
 }
 
 TEST_F(AccountsTest, NeitherTheLastAccountNorTheAccountInUseCanBeDeleted) {
@@ -209,9 +211,9 @@ TEST_F(AccountsTest, NeitherTheLastAccountNorTheAccountInUseCanBeDeleted) {
         c.execute(QStringLiteral("DELETE FROM Users WHERE UserID <> 2"));
     }
     FrmYardım& page = open();
-    ASSERT_EQ(page.Sg1->rowCount(), 1);
+    ASSERT_EQ(ui<grid::Grid>(page, "Sg1")->rowCount(), 1);
     selectRow(page, 1, false);
-    QTest::mouseClick(page.Command3, Qt::LeftButton);
+    QTest::mouseClick(ui<QPushButton>(page, "Command3"), Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Son Kullanıcı Silinemez!"));
     EXPECT_EQ(users().recordCount(), 1);
@@ -230,11 +232,11 @@ TEST_F(AccountsTest, NeitherTheLastAccountNorTheAccountInUseCanBeDeleted) {
     menu.RibbonBar()->showBackstage();
     FrmYardım& again = forms::shared<FrmYardım>();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
-    QTest::mouseClick(again.btnProtectDocument, Qt::LeftButton);
-    ASSERT_EQ(again.Sg1->rowCount(), 2);
+    QTest::mouseClick(ui<commandbars::BackstageButton>(again, "btnProtectDocument"), Qt::LeftButton);
+    ASSERT_EQ(ui<grid::Grid>(again, "Sg1")->rowCount(), 2);
     messages.clear();
     selectRow(again, 1, false); // ayşe
-    QTest::mouseClick(again.Command3, Qt::LeftButton);
+    QTest::mouseClick(ui<QPushButton>(again, "Command3"), Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Kullanımdaki Kullanıcı Silinemez!"));
     EXPECT_EQ(users().recordCount(), 2);
@@ -242,11 +244,11 @@ TEST_F(AccountsTest, NeitherTheLastAccountNorTheAccountInUseCanBeDeleted) {
 
 TEST_F(AccountsTest, WithNoRowSelectedDoubleClickAndSilDoNothing) {
     FrmYardım& page = open();
-    page.Sg1->setRowCount(0);
-    QTest::mouseClick(page.Command3, Qt::LeftButton);
+    ui<grid::Grid>(page, "Sg1")->setRowCount(0);
+    QTest::mouseClick(ui<QPushButton>(page, "Command3"), Qt::LeftButton);
     page.Sg1_DblClick();
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(page.EC_BIL_KODU->text(), QStringLiteral("4"));
+    EXPECT_EQ(ui<QLineEdit>(page, "EC_BIL_KODU")->text(), QStringLiteral("4"));
     EXPECT_EQ(users().recordCount(), 3);
 }
 
@@ -259,9 +261,9 @@ TEST_F(AccountsTest, YedekAlOpensTheBackupDialogModally) {
         }));
         frmBackupDatabase& dialog = forms::shared<frmBackupDatabase>();
         shown = dialog.isModal();
-        QTest::mouseClick(dialog.BackstageButton1, Qt::LeftButton); // "Kapat"
+        QTest::mouseClick(ui<QPushButton>(dialog, "BackstageButton1"), Qt::LeftButton); // "Kapat"
     });
-    QTest::mouseClick(page.btnManageVersions, Qt::LeftButton);
+    QTest::mouseClick(ui<commandbars::BackstageButton>(page, "btnManageVersions"), Qt::LeftButton);
     EXPECT_TRUE(shown);
     shell_test::flushDeletes();
     EXPECT_FALSE(forms::isLoaded<frmBackupDatabase>());

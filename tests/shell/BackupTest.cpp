@@ -70,9 +70,9 @@ protected:
 
     // Presses "Yedek  Al" with the given folder and name.
     void backUp(frmBackupDatabase& dialog, const QString& path, const QString& name) {
-        dialog.txtPath->setText(path);
-        dialog.txtFile->setText(name);
-        QTest::mouseClick(dialog.BackstageButton7, Qt::LeftButton);
+        ui<QLineEdit>(dialog, "txtPath")->setText(path);
+        ui<QLineEdit>(dialog, "txtFile")->setText(name);
+        QTest::mouseClick(ui<QPushButton>(dialog, "BackstageButton7"), Qt::LeftButton);
     }
 
     // A connection to a copy of the database (the copy keeps the database's password).
@@ -105,16 +105,16 @@ protected:
 TEST_F(BackupTest, OpensOnTheHomeFolderWithANameFromTheDate) {
     frmBackupDatabase& dialog = open();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Yedek Alma İşlemi"));
-    EXPECT_EQ(dialog.txtPath->text(), QDir::homePath());
-    EXPECT_TRUE(dialog.txtFile->text().startsWith(QStringLiteral("Tarvolin ")));
-    EXPECT_FALSE(dialog.txtFile->text().contains(QLatin1Char('/')));
-    EXPECT_EQ(dialog.Dir->path(), QDir::homePath());
-    EXPECT_EQ(dialog.Drive->itemData(0).toString(), QDir::homePath());
-    EXPECT_FALSE(dialog.prgbar->isVisible());
-    EXPECT_EQ(dialog.prgbar->text(), QStringLiteral("prgbar"));
-    EXPECT_EQ(dialog.prgbar->max(), 100);
-    dialog.txtPath->setText(QStringLiteral("/a/b"));
-    dialog.txtFile->setText(QStringLiteral("yedek"));
+    EXPECT_EQ(ui<QLineEdit>(dialog, "txtPath")->text(), QDir::homePath());
+    EXPECT_TRUE(ui<QLineEdit>(dialog, "txtFile")->text().startsWith(QStringLiteral("Tarvolin ")));
+    EXPECT_FALSE(ui<QLineEdit>(dialog, "txtFile")->text().contains(QLatin1Char('/')));
+    EXPECT_EQ(ui<FolderList>(dialog, "Dir")->path(), QDir::homePath());
+    EXPECT_EQ(ui<DriveList>(dialog, "Drive")->itemData(0).toString(), QDir::homePath());
+    EXPECT_FALSE(ui<ProgressBar>(dialog, "prgbar")->isVisible());
+    EXPECT_EQ(ui<ProgressBar>(dialog, "prgbar")->text(), QStringLiteral("prgbar"));
+    EXPECT_EQ(ui<ProgressBar>(dialog, "prgbar")->max(), 100);
+    ui<QLineEdit>(dialog, "txtPath")->setText(QStringLiteral("/a/b"));
+    ui<QLineEdit>(dialog, "txtFile")->setText(QStringLiteral("yedek"));
     EXPECT_EQ(dialog.destination(), QStringLiteral("/a/b/yedek.mdb"));
 }
 
@@ -124,7 +124,7 @@ TEST_F(BackupTest, ACopyMadeWhileTheDatabaseIsOpenIsWholeAndReadable) {
         QStringLiteral("INSERT INTO TBLKOOPERATIF_TANIMLA (ID, KOOP_AD) VALUES (1, 'Örnek')"));
     setup::addLoginAccount(MainConnection(), QStringLiteral("ayşe"), QStringLiteral("parola-1"));
     frmBackupDatabase& dialog = open();
-    dialog.timPrgBar->setInterval(1);
+    ui<QTimer>(dialog, "timPrgBar")->setInterval(1);
     backUp(dialog, target.path(), QStringLiteral("Tarvolin yedek"));
     const QString copy = target.filePath(QStringLiteral("Tarvolin yedek.mdb"));
     ASSERT_TRUE(QFile::exists(copy));
@@ -140,22 +140,22 @@ TEST_F(BackupTest, ACopyMadeWhileTheDatabaseIsOpenIsWholeAndReadable) {
         EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
     // The progress display, then one success message.
-    EXPECT_TRUE(dialog.prgbar->isVisible());
+    EXPECT_TRUE(ui<ProgressBar>(dialog, "prgbar")->isVisible());
     ASSERT_TRUE(waitFor([this] { return !messages.empty(); }));
     QTest::qWait(50);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Yedek Alma İşlemi Başarıyla Tamamlandı!"));
     EXPECT_EQ(messages[0].title, QStringLiteral("Successful Backup Procedure!"));
     EXPECT_EQ(messages[0].icon, forms::Icon::Information);
-    EXPECT_FALSE(dialog.prgbar->isVisible());
-    EXPECT_FALSE(dialog.timPrgBar->isActive());
-    EXPECT_EQ(dialog.prgbar->value(), 100);
+    EXPECT_FALSE(ui<ProgressBar>(dialog, "prgbar")->isVisible());
+    EXPECT_FALSE(ui<QTimer>(dialog, "timPrgBar")->isActive());
+    EXPECT_EQ(ui<ProgressBar>(dialog, "prgbar")->value(), 100);
 
     // A second backup under the same name replaces the file without a question.
     MainConnection().execute(
         QStringLiteral("UPDATE TBLKOOPERATIF_TANIMLA SET KOOP_AD = 'Yeni' WHERE ID = 1"));
     messages.clear();
-    dialog.timPrgBar->setInterval(100000);
+    ui<QTimer>(dialog, "timPrgBar")->setInterval(100000);
     backUp(dialog, target.path(), QStringLiteral("Tarvolin yedek"));
     EXPECT_TRUE(messages.empty());
     db::Connection c = openCopy(copy);
@@ -169,7 +169,7 @@ TEST_F(BackupTest, AFailedReplacementKeepsTheEarlierBackupWhole) {
     MainConnection().execute(
         QStringLiteral("INSERT INTO TBLKOOPERATIF_TANIMLA (ID, KOOP_AD) VALUES (1, 'Önceki')"));
     frmBackupDatabase& dialog = open();
-    dialog.timPrgBar->setInterval(100000);
+    ui<QTimer>(dialog, "timPrgBar")->setInterval(100000);
     backUp(dialog, target.path(), QStringLiteral("yedek"));
     const QString copy = target.filePath(QStringLiteral("yedek.mdb"));
     QFile earlier(copy);
@@ -185,7 +185,7 @@ TEST_F(BackupTest, AFailedReplacementKeepsTheEarlierBackupWhole) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, QStringLiteral("Invalid Path Setting!"));
     EXPECT_TRUE(messages[0].text.contains(copy)) << messages[0].text;
-    EXPECT_FALSE(dialog.timPrgBar->isActive());
+    EXPECT_FALSE(ui<QTimer>(dialog, "timPrgBar")->isActive());
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), before);
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden),
@@ -201,7 +201,7 @@ TEST_F(BackupTest, EveryBackupIsPrivateWhateverTheUmask) {
     {
         const testing_support::ScopedUmask permissive(0);
         frmBackupDatabase& dialog = open();
-        dialog.timPrgBar->setInterval(100000);
+        ui<QTimer>(dialog, "timPrgBar")->setInterval(100000);
         const QString readable = target.filePath(QStringLiteral("okunur.mdb"));
         {
             QFile f(readable);
@@ -283,7 +283,7 @@ TEST_F(BackupTest, AFileSizeLimitGivesTheFailureMessageAndLeavesNothing) {
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Yedek alınamadı.\n\n"))) << messages[0].text;
     EXPECT_TRUE(messages[0].text.contains(target.filePath(QStringLiteral("yedek.mdb")))) << messages[0].text;
     EXPECT_EQ(messages[0].title, QStringLiteral("Invalid Path Setting!"));
-    EXPECT_FALSE(dialog.timPrgBar->isActive());
+    EXPECT_FALSE(ui<QTimer>(dialog, "timPrgBar")->isActive());
     EXPECT_EQ(entriesIn(target.path()), QStringList());
 }
 
@@ -344,7 +344,7 @@ TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextAndNothingElseIsTouched) 
     }
 
     frmBackupDatabase& dialog = open();
-    dialog.timPrgBar->setInterval(100000);
+    ui<QTimer>(dialog, "timPrgBar")->setInterval(100000);
     for (const qint64 at : {qint64(8) << 10, qint64(1) << 20, size - (qint64(16) << 10)}) {
         SCOPED_TRACE(at);
         const shell_test::WorkerEnd end = shell_test::runFileWorker(
@@ -415,7 +415,7 @@ TEST_F(BackupTest, WhatAKilledBackupLeftGoesWithTheNextStartOrABackupElsewhere) 
 
     QTemporaryDir elsewhere;
     frmBackupDatabase& dialog = open();
-    dialog.timPrgBar->setInterval(100000);
+    ui<QTimer>(dialog, "timPrgBar")->setInterval(100000);
     for (const bool byStart : {false, true}) {
         SCOPED_TRACE(byStart ? "the next start" : "a backup into another folder");
         const shell_test::WorkerEnd end = shell_test::runFileWorker(
@@ -515,8 +515,8 @@ TEST_F(BackupTest, AMissingFolderGivesTheFailureMessageAndNoProgress) {
     EXPECT_EQ(messages[0].title, QStringLiteral("Invalid Path Setting!"));
     EXPECT_EQ(messages[0].icon, forms::Icon::Critical);
     EXPECT_TRUE(messages[0].text.contains(missing)) << messages[0].text; // it says what failed
-    EXPECT_FALSE(dialog.timPrgBar->isActive());
-    EXPECT_FALSE(dialog.prgbar->isVisible());
+    EXPECT_FALSE(ui<QTimer>(dialog, "timPrgBar")->isActive());
+    EXPECT_FALSE(ui<ProgressBar>(dialog, "prgbar")->isVisible());
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
@@ -526,7 +526,7 @@ TEST_F(BackupTest, TheLiveDatabaseIsNeverTheTarget) {
     backUp(dialog, folder.path() + QStringLiteral("/database"), QStringLiteral("Tarvolin"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, QStringLiteral("Invalid Path Setting!"));
-    EXPECT_FALSE(dialog.timPrgBar->isActive());
+    EXPECT_FALSE(ui<QTimer>(dialog, "timPrgBar")->isActive());
     EXPECT_EQ(QFileInfo(folder.databaseFile()).size(), before);
     EXPECT_EQ(count(MainConnection(), "Users"), 1);
 }
@@ -535,23 +535,23 @@ TEST_F(BackupTest, AFailureEndsTheProgressDisplayOfAnEarlierBackup) {
     frmBackupDatabase& dialog = open();
     backUp(dialog, target.path(), QStringLiteral("ilk"));
     ASSERT_TRUE(messages.empty());
-    ASSERT_TRUE(dialog.timPrgBar->isActive());
+    ASSERT_TRUE(ui<QTimer>(dialog, "timPrgBar")->isActive());
     backUp(dialog, target.filePath(QStringLiteral("yok")), QStringLiteral("ikinci"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, QStringLiteral("Invalid Path Setting!"));
-    EXPECT_FALSE(dialog.timPrgBar->isActive());
-    EXPECT_FALSE(dialog.prgbar->isVisible());
+    EXPECT_FALSE(ui<QTimer>(dialog, "timPrgBar")->isActive());
+    EXPECT_FALSE(ui<ProgressBar>(dialog, "prgbar")->isVisible());
     // A later success starts the count afresh.
     backUp(dialog, target.path(), QStringLiteral("ucuncu"));
     EXPECT_EQ(dialog.progressCount(), 0);
-    EXPECT_TRUE(dialog.timPrgBar->isActive());
+    EXPECT_TRUE(ui<QTimer>(dialog, "timPrgBar")->isActive());
 }
 
 TEST_F(BackupTest, KapatDuringTheProgressDisplayClosesWithoutTheMessage) {
     frmBackupDatabase& dialog = open();
-    dialog.timPrgBar->setInterval(5);
+    ui<QTimer>(dialog, "timPrgBar")->setInterval(5);
     backUp(dialog, target.path(), QStringLiteral("yedek"));
-    QTest::mouseClick(dialog.BackstageButton1, Qt::LeftButton);
+    QTest::mouseClick(ui<QPushButton>(dialog, "BackstageButton1"), Qt::LeftButton);
     shell_test::flushDeletes();
     EXPECT_FALSE(forms::isLoaded<frmBackupDatabase>());
     QTest::qWait(700);
@@ -562,43 +562,46 @@ TEST_F(BackupTest, KapatDuringTheProgressDisplayClosesWithoutTheMessage) {
 TEST_F(BackupTest, TheFolderListOpensOnDoubleClickAndAClickTakesItsFolder) {
     QDir(target.path()).mkpath(QStringLiteral("alt/ic"));
     frmBackupDatabase& dialog = open();
-    dialog.Dir->setPath(target.path());
+    ui<FolderList>(dialog, "Dir")->setPath(target.path());
     int alt = -1;
-    for (int row = 0; row < dialog.Dir->count(); ++row) {
-        if (dialog.Dir->folderAt(row) == target.filePath(QStringLiteral("alt")))
+    for (int row = 0; row < ui<FolderList>(dialog, "Dir")->count(); ++row) {
+        if (ui<FolderList>(dialog, "Dir")->folderAt(row) == target.filePath(QStringLiteral("alt")))
             alt = row;
     }
     ASSERT_GE(alt, 0);
-    const QRect rect = dialog.Dir->visualItemRect(dialog.Dir->item(alt));
+    const QRect rect =
+        ui<FolderList>(dialog, "Dir")->visualItemRect(ui<FolderList>(dialog, "Dir")->item(alt));
     // A single click selects without opening; the click itself takes the current folder.
-    QTest::mouseClick(dialog.Dir->viewport(), Qt::LeftButton, {}, rect.center());
-    EXPECT_EQ(dialog.Dir->path(), target.path());
-    EXPECT_EQ(dialog.txtPath->text(), target.path());
-    QTest::mouseDClick(dialog.Dir->viewport(), Qt::LeftButton, {}, rect.center());
-    EXPECT_EQ(dialog.Dir->path(), target.filePath(QStringLiteral("alt")));
+    QTest::mouseClick(ui<FolderList>(dialog, "Dir")->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(ui<FolderList>(dialog, "Dir")->path(), target.path());
+    EXPECT_EQ(ui<QLineEdit>(dialog, "txtPath")->text(), target.path());
+    QTest::mouseDClick(ui<FolderList>(dialog, "Dir")->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(ui<FolderList>(dialog, "Dir")->path(), target.filePath(QStringLiteral("alt")));
     // The folder box keeps its folder until the next click in the list.
-    EXPECT_EQ(dialog.txtPath->text(), target.path());
-    QTest::mouseClick(dialog.Dir->viewport(), Qt::LeftButton, {},
-                      dialog.Dir->visualItemRect(dialog.Dir->item(0)).center());
-    EXPECT_EQ(dialog.txtPath->text(), target.filePath(QStringLiteral("alt")));
+    EXPECT_EQ(ui<QLineEdit>(dialog, "txtPath")->text(), target.path());
+    QTest::mouseClick(
+        ui<FolderList>(dialog, "Dir")->viewport(), Qt::LeftButton, {},
+        ui<FolderList>(dialog, "Dir")->visualItemRect(ui<FolderList>(dialog, "Dir")->item(0)).center());
+    EXPECT_EQ(ui<QLineEdit>(dialog, "txtPath")->text(), target.filePath(QStringLiteral("alt")));
     // The list shows the way down from the root, then the folders inside.
-    EXPECT_EQ(dialog.Dir->folderAt(0), QStringLiteral("/"));
-    EXPECT_EQ(dialog.Dir->folderAt(dialog.Dir->count() - 1), target.filePath(QStringLiteral("alt/ic")));
+    EXPECT_EQ(ui<FolderList>(dialog, "Dir")->folderAt(0), QStringLiteral("/"));
+    EXPECT_EQ(ui<FolderList>(dialog, "Dir")->folderAt(ui<FolderList>(dialog, "Dir")->count() - 1),
+              target.filePath(QStringLiteral("alt/ic")));
 }
 
 TEST_F(BackupTest, APlaceThatIsNotReadyIsReported) {
     frmBackupDatabase& dialog = open();
-    const QString before = dialog.Dir->path();
-    dialog.Drive->setDrive(target.filePath(QStringLiteral("takili-degil")));
+    const QString before = ui<FolderList>(dialog, "Dir")->path();
+    ui<DriveList>(dialog, "Drive")->setDrive(target.filePath(QStringLiteral("takili-degil")));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("The Drive Is Not Ready!"));
     EXPECT_EQ(messages[0].title, QStringLiteral("Drive Not Ready!"));
     EXPECT_EQ(messages[0].icon, forms::Icon::Exclamation);
-    EXPECT_EQ(dialog.Dir->path(), before);
+    EXPECT_EQ(ui<FolderList>(dialog, "Dir")->path(), before);
     messages.clear();
-    dialog.Drive->setDrive(target.path());
+    ui<DriveList>(dialog, "Drive")->setDrive(target.path());
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(dialog.Dir->path(), target.path());
+    EXPECT_EQ(ui<FolderList>(dialog, "Dir")->path(), target.path());
 }
 
 } // namespace

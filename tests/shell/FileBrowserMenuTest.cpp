@@ -94,7 +94,7 @@ TEST_F(FileBrowserMenuTest, ListsTheSelectedFoldersAndFiles) {
 TEST_F(FileBrowserMenuTest, DeleteAsksThenDeletesTheSelectionWithProgressTexts) {
     us menu(owner);
     answer = forms::Answer::No;
-    menu.obriši->trigger();
+    menu.command(u"obriši")->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Potvrdi brisanje?"));
     EXPECT_EQ(messages[0].title, QStringLiteral("Brisanje"));
@@ -102,7 +102,7 @@ TEST_F(FileBrowserMenuTest, DeleteAsksThenDeletesTheSelectionWithProgressTexts) 
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
 
     answer = forms::Answer::Yes;
-    menu.obr->trigger();
+    menu.command(u"obr")->trigger();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("klasor"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("b.txt"))));
@@ -118,7 +118,7 @@ TEST_F(FileBrowserMenuTest, DeleteInTheTreeDeletesTheShownFolderAndSelectsItsPar
     owner.active = QStringLiteral("tv");
     owner.selectedNode = dir.filePath(QStringLiteral("klasor"));
     answer = forms::Answer::Yes;
-    menu.obriši->trigger();
+    menu.command(u"obriši")->trigger();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("klasor"))));
     EXPECT_EQ(owner.selectedNode, dir.path());
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
@@ -334,7 +334,7 @@ TEST_F(FileBrowserMenuTest, ALinkIsDeletedAndMovedAsTheLinkItself) {
                    QStringLiteral("1 KB"), true}};
     us menu(owner);
     answer = forms::Answer::Yes;
-    menu.obriši->trigger();
+    menu.command(u"obriši")->trigger();
     EXPECT_FALSE(sys::entryExists(dir.filePath(QStringLiteral("bag-klasor"))));
     EXPECT_FALSE(sys::entryExists(dir.filePath(QStringLiteral("bag-dosya"))));
     EXPECT_EQ(snapshot(outside.path()), before);
@@ -600,14 +600,14 @@ TEST_F(FileBrowserMenuTest, SendToRecycleBinAsksFirstAndNeedsARowInTheList) {
 
     // The list is active and no row is selected: nothing happens, not even a question.
     owner.selected = -1;
-    menu.purb->trigger();
+    menu.command(u"purb")->trigger();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(snapshot(dir.path()), before);
 
     // "Hayır" changes nothing.
     owner.selected = 1; // a.txt
     answer = forms::Answer::No;
-    menu.purb->trigger();
+    menu.command(u"purb")->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(
         messages[0].text,
@@ -618,7 +618,7 @@ TEST_F(FileBrowserMenuTest, SendToRecycleBinAsksFirstAndNeedsARowInTheList) {
 
     // "Evet" sends the row's entry to the trash.
     answer = forms::Answer::Yes;
-    menu.purb->trigger();
+    menu.command(u"purb")->trigger();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.txt"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("b.txt"))));
 
@@ -626,7 +626,7 @@ TEST_F(FileBrowserMenuTest, SendToRecycleBinAsksFirstAndNeedsARowInTheList) {
     messages.clear();
     owner.selected = 0; // klasor
     answer = forms::Answer::No;
-    menu.purb->trigger();
+    menu.command(u"purb")->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, QStringLiteral("Klasörü Sil"));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("klasor"))).isDir());
@@ -816,7 +816,7 @@ TEST_F(FileBrowserMenuTest, TheTrashTakesTheEntryOrSaysAtOnceWhyNot) {
                 testing_support::setFileMode(data + QLatin1Char('/') + it->first, it->second);
             QElapsedTimer took;
             took.start();
-            menu.purb->trigger();
+            menu.command(u"purb")->trigger();
             if (took.elapsed() > 1000)
                 ::_exit(5);
             if (!QFile::exists(file))
@@ -842,9 +842,9 @@ TEST_F(FileBrowserMenuTest, TheTrashTakesTheEntryOrSaysAtOnceWhyNot) {
         {dir.path()},
         [&] {
             us menu(owner);
-            menu.purb->trigger();
+            menu.command(u"purb")->trigger();
             write(dir.filePath(QStringLiteral("a.txt")), "ikinci");
-            menu.purb->trigger();
+            menu.command(u"purb")->trigger();
         },
         messages);
     EXPECT_EQ(shown.size(), 2); // the two questions
@@ -865,29 +865,32 @@ TEST_F(FileBrowserMenuTest, TheTrashTakesTheEntryOrSaysAtOnceWhyNot) {
 
 TEST_F(FileBrowserMenuTest, TheOtherItemsAskTheOwner) {
     us menu(owner);
-    EXPECT_EQ(menu.izbor->title(), QStringLiteral("izbor"));
-    EXPECT_EQ(menu.brisanje->title(), QStringLiteral("brisanje"));
-    const std::pair<QAction*, int> modes[] = {
-        {menu.izvjestaj, 3}, {menu.male_ikone, 1}, {menu.lista, 2}, {menu.ikone, 0}};
+    EXPECT_EQ(menu.menu(u"izbor")->title(), QStringLiteral("izbor"));
+    EXPECT_EQ(menu.menu(u"brisanje")->title(), QStringLiteral("brisanje"));
+    const std::pair<QAction*, int> modes[] = {{menu.command(u"izvjestaj"), 3},
+                                              {menu.command(u"male_ikone"), 1},
+                                              {menu.command(u"lista"), 2},
+                                              {menu.command(u"ikone"), 0}};
     for (const auto& [action, mode] : modes) {
         action->trigger();
         EXPECT_EQ(owner.mode, mode) << action->text();
     }
-    for (QAction* a : {menu.izrezi, menu.kopiraj, menu.nalijepi, menu.svojstva, menu.p_ime})
+    for (QAction* a : {menu.command(u"izrezi"), menu.command(u"kopiraj"), menu.command(u"nalijepi"),
+                       menu.command(u"svojstva"), menu.command(u"p_ime")})
         a->trigger();
     EXPECT_EQ(owner.calls,
               (QStringList{QStringLiteral("cut_d"), QStringLiteral("copy_d"), QStringLiteral("paste_d"),
                            QStringLiteral("svojstva_"), QStringLiteral("edit")}));
     owner.selected = 0; // a folder row: the owner opens it
-    menu.otvori->trigger();
+    menu.command(u"otvori")->trigger();
     EXPECT_EQ(owner.calls.last(), QStringLiteral("lvdblclck"));
     owner.active = QStringLiteral("tv");
-    menu.otvori->trigger();
+    menu.command(u"otvori")->trigger();
     EXPECT_TRUE(owner.expanded);
     for (auto& r : owner.rows)
         r.selected = false;
     owner.active = QStringLiteral("lv");
-    menu.o_sve->trigger();
+    menu.command(u"o_sve")->trigger();
     for (const auto& r : owner.rows)
         EXPECT_TRUE(r.selected);
 }

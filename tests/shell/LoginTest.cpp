@@ -46,12 +46,12 @@ protected:
     }
 
     static void attempt(LoginWindow& w, const QString& user, const QString& password) {
-        w.cmbUser->setFocus();
-        w.cmbUser->lineEdit()->selectAll();
-        QTest::keyClick(w.cmbUser, Qt::Key_Delete);
-        shell_test::typeText(w.cmbUser, user);
-        shell_test::typeText(w.txtPass, password);
-        QTest::mouseClick(w.Image4, Qt::LeftButton);
+        ui<QComboBox>(w, "cmbUser")->setFocus();
+        ui<QComboBox>(w, "cmbUser")->lineEdit()->selectAll();
+        QTest::keyClick(ui<QComboBox>(w, "cmbUser"), Qt::Key_Delete);
+        shell_test::typeText(ui<QComboBox>(w, "cmbUser"), user);
+        shell_test::typeText(ui<QLineEdit>(w, "txtPass"), password);
+        QTest::mouseClick(ui<QPushButton>(w, "Image4"), Qt::LeftButton);
     }
 };
 
@@ -60,36 +60,37 @@ TEST_F(LoginTest, InputsAppearOnlyAfterTheIntro) {
     EXPECT_TRUE(LoginConnection().isOpen()); // the load opens the login connection
     EXPECT_FALSE(MainConnection().isOpen());
     w.show();
-    EXPECT_FALSE(w.cmbUser->isVisible());
-    EXPECT_FALSE(w.txtPass->isVisible());
-    EXPECT_FALSE(w.Image4->isVisible());
-    EXPECT_FALSE(w.Image1->isVisible());
+    EXPECT_FALSE(ui<QComboBox>(w, "cmbUser")->isVisible());
+    EXPECT_FALSE(ui<QLineEdit>(w, "txtPass")->isVisible());
+    EXPECT_FALSE(ui<QPushButton>(w, "Image4")->isVisible());
+    EXPECT_FALSE(ui<QLabel>(w, "Image1")->isVisible());
     ASSERT_TRUE(waitFor([&w] { return w.isIntroFinished(); }));
-    EXPECT_TRUE(w.cmbUser->isVisible());
-    EXPECT_TRUE(w.txtPass->isVisible());
-    EXPECT_TRUE(w.Image4->isVisible());
-    EXPECT_TRUE(w.Image10->isVisible());
-    EXPECT_TRUE(w.Image1->isVisible());
-    EXPECT_FALSE(w.x1->isVisible());
-    EXPECT_TRUE(w.cmbUser->isEnabled());
-    EXPECT_EQ(w.cmbUser->geometry(), QRect(108, 124, 221, 23)); // two pixels higher in the start-up window
-    EXPECT_EQ(w.txtPass->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(ui<QComboBox>(w, "cmbUser")->isVisible());
+    EXPECT_TRUE(ui<QLineEdit>(w, "txtPass")->isVisible());
+    EXPECT_TRUE(ui<QPushButton>(w, "Image4")->isVisible());
+    EXPECT_TRUE(ui<QPushButton>(w, "Image10")->isVisible());
+    EXPECT_TRUE(ui<QLabel>(w, "Image1")->isVisible());
+    EXPECT_FALSE(ui<QLabel>(w, "x1")->isVisible());
+    EXPECT_TRUE(ui<QComboBox>(w, "cmbUser")->isEnabled());
+    EXPECT_EQ(ui<QComboBox>(w, "cmbUser")->geometry(),
+              QRect(108, 124, 221, 23)); // two pixels higher in the start-up window
+    EXPECT_EQ(ui<QLineEdit>(w, "txtPass")->echoMode(), QLineEdit::Password);
 }
 
 TEST_F(LoginTest, WrongPasswordShowsTheMarkAndEmptiesTheBox) {
     FrmGiris1& w = open<FrmGiris1>();
     attempt(w, QStringLiteral("admin"), QStringLiteral("wrong"));
-    EXPECT_TRUE(w.x->isVisible());
-    EXPECT_TRUE(w.x1->isVisible());
-    EXPECT_EQ(w.x1->text(), QStringLiteral("Hatalı Şifre"));
-    EXPECT_EQ(w.txtPass->text(), QString());
-    EXPECT_TRUE(w.txtPass->hasFocus());
+    EXPECT_TRUE(ui<QLabel>(w, "x")->isVisible());
+    EXPECT_TRUE(ui<QLabel>(w, "x1")->isVisible());
+    EXPECT_EQ(ui<QLabel>(w, "x1")->text(), QStringLiteral("Hatalı Şifre"));
+    EXPECT_EQ(ui<QLineEdit>(w, "txtPass")->text(), QString());
+    EXPECT_TRUE(ui<QLineEdit>(w, "txtPass")->hasFocus());
     EXPECT_EQ(w.failedLoginCount(), 1);
     EXPECT_TRUE(messages.empty());
     EXPECT_FALSE(forms::isLoaded<FrmMenu1>());
 
     // An empty password counts nothing.
-    QTest::mouseClick(w.Image4, Qt::LeftButton);
+    QTest::mouseClick(ui<QPushButton>(w, "Image4"), Qt::LeftButton);
     EXPECT_EQ(w.failedLoginCount(), 1);
     // A name with an apostrophe is a text like any other.
     attempt(w, QStringLiteral("ad'min"), QStringLiteral("x' OR '1'='1"));
@@ -107,8 +108,8 @@ TEST_F(LoginTest, AnUnknownNameCostsThePasswordCheckOfAWrongPassword) {
         attempt(w, QString::fromUtf8(a.user), QStringLiteral("yanlis"));
         EXPECT_EQ(passwordChecks, 1) << a.user;
         EXPECT_EQ(w.failedLoginCount(), failures + 1) << a.user;
-        EXPECT_TRUE(w.x1->isVisible()) << a.user;
-        EXPECT_EQ(w.txtPass->text(), QString()) << a.user;
+        EXPECT_TRUE(ui<QLabel>(w, "x1")->isVisible()) << a.user;
+        EXPECT_EQ(ui<QLineEdit>(w, "txtPass")->text(), QString()) << a.user;
     }
     EXPECT_TRUE(messages.empty());
 }
@@ -118,13 +119,13 @@ TEST_F(LoginTest, ThirdFailureLocksTheInputsAndOnlyCancelRemains) {
     for (int i = 0; i < 3; ++i)
         attempt(w, QStringLiteral("admin"), QStringLiteral("nope"));
     EXPECT_EQ(w.failedLoginCount(), 3);
-    EXPECT_FALSE(w.cmbUser->isEnabled());
-    EXPECT_FALSE(w.txtPass->isEnabled());
+    EXPECT_FALSE(ui<QComboBox>(w, "cmbUser")->isEnabled());
+    EXPECT_FALSE(ui<QLineEdit>(w, "txtPass")->isEnabled());
     // "Giriş" does nothing any more.
-    QTest::mouseClick(w.Image4, Qt::LeftButton);
+    QTest::mouseClick(ui<QPushButton>(w, "Image4"), Qt::LeftButton);
     EXPECT_EQ(w.failedLoginCount(), 3);
     EXPECT_TRUE(endCodes.empty());
-    QTest::mouseClick(w.Image10, Qt::LeftButton);
+    QTest::mouseClick(ui<QPushButton>(w, "Image10"), Qt::LeftButton);
     EXPECT_EQ(endCodes, std::vector<int>{0});
     EXPECT_TRUE(messages.empty()); // "İptal" asks nothing
 }
@@ -136,9 +137,9 @@ TEST_F(LoginTest, SuccessHidesTheStartUpWindowAndOpensTheMainWindow) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(forms::isLoaded<FrmGiris1>());
     EXPECT_EQ(&forms::shared<FrmGiris1>(), &w);
-    EXPECT_EQ(w.cmbUser->currentText(), QStringLiteral("admin"));
+    EXPECT_EQ(ui<QComboBox>(w, "cmbUser")->currentText(), QStringLiteral("admin"));
     EXPECT_EQ(w.failedLoginCount(), 1); // a success resets nothing
-    EXPECT_TRUE(w.x1->isHidden() == false);
+    EXPECT_TRUE(ui<QLabel>(w, "x1")->isHidden() == false);
     ASSERT_TRUE(forms::isLoaded<FrmMenu1>());
     EXPECT_TRUE(forms::shared<FrmMenu1>().isVisible());
     EXPECT_EQ(forms::shared<FrmMenu1>().windowTitle(), QStringLiteral("Tarvolin Senet Takip"));
@@ -165,16 +166,16 @@ TEST_F(LoginTest, UserNamesMatchWithoutCasePasswordsExactly) {
     attempt(w, QStringLiteral("ALİ"), QStringLiteral("Gizli-1"));
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(forms::isLoaded<FrmMenu1>());
-    EXPECT_EQ(w.cmbUser->currentText(), QStringLiteral("ALİ"));
+    EXPECT_EQ(ui<QComboBox>(w, "cmbUser")->currentText(), QStringLiteral("ALİ"));
 }
 
 TEST_F(LoginTest, EnterMovesFromTheUserNameToThePassword) {
     FrmGiris1& w = open<FrmGiris1>();
-    w.cmbUser->setFocus();
-    QTest::keyClicks(w.cmbUser, QStringLiteral("admin"));
-    QTest::keyClick(w.cmbUser, Qt::Key_Return);
-    EXPECT_TRUE(w.txtPass->hasFocus());
-    EXPECT_EQ(w.cmbUser->currentText(), QStringLiteral("admin"));
+    ui<QComboBox>(w, "cmbUser")->setFocus();
+    QTest::keyClicks(ui<QComboBox>(w, "cmbUser"), QStringLiteral("admin"));
+    QTest::keyClick(ui<QComboBox>(w, "cmbUser"), Qt::Key_Return);
+    EXPECT_TRUE(ui<QLineEdit>(w, "txtPass")->hasFocus());
+    EXPECT_EQ(ui<QComboBox>(w, "cmbUser")->currentText(), QStringLiteral("admin"));
     EXPECT_EQ(w.failedLoginCount(), 0);
 }
 
@@ -193,10 +194,10 @@ TEST_F(LoginTest, LockWindowCountsAcrossLockingsAndItsSixthFailureEndsTheProgram
     // One failure at the next locking: the inputs are disabled (count 3).
     {
         FrmGiris& lock = open<FrmGiris>();
-        EXPECT_TRUE(lock.txtPass->isEnabled());
+        EXPECT_TRUE(ui<QLineEdit>(lock, "txtPass")->isEnabled());
         attempt(lock, QStringLiteral("admin"), QStringLiteral("bad"));
-        EXPECT_FALSE(lock.txtPass->isEnabled());
-        EXPECT_FALSE(lock.cmbUser->isEnabled());
+        EXPECT_FALSE(ui<QLineEdit>(lock, "txtPass")->isEnabled());
+        EXPECT_FALSE(ui<QComboBox>(lock, "cmbUser")->isEnabled());
         // The window system cannot close it past the login.
         lock.close();
         EXPECT_TRUE(forms::isLoaded<FrmGiris>());
@@ -205,7 +206,7 @@ TEST_F(LoginTest, LockWindowCountsAcrossLockingsAndItsSixthFailureEndsTheProgram
     }
     FrmGiris::FailedLoginCount() = 5;
     FrmGiris& lock = open<FrmGiris>();
-    EXPECT_TRUE(lock.txtPass->isEnabled()); // each loading enables the inputs again
+    EXPECT_TRUE(ui<QLineEdit>(lock, "txtPass")->isEnabled()); // each loading enables the inputs again
     attempt(lock, QStringLiteral("admin"), QStringLiteral("bad"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
@@ -238,8 +239,8 @@ TEST_F(LoginTest, PicturesComeFromTheProgramFolder) {
     shell_test::copyProgramFiles(folder.path());
     FrmGiris& lock = open<FrmGiris>();
     attempt(lock, QStringLiteral("admin"), QStringLiteral("bad"));
-    EXPECT_FALSE(lock.x->pixmap().isNull());
-    EXPECT_FALSE(lock.Image1->pixmap().isNull());
+    EXPECT_FALSE(ui<QLabel>(lock, "x")->pixmap().isNull());
+    EXPECT_FALSE(ui<QLabel>(lock, "Image1")->pixmap().isNull());
     EXPECT_EQ(lock.grab().size(), QSize(478, 275));
 }
 

@@ -539,9 +539,9 @@ TEST_F(MainWindowTest, TheUserWhoUnlocksTheProgramBecomesTheSessionsUser) {
         ASSERT_TRUE(waitFor(
             [] { return forms::isLoaded<FrmGiris>() && forms::shared<FrmGiris>().isIntroFinished(); }));
         FrmGiris& lock = forms::shared<FrmGiris>();
-        lock.cmbUser->setEditText(QStringLiteral("ayşe"));
-        lock.txtPass->setText(QStringLiteral("gizli-2"));
-        QTest::mouseClick(lock.Image4, Qt::LeftButton);
+        ui<QComboBox>(lock, "cmbUser")->setEditText(QStringLiteral("ayşe"));
+        ui<QLineEdit>(lock, "txtPass")->setText(QStringLiteral("gizli-2"));
+        QTest::mouseClick(ui<QPushButton>(lock, "Image4"), Qt::LeftButton);
         loggedIn = true;
     });
     QTest::mouseClick(button(menu, 12019, CommandButton::QuickAccess), Qt::LeftButton); // "Kitle": modal

@@ -210,9 +210,9 @@ TEST_F(MessagesTest, ABackupThatIsNotMade) {
         SCOPED_TRACE(c.name);
         if (c.fault)
             c.fault();
-        dialog.txtPath->setText(c.folder);
-        dialog.txtFile->setText(c.file);
-        QTest::mouseClick(dialog.BackstageButton7, Qt::LeftButton);
+        ui<QLineEdit>(dialog, "txtPath")->setText(c.folder);
+        ui<QLineEdit>(dialog, "txtFile")->setText(c.file);
+        QTest::mouseClick(ui<QPushButton>(dialog, "BackstageButton7"), Qt::LeftButton);
         testing_support::clearFaults();
         expectTurkish(QStringLiteral("Yedek alınamadı."));
     }
@@ -223,9 +223,9 @@ TEST_F(MessagesTest, ABackupThatIsNotMade) {
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
     const rlimit lowered{4096, limit.rlim_max};
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
-    dialog.txtPath->setText(target.path());
-    dialog.txtFile->setText(QStringLiteral("yedek"));
-    QTest::mouseClick(dialog.BackstageButton7, Qt::LeftButton);
+    ui<QLineEdit>(dialog, "txtPath")->setText(target.path());
+    ui<QLineEdit>(dialog, "txtFile")->setText(QStringLiteral("yedek"));
+    QTest::mouseClick(ui<QPushButton>(dialog, "BackstageButton7"), Qt::LeftButton);
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, previous);
     expectTurkish(QStringLiteral("Yedek alınamadı."));
@@ -247,7 +247,7 @@ TEST_F(MessagesTest, AProgramOrPageThatDoesNotOpen) {
 
     setSetting(folder.path(), sys::InstallConfig::IdentityLookupAddress,
                QStringLiteral("file:///etc/passwd"));
-    forms::shared<FrmGiris1>().cmbUser->setEditText(QStringLiteral("admin"));
+    ui<QComboBox>(forms::shared<FrmGiris1>(), "cmbUser")->setEditText(QStringLiteral("admin"));
     FrmMenu1& menu = forms::shared<FrmMenu1>();
     menu.show();
     messages.clear(); // the host lookup's own messages are worded as the lookup has always worded them
@@ -264,21 +264,21 @@ TEST_F(MessagesTest, ASaveThatFails) {
     shell_test::copyProgramFiles(folder.path());
     FrmYardım& accounts = forms::shared<FrmYardım>();
     accounts.show();
-    shell_test::typeText(accounts.Kullanici, QStringLiteral("ayşe"));
-    shell_test::typeText(accounts.Sifre, QStringLiteral("ayse-parola"));
+    shell_test::typeText(ui<QLineEdit>(accounts, "Kullanici"), QStringLiteral("ayşe"));
+    shell_test::typeText(ui<QLineEdit>(accounts, "Sifre"), QStringLiteral("ayse-parola"));
     testing_support::failWrites("Tarvolin.mdb-wal", ENOSPC);
-    QTest::mouseClick(accounts.Command2, Qt::LeftButton);
+    QTest::mouseClick(ui<QPushButton>(accounts, "Command2"), Qt::LeftButton);
     testing_support::clearFaults();
     expectTurkish(QStringLiteral("Kullanıcı kaydedilemedi."));
 
     FrmKoopTanıtım& institution = forms::shared<FrmKoopTanıtım>();
     institution.show();
     testing_support::failWrites("Tarvolin.mdb-wal", ENOSPC);
-    QTest::mouseClick(institution.BackstageButton7, Qt::LeftButton);
+    QTest::mouseClick(ui<QPushButton>(institution, "BackstageButton7"), Qt::LeftButton);
     testing_support::clearFaults();
     expectTurkish(QStringLiteral("Kurum kaydı yapılamadı."));
-    institution.TxtID->setText(QStringLiteral("bir"));
-    QTest::mouseClick(institution.BackstageButton7, Qt::LeftButton);
+    ui<QLineEdit>(institution, "TxtID")->setText(QStringLiteral("bir"));
+    QTest::mouseClick(ui<QPushButton>(institution, "BackstageButton7"), Qt::LeftButton);
     expectTurkish(QStringLiteral("Kurum kaydı yapılamadı."));
 }
 
@@ -325,9 +325,9 @@ TEST_F(MessagesTest, ABackupOntoARealFullDisk) {
     for (const qint64 room : {qint64(0), size / 2}) {
         SCOPED_TRACE(room);
         ASSERT_TRUE(disk.fill(room));
-        dialog.txtPath->setText(disk.path());
-        dialog.txtFile->setText(QStringLiteral("yedek"));
-        QTest::mouseClick(dialog.BackstageButton7, Qt::LeftButton);
+        ui<QLineEdit>(dialog, "txtPath")->setText(disk.path());
+        ui<QLineEdit>(dialog, "txtFile")->setText(QStringLiteral("yedek"));
+        QTest::mouseClick(ui<QPushButton>(dialog, "BackstageButton7"), Qt::LeftButton);
         expectFullDisk(QStringLiteral("Yedek alınamadı."));
         EXPECT_EQ(disk.entries(), QStringList());
     }

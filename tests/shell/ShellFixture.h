@@ -6,6 +6,7 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/ProgramEnd.h"
 #include "platform/forms/SharedWindow.h"
+#include "tests/support/Controls.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/Typing.h"
 

@@ -63,16 +63,16 @@ int main(int argc, char** argv) {
     FrmGiris1& login = forms::shared<FrmGiris1>();
     login.show();
     QTest::qWaitFor([&login] { return login.isIntroFinished(); }, 10000);
-    login.cmbUser->setEditText(QStringLiteral("admin"));
-    login.txtPass->setText(QStringLiteral("secret"));
+    ui<QComboBox>(login, "cmbUser")->setEditText(QStringLiteral("admin"));
+    ui<QLineEdit>(login, "txtPass")->setText(QStringLiteral("secret"));
     shoot(&login, out, QStringLiteral("FrmGiris1"));
     login.hide();
     FrmGiris& lock = forms::shared<FrmGiris>();
     lock.show();
     QTest::qWaitFor([&lock] { return lock.isIntroFinished(); }, 10000);
-    lock.cmbUser->setEditText(QStringLiteral("admin"));
-    lock.txtPass->setText(QStringLiteral("bad"));
-    QTest::mouseClick(lock.Image4, Qt::LeftButton);
+    ui<QComboBox>(lock, "cmbUser")->setEditText(QStringLiteral("admin"));
+    ui<QLineEdit>(lock, "txtPass")->setText(QStringLiteral("bad"));
+    QTest::mouseClick(ui<QPushButton>(lock, "Image4"), Qt::LeftButton);
     shoot(&lock, out, QStringLiteral("FrmGiris"));
     forms::unload(&lock);
 
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     menu.CommandBars->executeCommand(32883);
     // The institution record.
     FrmKoopTanıtım& institution = forms::shared<FrmKoopTanıtım>();
-    institution.TxtKOOP_AD->setText(QStringLiteral("Tarvolin Kredi Kooperatifi"));
+    ui<QLineEdit>(institution, "TxtKOOP_AD")->setText(QStringLiteral("Tarvolin Kredi Kooperatifi"));
     institution.show();
     (void)QTest::qWaitForWindowExposed(&institution);
     shoot(&institution, out, QStringLiteral("FrmKoopTanitim"));

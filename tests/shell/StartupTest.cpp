@@ -373,9 +373,9 @@ TEST_F(StartupTest, AMainConnectionThatCannotOpenEndsTheProgramWithOneMessage) {
     sys::InstallConfig config = sys::InstallConfig::load(folder.path());
     config.setValue(QLatin1String(sys::InstallConfig::DatabasePassword), QStringLiteral("not-the-password"));
     config.save(folder.path());
-    login.cmbUser->setEditText(QStringLiteral("admin"));
-    login.txtPass->setText(QStringLiteral("admin-secret"));
-    QTest::mouseClick(login.Image4, Qt::LeftButton);
+    ui<QComboBox>(login, "cmbUser")->setEditText(QStringLiteral("admin"));
+    ui<QLineEdit>(login, "txtPass")->setText(QStringLiteral("admin-secret"));
+    QTest::mouseClick(ui<QPushButton>(login, "Image4"), Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(folder.databaseFile())) << messages[0].text;
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("şifre"))) << messages[0].text;

@@ -4,8 +4,8 @@
 // PNG files for a look. The same template prepared by the engine directly must need no field the
 // statement lacks, keep every object on its page and every text inside its box.
 
-#include "notes/AmountInWords.h"
 #include "notes/MdlRapor.h"
+#include "notes/store/AmountInWords.h"
 #include "notes/store/Currency.h"
 #include "platform/report/Export.h"
 #include "platform/report/Layout.h"

@@ -1,4 +1,4 @@
-#include "notes/AmountInWords.h"
+#include "notes/store/AmountInWords.h"
 
 #include "notes/store/Currency.h"
 

@@ -1,0 +1,60 @@
+#pragma once
+// The note form's grids as views over the values the note store reads: each column shows the stored
+// column of a value that its key names, and each row stands for one value of the list the form keeps, so
+// that a command acts on the value of the current row, never on cells read by position.
+
+#include "notes/store/Columns.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Value.h"
+#include "platform/grid/Grid.h"
+
+#include <optional>
+#include <vector>
+
+namespace notes {
+
+// Shows `values` in `grid`, one row each in their order, every column the stored column its key names
+// (GetterOf); the first row becomes current. Each row is keyed by its value's place in `values`.
+// Throws db::FieldNotFound, leaving the grid as it was, when there are values and a column's key
+// names no column of them.
+template <class Value> void ShowValues(grid::Grid& grid, const std::vector<Value>& values) {
+    std::vector<ColumnGetter<Value>> getters;
+    for (int c = 1; c <= grid.columnCount(); ++c) {
+        const QString& key = grid.column(c).key;
+        getters.push_back(GetterOf(key, static_cast<const Value*>(nullptr)));
+        if (!getters.back() && !values.empty())
+            throw db::FieldNotFound(QStringLiteral("Kayıt kümesinde %1 alanı yok.").arg(key));
+    }
+    std::vector<grid::GridModel::Row> rows;
+    rows.reserve(values.size());
+    for (const Value& v : values) {
+        grid::GridModel::Row row;
+        row.reserve(getters.size());
+        for (const ColumnGetter<Value> get : getters)
+            row.push_back(get(v));
+        rows.push_back(std::move(row));
+    }
+    grid.setRows(std::move(rows));
+    std::vector<db::Value> keys;
+    keys.reserve(values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        keys.emplace_back(static_cast<long long>(i));
+    grid.setRowKeys(std::move(keys));
+}
+
+// The value that the current row of `grid` shows, `grid` having been filled from `values` by
+// ShowValues; none while the grid has no row.
+template <class Value> const Value* CurrentValue(const grid::Grid& grid, const std::vector<Value>& values) {
+    const int row = grid.currentRow();
+    if (row == 0)
+        return nullptr;
+    const db::Value key = grid.rowKey(row);
+    if (key.isNull())
+        return nullptr;
+    const std::int64_t at = key.toInt();
+    if (at < 0 || static_cast<size_t>(at) >= values.size())
+        return nullptr;
+    return &values[static_cast<size_t>(at)];
+}
+
+} // namespace notes
