@@ -27,9 +27,10 @@
 
 namespace {
 
+// Asks on the terminal. A secret answer is never echoed: the echo is off before the question shows,
+// so that an answer typed the moment it shows is neither shown nor thrown away (switching the echo
+// off discards what was typed before the question, as password prompts do).
 QString ask(const char* prompt, bool secret) {
-    std::fputs(prompt, stderr);
-    std::fflush(stderr);
     termios old {};
     const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
     if (secret && tty) {
@@ -37,10 +38,12 @@ QString ask(const char* prompt, bool secret) {
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
     }
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
     std::string line;
     const bool answered = static_cast<bool>(std::getline(std::cin, line));
     if (secret && tty) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
         std::fputs("\n", stderr);
     }
     // A terminal that ends gives no answer: asking again would never end.

@@ -9,12 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <poll.h>
+#include <fstream>
 #include <pty.h>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -50,10 +54,25 @@ inline int runSetup(const QString& folder, const QString& user, const QString& p
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+// Waits until `pid` is held writing on its terminal; false after ten seconds.
+inline bool heldWriting(pid_t pid) {
+    for (int i = 0; i < 1000; ++i) {
+        std::ifstream calls("/proc/" + std::to_string(pid) + "/syscall");
+        long call = -1;
+        if (calls >> call && call == SYS_write)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 // Runs the set-up on `folder` on a terminal of its own, with `variables` ("NAME=value") set and the
 // other answer variables unset. Each question of `dialogue` (a text the program writes) is answered
-// with its line once it shows, in order. Returns the exit code (-1 when it did not end normally or a
-// question never showed) and, in `output`, what the terminal showed.
+// with its line once it shows, in order. A step with no question is typed ahead, as a quick clerk
+// does on a busy machine: the terminal's output is held (Ctrl-S) with the answer before it, the line
+// is typed while the program is held writing its next question, then the output goes on (Ctrl-Q).
+// Returns the exit code (-1 when it did not end normally or a question never showed) and, in
+// `output`, what the terminal showed.
 inline int runSetupOnTerminal(const QString& folder, const std::vector<std::string>& variables,
                               const std::vector<std::pair<std::string, std::string>>& dialogue,
                               std::string* output = nullptr) {
@@ -85,6 +104,10 @@ inline int runSetupOnTerminal(const QString& folder, const std::vector<std::stri
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    const auto type = [terminal](const std::string& keys) {
+        if (::write(terminal, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+            ADD_FAILURE() << "cannot type on the terminal";
+    };
     std::string shown;
     size_t asked = 0, from = 0;
     bool waiting = false;
@@ -104,10 +127,18 @@ inline int runSetupOnTerminal(const QString& folder, const std::vector<std::stri
             if (at == std::string::npos)
                 break;
             from = at + dialogue[asked].first.size();
-            const std::string line = dialogue[asked].second + '\n';
-            if (::write(terminal, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-                ADD_FAILURE() << "cannot type on the terminal";
+            const bool holdNext = asked + 1 < dialogue.size() && dialogue[asked + 1].first.empty();
+            type(dialogue[asked].second + (holdNext ? "\n\x13" : "\n"));
             ++asked;
+            if (holdNext) {
+                if (!heldWriting(child)) {
+                    ADD_FAILURE() << "the set-up never wrote its next question";
+                    ::kill(child, SIGKILL);
+                    break;
+                }
+                type(dialogue[asked].second + "\n\x11");
+                ++asked;
+            }
         }
     }
     if (waiting)

@@ -194,6 +194,21 @@ TEST(Setup, TheInstitutionIsTakenFromTheEnvironmentOrAskedOnTheTerminal) {
     }
 }
 
+// A clerk who types the password the moment its question starts to show, on a busy machine, has it
+// taken, not thrown away, and never sees it on the screen.
+TEST(Setup, APasswordTypedAsItsQuestionShowsIsTakenAndNeverShown) {
+    QTemporaryDir dir;
+    std::string shown;
+    ASSERT_EQ(setup_test::runSetupOnTerminal(dir.path(), {"TARVOLIN_INSTITUTION_NAME=Örnek Esnaf Kooperatifi"},
+                                             {{"user name", "ayşe"},
+                                              {"", "gizli"},
+                                              {"Password again", "gizli"}},
+                                             &shown),
+              0)
+        << shown;
+    EXPECT_EQ(shown.find("gizli"), std::string::npos) << shown;
+}
+
 // Only the installation's account reads the data, whatever the umask: the staged folder "database"
 // (made by the build with the usual modes) becomes 0700, the database and the settings file 0600,
 // and the files SQLite keeps beside the database while it is open follow it.
