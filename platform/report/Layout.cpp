@@ -505,6 +505,10 @@ public:
             return static_cast<long long>(line_);
         if (sameName(n, u"DetailLine"))
             return static_cast<long long>(detailLine_);
+        if (sameName(n, u"GroupLine"))
+            return static_cast<long long>(groupLine_);
+        if (sameName(n, u"GroupNumber"))
+            return static_cast<long long>(groupNumber_);
         if (sameName(n, u"SplitValue"))
             return split_ ? *split_ : db::Value();
         if (sameName(n, u"SplitCount"))
@@ -1530,6 +1534,7 @@ private:
         std::set<db::Value, decltype(seenBefore)> printed(seenBefore);
         int previous = -1; // the row printed last
         int lines = 0;
+        int groups = 0, groupLines = 0; // the innermost groups begun, the rows of the last of them
         for (const int r : order) {
             if (ds)
                 ds->rows.setPosition(r);
@@ -1567,6 +1572,13 @@ private:
                     line_ = lines + 1;
                 }
             }
+            // A band without group headers is one group.
+            if (previous < 0 || changed < headers.size()) {
+                ++groups;
+                groupLines = 0;
+            }
+            groupNumber_ = groups;
+            groupLine_ = groupLines + 1;
             for (size_t k = changed; k < headers.size(); ++k) {
                 resetGroup(footers[k]);
                 placeBand(*headers[k]);
@@ -1578,6 +1590,7 @@ private:
             runDetails(master);
             previous = r;
             ++lines;
+            ++groupLines;
         }
         if (previous >= 0) {
             if (ds)
@@ -1701,6 +1714,8 @@ private:
     int pageNumber_ = 0;
     int line_ = 0;
     int detailLine_ = 0; // the row of a detail band within its master row
+    int groupLine_ = 0;   // the master row within its innermost group
+    int groupNumber_ = 0; // that group among the groups of its master band
     // While a band that splits its totals prints: the value of this print and how many there are.
     const db::Value* split_ = nullptr;
     int splitCount_ = 0;

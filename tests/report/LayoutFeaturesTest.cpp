@@ -139,6 +139,30 @@ TEST_F(LayoutFeatures, SortsRowsByTheTurkishAlphabetAndGroupsInThatOrder) {
                            QStringLiteral("12"), QStringLiteral("600,00")}));
 }
 
+TEST_F(LayoutFeatures, NumbersTheRowsWithinEachGroupAndTheGroups) {
+    // GroupNumber counts the groups of the master band, GroupLine the rows of each from 1; a band
+    // without group headers is one group, its rows numbered as Line numbers them.
+    const PreparedReport r = prepare(
+        QStringLiteral("SELECT * FROM TBLSENETLER"),
+        QStringLiteral(
+            "<band type=\"groupHeader\" name=\"G\" height=\"5\" condition=\"ADOQuery1.GENEL_ID\">"
+            "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">G[GroupNumber].[GroupLine]</text></band>"
+            "<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"ADOQuery1\" "
+            "sort=\"ADOQuery1.GENEL_ID, ADOQuery1.TAKIP_NO\"><text left=\"0\" top=\"0\" width=\"80\" "
+            "height=\"5\">[GroupNumber].[GroupLine] [Line] [ADOQuery1.TAKIP_NO]</text></band>"
+            "<band type=\"groupFooter\" name=\"F\" height=\"5\" group=\"G\">"
+            "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">F[GroupNumber] [GroupLine]</text></band>"
+            "<band type=\"masterData\" name=\"M2\" height=\"5\" dataset=\"ADOQuery1\" "
+            "sort=\"ADOQuery1.TAKIP_NO desc\"><text left=\"0\" top=\"0\" width=\"80\" height=\"5\">"
+            "[GroupNumber]/[GroupLine]/[Line] [ADOQuery1.TAKIP_NO]</text></band>"));
+    EXPECT_EQ(texts(r), (QStringList{QStringLiteral("G1.1"), QStringLiteral("1.1 1 10"),
+                                     QStringLiteral("1.2 2 11"), QStringLiteral("1.3 3 12"),
+                                     QStringLiteral("F1 3"), QStringLiteral("G2.1"), QStringLiteral("2.1 4 20"),
+                                     QStringLiteral("F2 1"), QStringLiteral("1/1/1 20"),
+                                     QStringLiteral("1/2/2 12"), QStringLiteral("1/3/3 11"),
+                                     QStringLiteral("1/4/4 10")}));
+}
+
 TEST_F(LayoutFeatures, PrintsEachDistinctRowOnceAndSumsOverOneBand) {
     // Three notes times two collections: six rows. Each list prints its own rows once, numbered
     // from 1; each sum, count, minimum and maximum takes the rows of the band it names.
