@@ -11,6 +11,7 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <QDir>
 #include <QFileInfo>
@@ -1508,7 +1509,11 @@ private:
             bind(*ds);
         }
         const QString masterLabel = bandLabel(*master.def);
-        const std::vector<int> order = rowOrder(master, ds, masterLabel);
+        std::vector<int> order = rowOrder(master, ds, masterLabel);
+        // Rows in an order of the band's own are read from a copy that holds them in that order, so
+        // that a sorted list of a million rows reads its rows' memory from one end to the other
+        // rather than from all over it; the query's own rows come back after the band.
+        const SortedRows sorted(*this, ds, order);
         std::vector<db::Value> keys(headers.size());
         auto evalKey = [&](size_t k) {
             try {
@@ -1601,6 +1606,40 @@ private:
             ds->rows.setPosition(0);
     }
 
+    // While a master band prints: its dataset's rows in the band's order when that is not the
+    // query's (`order` then numbers them in turn), and the query's rows again afterwards, at their
+    // first. Rows that change are rows no detail query has been bound to yet.
+    class SortedRows {
+    public:
+        SortedRows(Engine& engine, NamedDataset* ds, std::vector<int>& order) : engine_(engine), ds_(ds) {
+            if (!ds || std::is_sorted(order.begin(), order.end()))
+                return;
+            query_ = std::move(ds->rows);
+            ds->rows = query_->reordered(order);
+            std::iota(order.begin(), order.end(), 0);
+            engine_.rowsChanged(*ds);
+        }
+        ~SortedRows() {
+            if (!query_)
+                return;
+            ds_->rows = std::move(*query_);
+            if (!ds_->rows.isEmpty())
+                ds_->rows.setPosition(0);
+            engine_.rowsChanged(*ds_);
+        }
+        SortedRows(const SortedRows&) = delete;
+        SortedRows& operator=(const SortedRows&) = delete;
+
+    private:
+        Engine& engine_;
+        NamedDataset* ds_;
+        std::optional<db::Recordset> query_;
+    };
+
+    void rowsChanged(const NamedDataset& ds) {
+        ++bindings_[static_cast<size_t>(&ds - datasets_.data())].fetches;
+    }
+
     // The rows of a master band in the order it prints them: the query's order, or that of its
     // sort keys (rows with equal keys keep the query's order).
     std::vector<int> rowOrder(const CompiledBand& master, NamedDataset* ds, const QString& label) {
@@ -1643,15 +1682,59 @@ private:
                 return all.substr(a.from, a.length).compare(all.substr(b.from, b.length));
             return compareForSort(a.value, b.value);
         };
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        auto compareRows = [&](int a, int b) {
             for (size_t k = 0; k < n; ++k) {
                 const int c = compareKeys(keys[static_cast<size_t>(a) * n + k],
                                           keys[static_cast<size_t>(b) * n + k]);
                 if (c != 0)
-                    return master.sortKeys[k].second ? c > 0 : c < 0;
+                    return master.sortKeys[k].second ? -c : c;
             }
-            return false;
+            return 0;
+        };
+        // The sort moves each row's number together with a few letters of its first key (after
+        // the letters every such key begins with), which decide most comparisons without reading
+        // the keys of two rows from far apart in a large list.
+        constexpr size_t HeadLength = 8;
+        struct Entry {
+            std::array<char32_t, HeadLength> head{}; // 0 after the key's end
+            int row = 0;
+            bool text = false;
+        };
+        size_t common = std::numeric_limits<size_t>::max();
+        const Key* firstText = nullptr;
+        for (int r = 0; r < rows && common > 0; ++r) {
+            const Key& key = keys[static_cast<size_t>(r) * n];
+            if (key.value.type() != db::Value::Type::Text)
+                continue;
+            if (!firstText) {
+                firstText = &key;
+                common = key.length;
+                continue;
+            }
+            const std::u32string_view a = all.substr(firstText->from, common), b = all.substr(key.from, key.length);
+            size_t same = 0;
+            while (same < a.size() && same < b.size() && a[same] == b[same])
+                ++same;
+            common = same;
+        }
+        std::vector<Entry> entries(static_cast<size_t>(rows));
+        for (int r = 0; r < rows; ++r) {
+            Entry& e = entries[static_cast<size_t>(r)];
+            e.row = r;
+            const Key& key = keys[static_cast<size_t>(r) * n];
+            e.text = key.value.type() == db::Value::Type::Text;
+            if (e.text)
+                for (size_t i = common; i < key.length && i - common < HeadLength; ++i)
+                    e.head[i - common] = all[key.from + i];
+        }
+        const bool descending = master.sortKeys[0].second;
+        std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+            if (a.text && b.text && a.head != b.head)
+                return descending ? b.head < a.head : a.head < b.head;
+            return compareRows(a.row, b.row) < 0;
         });
+        for (int r = 0; r < rows; ++r)
+            order[static_cast<size_t>(r)] = entries[static_cast<size_t>(r)].row;
         return order;
     }
 

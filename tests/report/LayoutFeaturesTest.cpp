@@ -139,6 +139,30 @@ TEST_F(LayoutFeatures, SortsRowsByTheTurkishAlphabetAndGroupsInThatOrder) {
                            QStringLiteral("12"), QStringLiteral("600,00")}));
 }
 
+TEST_F(LayoutFeatures, SortsTextsThatBeginAlikeByWhereTheyDiffer) {
+    // Texts alike in their first letters, long ones alike further on, one the beginning of
+    // another, written in other letters' case, empty and missing; the second key orders equal
+    // ones.
+    const QString rows = QStringLiteral(
+        "SELECT column1 AS AD, column2 AS N FROM (VALUES ('Borçlu Şükrü Işık 10', 1), ('Borçlu Şükrü Işık 9', 2), "
+        "('Borçlu Şükrü Işık 100000000', 3), ('Borçlu Şükrü Işık 10000000', 4), ('Borçlu Şükrü Işık ', 5), "
+        "(NULL, 6), ('borçlu şükrü ışık 10', 7), ('Borçlu Şükrü Işık 1000000000b', 8), "
+        "('Borçlu Şükrü Işık 1000000000a', 9))");
+    const struct {
+        const char* sort;
+        QStringList order;
+    } cases[] = {{"ADOQuery1.AD, ADOQuery1.N desc", {"6", "5", "7", "1", "4", "3", "9", "8", "2"}},
+                 {"ADOQuery1.AD desc, ADOQuery1.N", {"2", "8", "9", "3", "4", "1", "7", "5", "6"}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(texts(prepare(rows, QStringLiteral("<band type=\"masterData\" name=\"M\" height=\"5\" "
+                                                     "dataset=\"ADOQuery1\" sort=\"%1\"><text left=\"0\" "
+                                                     "top=\"0\" width=\"80\" height=\"5\">[ADOQuery1.N]</text>"
+                                                     "</band>")
+                                          .arg(QString::fromLatin1(c.sort)))),
+                  c.order)
+            << c.sort;
+}
+
 TEST_F(LayoutFeatures, NumbersTheRowsWithinEachGroupAndTheGroups) {
     // GroupNumber counts the groups of the master band, GroupLine the rows of each from 1; a band
     // without group headers is one group, its rows numbered as Line numbers them.
@@ -666,6 +690,29 @@ TEST_F(LayoutFeatures, ADetailQueryRunsForEachRowOfItsMaster) {
                                      QStringLiteral("3 Çiğdem ()"),
                                      // the detail rows through the band's name; COUNT() takes the master rows
                                      QStringLiteral("4 650,00 3 10, 11, 12, 20")}));
+}
+
+TEST_F(LayoutFeatures, ASortedBandLeavesTheQuerysOrderToWhatFollowsIt) {
+    // A sorted band's detail query follows each of its rows; the band after it and the summary read
+    // the rows as the query gave them.
+    queries = Notes;
+    const PreparedReport r = prepare(
+        QStringLiteral("SELECT * FROM TBLSENETKIMLIK ORDER BY ID"),
+        QStringLiteral(
+            "<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"ADOQuery1\" sort=\"ADOQuery1.B_ADI\">"
+            "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">[ADOQuery1.B_ADI]:</text></band>"
+            "<band type=\"detailData\" name=\"D\" height=\"5\" dataset=\"Notlar\">"
+            "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">[Notlar.TAKIP_NO]</text></band>"
+            "<band type=\"masterData\" name=\"M2\" height=\"5\" dataset=\"ADOQuery1\">"
+            "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">[ADOQuery1.ID]</text></band>"
+            "<band type=\"summary\" name=\"S\" height=\"5\"><text left=\"0\" top=\"0\" width=\"80\" "
+            "height=\"5\">S [ADOQuery1.B_ADI]</text></band>"));
+    EXPECT_EQ(texts(r), (QStringList{QStringLiteral("Cem:"), QStringLiteral("Çiğdem:"), QStringLiteral("Işık:"),
+                                     QStringLiteral("İlker:"), QStringLiteral("20"), QStringLiteral("Ömer:"),
+                                     QStringLiteral("Zeynep:"), QStringLiteral("10"), QStringLiteral("11"),
+                                     QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("2"),
+                                     QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                                     QStringLiteral("6"), QStringLiteral("S Zeynep")}));
 }
 
 TEST_F(LayoutFeatures, ADetailQueryOnlyReadsAndNamesWhatItLacks) {
