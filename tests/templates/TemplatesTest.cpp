@@ -767,9 +767,16 @@ TEST_F(Templates, TheBalanceListShowsEveryDebtorWithNotesOrCollectionsInAlphabet
          QStringLiteral("Genel Toplam (4 borçlu) 13.115,27 2.484,56 10.630,71 TL"),
          QStringLiteral("Sayfa 1 / 1")});
     expectLacks(pdf, {QStringLiteral("Nermin")});
-    // The statement of the old program (notes times collections) is still read.
-    expectSoundLayout(QStringLiteral("Bakiye_Listesi (cross)"),
-                      prepare(QStringLiteral("Bakiye_Listesi"), crossBalanceStatement()));
+    // The statement of the old program (notes times collections, all currencies added together) has
+    // no row for each currency: the list is refused with the column it lacks rather than printing
+    // its sums.
+    report::Report cross;
+    ASSERT_TRUE(cross.loadFromFile(templatePath(QStringLiteral("Bakiye_Listesi"))));
+    static_cast<report::DatabaseComponent*>(cross.findObject(u"ADODatabase1"))
+        ->setConnectionText(folder.connectionText());
+    static_cast<report::QueryComponent*>(cross.findObject(u"ADOQuery1"))->setSql(crossBalanceStatement());
+    EXPECT_FALSE(cross.prepare());
+    EXPECT_TRUE(cross.lastError().contains(QStringLiteral("PARA_BIRIMI"))) << cross.lastError().toStdString();
 }
 
 TEST_F(Templates, TheDueListHasTheUnpaidNotesDueByTheDayMonthByMonth) {
@@ -969,6 +976,35 @@ TEST_F(Templates, AmountsAreSummedAndLabelledForEachCurrency) {
         EXPECT_TRUE(usdNote.contains(e)) << e.toStdString() << " in " << usdNote.toStdString();
 }
 
+// Each debtor prints a line for each currency of its notes and collections, its own columns and its
+// number on the first: a currency of collections only, a code written in small letters and blanks,
+// a note without a currency (the lira), a debtor whose collections pay its notes off, a debtor with
+// collections only. The counts of the totals are the debtors of each currency.
+TEST_F(Templates, TheBalanceListPrintsALineForEachCurrencyOfADebtor) {
+    addDollars(conn);
+    addCollection(conn, 3, 6, 125, QDate(2024, 6, 1), 4000, QString(), QStringLiteral(" eur"));
+    conn.execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = NULL WHERE TAKIP_NO = 71"));
+    const PdfRun pdf = run(QStringLiteral("Bakiye_Listesi"), balanceStatement(), QStringLiteral("-lines"));
+    expectHolds(
+        pdf,
+        {QStringLiteral("1 Gülşen Yıldırım GY 0505 444 55 66 1.887,50 0,00 1.887,50 TL "
+                        "2 İpek Ağaoğlu 450,00 450,00 0,00 TL "
+                        "3 Ömer Çelik 0362 333 44 55 0,00 40,00 -40,00 EUR 0,00 300,00 -300,00 TL "
+                        "4 Şükrü Işıkoğlu Çağla Öztürk ÖZ-17 0532 111 22 33 10.777,77 1.734,56 9.043,21 TL "
+                        "1.500,00 200,00 1.300,00 USD"),
+         QStringLiteral("Genel Toplam (1 borçlu) 0,00 40,00 -40,00 EUR "
+                        "Genel Toplam (4 borçlu) 13.115,27 2.484,56 10.630,71 TL "
+                        "Genel Toplam (1 borçlu) 1.500,00 200,00 1.300,00 USD")});
+    for (const QString& name : {QStringLiteral("Ömer Çelik"), QStringLiteral("Şükrü Işıkoğlu")})
+        EXPECT_EQ(pdf.text.count(name), 1) << name.toStdString();
+    // The lines of a debtor are shaded alike, every second debtor's.
+    const report::PreparedReport r = prepare(QStringLiteral("Bakiye_Listesi"), balanceStatement());
+    int shaded = 0;
+    for (const report::PreparedItem& it : r.pages.at(0).items)
+        shaded += it.kind == report::PreparedItem::Rect && it.rect.width() > 180 && it.rect.height() < 6;
+    EXPECT_EQ(shaded, 3); // İpek Ağaoğlu's line, Şükrü Işıkoğlu's two
+}
+
 // A note or collection whose currency is stored as "tl", blank, missing or with blanks around it is in
 // lira, and one stored as "usd", " Usd " or with a no-break space is in dollars, as the note form
 // counts it: every template that shows or sums a currency prints exactly what it prints when "TL" and
@@ -1009,13 +1045,11 @@ TEST_F(Templates, ACurrencyCodeWrittenOtherwiseIsTheSameCurrencyInEveryTemplate)
     for (size_t i = 0; i < std::size(documents); ++i)
         EXPECT_EQ(printed(prepare(QString::fromLatin1(documents[i].name), documents[i].sql)), asTL[i])
             << documents[i].name;
-    for (const char* name : {"Bakiye_Listesi", "ihtarname"}) {
-        QFile file(templatePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-        EXPECT_TRUE(QString::fromUtf8(file.readAll())
-                        .contains(notes::CurrencyCodeSql(QStringLiteral("TBLSENETLER.PARA_BIRIMI"))))
-            << name;
-    }
+    // The letter's own query (the balance list takes its codes from the statement).
+    QFile letter(templatePath(QStringLiteral("ihtarname")));
+    ASSERT_TRUE(letter.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(letter.readAll())
+                    .contains(notes::CurrencyCodeSql(QStringLiteral("TBLSENETLER.PARA_BIRIMI"))));
 }
 
 // The column of the first cell of `row` that reads `caption`; -1 when none does.

@@ -363,11 +363,13 @@ def table_header(name, columns, y=0, height=6.5):
 
 def table_row(name, cells, height=5.5, zebra=True, size=8):
     """Cells: (expression text, left, width, align, extra attributes). A cell whose text does not fit
-    its width wraps and grows (the band stretches)."""
+    its width wraps and grows (the band stretches). Every second row is shaded, or those for which
+    `zebra`, an expression, holds."""
     width = max(x + w for _, x, w, _, _ in cells)
     objs = []
     if zebra:
-        objs.append(rect(f"{name}Zemin", 0, 0, width, height, frame="none", fill=ZEBRA, visible="Line mod 2 = 0"))
+        shaded = zebra if isinstance(zebra, str) else "Line mod 2 = 0"
+        objs.append(rect(f"{name}Zemin", 0, 0, width, height, frame="none", fill=ZEBRA, visible=shaded))
     for i, (content, x, w, align, extra) in enumerate(cells):
         objs.append(text(f"{name}{i + 1}", x, 0, w, height, content, size=size, align=align, valign="center",
                          autoHeight=True, **extra))
@@ -797,16 +799,6 @@ def list_title(title, subtitle, width):
             text("txtAltBaslik", 0, 9, width, 6, subtitle, size=8.5, color=GREY, align="center")]
 
 
-# The balance list's detail query: a debtor's note and collection totals in each currency, each over
-# its own table, so that the list reads the same from the statement's rows for each currency and from
-# an older statement whose ToplaTUTAR and ToplaTUTAR1 add all currencies together.
-BALANCES = ("Bakiyeler",
-            "SELECT HAREKET.PARA_BIRIMI, Sum(HAREKET.SENET_TUTAR) AS SENETLER, Sum(HAREKET.ODENEN_TUTAR) AS "
-            f"TAHSILATLAR FROM (SELECT {currency_sql('TBLSENETLER.PARA_BIRIMI')} AS PARA_BIRIMI, TBLSENETLER.TUTAR "
-            "AS SENET_TUTAR, 0 AS ODENEN_TUTAR FROM TBLSENETLER WHERE TBLSENETLER.GENEL_ID = :ID UNION ALL "
-            f"SELECT {currency_sql('TBLSENET_ODENEN.PARA_BIRIMI')}, 0, TBLSENET_ODENEN.TUTAR FROM TBLSENET_ODENEN "
-            "WHERE TBLSENET_ODENEN.GENEL_ID = :ID) AS HAREKET GROUP BY HAREKET.PARA_BIRIMI ORDER BY 1", Q)
-
 # An amount of a list: the amount alone in its box, as a number (a spreadsheet that the list is
 # exported to sums it), its currency in a box of its own beside it.
 AMOUNT = {"format": "money", **FIGURE}
@@ -817,10 +809,12 @@ def balance_list():
     cols = [("Sıra", 0, 8, "center"), ("Borçlu Adı", 8, 38, "left"), ("Kefil", 46, 28, "left"),
             ("Özel Kod", 74, 16, "left"), ("Telefon", 90, 25, "left"), ("Senetler", 115, 22, "right"),
             ("Tahsilatlar", 137, 22, "right"), ("Bakiye", 159, 22, "right"), ("P.B.", 181, 9, "left")]
-    notes, paid, currency = "Bakiyeler.SENETLER", "Bakiyeler.TAHSILATLAR", "Bakiyeler.PARA_BIRIMI"
-    # One line for each currency of the debtor; the debtor's own columns on the first of them.
-    first = {"visible": "DetailLine = 1"}
-    cells = [("[Line]", 0, 8, "center", first),
+    # The statement has a row for each debtor and currency, with the debtor's note total and
+    # collection total in that currency: one line for each, the debtor's own columns and its number
+    # on the first of them (a group for each debtor), the rows of a debtor shaded alike.
+    notes, paid, currency = f("ToplaTUTAR"), f("ToplaTUTAR1"), f("PARA_BIRIMI")
+    first = {"visible": "GroupLine = 1"}
+    cells = [("[GroupNumber]", 0, 8, "center", first),
              (f"[{f('B_ADI')}]", 8, 38, "left", first),
              (f"[{f('K_ADI')}]", 46, 28, "left", first),
              (f"[{f('B_OZEL_KOD')}]", 74, 16, "left", {**first, **FIGURE}),
@@ -829,7 +823,8 @@ def balance_list():
              (f"[{paid}]", 137, 22, "right", AMOUNT),
              (f"[{notes} - {paid}]", 159, 22, "right", {"bold": True, **AMOUNT}),
              (f"[{currency}]", 181, 9, "left", FIGURE)]
-    # The grand totals, one line for each currency, each under its column.
+    # The grand totals, one line for each currency, each under its column; a debtor has one row in
+    # each of its currencies, so the rows of a currency count its debtors.
     total = {"size": 8, "bold": True, "align": "right", **AMOUNT}
     totals = [text("txtToplamEtiket", 0, 0, 115, 6, "Genel Toplam ([COUNT(Bakiye)] borçlu)", size=8.5, bold=True),
               text("txtToplamSenet", 115, 0, 22, 6, f"[SUM({notes}, Bakiye)]", **total),
@@ -843,21 +838,19 @@ def balance_list():
                                                            "[FORMATDATE(Date)] tarihi itibarıyla borçluların "
                                                            "senet, tahsilat ve bakiye toplamları", W)),
         band("pageHeader", "PageHeader1", 8, table_header("hdr", cols)),
-        # The statement has a row for each currency of a debtor: the debtor prints once, its
-        # currencies come from the detail query.
-        band("masterData", "MasterData1", 0, [], dataset=Q, sort=f"{f('B_ADI')}, {f('ID')}", distinct=f("ID")),
-        band("detailData", "Bakiye", 5.5, table_row("txtSatir", cells), dataset="Bakiyeler", stretch=True,
-             totalsBy=currency),
+        band("groupHeader", "Borclu", 0, [], condition=f("ID")),
+        band("masterData", "Bakiye", 5.5, table_row("txtSatir", cells, zebra="GroupNumber mod 2 = 0"), dataset=Q,
+             stretch=True, sort=f"{f('B_ADI')}, {f('ID')}, {currency}", totalsBy=currency),
         band("summary", "SummaryCizgi", 1.5, [line("lnToplam", 0, 0.5, W, 0.5, width=0.4, color=INK)]),
         band("summary", "Summary1", 6, totals, splitTotals=True),
         band("summary", "SummaryNot", 7.5, [note]),
         page_footer(W),
     ], paper="A4", orientation="portrait", left=10, top=12, right=10, bottom=10)
     return report("Bakiye Listesi", "The balance list: every debtor of the balance statement with the total of "
-                  "the notes, of the collections and the balance in each currency (from a detail query keyed to "
-                  "the debtor), grand totals for each currency at the end. Amounts stand alone in their boxes "
+                  "the notes, of the collections and the balance in each currency (the statement's row for "
+                  "each), grand totals for each currency at the end. Amounts stand alone in their boxes "
                   "and the currency in a column of its own, so that an export to a spreadsheet sums them.",
-                  [pg], extra_queries=[BALANCES])
+                  [pg])
 
 
 def due_list():
