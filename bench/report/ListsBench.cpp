@@ -11,10 +11,9 @@
 //   BalanceList:       the balance list template prepared over the balance statement, with the
 //                      same counters
 //   BalanceListByDebtors: the balance list over 10 000 (Baseline), 100 000 and (with the variable
-//                      below) 990 000 debtors (the list numbers its rows in a column of six digits), three
-//                      notes and a collection each: its detail query (each debtor's totals) looks up every
-//                      row in a database that grows with the list; its counter readsPerRow gives the read
-//                      calls the process made for a row
+//                      below) 990 000 debtors, three notes and a collection each: the statement's row
+//                      for each debtor and currency, sorted by name and printed; its counter readsPerRow
+//                      gives the read calls the process made for a row
 // Each size of the others has 100 000 debtors; ten notes to a debtor (a series), a third of all notes unpaid
 // and due by the day, one note in fifty in USD, one collection to a debtor with notes. Sizes: Baseline (10
 // 000 notes), 100k and, with TARVOLIN_BENCH_MILLION=1 in the environment, 1M. A peak to quote is that of a
@@ -266,7 +265,7 @@ void registerAll() {
     {
         std::vector<std::pair<const char*, int>> sizes{{"Baseline", 10000}, {"100k", 100000}};
         if (millionWanted())
-            sizes.push_back({"1M", 990000}); // a row number of seven digits does not fit the list's column
+            sizes.push_back({"1M", 990000});
         for (auto [label, debtors] : sizes)
             benchmark::RegisterBenchmark(
                 (std::string("BalanceListByDebtors/") + label).c_str(),

@@ -1005,6 +1005,39 @@ TEST_F(Templates, TheBalanceListPrintsALineForEachCurrencyOfADebtor) {
     EXPECT_EQ(shaded, 3); // İpek Ağaoğlu's line, Şükrü Işıkoğlu's two
 }
 
+// The list's number column holds the number of the millionth debtor (seven digits) in its width,
+// and its line keeps its height.
+TEST_F(Templates, TheBalanceListsNumberColumnHoldsSevenDigits) {
+    report::Report r;
+    ASSERT_TRUE(r.loadFromFile(templatePath(QStringLiteral("Bakiye_Listesi"))));
+    report::ReportDefinition d = r.definition();
+    int numbers = 0;
+    for (report::PageDef& page : d.pages)
+        for (report::Band& band : page.bands)
+            for (report::ViewObject& o : band.objects)
+                if (o.name == u"txtSatir1") {
+                    EXPECT_EQ(o.text, QStringLiteral("[GroupNumber]"));
+                    o.text = QStringLiteral("[GroupNumber + 999999]");
+                    ++numbers;
+                }
+    ASSERT_EQ(numbers, 1);
+    r.applyDefinition(d);
+    static_cast<report::DatabaseComponent*>(r.findObject(u"ADODatabase1"))
+        ->setConnectionText(folder.connectionText());
+    static_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(balanceStatement());
+    ASSERT_TRUE(r.prepare()) << r.lastError().toStdString();
+    const report::PreparedReport& prepared = r.prepared();
+    expectSoundLayout(QStringLiteral("Bakiye_Listesi (seven digits)"), prepared);
+    int found = 0;
+    for (const report::PreparedItem& it : prepared.pages.at(0).items)
+        if (it.text() == u"1000000" || it.text() == u"1000003") {
+            EXPECT_NEAR(it.rect.width(), 8, 0.01);
+            EXPECT_NEAR(it.rect.height(), 5.5, 0.01);
+            ++found;
+        }
+    EXPECT_EQ(found, 2);
+}
+
 // A note or collection whose currency is stored as "tl", blank, missing or with blanks around it is in
 // lira, and one stored as "usd", " Usd " or with a no-break space is in dollars, as the note form
 // counts it: every template that shows or sums a currency prints exactly what it prints when "TL" and

@@ -814,7 +814,8 @@ def balance_list():
     # on the first of them (a group for each debtor), the rows of a debtor shaded alike.
     notes, paid, currency = f("ToplaTUTAR"), f("ToplaTUTAR1"), f("PARA_BIRIMI")
     first = {"visible": "GroupLine = 1"}
-    cells = [("[GroupNumber]", 0, 8, "center", first),
+    # A number shrinks rather than break: seven digits (a million debtors and more) need 4 points.
+    cells = [("[GroupNumber]", 0, 8, "center", {**first, "minSize": 4}),
              (f"[{f('B_ADI')}]", 8, 38, "left", first),
              (f"[{f('K_ADI')}]", 46, 28, "left", first),
              (f"[{f('B_OZEL_KOD')}]", 74, 16, "left", {**first, **FIGURE}),
