@@ -5,6 +5,9 @@
 //   DebtorListAll: the search with all three boxes empty (every debtor) / the bare query
 //   NoteGrids:     the notes grid and the unpaid-notes grid of a debtor with 500 notes / the two
 //                  bare queries
+// Counters of the searches: rows; peak_MB, the process's largest resident memory during a search;
+// held_MB, the resident memory the shown list holds after it (the grid emptied before, as the form
+// empties it).
 
 #include "app/Module1.h"
 #include "notes/MdlSenet.h"
@@ -18,6 +21,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QTemporaryDir>
+#include <fstream>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <string>
 #include <variant>
@@ -132,6 +137,23 @@ Database& database() {
     return d;
 }
 
+// A figure of the process's memory from /proc/self/status ("VmHWM:", "VmRSS:"), in megabytes.
+double statusMegabytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    const std::string name(field);
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(name, 0) == 0)
+            return std::stod(line.substr(name.size())) / 1024.0;
+    }
+    return 0;
+}
+
+// Memory freed before goes back to the system, and the peak starts again from what is resident now.
+void resetPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 // A bound value of a bare statement: a text, or a whole number as the layer binds a key.
 using BareParam = std::variant<std::string, long long>;
 
@@ -234,12 +256,25 @@ void searchBaseline(benchmark::State& state, const char* name) {
 void searchNoteForm(benchmark::State& state, const char* name) {
     grid::Grid& g = debtorGrid();
     const size_t expected = *name ? DebtorCount / std::size(FirstNames) : DebtorCount;
+    double peak = 0, held = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        g.setRowCount(0);
+        resetPeak();
+        const double before = statusMegabytes("VmRSS:");
+        state.ResumeTiming();
         notes::SearchDebtors(g, QString::fromUtf8(name), QString(), QString());
+        state.PauseTiming();
+        peak = std::max(peak, statusMegabytes("VmHWM:") - before);
+        malloc_trim(0);
+        held = std::max(held, statusMegabytes("VmRSS:") - before);
+        state.ResumeTiming();
         state.counters["rows"] = g.rowCount();
         if (static_cast<size_t>(g.rowCount()) != expected)
             state.SkipWithError("wrong row count");
     }
+    state.counters["peak_MB"] = peak;
+    state.counters["held_MB"] = held;
 }
 
 void noteGridsBaseline(benchmark::State& state) {
