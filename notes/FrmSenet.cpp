@@ -732,7 +732,7 @@ void FrmSenet::formLoad() {
         QApplication::restoreOverrideCursor();
     }
     TabControl->setCurrentIndex(0);
-    debtorRows_ = notes::FillFirstDebtors(*sg3);
+    debtors_ = notes::FillFirstDebtors(*sg3);
     for (grid::Grid* g : {Sg1, Sg2, sg3, sg4})
         g->setHeadingStyle(tahoma(9, true), Qt::white);
     Gizle();
@@ -872,12 +872,9 @@ void FrmSenet::closeEvent(QCloseEvent* event) {
 // The debtor selection
 
 int FrmSenet::debtorRow(std::int64_t debtor) const {
-    const int id = debtorRows_.fieldIndex(u"ID");
-    if (id < 0)
-        return 0;
     for (int r = 1; r <= sg3->rowCount(); ++r) {
         const db::Value at = sg3->rowKey(r);
-        if (!at.isNull() && debtorRows_.valueAt(static_cast<int>(at.toInt()), id).toInt() == debtor)
+        if (!at.isNull() && debtors_.id(static_cast<size_t>(at.toInt())) == debtor)
             return r;
     }
     return 0;
@@ -897,9 +894,8 @@ void FrmSenet::showCard(const notes::DebtorCard& card) {
 }
 
 void FrmSenet::fillCardFromCurrentRow() {
-    const int row = sg3->currentRow();
-    const db::Value at = row > 0 ? sg3->rowKey(row) : db::Value();
-    if (at.isNull()) {
+    const std::optional<size_t> at = notes::CurrentPlace(*sg3, debtors_.size());
+    if (!at) {
         // Without a row the cells read as the column captions: no debtor is selected, and the boxes
         // show the captions.
         debtor_ = std::nullopt;
@@ -910,7 +906,7 @@ void FrmSenet::fillCardFromCurrentRow() {
         showCard(captions);
         return;
     }
-    const notes::DebtorCard card = notes::CardFromRow(debtorRows_, static_cast<int>(at.toInt()));
+    const notes::DebtorCard card = debtors_[*at];
     debtor_ = card.id > 0 ? std::optional<std::int64_t>(card.id) : std::nullopt;
     showCard(card);
 }

@@ -15,16 +15,15 @@
 // stored (the lists of notes or collections), so that the card's unsaved edits, the rows picked and
 // the page shown stay.
 //
-// The grids of notes and collections show the values the note store reads (NoteGrids.h), and the
-// commands act on the value of the current row. The debtor grid shows the debtor rows the store reads,
-// shared with the form rather than copied however many there are; the selected debtor's card is read
-// from those rows by the store (notes::CardFromRow) and is a notes::DebtorCard shown in its boxes, one
-// box a field.
+// The grids show the values the note store reads (NoteGrids.h): the debtor cards, the notes and the
+// collections; the commands act on the value of the current row. The debtor list is shared between the
+// form and its grid rather than copied, however many debtors it holds. The selected debtor's card is
+// a notes::DebtorCard shown in its boxes, one box a field.
 
+#include "notes/store/DebtorList.h"
 #include "notes/store/NoteValues.h"
 #include "notes/store/Totals.h"
 #include "platform/db/Money.h"
-#include "platform/db/Recordset.h"
 
 #include <array>
 #include <cstdint>
@@ -234,8 +233,8 @@ private:
     // --- State ----------------------------------------------------------------------------------
     // The selected debtor's key (the form's hidden key box Senet_TxtBil_Kod).
     std::optional<std::int64_t> debtor_;
-    // The debtor rows the debtor grid shows (shared with it), by the grid's row keys.
-    db::Recordset debtorRows_;
+    // The debtor cards the debtor grid shows (sharing their memory with it), by the grid's row keys.
+    notes::DebtorList debtors_;
     // What the grids of notes, unpaid notes and collections show.
     std::vector<notes::StoredNote> notes_, unpaid_;
     std::vector<notes::Collection> collections_;

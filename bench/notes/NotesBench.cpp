@@ -257,13 +257,15 @@ void searchNoteForm(benchmark::State& state, const char* name) {
     grid::Grid& g = debtorGrid();
     const size_t expected = *name ? DebtorCount / std::size(FirstNames) : DebtorCount;
     double peak = 0, held = 0;
+    notes::DebtorList shown; // the list the form keeps, shared with its grid
     for (auto _ : state) {
         state.PauseTiming();
+        shown = notes::DebtorList();
         g.setRowCount(0);
         resetPeak();
         const double before = statusMegabytes("VmRSS:");
         state.ResumeTiming();
-        notes::SearchDebtors(g, QString::fromUtf8(name), QString(), QString());
+        shown = notes::SearchDebtors(g, QString::fromUtf8(name), QString(), QString());
         state.PauseTiming();
         peak = std::max(peak, statusMegabytes("VmHWM:") - before);
         malloc_trim(0);

@@ -8,7 +8,7 @@
 
 namespace notes {
 
-const std::array<QStringView, 26> DebtorCard::TextFields = {
+const std::array<QStringView, DebtorCard::TextCount> DebtorCard::TextFields = {
     u"B_ADI",           u"B_ADRES",         u"B_ADRES_DEVAMI", u"B_TC",       u"B_VERGI_DAIRESI",
     u"B_VERGI_NO",      u"B_TEL1",          u"B_TEL2",         u"B_EK_BILGI", u"B_OZEL_KOD",
     u"K_ADI",           u"K_ADRES",         u"K_ADRES_DEVAMI", u"K_TC",       u"K_TEL1",
