@@ -1,6 +1,5 @@
 #include "notes/NoteGrids.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace notes {
@@ -49,10 +48,8 @@ void ShowDebtors(grid::Grid& grid, const DebtorList& debtors) {
             columns.push_back({CardColumn::Key});
             continue;
         }
-        const auto field = std::find_if(DebtorCard::TextFields.begin(), DebtorCard::TextFields.end(),
-                                        [&key](QStringView f) { return key.compare(f, Qt::CaseInsensitive) == 0; });
-        if (field != DebtorCard::TextFields.end())
-            columns.push_back({static_cast<int>(field - DebtorCard::TextFields.begin())});
+        if (const std::optional<size_t> field = DebtorCard::fieldIndex(key))
+            columns.push_back({static_cast<int>(*field)});
         else if (debtors.empty())
             columns.push_back({CardColumn::None});
         else

@@ -16,6 +16,14 @@ const std::array<QStringView, DebtorCard::TextCount> DebtorCard::TextFields = {
     u"K1_ADRES_DEVAMI", u"K1_TC",           u"K1_TEL1",        u"K1_TEL2",    u"K1_VERGI_DAIRESI",
     u"K1_VERGI_NO"};
 
+std::optional<std::size_t> DebtorCard::fieldIndex(QStringView name) {
+    for (std::size_t i = 0; i < TextFields.size(); ++i) {
+        if (name.compare(TextFields[i], Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 db::Value whole(std::int64_t n) {

@@ -21,6 +21,9 @@ struct DebtorCard {
     // guarantor K_ADI … K_VERGI_NO, second guarantor K1_ADI … K1_VERGI_NO.
     static constexpr std::size_t TextCount = 26;
     static const std::array<QStringView, TextCount> TextFields;
+    // The place in TextFields of the field named `name`, compared without regard to case; none for a
+    // name that is not one of them.
+    static std::optional<std::size_t> fieldIndex(QStringView name);
 
     std::int64_t id = 0;
     std::array<QString, TextCount> texts; // in the order of TextFields
