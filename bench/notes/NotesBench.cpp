@@ -10,6 +10,7 @@
 // empties it).
 
 #include "app/Module1.h"
+#include "bench/support/ProcessMemory.h"
 #include "notes/MdlSenet.h"
 #include "notes/NoteGrids.h"
 #include "platform/db/Connection.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QTemporaryDir>
-#include <fstream>
 #include <malloc.h>
 #include <sqlite3.h>
 #include <string>
@@ -137,22 +137,8 @@ Database& database() {
     return d;
 }
 
-// A figure of the process's memory from /proc/self/status ("VmHWM:", "VmRSS:"), in megabytes.
-double statusMegabytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    const std::string name(field);
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(name, 0) == 0)
-            return std::stod(line.substr(name.size())) / 1024.0;
-    }
-    return 0;
-}
-
-// Memory freed before goes back to the system, and the peak starts again from what is resident now.
-void resetPeak() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using bench_support::resetPeak;
+using bench_support::statusMegabytes;
 
 // A bound value of a bare statement: a text, or a whole number as the layer binds a key.
 using BareParam = std::variant<std::string, long long>;
