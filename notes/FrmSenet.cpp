@@ -80,10 +80,14 @@ QFont sansSerif(int points = 8) {
     return font({"MS Sans Serif", "DejaVu Sans Condensed", "DejaVu Sans"}, points);
 }
 
-QLineEdit* box(QWidget* parent, const char* name, const QString& text = {}) {
+QLineEdit* box(QWidget* parent, const QString& name, const QString& text = {}) {
     auto* b = new QLineEdit(text, parent);
-    b->setObjectName(QString::fromUtf8(name));
+    b->setObjectName(name);
     return b;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, const QString& text = {}) {
+    return box(parent, QString::fromUtf8(name), text);
 }
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int w = -1, int h = 20,
@@ -232,10 +236,6 @@ FrmSenet::FrmSenet() : QWidget(nullptr, Qt::Window) {
     buildFirstPage();
     buildSecondPage();
     setupGrids();
-    for (size_t i = 0; i < cardBoxes_.size(); ++i) {
-        cardBoxes_[i] = FlatEdit1->findChild<QLineEdit*>(notes::DebtorCard::TextFields[i].toString());
-        Q_ASSERT(cardBoxes_[i]);
-    }
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -278,25 +278,29 @@ void FrmSenet::buildFirstPage() {
     explanation->setStyleSheet(QStringLiteral("color: #555555;"));
     const int labelX = 6, boxX = 92, boxW = px(3750) - boxX - 8;
     int y = 54;
-    auto cardRow = [&](QWidget* parent, const QString& caption, const char* name, int width) {
+    // A row of the card: its caption and the box of the card's field `field` (an index into
+    // DebtorCard::TextFields), named by the field and bound to it.
+    auto cardRow = [&](QWidget* parent, const QString& caption, size_t field, int width) {
         label(parent, caption, labelX, y + 1, boxX - labelX - 2);
-        QLineEdit* b = box(parent, name);
+        QLineEdit* b = box(parent, notes::DebtorCard::TextFields[field].toString());
         b->setGeometry(boxX, y, width, 20);
         y += 23;
-        return b;
+        cardBoxes_[field] = b;
     };
-    B_ADI = cardRow(GroupBox4, QStringLiteral("Borçlu Adı      :"), "B_ADI", boxW - 30);
-    Command4 = button(GroupBox4, "Command4", QStringLiteral("---"));
-    Command4->setGeometry(boxX + boxW - 26, B_ADI->y(), 26, 20);
-    B_ADRES = cardRow(GroupBox4, QStringLiteral("Adres            :"), "B_ADRES", boxW);
-    B_ADRES_DEVAMI = cardRow(GroupBox4, QStringLiteral("Adres Devamı :"), "B_ADRES_DEVAMI", boxW);
-    B_TC = cardRow(GroupBox4, QStringLiteral("T.C. Numarası :"), "B_TC", boxW);
-    B_VERGI_DAIRESI = cardRow(GroupBox4, QStringLiteral("Vergi Dairesi   :"), "B_VERGI_DAIRESI", boxW);
-    B_VERGI_NO = cardRow(GroupBox4, QStringLiteral("Vergi No        :"), "B_VERGI_NO", boxW);
-    B_TEL1 = cardRow(GroupBox4, QStringLiteral("Telefon 1       :"), "B_TEL1", boxW);
-    B_TEL2 = cardRow(GroupBox4, QStringLiteral("Telefon 2       :"), "B_TEL2", boxW);
-    B_EK_BILGI = cardRow(GroupBox4, QStringLiteral("Ek Bilgiler        :"), "B_EK_BILGI", boxW);
-    B_OZEL_KOD = cardRow(GroupBox4, QStringLiteral("Özel Kod         :"), "B_OZEL_KOD", boxW);
+    // The borrower's rows stand in the order of the card's fields; the search panel's button follows
+    // the name.
+    const QString borrower[] = {QStringLiteral("Borçlu Adı      :"),  QStringLiteral("Adres            :"),
+                                QStringLiteral("Adres Devamı :"),     QStringLiteral("T.C. Numarası :"),
+                                QStringLiteral("Vergi Dairesi   :"),  QStringLiteral("Vergi No        :"),
+                                QStringLiteral("Telefon 1       :"),  QStringLiteral("Telefon 2       :"),
+                                QStringLiteral("Ek Bilgiler        :"), QStringLiteral("Özel Kod         :")};
+    for (size_t field = 0; field < std::size(borrower); ++field) {
+        cardRow(GroupBox4, borrower[field], field, field == 0 ? boxW - 30 : boxW);
+        if (field == 0) {
+            Command4 = button(GroupBox4, "Command4", QStringLiteral("---"));
+            Command4->setGeometry(boxX + boxW - 26, cardBoxes_[0]->y(), 26, 20);
+        }
+    }
 
     // Guarantors.
     GroupBox6 = new QFrame(page);
@@ -304,26 +308,23 @@ void FrmSenet::buildFirstPage() {
     GroupBox6->setFrameShape(QFrame::StyledPanel);
     place(GroupBox6, 30, 5040, 3735, 5775);
     y = 6;
-    const QString captions[] = {QStringLiteral("Kefil Adı          :"), QStringLiteral("Adres            :"),
-                                QStringLiteral("Adres Devamı :"),       QStringLiteral("T.C. Numarası :"),
-                                QStringLiteral("Vergi Dairesi   :"),    QStringLiteral("Vergi No        :"),
-                                QStringLiteral("Telefon 1       :"),    QStringLiteral("Telefon 2       :")};
-    QLineEdit** const first[] = {&K_ADI,           &K_ADRES,    &K_ADRES_DEVAMI, &K_TC,
-                                 &K_VERGI_DAIRESI, &K_VERGI_NO, &K_TEL1,         &K_TEL2};
-    const char* const firstNames[] = {"K_ADI",           "K_ADRES",    "K_ADRES_DEVAMI", "K_TC",
-                                      "K_VERGI_DAIRESI", "K_VERGI_NO", "K_TEL1",         "K_TEL2"};
-    for (size_t i = 0; i < 8; ++i)
-        *first[i] = cardRow(GroupBox6, captions[i], firstNames[i], boxW);
+    // A guarantor's rows, each a field counted from the guarantor's first (K_ADI, K1_ADI): the card's
+    // order, except that the tax office and number stand before the telephones.
+    const std::pair<QString, size_t> guarantor[] = {
+        {QStringLiteral("Kefil Adı          :"), 0}, {QStringLiteral("Adres            :"), 1},
+        {QStringLiteral("Adres Devamı :"), 2},       {QStringLiteral("T.C. Numarası :"), 3},
+        {QStringLiteral("Vergi Dairesi   :"), 6},    {QStringLiteral("Vergi No        :"), 7},
+        {QStringLiteral("Telefon 1       :"), 4},    {QStringLiteral("Telefon 2       :"), 5}};
+    const size_t firstGuarantor = std::size(borrower), secondGuarantor = firstGuarantor + std::size(guarantor);
+    static_assert(std::size(borrower) + 2 * std::size(guarantor) == notes::DebtorCard::TextCount);
+    for (const auto& [caption, field] : guarantor)
+        cardRow(GroupBox6, caption, firstGuarantor + field, boxW);
     auto* divider = label(GroupBox6, QStringLiteral("Kefil Bilgileri 2"), 4, y + 1, px(3735) - 8, 18);
     divider->setFont(tahoma(8, true));
     divider->setStyleSheet(QStringLiteral("border-bottom: 1px solid #7f9db9; color: #1f4e79;"));
     y += 22;
-    QLineEdit** const second[] = {&K1_ADI,           &K1_ADRES,    &K1_ADRES_DEVAMI, &K1_TC,
-                                  &K1_VERGI_DAIRESI, &K1_VERGI_NO, &K1_TEL1,         &K1_TEL2};
-    const char* const secondNames[] = {"K1_ADI",           "K1_ADRES",    "K1_ADRES_DEVAMI", "K1_TC",
-                                       "K1_VERGI_DAIRESI", "K1_VERGI_NO", "K1_TEL1",         "K1_TEL2"};
-    for (size_t i = 0; i < 8; ++i)
-        *second[i] = cardRow(GroupBox6, captions[i], secondNames[i], boxW);
+    for (const auto& [caption, field] : guarantor)
+        cardRow(GroupBox6, caption, secondGuarantor + field, boxW);
     // The section holds its seventeen rows whole, the second guarantor's last box included.
     GroupBox6->resize(GroupBox6->width(), std::max(GroupBox6->height(), y + 4));
 
@@ -681,21 +682,21 @@ void FrmSenet::connectHandlers() {
     }
 
     // Followers: the preview's lines follow the card's boxes.
-    connect(B_ADI, &QLineEdit::textChanged, Label31, &QLabel::setText);
-    connect(B_ADRES, &QLineEdit::textChanged, Label32, &QLabel::setText);
-    connect(B_TC, &QLineEdit::textChanged, Label33, &QLabel::setText);
+    connect(cardBox(u"B_ADI"), &QLineEdit::textChanged, Label31, &QLabel::setText);
+    connect(cardBox(u"B_ADRES"), &QLineEdit::textChanged, Label32, &QLabel::setText);
+    connect(cardBox(u"B_TC"), &QLineEdit::textChanged, Label33, &QLabel::setText);
     const auto taxOffice = [this] {
-        Label34->setText(B_VERGI_DAIRESI->text() + u' ' + B_VERGI_NO->text());
+        Label34->setText(cardBox(u"B_VERGI_DAIRESI")->text() + u' ' + cardBox(u"B_VERGI_NO")->text());
     };
-    connect(B_VERGI_DAIRESI, &QLineEdit::textChanged, this, taxOffice);
-    connect(B_VERGI_NO, &QLineEdit::textChanged, this, taxOffice);
-    connect(K_ADI, &QLineEdit::textChanged, Label39, &QLabel::setText);
-    connect(K_TC, &QLineEdit::textChanged, Label40, &QLabel::setText);
+    connect(cardBox(u"B_VERGI_DAIRESI"), &QLineEdit::textChanged, this, taxOffice);
+    connect(cardBox(u"B_VERGI_NO"), &QLineEdit::textChanged, this, taxOffice);
+    connect(cardBox(u"K_ADI"), &QLineEdit::textChanged, Label39, &QLabel::setText);
+    connect(cardBox(u"K_TC"), &QLineEdit::textChanged, Label40, &QLabel::setText);
     const auto guarantorTax = [this] {
-        Label41->setText(K_VERGI_DAIRESI->text() + u' ' + K_VERGI_NO->text());
+        Label41->setText(cardBox(u"K_VERGI_DAIRESI")->text() + u' ' + cardBox(u"K_VERGI_NO")->text());
     };
-    connect(K_VERGI_DAIRESI, &QLineEdit::textChanged, this, guarantorTax);
-    connect(K_VERGI_NO, &QLineEdit::textChanged, this, guarantorTax);
+    connect(cardBox(u"K_VERGI_DAIRESI"), &QLineEdit::textChanged, this, guarantorTax);
+    connect(cardBox(u"K_VERGI_NO"), &QLineEdit::textChanged, this, guarantorTax);
 }
 
 bool FrmSenet::eventFilter(QObject* watched, QEvent* event) {
@@ -732,7 +733,7 @@ void FrmSenet::formLoad() {
         QApplication::restoreOverrideCursor();
     }
     TabControl->setCurrentIndex(0);
-    debtorRows_ = notes::FillFirstDebtors(*sg3);
+    debtors_ = notes::FillFirstDebtors(*sg3);
     for (grid::Grid* g : {Sg1, Sg2, sg3, sg4})
         g->setHeadingStyle(tahoma(9, true), Qt::white);
     Gizle();
@@ -872,15 +873,18 @@ void FrmSenet::closeEvent(QCloseEvent* event) {
 // The debtor selection
 
 int FrmSenet::debtorRow(std::int64_t debtor) const {
-    const int id = debtorRows_.fieldIndex(u"ID");
-    if (id < 0)
-        return 0;
     for (int r = 1; r <= sg3->rowCount(); ++r) {
         const db::Value at = sg3->rowKey(r);
-        if (!at.isNull() && debtorRows_.valueAt(static_cast<int>(at.toInt()), id).toInt() == debtor)
+        if (!at.isNull() && debtors_.id(static_cast<size_t>(at.toInt())) == debtor)
             return r;
     }
     return 0;
+}
+
+QLineEdit* FrmSenet::cardBox(QStringView field) const {
+    const std::optional<size_t> at = notes::DebtorCard::fieldIndex(field);
+    Q_ASSERT(at);
+    return cardBoxes_[*at];
 }
 
 notes::DebtorCard FrmSenet::shownCard() const {
@@ -897,9 +901,8 @@ void FrmSenet::showCard(const notes::DebtorCard& card) {
 }
 
 void FrmSenet::fillCardFromCurrentRow() {
-    const int row = sg3->currentRow();
-    const db::Value at = row > 0 ? sg3->rowKey(row) : db::Value();
-    if (at.isNull()) {
+    const std::optional<size_t> at = notes::CurrentPlace(*sg3, debtors_.size());
+    if (!at) {
         // Without a row the cells read as the column captions: no debtor is selected, and the boxes
         // show the captions.
         debtor_ = std::nullopt;
@@ -910,7 +913,7 @@ void FrmSenet::fillCardFromCurrentRow() {
         showCard(captions);
         return;
     }
-    const notes::DebtorCard card = notes::CardFromRow(debtorRows_, static_cast<int>(at.toInt()));
+    const notes::DebtorCard card = debtors_[*at];
     debtor_ = card.id > 0 ? std::optional<std::int64_t>(card.id) : std::nullopt;
     showCard(card);
 }

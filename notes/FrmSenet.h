@@ -15,16 +15,15 @@
 // stored (the lists of notes or collections), so that the card's unsaved edits, the rows picked and
 // the page shown stay.
 //
-// The grids of notes and collections show the values the note store reads (NoteGrids.h), and the
-// commands act on the value of the current row. The debtor grid shows the debtor rows the store reads,
-// shared with the form rather than copied however many there are; the selected debtor's card is read
-// from those rows by the store (notes::CardFromRow) and is a notes::DebtorCard shown in its boxes, one
-// box a field.
+// The grids show the values the note store reads (NoteGrids.h): the debtor cards, the notes and the
+// collections; the commands act on the value of the current row. The debtor list is shared between the
+// form and its grid rather than copied, however many debtors it holds. The selected debtor's card is
+// a notes::DebtorCard shown in its boxes, one box a field.
 
+#include "notes/store/DebtorList.h"
 #include "notes/store/NoteValues.h"
 #include "notes/store/Totals.h"
 #include "platform/db/Money.h"
-#include "platform/db/Recordset.h"
 
 #include <array>
 #include <cstdint>
@@ -114,6 +113,8 @@ private:
     void PrintButton_Click(const QString& name);
 
     void applyResize();
+    // The card's box of the field named `field` (one of notes::DebtorCard::TextFields).
+    QLineEdit* cardBox(QStringView field) const;
     // The card as its boxes show it, under the selected debtor's key (0 without one).
     notes::DebtorCard shownCard() const;
     void showCard(const notes::DebtorCard& card);
@@ -172,11 +173,9 @@ private:
     QPushButton* ShortcutCaption2; // "Kefil Bilgileri 1"
     QFrame* GroupBox4;             // borrower
     QFrame* GroupBox6;             // guarantors
-    QLineEdit *B_ADI, *B_ADRES, *B_ADRES_DEVAMI, *B_TC, *B_VERGI_DAIRESI, *B_VERGI_NO, *B_TEL1, *B_TEL2,
-        *B_EK_BILGI, *B_OZEL_KOD;
-    QLineEdit *K_ADI, *K_ADRES, *K_ADRES_DEVAMI, *K_TC, *K_VERGI_DAIRESI, *K_VERGI_NO, *K_TEL1, *K_TEL2;
-    QLineEdit *K1_ADI, *K1_ADRES, *K1_ADRES_DEVAMI, *K1_TC, *K1_VERGI_DAIRESI, *K1_VERGI_NO, *K1_TEL1,
-        *K1_TEL2;
+    // The card's boxes (B_ADI … B_OZEL_KOD, K_ADI … K_VERGI_NO, K1_ADI … K1_VERGI_NO) in the order of
+    // notes::DebtorCard::TextFields, each named by its field.
+    std::array<QLineEdit*, notes::DebtorCard::TextCount> cardBoxes_{};
     QPushButton* Command4; // "---": the search panel
     QPushButton* Command2; // "Yeni Kayıt"
     QPushButton* Command3; // "Kaydet"
@@ -228,14 +227,12 @@ private:
     QLineEdit* TXTIL;
     QLabel *Label31, *Label32, *Label33, *Label34, *Label39, *Label40, *Label41;
     QLabel* Text1; // "ÖDEYECEK", written upwards
-    // The card's boxes in the order of notes::DebtorCard::TextFields, each named by its field.
-    std::array<QLineEdit*, 26> cardBoxes_{};
 
     // --- State ----------------------------------------------------------------------------------
     // The selected debtor's key (the form's hidden key box Senet_TxtBil_Kod).
     std::optional<std::int64_t> debtor_;
-    // The debtor rows the debtor grid shows (shared with it), by the grid's row keys.
-    db::Recordset debtorRows_;
+    // The debtor cards the debtor grid shows (sharing their memory with it), by the grid's row keys.
+    notes::DebtorList debtors_;
     // What the grids of notes, unpaid notes and collections show.
     std::vector<notes::StoredNote> notes_, unpaid_;
     std::vector<notes::Collection> collections_;

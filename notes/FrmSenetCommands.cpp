@@ -56,14 +56,14 @@ void FrmSenet::Command3_Click() {
     if (!notes::MainNoteStore().saveDebtorCard(shownCard()))
         return; // no borrower's name: nothing to store
     // The first debtors again; the saved debtor's row is the current one when it is listed.
-    debtorRows_ = notes::FillFirstDebtors(*sg3);
+    debtors_ = notes::FillFirstDebtors(*sg3);
     if (const int row = debtorRow(*key); row > 0)
         sg3->setCurrentRow(row);
 }
 
 void FrmSenet::Command5_Click() {
-    debtorRows_ = db::Recordset(); // let go before the search fetches
-    debtorRows_ = notes::SearchDebtors(*sg3, Ara_Adi->text(), Ara_TC->text(), Ara_Ozel_Kod->text());
+    debtors_ = notes::DebtorList(); // let go before the search fetches
+    debtors_ = notes::SearchDebtors(*sg3, Ara_Adi->text(), Ara_TC->text(), Ara_Ozel_Kod->text());
     Ara_Adi->clear();
     Ara_TC->clear();
     Ara_Ozel_Kod->clear();

@@ -2,6 +2,7 @@
 
 #include "app/Mdlgnl.h"
 #include "app/Module1.h"
+#include "notes/NoteGrids.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/forms/Failure.h"
@@ -73,33 +74,19 @@ NoteStore MainNoteStore() {
     return NoteStore(MainConnection());
 }
 
-namespace {
-
-// Shows the debtor rows in the grid, each row keyed by its place in them; the rows, which share their
-// memory with the grid, are returned at their first.
-db::Recordset showDebtors(grid::Grid& debtors, db::Recordset rows) {
-    FillGridFromRecordset(debtors, rows);
-    std::vector<db::Value> keys;
-    keys.reserve(static_cast<size_t>(rows.recordCount()));
-    for (int r = 0; r < rows.recordCount(); ++r)
-        keys.emplace_back(r);
-    debtors.setRowKeys(std::move(keys));
-    rows.moveFirst();
-    return rows;
+DebtorList FillFirstDebtors(grid::Grid& debtors) {
+    DebtorList list = MainNoteStore().debtors();
+    ShowDebtors(debtors, list);
+    return list;
 }
 
-} // namespace
-
-db::Recordset FillFirstDebtors(grid::Grid& debtors) {
-    return showDebtors(debtors, MainNoteStore().debtors());
-}
-
-db::Recordset SearchDebtors(grid::Grid& debtors, const QString& name, const QString& identity,
-                            const QString& code) {
-    // The rows shown until now are let go before the search fetches, so that a search over every
-    // debtor needs the memory of one list, not two.
+DebtorList SearchDebtors(grid::Grid& debtors, const QString& name, const QString& identity,
+                         const QString& code) {
+    // The rows shown until now are let go before the search fetches.
     debtors.setRowCount(0);
-    return showDebtors(debtors, MainNoteStore().findDebtors(name, identity, code));
+    DebtorList list = MainNoteStore().findDebtors(name, identity, code);
+    ShowDebtors(debtors, list);
+    return list;
 }
 
 double ColumnTotal(grid::Grid& grid, int column, bool range, int first, int last) {

@@ -4,7 +4,6 @@
 // The windows read and write the note tables only through the note store (notes/store/NoteStore.h).
 
 #include "notes/store/NoteStore.h"
-#include "platform/db/Recordset.h"
 
 #include <cstdint>
 #include <exception>
@@ -54,15 +53,16 @@ std::optional<std::int64_t> RequireWholeNumber(QLineEdit* box, const QString& wh
 // The note store on the main connection.
 NoteStore MainNoteStore();
 
-// Shows the first debtors (NoteStore::debtors) in the debtor grid, each row keyed by its place in the
-// rows returned, which share their memory with the grid.
-db::Recordset FillFirstDebtors(grid::Grid& debtors);
+// Shows the first debtors (NoteStore::debtors) in the debtor grid (ShowDebtors) and returns them, a
+// list that shares its memory with the grid.
+DebtorList FillFirstDebtors(grid::Grid& debtors);
 
 // The same for every debtor whose name, identity number and free code begin with the given texts
 // (NoteStore::findDebtors). The grid lets its rows go before the search fetches; a caller that keeps
-// the rows it showed lets them go first too.
-db::Recordset SearchDebtors(grid::Grid& debtors, const QString& name, const QString& identity,
-                            const QString& code);
+// the list it showed lets it go first too, so that a search over every debtor needs the memory of one
+// list, not two.
+DebtorList SearchDebtors(grid::Grid& debtors, const QString& name, const QString& identity,
+                         const QString& code);
 
 // The sum of the numeric cells of one column (position `column`), over all rows or over the rows
 // `first` to `last`; cells that hold no number are skipped. The sum is exact to the ten-thousandth.

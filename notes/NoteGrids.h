@@ -4,6 +4,7 @@
 // that a command acts on the value of the current row, never on cells read by position.
 
 #include "notes/store/Columns.h"
+#include "notes/store/DebtorList.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Value.h"
 #include "platform/grid/Grid.h"
@@ -42,19 +43,22 @@ template <class Value> void ShowValues(grid::Grid& grid, const std::vector<Value
     grid.setRowKeys(std::move(keys));
 }
 
+// Shows the debtor cards of `debtors` in `grid`, one row each in their order, every column the card's
+// column its key names (ID or one of DebtorCard::TextFields); the first row becomes current. The grid
+// shares the list's rows rather than copying them, reading a cell when it is shown. Each row is keyed
+// by its card's place in `debtors`. Throws db::FieldNotFound, leaving the grid as it was, when there
+// are cards and a column's key names no column of a card.
+void ShowDebtors(grid::Grid& grid, const DebtorList& debtors);
+
+// The place in the list shown by ShowValues or ShowDebtors of the value that the current row of
+// `grid` shows, the list holding `count` values; none while the grid has no row.
+std::optional<size_t> CurrentPlace(const grid::Grid& grid, size_t count);
+
 // The value that the current row of `grid` shows, `grid` having been filled from `values` by
 // ShowValues; none while the grid has no row.
 template <class Value> const Value* CurrentValue(const grid::Grid& grid, const std::vector<Value>& values) {
-    const int row = grid.currentRow();
-    if (row == 0)
-        return nullptr;
-    const db::Value key = grid.rowKey(row);
-    if (key.isNull())
-        return nullptr;
-    const std::int64_t at = key.toInt();
-    if (at < 0 || static_cast<size_t>(at) >= values.size())
-        return nullptr;
-    return &values[static_cast<size_t>(at)];
+    const std::optional<size_t> at = CurrentPlace(grid, values.size());
+    return at ? &values[*at] : nullptr;
 }
 
 } // namespace notes

@@ -13,6 +13,7 @@
 // during a run (the kernel's high-water mark, reset before each run); for the exports export_MB, that
 // peak less what the process held before the export, file_MB and refused.
 
+#include "bench/support/ProcessMemory.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionText.h"
 #include "platform/grid/Grid.h"
@@ -21,8 +22,6 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <fstream>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <QApplication>
@@ -102,16 +101,8 @@ Database& database(int debtors) {
     return *d;
 }
 
-// A figure of the process's memory from /proc/self/status ("VmHWM:", "VmRSS:"), in megabytes.
-double statusMegabytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    const std::string name(field);
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(name, 0) == 0)
-            return std::stod(line.substr(name.size())) / 1024.0;
-    }
-    return 0;
-}
+using bench_support::resetPeak;
+using bench_support::statusMegabytes;
 
 // The process's resident memory at its peak since the last resetPeak(), in megabytes.
 double peakMegabytes() {
@@ -121,12 +112,6 @@ double peakMegabytes() {
 // The process's resident memory now, in megabytes.
 double residentMegabytes() {
     return statusMegabytes("VmRSS:");
-}
-
-// Memory freed by an earlier case goes back to the system first, so that it is not counted again.
-void resetPeak() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // What a case measures beside its time: the rows, the time of a row, and the peak of the resident

@@ -5,8 +5,12 @@
 //   DebtorListAll: the search with all three boxes empty (every debtor) / the bare query
 //   NoteGrids:     the notes grid and the unpaid-notes grid of a debtor with 500 notes / the two
 //                  bare queries
+// Counters of the searches: rows; peak_MB, the process's largest resident memory during a search;
+// held_MB, the resident memory the shown list holds after it (the grid emptied before, as the form
+// empties it).
 
 #include "app/Module1.h"
+#include "bench/support/ProcessMemory.h"
 #include "notes/MdlSenet.h"
 #include "notes/NoteGrids.h"
 #include "platform/db/Connection.h"
@@ -18,6 +22,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QTemporaryDir>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <string>
 #include <variant>
@@ -132,6 +137,9 @@ Database& database() {
     return d;
 }
 
+using bench_support::resetPeak;
+using bench_support::statusMegabytes;
+
 // A bound value of a bare statement: a text, or a whole number as the layer binds a key.
 using BareParam = std::variant<std::string, long long>;
 
@@ -234,12 +242,27 @@ void searchBaseline(benchmark::State& state, const char* name) {
 void searchNoteForm(benchmark::State& state, const char* name) {
     grid::Grid& g = debtorGrid();
     const size_t expected = *name ? DebtorCount / std::size(FirstNames) : DebtorCount;
+    double peak = 0, held = 0;
+    notes::DebtorList shown; // the list the form keeps, shared with its grid
     for (auto _ : state) {
-        notes::SearchDebtors(g, QString::fromUtf8(name), QString(), QString());
+        state.PauseTiming();
+        shown = notes::DebtorList();
+        g.setRowCount(0);
+        resetPeak();
+        const double before = statusMegabytes("VmRSS:");
+        state.ResumeTiming();
+        shown = notes::SearchDebtors(g, QString::fromUtf8(name), QString(), QString());
+        state.PauseTiming();
+        peak = std::max(peak, statusMegabytes("VmHWM:") - before);
+        malloc_trim(0);
+        held = std::max(held, statusMegabytes("VmRSS:") - before);
+        state.ResumeTiming();
         state.counters["rows"] = g.rowCount();
         if (static_cast<size_t>(g.rowCount()) != expected)
             state.SkipWithError("wrong row count");
     }
+    state.counters["peak_MB"] = peak;
+    state.counters["held_MB"] = held;
 }
 
 void noteGridsBaseline(benchmark::State& state) {

@@ -171,17 +171,6 @@ ColumnGetter<Collection> GetterOf(QStringView name, const Collection*) {
     return getterOf(CollectionColumns, name);
 }
 
-DebtorCard CardFromRow(const db::Recordset& rows, int row) {
-    DebtorCard card;
-    if (const int at = rows.fieldIndex(u"ID"); at >= 0)
-        card.id = rows.valueAt(row, at).toInt();
-    for (size_t i = 0; i < card.texts.size(); ++i) {
-        if (const int at = rows.fieldIndex(DebtorCard::TextFields[i]); at >= 0)
-            card.texts[i] = rows.valueAt(row, at).toString();
-    }
-    return card;
-}
-
 std::vector<StoredNote> NotesFromRows(const db::Recordset& rows) {
     return fromRows(NoteColumns, rows);
 }

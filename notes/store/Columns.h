@@ -1,7 +1,8 @@
 #pragma once
-// The stored columns of the note tables' values: for each column of TBLSENETKIMLIK, TBLSENETLER and
-// TBLSENET_ODENEN that a value holds, how the value gives it and takes it, written once here. The
-// store's reads fill values by them, and a grid that shows values shows these columns.
+// The stored columns of the note tables' values: for each column of TBLSENETLER and TBLSENET_ODENEN
+// that a value holds, how the value gives it and takes it, written once here. The store's reads fill
+// values by them, and a grid that shows values shows these columns. A debtor card's columns are its
+// key and DebtorCard::TextFields (DebtorList.h).
 
 #include "notes/store/NoteValues.h"
 #include "platform/db/Recordset.h"
@@ -24,7 +25,6 @@ ColumnGetter<Collection> GetterOf(QStringView name, const Collection*);
 
 // The values of rows read from their table (`SELECT *`; notes also with their row identity as
 // SATIR_NO), in the rows' order. A column the rows lack leaves its field as a new value has it.
-DebtorCard CardFromRow(const db::Recordset& rows, int row);
 std::vector<StoredNote> NotesFromRows(const db::Recordset& rows);
 std::vector<Collection> CollectionsFromRows(const db::Recordset& rows);
 

@@ -1,5 +1,4 @@
-// The note store's reads: the note tables' rows as values, and the debtor list as the rows a grid
-// shares.
+// The note store's reads: the note tables' rows as values.
 
 #include "notes/store/Columns.h"
 #include "notes/store/NoteStore.h"
@@ -33,11 +32,11 @@ std::optional<std::int64_t> wholeOrNone(const db::Value& v) {
 
 } // namespace
 
-db::Recordset NoteStore::debtors(int limit) {
-    return db_.query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK ORDER BY ID LIMIT ?"), {limit});
+DebtorList NoteStore::debtors(int limit) {
+    return DebtorList(db_.query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK ORDER BY ID LIMIT ?"), {limit}));
 }
 
-db::Recordset NoteStore::findDebtors(const QString& name, const QString& identity, const QString& code) {
+DebtorList NoteStore::findDebtors(const QString& name, const QString& identity, const QString& code) {
     QStringList conditions;
     db::Params params;
     const std::pair<const char*, const QString*> fields[] = {
@@ -56,17 +55,16 @@ db::Recordset NoteStore::findDebtors(const QString& name, const QString& identit
             params.emplace_back(*text + u'%');
         }
     }
-    return db_.query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ") +
-                         conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ID"),
-                     params);
+    return DebtorList(db_.query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ") +
+                                    conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ID"),
+                                params));
 }
 
 std::optional<DebtorCard> NoteStore::debtorCard(std::int64_t debtor) {
-    const db::Recordset rows =
-        db_.query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = ?"), {whole(debtor)});
-    if (rows.isEmpty())
+    const DebtorList card(db_.query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = ?"), {whole(debtor)}));
+    if (card.empty())
         return std::nullopt;
-    return CardFromRow(rows, 0);
+    return card[0];
 }
 
 std::vector<StoredNote> NoteStore::notesOf(std::int64_t debtor, Notes which) {

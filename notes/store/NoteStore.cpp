@@ -8,13 +8,21 @@
 
 namespace notes {
 
-const std::array<QStringView, 26> DebtorCard::TextFields = {
+const std::array<QStringView, DebtorCard::TextCount> DebtorCard::TextFields = {
     u"B_ADI",           u"B_ADRES",         u"B_ADRES_DEVAMI", u"B_TC",       u"B_VERGI_DAIRESI",
     u"B_VERGI_NO",      u"B_TEL1",          u"B_TEL2",         u"B_EK_BILGI", u"B_OZEL_KOD",
     u"K_ADI",           u"K_ADRES",         u"K_ADRES_DEVAMI", u"K_TC",       u"K_TEL1",
     u"K_TEL2",          u"K_VERGI_DAIRESI", u"K_VERGI_NO",     u"K1_ADI",     u"K1_ADRES",
     u"K1_ADRES_DEVAMI", u"K1_TC",           u"K1_TEL1",        u"K1_TEL2",    u"K1_VERGI_DAIRESI",
     u"K1_VERGI_NO"};
+
+std::optional<std::size_t> DebtorCard::fieldIndex(QStringView name) {
+    for (std::size_t i = 0; i < TextFields.size(); ++i) {
+        if (name.compare(TextFields[i], Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return std::nullopt;
+}
 
 namespace {
 

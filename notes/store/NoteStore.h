@@ -8,6 +8,7 @@
 // refuses comes as a notes::StoreError (StoreErrors.h) whose sentence the window shows; a failure of
 // the database comes as db::Error.
 
+#include "notes/store/DebtorList.h"
 #include "notes/store/NoteValues.h"
 #include "platform/db/Connection.h"
 
@@ -40,14 +41,12 @@ public:
     bool isStoredDebtor(std::int64_t debtor);
 
     // --- Reads. Rows come by key, notes in the order they were stored. ------------------------
-    // The debtor list is read as the database's rows, which a grid shares rather than copies, so that
-    // a list of every debtor is held once however many there are; a single card is read as a value.
     // The first `limit` debtor cards.
-    db::Recordset debtors(int limit = 100);
+    DebtorList debtors(int limit = 100);
     // The debtor cards whose borrower's name (B_ADI), identity number (B_TC) and special code
     // (B_OZEL_KOD) begin with the given texts, compared as Turkish text without regard to case; "%",
     // "_" and "\" in a text are taken literally. An empty text asks only that the column holds a value.
-    db::Recordset findDebtors(const QString& name, const QString& identity, const QString& code);
+    DebtorList findDebtors(const QString& name, const QString& identity, const QString& code);
     // The debtor card stored under `debtor`, if any.
     std::optional<DebtorCard> debtorCard(std::int64_t debtor);
     // The debtor's notes, or only its unpaid ones.

@@ -6,6 +6,7 @@
 #include "platform/db/Money.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <QDate>
@@ -18,10 +19,14 @@ namespace notes {
 struct DebtorCard {
     // The text columns after ID in the table's column order: borrower B_ADI … B_OZEL_KOD, first
     // guarantor K_ADI … K_VERGI_NO, second guarantor K1_ADI … K1_VERGI_NO.
-    static const std::array<QStringView, 26> TextFields;
+    static constexpr std::size_t TextCount = 26;
+    static const std::array<QStringView, TextCount> TextFields;
+    // The place in TextFields of the field named `name`, compared without regard to case; none for a
+    // name that is not one of them.
+    static std::optional<std::size_t> fieldIndex(QStringView name);
 
     std::int64_t id = 0;
-    std::array<QString, 26> texts; // in the order of TextFields
+    std::array<QString, TextCount> texts; // in the order of TextFields
 
     // Whether the card names its borrower (B_ADI); the store keeps no card that does not.
     bool hasBorrower() const { return !texts[0].isEmpty(); }

@@ -1,6 +1,7 @@
 #include "platform/grid/Grid.h"
 
 #include "platform/db/Errors.h"
+#include "platform/db/PackedRows.h"
 
 #include <cmath>
 #include <QEvent>
@@ -13,6 +14,28 @@
 #include <stdexcept>
 
 namespace grid {
+namespace {
+
+// A query's packed rows from `first` on, data column c showing the field fieldOf[c - 1].
+class PackedSource : public RowSource {
+public:
+    PackedSource(std::shared_ptr<const db::PackedRows> rows, std::size_t first, std::vector<int> fieldOf)
+        : rows_(std::move(rows)), first_(first), fieldOf_(std::move(fieldOf)) {}
+
+    int rowCount() const override { return static_cast<int>(rows_->rowCount() - first_); }
+    db::Value cell(int row, int column) const override {
+        if (column < 1 || column > static_cast<int>(fieldOf_.size()))
+            return {};
+        return rows_->value(first_ + static_cast<std::size_t>(row), fieldOf_[static_cast<std::size_t>(column - 1)]);
+    }
+
+private:
+    std::shared_ptr<const db::PackedRows> rows_;
+    std::size_t first_;
+    std::vector<int> fieldOf_;
+};
+
+} // namespace
 
 Grid::Grid(QWidget* parent)
     : QWidget(parent), caption_(new QLabel(this)), grouping_(new QLabel(this)), view_(new QTableView(this)),
@@ -269,7 +292,7 @@ void Grid::fillFrom(db::Recordset& records) {
         throw db::RecordsetStateError(QStringLiteral("Geçerli kayıt yok (BOF veya EOF)."));
     const int first = records.position();
     if (const auto& packed = records.packedRows()) {
-        model_->showRows(packed, static_cast<size_t>(first), std::move(fieldOf));
+        model_->showRows(std::make_shared<PackedSource>(packed, static_cast<size_t>(first), std::move(fieldOf)));
     } else {
         // An updatable recordset's rows may still change: the grid keeps a copy.
         std::vector<GridModel::Row> rows;
@@ -284,6 +307,11 @@ void Grid::fillFrom(db::Recordset& records) {
     }
     records.moveLast();
     records.moveNext();
+    rowsReplaced();
+}
+
+void Grid::showRows(std::shared_ptr<const RowSource> source) {
+    model_->showRows(std::move(source));
     rowsReplaced();
 }
 

@@ -24,7 +24,9 @@
 #include "platform/db/Value.h"
 #include "platform/grid/ColumnLayout.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/RowSource.h"
 
+#include <memory>
 #include <QWidget>
 #include <vector>
 
@@ -67,6 +69,9 @@ public:
     // for a full grid empties it (setRowCount(0)) before its query, so that the memory of the old
     // rows serves the new ones.
     void fillFrom(db::Recordset& records);
+    // Replaces every row at once by the rows of `source` (RowSource.h), made for the columns as they
+    // stand; the grid shares the source instead of copying its cells. The first row becomes current.
+    void showRows(std::shared_ptr<const RowSource> source);
     // A value per row that no column shows (a stored row's own identity), set after the rows; see
     // GridModel::setRowKeys. Null for a row without one.
     void setRowKeys(std::vector<db::Value> keys);

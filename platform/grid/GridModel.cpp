@@ -60,7 +60,6 @@ void GridModel::setLayout(std::vector<ColumnLayout> layout) {
         r.resize(layout_.size());
     for (auto& [row, cells] : changed_)
         cells.resize(layout_.size());
-    shared_.fieldOf.resize(layout_.size(), -1);
     endResetModel();
 }
 
@@ -79,25 +78,26 @@ void GridModel::setDataRowCount(int count) {
         endRemoveRows();
     } else if (count < now) {
         beginRemoveRows({}, count, now - 1);
-        if (count <= shared_.count) {
+        if (count <= sharedCount_) {
             std::vector<Row>().swap(rows_);
-            shared_.count = count;
+            sharedCount_ = count;
             std::erase_if(changed_, [count](const auto& entry) { return entry.first >= count; });
         } else {
-            rows_.resize(static_cast<size_t>(count - shared_.count));
+            rows_.resize(static_cast<size_t>(count - sharedCount_));
         }
         if (rowKeys_.size() > static_cast<size_t>(count))
             rowKeys_.resize(static_cast<size_t>(count));
         endRemoveRows();
     } else if (count > now) {
         beginInsertRows({}, now, count - 1);
-        rows_.resize(static_cast<size_t>(count - shared_.count), Row(layout_.size()));
+        rows_.resize(static_cast<size_t>(count - sharedCount_), Row(layout_.size()));
         endInsertRows();
     }
 }
 
 void GridModel::clearRows() {
-    shared_ = SharedRows();
+    source_.reset();
+    sharedCount_ = 0;
     changed_.clear();
     std::vector<Row>().swap(rows_);
     std::vector<db::Value>().swap(rowKeys_);
@@ -112,16 +112,12 @@ void GridModel::replaceRows(std::vector<Row> rows) {
     endResetModel();
 }
 
-void GridModel::showRows(std::shared_ptr<const db::PackedRows> rows, std::size_t first,
-                         std::vector<int> fieldOf) {
+void GridModel::showRows(std::shared_ptr<const RowSource> source) {
     beginResetModel();
     clearRows();
-    if (rows && first < rows->rowCount()) {
-        shared_.count = static_cast<int>(rows->rowCount() - first);
-        shared_.rows = std::move(rows);
-        shared_.first = first;
-        shared_.fieldOf = std::move(fieldOf);
-        shared_.fieldOf.resize(layout_.size(), -1);
+    if (source && source->rowCount() > 0) {
+        sharedCount_ = source->rowCount();
+        source_ = std::move(source);
     }
     endResetModel();
 }
@@ -130,19 +126,18 @@ db::Value GridModel::value(int row, int column) const {
     if (row < 0 || row >= dataRowCount() || column < 1 || column > dataColumnCount())
         return {};
     const auto c = static_cast<size_t>(column - 1);
-    if (row >= shared_.count)
-        return rows_[static_cast<size_t>(row - shared_.count)][c];
+    if (row >= sharedCount_)
+        return rows_[static_cast<size_t>(row - sharedCount_)][c];
     if (!changed_.empty()) {
         if (const auto it = changed_.find(row); it != changed_.end())
             return it->second[c];
     }
-    const int field = shared_.fieldOf[c];
-    return field < 0 ? db::Value() : shared_.rows->value(shared_.first + static_cast<size_t>(row), field);
+    return source_->cell(row, column);
 }
 
 GridModel::Row& GridModel::ownRow(int row) {
-    if (row >= shared_.count)
-        return rows_[static_cast<size_t>(row - shared_.count)];
+    if (row >= sharedCount_)
+        return rows_[static_cast<size_t>(row - sharedCount_)];
     if (const auto it = changed_.find(row); it != changed_.end())
         return it->second;
     Row cells;

@@ -5,14 +5,14 @@
 // layout in their collection order. Model rows are the data rows. Values are kept as the data layer
 // gives them (Null stays Null and shows as an empty cell; money stays exact).
 //
-// Rows come either as values of their own (replaceRows, setDataRowCount) or as a range of a query's
-// packed rows (showRows), which the model shares with the recordset instead of copying them: a cell
-// is decoded when it is asked for. A cell of a shared row that is changed takes its row into the
-// model's own keeping.
+// Rows come either as values of their own (replaceRows, setDataRowCount) or from a row source
+// (showRows; RowSource.h), such as a query's packed rows, which the model shares with whoever else
+// holds them instead of copying them: a cell is read from the source when it is asked for. A cell of
+// a source's row that is changed takes its row into the model's own keeping.
 
-#include "platform/db/PackedRows.h"
 #include "platform/db/Value.h"
 #include "platform/grid/ColumnLayout.h"
+#include "platform/grid/RowSource.h"
 
 #include <QAbstractTableModel>
 #include <memory>
@@ -32,15 +32,14 @@ public:
     const std::vector<ColumnLayout>& layout() const { return layout_; }
     ColumnLayout& layoutAt(int column); // 1-based data column
 
-    int dataRowCount() const { return shared_.count + static_cast<int>(rows_.size()); }
+    int dataRowCount() const { return sharedCount_ + static_cast<int>(rows_.size()); }
     int dataColumnCount() const { return static_cast<int>(layout_.size()); }
     // Removes rows beyond `count` or appends empty ones.
     void setDataRowCount(int count);
     // Replaces every row at once; rows shorter than the layout are padded with Null.
     void replaceRows(std::vector<Row> rows);
-    // Replaces every row at once by the packed rows from `first` on, data column c showing the field
-    // fieldOf[c - 1] (-1: none, Null), shared with whoever else holds them.
-    void showRows(std::shared_ptr<const db::PackedRows> rows, std::size_t first, std::vector<int> fieldOf);
+    // Replaces every row at once by the rows of `source`, shared with whoever else holds it.
+    void showRows(std::shared_ptr<const RowSource> source);
 
     // row 0-based, column 1-based.
     db::Value value(int row, int column) const;
@@ -69,23 +68,18 @@ signals:
     void cellEdited(int row, int column);
 
 private:
-    // The shared rows shown first: packed rows first to first + count - 1.
-    struct SharedRows {
-        std::shared_ptr<const db::PackedRows> rows;
-        std::size_t first = 0;
-        int count = 0;
-        std::vector<int> fieldOf; // by data column - 1
-    };
-
     // Drops every row.
     void clearRows();
-    // The row's cells in the model's own keeping, taken from the shared rows on the first change.
+    // The row's cells in the model's own keeping, taken from the source on the first change.
     Row& ownRow(int row);
 
     std::vector<ColumnLayout> layout_;
-    SharedRows shared_;
-    std::unordered_map<int, Row> changed_; // shared rows with a changed cell, by row
-    std::vector<Row> rows_;                // the rows after the shared ones
+    // The source's rows, shown first: as many as it had when it was shown, or fewer once rows were
+    // taken away.
+    std::shared_ptr<const RowSource> source_;
+    int sharedCount_ = 0;
+    std::unordered_map<int, Row> changed_; // source rows with a changed cell, by row
+    std::vector<Row> rows_;                // the rows after the source's
     std::vector<db::Value> rowKeys_;
 };
 

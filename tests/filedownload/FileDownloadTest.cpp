@@ -103,7 +103,7 @@ TEST_F(DownloadTest, CancelAt2048ThenResumeAsksForTheRestAndGivesAnExactFile) {
     };
 
     control->Download();
-    settle(500);
+    settleOnceStopped(500);
     EXPECT_EQ(names(), (QStringList{"ChunkCompleted", "ChunkCompleted"}));
     EXPECT_EQ(control->Mode(), 4);
     EXPECT_EQ(control->DownloadedSize(), 2);
@@ -151,7 +151,7 @@ TEST_F(DownloadTest, AHostSettingModeTo4StopsTheLoopBeforeTheNextPiece) {
             control->setMode(4);
     };
     control->Download();
-    settle();
+    settleOnceStopped();
     EXPECT_EQ(names(), QStringList{"ChunkCompleted"});
     EXPECT_EQ(QFileInfo(target + ".part").size(), 1024);
 
@@ -173,7 +173,7 @@ TEST_F(DownloadTest, AWholeFileAnswerToAResumeStartsTheFileAgain) {
             control->Cancel();
     };
     control->Download();
-    settle();
+    settleOnceStopped();
     onChunk = nullptr;
     const size_t before = events.size();
     control->ResumeDownload();
@@ -208,7 +208,7 @@ TEST_F(DownloadTest, APartialAnswerThatDoesNotContinueTheFileIsRefused) {
             control->Cancel();
     };
     control->Download();
-    settle();
+    settleOnceStopped();
     onChunk = nullptr;
 
     size_t before = events.size();
@@ -267,7 +267,7 @@ TEST_F(DownloadTest, APartialAnswerLongerThanItsRangeIsTakenBackAndReported) {
             control->Cancel();
     };
     control->Download();
-    settle();
+    settleOnceStopped();
     ASSERT_EQ(QFileInfo(target + ".part").size(), 1024);
 
     for (int resume = 1; resume <= 3; ++resume) {
@@ -902,7 +902,7 @@ TEST_F(DownloadTest, ADownloadAfterACancelStartsAnEmptyFile) {
             control->Cancel();
     };
     control->Download();
-    settle();
+    settleOnceStopped();
     onChunk = nullptr;
     const size_t before = events.size();
     control->Download();

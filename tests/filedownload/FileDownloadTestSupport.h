@@ -79,6 +79,13 @@ protected:
     // Lets the event loop run for a while (to show that nothing more happens).
     static void settle(int ms = 300) { QTest::qWait(ms); }
 
+    // Waits until the download has been stopped (Mode 4, by a cancel or by the host), however slow the
+    // machine, then lets the event loop run for a while.
+    void settleOnceStopped(int ms = 300) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return control->Mode() == 4; }, 20000)) << "the download never stopped";
+        settle(ms);
+    }
+
     QTemporaryDir folder;
     QString target;
     std::unique_ptr<korvabel::FileDownload> control;

@@ -292,6 +292,7 @@ TEST(HttpTransferTest, ACancelledRequestNotifiesNothingMore) {
     });
     QObject::connect(&transfer, &HttpTransfer::bodyReadable, [&] { ++notices; });
     transfer.execute(server.url(), "GET");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices > 0; }, 20000));
     QTest::qWait(600);
     EXPECT_EQ(notices, 1);
     EXPECT_FALSE(transfer.stillExecuting());

@@ -1,41 +1,23 @@
-// A grid filled from a query shows the query's own rows: nothing is copied, the cells take a few
-// bytes each until they are shown, and a grid's changes stay its own.
+// A grid filled from a query or a row source shows the rows it is given: nothing is copied, the cells
+// take a few bytes each until they are shown, and a grid's changes stay its own.
 
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/grid/Grid.h"
+#include "platform/grid/GridExport.h"
+#include "tests/support/AllocatedBytes.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
+#include <QFile>
 #include <QStringList>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define GRID_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GRID_TEST_ASAN 1
-#endif
-#endif
-#ifdef GRID_TEST_ASAN
-// The address sanitizer's count of the bytes in use (its allocator interface).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
-
 namespace {
 
-// The bytes the program has allocated and not yet freed.
-double allocatedBytes() {
-#ifdef GRID_TEST_ASAN
-    return static_cast<double>(__sanitizer_get_current_allocated_bytes());
-#else
-    const struct mallinfo2 m = mallinfo2();
-    return static_cast<double>(m.uordblks + m.hblkhd);
-#endif
-}
+using testing_support::allocatedBytes;
 
 std::vector<grid::ColumnLayout> columns(const QStringList& keys) {
     std::vector<grid::ColumnLayout> layout;
@@ -105,6 +87,42 @@ TEST_F(GridRows, ChangesToSharedRowsStayTheGrids) {
     g.setColumns(columns({QStringLiteral("AD"), QStringLiteral("TUTAR"), QStringLiteral("YOK")}));
     EXPECT_EQ(g.cell(2, 2), db::Value(db::Money::fromWhole(20)));
     EXPECT_TRUE(g.cell(2, 3).isNull());
+}
+
+// A row source's cells are read from it when they are read, none before; a change made in the grid
+// stays the grid's own; the exports read the source's cells as the grid shows them.
+TEST_F(GridRows, ARowSourceIsReadNotCopied) {
+    struct Squares : grid::RowSource {
+        mutable int reads = 0;
+        int rowCount() const override { return 1000; }
+        db::Value cell(int row, int column) const override {
+            ++reads;
+            return column == 1 ? db::Value(static_cast<long long>(row) * row)
+                               : db::Value(QStringLiteral("Satır %1").arg(row));
+        }
+    };
+    auto source = std::make_shared<Squares>();
+    grid::Grid g;
+    g.setColumns(columns({QStringLiteral("KARE"), QStringLiteral("AD")}));
+    g.showRows(source);
+    ASSERT_EQ(g.rowCount(), 1000);
+    EXPECT_EQ(g.currentRow(), 1);
+    EXPECT_EQ(source->reads, 0);
+    EXPECT_EQ(g.cell(31, 1), db::Value(900LL));
+    EXPECT_EQ(g.cellText(1000, 2), QStringLiteral("Satır 999"));
+    EXPECT_EQ(source->reads, 2);
+
+    g.setCell(2, 2, QStringLiteral("Değişti"));
+    EXPECT_EQ(g.cell(2, 2).toString(), QStringLiteral("Değişti"));
+    EXPECT_EQ(source->cell(1, 2).toString(), QStringLiteral("Satır 1"));
+
+    const QString file = folder.path() + QStringLiteral("/kareler.txt");
+    g.exportTo(file, 2, grid::ExportHeadings);
+    QFile exported(file);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(exported.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("998001"))) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Değişti")));
 }
 
 // An updatable recordset's rows may still change, so the grid keeps a copy of them.

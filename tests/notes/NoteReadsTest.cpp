@@ -24,10 +24,10 @@ protected:
                       {QStringLiteral("K1_VERGI_NO"), QStringLiteral("99")}});
     }
 
-    static QStringList names(db::Recordset cards) {
+    static QStringList names(const notes::DebtorList& cards) {
         QStringList n;
-        for (; !cards.eof(); cards.moveNext())
-            n << cards.value(u"B_ADI").toString();
+        for (size_t i = 0; i < cards.size(); ++i)
+            n << cards[i].texts[0];
         return n;
     }
 
@@ -75,12 +75,32 @@ TEST_F(Reads, DebtorsComeByKeyTheFirstHundredAndACardWithEveryField) {
 
     for (qint64 id = 4; id <= 105; ++id)
         addDebtor(id, QStringLiteral("Borçlu %1").arg(id));
-    db::Recordset first = store.debtors();
-    ASSERT_EQ(first.recordCount(), 100);
-    first.moveLast();
-    EXPECT_EQ(first.value(u"ID").toInt(), 100);
+    const notes::DebtorList first = store.debtors();
+    ASSERT_EQ(first.size(), 100u);
+    EXPECT_EQ(first.id(99), 100);
+    EXPECT_EQ(first.text(99, 0), QStringLiteral("Borçlu 100"));
 
     EXPECT_FALSE(store.debtorCard(500).has_value());
+}
+
+// The card's field list is the debtor table's: its columns after ID, in their order, so that a card
+// saved with a text in every field reads back the same from a list and on its own.
+TEST_F(Reads, TheCardsFieldsAreTheDebtorTablesColumns) {
+    QStringList fields{QStringLiteral("ID")};
+    for (QStringView f : notes::DebtorCard::TextFields)
+        fields << f.toString();
+    EXPECT_EQ(db.columns(QStringLiteral("TBLSENETKIMLIK")), fields);
+
+    notes::DebtorCard card;
+    card.id = 7;
+    for (size_t i = 0; i < card.texts.size(); ++i)
+        card.texts[i] = QStringLiteral("Ş%1").arg(i);
+    ASSERT_TRUE(store.saveDebtorCard(card));
+    const notes::DebtorList list = store.findDebtors(QStringLiteral("ş0"), QString(), QString());
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].id, 7);
+    EXPECT_EQ(list[0].texts, card.texts);
+    EXPECT_EQ(store.debtorCard(7)->texts, card.texts);
 }
 
 TEST_F(Reads, ASearchComparesNamesAsTurkishTextWithoutRegardToCase) {
