@@ -1711,7 +1711,8 @@ private:
                 common = key.length;
                 continue;
             }
-            const std::u32string_view a = all.substr(firstText->from, common), b = all.substr(key.from, key.length);
+            const std::u32string_view a = all.substr(firstText->from, common),
+                                      b = all.substr(key.from, key.length);
             size_t same = 0;
             while (same < a.size() && same < b.size() && a[same] == b[same])
                 ++same;
@@ -1797,7 +1798,7 @@ private:
     int pageNumber_ = 0;
     int line_ = 0;
     int detailLine_ = 0; // the row of a detail band within its master row
-    int groupLine_ = 0;   // the master row within its innermost group
+    int groupLine_ = 0;  // the master row within its innermost group
     int groupNumber_ = 0; // that group among the groups of its master band
     // While a band that splits its totals prints: the value of this print and how many there are.
     const db::Value* split_ = nullptr;

@@ -143,23 +143,25 @@ TEST_F(LayoutFeatures, SortsTextsThatBeginAlikeByWhereTheyDiffer) {
     // Texts alike in their first letters, long ones alike further on, one the beginning of
     // another, written in other letters' case, empty and missing; the second key orders equal
     // ones.
-    const QString rows = QStringLiteral(
-        "SELECT column1 AS AD, column2 AS N FROM (VALUES ('Borçlu Şükrü Işık 10', 1), ('Borçlu Şükrü Işık 9', 2), "
-        "('Borçlu Şükrü Işık 100000000', 3), ('Borçlu Şükrü Işık 10000000', 4), ('Borçlu Şükrü Işık ', 5), "
-        "(NULL, 6), ('borçlu şükrü ışık 10', 7), ('Borçlu Şükrü Işık 1000000000b', 8), "
-        "('Borçlu Şükrü Işık 1000000000a', 9))");
+    const QString rows =
+        QStringLiteral("SELECT column1 AS AD, column2 AS N FROM (VALUES ('Borçlu Şükrü Işık 10', 1), "
+                       "('Borçlu Şükrü Işık 9', 2), ('Borçlu Şükrü Işık 100000000', 3), ('Borçlu Şükrü Işık "
+                       "10000000', 4), ('Borçlu Şükrü Işık ', 5), "
+                       "(NULL, 6), ('borçlu şükrü ışık 10', 7), ('Borçlu Şükrü Işık 1000000000b', 8), "
+                       "('Borçlu Şükrü Işık 1000000000a', 9))");
     const struct {
         const char* sort;
         QStringList order;
     } cases[] = {{"ADOQuery1.AD, ADOQuery1.N desc", {"6", "5", "7", "1", "4", "3", "9", "8", "2"}},
                  {"ADOQuery1.AD desc, ADOQuery1.N", {"2", "8", "9", "3", "4", "1", "7", "5", "6"}}};
     for (const auto& c : cases)
-        EXPECT_EQ(texts(prepare(rows, QStringLiteral("<band type=\"masterData\" name=\"M\" height=\"5\" "
-                                                     "dataset=\"ADOQuery1\" sort=\"%1\"><text left=\"0\" "
-                                                     "top=\"0\" width=\"80\" height=\"5\">[ADOQuery1.N]</text>"
-                                                     "</band>")
-                                          .arg(QString::fromLatin1(c.sort)))),
-                  c.order)
+        EXPECT_EQ(
+            texts(prepare(rows, QStringLiteral("<band type=\"masterData\" name=\"M\" height=\"5\" "
+                                               "dataset=\"ADOQuery1\" sort=\"%1\"><text left=\"0\" "
+                                               "top=\"0\" width=\"80\" height=\"5\">[ADOQuery1.N]</text>"
+                                               "</band>")
+                                    .arg(QString::fromLatin1(c.sort)))),
+            c.order)
             << c.sort;
 }
 
@@ -179,12 +181,12 @@ TEST_F(LayoutFeatures, NumbersTheRowsWithinEachGroupAndTheGroups) {
             "<band type=\"masterData\" name=\"M2\" height=\"5\" dataset=\"ADOQuery1\" "
             "sort=\"ADOQuery1.TAKIP_NO desc\"><text left=\"0\" top=\"0\" width=\"80\" height=\"5\">"
             "[GroupNumber]/[GroupLine]/[Line] [ADOQuery1.TAKIP_NO]</text></band>"));
-    EXPECT_EQ(texts(r), (QStringList{QStringLiteral("G1.1"), QStringLiteral("1.1 1 10"),
-                                     QStringLiteral("1.2 2 11"), QStringLiteral("1.3 3 12"),
-                                     QStringLiteral("F1 3"), QStringLiteral("G2.1"), QStringLiteral("2.1 4 20"),
-                                     QStringLiteral("F2 1"), QStringLiteral("1/1/1 20"),
-                                     QStringLiteral("1/2/2 12"), QStringLiteral("1/3/3 11"),
-                                     QStringLiteral("1/4/4 10")}));
+    EXPECT_EQ(
+        texts(r),
+        (QStringList{QStringLiteral("G1.1"), QStringLiteral("1.1 1 10"), QStringLiteral("1.2 2 11"),
+                     QStringLiteral("1.3 3 12"), QStringLiteral("F1 3"), QStringLiteral("G2.1"),
+                     QStringLiteral("2.1 4 20"), QStringLiteral("F2 1"), QStringLiteral("1/1/1 20"),
+                     QStringLiteral("1/2/2 12"), QStringLiteral("1/3/3 11"), QStringLiteral("1/4/4 10")}));
 }
 
 TEST_F(LayoutFeatures, PrintsEachDistinctRowOnceAndSumsOverOneBand) {
@@ -696,23 +698,24 @@ TEST_F(LayoutFeatures, ASortedBandLeavesTheQuerysOrderToWhatFollowsIt) {
     // A sorted band's detail query follows each of its rows; the band after it and the summary read
     // the rows as the query gave them.
     queries = Notes;
-    const PreparedReport r = prepare(
-        QStringLiteral("SELECT * FROM TBLSENETKIMLIK ORDER BY ID"),
-        QStringLiteral(
-            "<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"ADOQuery1\" sort=\"ADOQuery1.B_ADI\">"
-            "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">[ADOQuery1.B_ADI]:</text></band>"
-            "<band type=\"detailData\" name=\"D\" height=\"5\" dataset=\"Notlar\">"
-            "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">[Notlar.TAKIP_NO]</text></band>"
-            "<band type=\"masterData\" name=\"M2\" height=\"5\" dataset=\"ADOQuery1\">"
-            "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">[ADOQuery1.ID]</text></band>"
-            "<band type=\"summary\" name=\"S\" height=\"5\"><text left=\"0\" top=\"0\" width=\"80\" "
-            "height=\"5\">S [ADOQuery1.B_ADI]</text></band>"));
-    EXPECT_EQ(texts(r), (QStringList{QStringLiteral("Cem:"), QStringLiteral("Çiğdem:"), QStringLiteral("Işık:"),
-                                     QStringLiteral("İlker:"), QStringLiteral("20"), QStringLiteral("Ömer:"),
-                                     QStringLiteral("Zeynep:"), QStringLiteral("10"), QStringLiteral("11"),
-                                     QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("2"),
-                                     QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
-                                     QStringLiteral("6"), QStringLiteral("S Zeynep")}));
+    const PreparedReport r =
+        prepare(QStringLiteral("SELECT * FROM TBLSENETKIMLIK ORDER BY ID"),
+                QStringLiteral(
+                    "<band type=\"masterData\" name=\"M\" height=\"5\" dataset=\"ADOQuery1\" "
+                    "sort=\"ADOQuery1.B_ADI\">"
+                    "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">[ADOQuery1.B_ADI]:</text></band>"
+                    "<band type=\"detailData\" name=\"D\" height=\"5\" dataset=\"Notlar\">"
+                    "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">[Notlar.TAKIP_NO]</text></band>"
+                    "<band type=\"masterData\" name=\"M2\" height=\"5\" dataset=\"ADOQuery1\">"
+                    "<text left=\"0\" top=\"0\" width=\"80\" height=\"5\">[ADOQuery1.ID]</text></band>"
+                    "<band type=\"summary\" name=\"S\" height=\"5\"><text left=\"0\" top=\"0\" width=\"80\" "
+                    "height=\"5\">S [ADOQuery1.B_ADI]</text></band>"));
+    EXPECT_EQ(texts(r), (QStringList{QStringLiteral("Cem:"), QStringLiteral("Çiğdem:"),
+                                     QStringLiteral("Işık:"), QStringLiteral("İlker:"), QStringLiteral("20"),
+                                     QStringLiteral("Ömer:"), QStringLiteral("Zeynep:"), QStringLiteral("10"),
+                                     QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("1"),
+                                     QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                     QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("S Zeynep")}));
 }
 
 TEST_F(LayoutFeatures, ADetailQueryOnlyReadsAndNamesWhatItLacks) {

@@ -985,16 +985,15 @@ TEST_F(Templates, TheBalanceListPrintsALineForEachCurrencyOfADebtor) {
     addCollection(conn, 3, 6, 125, QDate(2024, 6, 1), 4000, QString(), QStringLiteral(" eur"));
     conn.execute(QStringLiteral("UPDATE TBLSENETLER SET PARA_BIRIMI = NULL WHERE TAKIP_NO = 71"));
     const PdfRun pdf = run(QStringLiteral("Bakiye_Listesi"), balanceStatement(), QStringLiteral("-lines"));
-    expectHolds(
-        pdf,
-        {QStringLiteral("1 Gülşen Yıldırım GY 0505 444 55 66 1.887,50 0,00 1.887,50 TL "
-                        "2 İpek Ağaoğlu 450,00 450,00 0,00 TL "
-                        "3 Ömer Çelik 0362 333 44 55 0,00 40,00 -40,00 EUR 0,00 300,00 -300,00 TL "
-                        "4 Şükrü Işıkoğlu Çağla Öztürk ÖZ-17 0532 111 22 33 10.777,77 1.734,56 9.043,21 TL "
-                        "1.500,00 200,00 1.300,00 USD"),
-         QStringLiteral("Genel Toplam (1 borçlu) 0,00 40,00 -40,00 EUR "
-                        "Genel Toplam (4 borçlu) 13.115,27 2.484,56 10.630,71 TL "
-                        "Genel Toplam (1 borçlu) 1.500,00 200,00 1.300,00 USD")});
+    expectHolds(pdf, {QStringLiteral(
+                          "1 Gülşen Yıldırım GY 0505 444 55 66 1.887,50 0,00 1.887,50 TL "
+                          "2 İpek Ağaoğlu 450,00 450,00 0,00 TL "
+                          "3 Ömer Çelik 0362 333 44 55 0,00 40,00 -40,00 EUR 0,00 300,00 -300,00 TL "
+                          "4 Şükrü Işıkoğlu Çağla Öztürk ÖZ-17 0532 111 22 33 10.777,77 1.734,56 9.043,21 TL "
+                          "1.500,00 200,00 1.300,00 USD"),
+                      QStringLiteral("Genel Toplam (1 borçlu) 0,00 40,00 -40,00 EUR "
+                                     "Genel Toplam (4 borçlu) 13.115,27 2.484,56 10.630,71 TL "
+                                     "Genel Toplam (1 borçlu) 1.500,00 200,00 1.300,00 USD")});
     for (const QString& name : {QStringLiteral("Ömer Çelik"), QStringLiteral("Şükrü Işıkoğlu")})
         EXPECT_EQ(pdf.text.count(name), 1) << name.toStdString();
     // The lines of a debtor are shaded alike, every second debtor's.
