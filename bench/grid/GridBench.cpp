@@ -1,6 +1,6 @@
 // Every debtor into the debtor grid (27 columns), as the note form lists all debtors, against bare
-// SQLite stepping the same statement, for 10 000 and 100 000 debtors and, when TARVOLIN_BENCH_MILLION
-// is set, 1 000 000 (the database takes a while to make):
+// SQLite stepping the same statement, for 10 000 and 100 000 debtors and, with TARVOLIN_BENCH_MILLION=1
+// in the environment, 1 000 000 (the database takes a while to make):
 //   DebtorGrid<N>/Baseline:    the statement stepped bare, every column of every row read in place
 //   DebtorGrid<N>/Fill:        the query through the data layer into the empty grid
 //   DebtorGrid<N>/Refill:      the same into the full grid, emptied first as the grid asks of a
@@ -13,6 +13,7 @@
 // during a run (the kernel's high-water mark, reset before each run); for the exports export_MB, that
 // peak less what the process held before the export, file_MB and refused.
 
+#include "bench/support/BenchMain.h"
 #include "bench/support/ProcessMemory.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionText.h"
@@ -272,15 +273,10 @@ void registerSize(int debtors) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    registerSize(10000);
-    registerSize(100000);
-    if (!qEnvironmentVariableIsEmpty("TARVOLIN_BENCH_MILLION"))
-        registerSize(1000000);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks<QApplication>(argc, argv, [] {
+        registerSize(10000);
+        registerSize(100000);
+        if (bench_support::millionRowsWanted())
+            registerSize(1000000);
+    });
 }

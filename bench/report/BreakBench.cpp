@@ -7,6 +7,7 @@
 //   Words:    words of six letters and a blank in a box of 50 mm
 // Lengths: Baseline (4 000 characters), 16k and 64k.
 
+#include "bench/support/BenchMain.h"
 #include "platform/report/Layout.h"
 
 #include <benchmark/benchmark.h>
@@ -52,12 +53,5 @@ void registerAll() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    registerAll();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks<QGuiApplication>(argc, argv, registerAll);
 }

@@ -8,6 +8,7 @@
 // Counters: rows; pages; file_MB, the file's size; export_MB, the process's resident memory at its
 // peak during the export (the kernel's high-water mark, reset before) less what it held before.
 
+#include "bench/support/BenchMain.h"
 #include "notes/MdlRapor.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionText.h"
@@ -136,15 +137,10 @@ void registerSize(int rows, const std::string& label) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    registerSize(10000, "10k");
-    registerSize(100000, "100k");
-    if (qEnvironmentVariableIntValue("TARVOLIN_BENCH_MILLION") == 1)
-        registerSize(1000000, "1M");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks<QApplication>(argc, argv, [] {
+        registerSize(10000, "10k");
+        registerSize(100000, "100k");
+        if (bench_support::millionRowsWanted())
+            registerSize(1000000, "1M");
+    });
 }

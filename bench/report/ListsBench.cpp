@@ -19,6 +19,7 @@
 // 000 notes), 100k and, with TARVOLIN_BENCH_MILLION=1 in the environment, 1M. A peak to quote is that of a
 // run of one case alone (--benchmark_filter=DueList/1M).
 
+#include "bench/support/BenchMain.h"
 #include "notes/MdlRapor.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionText.h"
@@ -95,10 +96,6 @@ struct Database {
         return db::ConnectionText::compose(file, QString::fromLatin1(Password));
     }
 };
-
-bool millionWanted() {
-    return qEnvironmentVariableIntValue("TARVOLIN_BENCH_MILLION") == 1;
-}
 
 Database& database(int notes) {
     static std::map<int, std::unique_ptr<Database>> made;
@@ -264,7 +261,7 @@ void balanceList(benchmark::State& state, int notes) {
 void registerAll() {
     {
         std::vector<std::pair<const char*, int>> sizes{{"Baseline", 10000}, {"100k", 100000}};
-        if (millionWanted())
+        if (bench_support::millionRowsWanted())
             sizes.push_back({"1M", 990000});
         for (auto [label, debtors] : sizes)
             benchmark::RegisterBenchmark(
@@ -279,7 +276,7 @@ void registerAll() {
         int notes;
     };
     std::vector<Size> all{{"Baseline", 10000}, {"100k", 100000}};
-    if (millionWanted())
+    if (bench_support::millionRowsWanted())
         all.push_back({"1M", 1000000});
     for (const Size& s : all) {
         const std::string suffix = std::string("/") + s.label;
@@ -301,12 +298,5 @@ void registerAll() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerAll();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runBenchmarks<QApplication>(argc, argv, registerAll);
 }
