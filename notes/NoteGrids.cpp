@@ -56,9 +56,13 @@ void ShowDebtors(grid::Grid& grid, const DebtorList& debtors) {
             throw db::FieldNotFound(QStringLiteral("Kayıt kümesinde %1 alanı yok.").arg(key));
     }
     grid.showRows(std::make_shared<DebtorRows>(debtors, std::move(columns)));
+    KeyRowsByPlace(grid, debtors.size());
+}
+
+void KeyRowsByPlace(grid::Grid& grid, size_t count) {
     std::vector<db::Value> keys;
-    keys.reserve(debtors.size());
-    for (size_t i = 0; i < debtors.size(); ++i)
+    keys.reserve(count);
+    for (size_t i = 0; i < count; ++i)
         keys.emplace_back(static_cast<long long>(i));
     grid.setRowKeys(std::move(keys));
 }

@@ -14,6 +14,9 @@
 
 namespace notes {
 
+// Keys the first `count` rows of `grid` by their places, 0 to count - 1, in a list the grid shows.
+void KeyRowsByPlace(grid::Grid& grid, size_t count);
+
 // Shows `values` in `grid`, one row each in their order, every column the stored column its key names
 // (GetterOf); the first row becomes current. Each row is keyed by its value's place in `values`.
 // Throws db::FieldNotFound, leaving the grid as it was, when there are values and a column's key
@@ -36,11 +39,7 @@ template <class Value> void ShowValues(grid::Grid& grid, const std::vector<Value
         rows.push_back(std::move(row));
     }
     grid.setRows(std::move(rows));
-    std::vector<db::Value> keys;
-    keys.reserve(values.size());
-    for (size_t i = 0; i < values.size(); ++i)
-        keys.emplace_back(static_cast<long long>(i));
-    grid.setRowKeys(std::move(keys));
+    KeyRowsByPlace(grid, values.size());
 }
 
 // Shows the debtor cards of `debtors` in `grid`, one row each in their order, every column the card's
