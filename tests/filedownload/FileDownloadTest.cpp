@@ -873,6 +873,15 @@ INSTANTIATE_TEST_SUITE_P(
                         {}},
                        {"DownloadComplete"},
                        {}},
+        CodedReplyCase{"GzipWithItsLengthWithoutASizeQuery",
+                       false,
+                       {[](const QByteArray& content, Connection& c) {
+                            const QByteArray gzip = packed(content);
+                            c.send(responseHead(200, codedHeaders("gzip", gzip.size())) + gzip);
+                        },
+                        {}},
+                       {"DownloadComplete"},
+                       {}},
         CodedReplyCase{"DeflateInChunksWithoutASizeQuery",
                        false,
                        {[](const QByteArray& content, Connection& c) {
