@@ -46,6 +46,18 @@ QByteArray chunked(const QByteArray& body, int size, bool lastChunk = true) {
 
 const QByteArray kLastModified = "Tue, 07 Dec 2010 23:30:00 GMT";
 
+// A file server's script for `content` (ETag "v1"), except that a GET for the whole file is answered
+// by `whole`.
+Script wholeFileAnsweredBy(const QByteArray& content, std::function<void(Connection&)> whole) {
+    const Script serveFile = fileScript(ServedFile{content, {}, "\"v1\""});
+    return [serveFile, whole](const Request& r, Connection& connection) {
+        if (r.method == "GET" && r.header("Range").isEmpty())
+            whole(connection);
+        else
+            serveFile(r, connection);
+    };
+}
+
 } // namespace
 
 using DownloadTest = DownloadFixture;
@@ -304,6 +316,12 @@ void PrintTo(const UnprovenCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// A reply whose length is the whole file's, closed after half of it.
+void sendHalfOfTheLength(const QByteArray& content, Connection& c) {
+    c.send(responseHead(200, {{"Content-Length", "200000"}}) + content.left(100000));
+    c.fin();
+}
+
 class UnprovenTest : public DownloadFixture, public ::testing::WithParamInterface<UnprovenCase> {};
 
 TEST_P(UnprovenTest, BreaksUntilAReplyProvesTheFileWhole) {
@@ -379,10 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A whole-file answer to a resume, framed by the close and closed early: the size the first
         // reply gave still holds, so the close is not the file's end.
         UnprovenCase{"AWholeFileAnswerToAResumeClosedEarly",
-                     {[](const QByteArray& content, Connection& c) {
-                          c.send(responseHead(200, {{"Content-Length", "200000"}}) + content.left(100000));
-                          c.fin();
-                      },
+                     {sendHalfOfTheLength,
                       [](const QByteArray& content, Connection& c) {
                           c.send(responseHead(200) + content.left(150000));
                           c.fin();
@@ -392,10 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"bytes=100000-", "bytes=150000-"}},
         // The same with chunks that end properly: the end of the chunks is not the file's end either.
         UnprovenCase{"AChunkedWholeFileAnswerToAResumeEndingEarly",
-                     {[](const QByteArray& content, Connection& c) {
-                          c.send(responseHead(200, {{"Content-Length", "200000"}}) + content.left(100000));
-                          c.fin();
-                      },
+                     {sendHalfOfTheLength,
                       [](const QByteArray& content, Connection& c) {
                           c.send(responseHead(200, {{"Transfer-Encoding", "chunked"}}) +
                                  chunked(content.left(150000), 10000));
@@ -520,12 +532,7 @@ class WholeReplyTest : public DownloadFixture, public ::testing::WithParamInterf
 TEST_P(WholeReplyTest, CompletesOnlyWhenProvenWholeAndElseResumesToAnExactFile) {
     const WholeReplyCase& c = GetParam();
     const QByteArray content = randomBytes(200000, 31);
-    const Script serveFile = fileScript(ServedFile{content, {}, "\"v1\""});
-    ScriptedHttpServer server([&](const Request& r, Connection& connection) {
-        if (r.method != "GET" || !r.header("Range").isEmpty()) {
-            serveFile(r, connection);
-            return;
-        }
+    ScriptedHttpServer server(wholeFileAnsweredBy(content, [&](Connection& connection) {
         QList<QPair<QByteArray, QByteArray>> headers;
         if (!c.etag.isEmpty())
             headers.append({"ETag", c.etag});
@@ -538,7 +545,7 @@ TEST_P(WholeReplyTest, CompletesOnlyWhenProvenWholeAndElseResumesToAnExactFile) 
         }
         connection.send(responseHead(200, headers) + body);
         c.reset ? connection.rst() : connection.fin();
-    });
+    }));
     control->setURL(server.url());
     if (c.sizeQuery) {
         control->Getinfo();
@@ -797,6 +804,38 @@ INSTANTIATE_TEST_SUITE_P(
                         {"DownloadComplete"}}),
     [](const ::testing::TestParamInfo<ChangedFileCase>& info) { return std::string(info.param.name); });
 
+// A download driven as a host that resumes after every break drives it: the size query first when
+// asked for (it must give `size`), then the download, and a resume after each end but the last. Each
+// step must end with ends[i], each resume must ask for the range resumeAt[i - 1] (from the bytes
+// really in the part file), and the target must not be there before the last step.
+class ResumingFixture : public DownloadFixture {
+protected:
+    void runSteps(const ScriptedHttpServer& server, bool sizeQuery, qint32 size, const QStringList& ends,
+                  const QByteArrayList& resumeAt) {
+        if (sizeQuery) {
+            control->Getinfo();
+            ASSERT_TRUE(waitForEnd());
+            ASSERT_EQ(control->fileSizeBytes(), size);
+            events.clear();
+        }
+        control->Download();
+        for (qsizetype step = 0; step < ends.size(); ++step) {
+            SCOPED_TRACE(step);
+            const size_t before = events.size();
+            if (step > 0)
+                control->ResumeDownload();
+            ASSERT_TRUE(waitForEnd(before));
+            EXPECT_EQ(names(before).last(), ends[step]);
+            if (step > 0) {
+                EXPECT_EQ(server.requests().back().header("Range"), resumeAt.value(step - 1));
+            }
+            if (step + 1 < ends.size()) {
+                EXPECT_FALSE(QFileInfo::exists(target));
+            }
+        }
+    }
+};
+
 // Replies in a content coding, though the download asks for the file as it is, to a file of 20 000
 // bytes. A whole reply in gzip or deflate is written unpacked and is whole only when its packed stream
 // ended whole; a packed stream cut short, a coding that cannot be unpacked and a range of packed bytes
@@ -814,7 +853,7 @@ void PrintTo(const CodedReplyCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CodedReplyTest : public DownloadFixture, public ::testing::WithParamInterface<CodedReplyCase> {};
+class CodedReplyTest : public ResumingFixture, public ::testing::WithParamInterface<CodedReplyCase> {};
 
 TEST_P(CodedReplyTest, EndsAsTheFileItselfOrBreaks) {
     const CodedReplyCase& c = GetParam();
@@ -829,27 +868,7 @@ TEST_P(CodedReplyTest, EndsAsTheFileItselfOrBreaks) {
             serveFile(r, connection);
     });
     control->setURL(server.url());
-    if (c.sizeQuery) {
-        control->Getinfo();
-        ASSERT_TRUE(waitForEnd());
-        ASSERT_EQ(control->fileSizeBytes(), 20000);
-        events.clear();
-    }
-    control->Download();
-    for (qsizetype step = 0; step < c.ends.size(); ++step) {
-        SCOPED_TRACE(step);
-        const size_t before = events.size();
-        if (step > 0)
-            control->ResumeDownload();
-        ASSERT_TRUE(waitForEnd(before));
-        EXPECT_EQ(names(before).last(), c.ends[step]);
-        if (step > 0) {
-            EXPECT_EQ(server.requests().back().header("Range"), c.resumeAt.value(step - 1));
-        }
-        if (step + 1 < c.ends.size()) {
-            EXPECT_FALSE(QFileInfo::exists(target));
-        }
-    }
+    runSteps(server, c.sizeQuery, 20000, c.ends, c.resumeAt);
     EXPECT_EQ(control->fileSizeBytes(), 20000);
     EXPECT_EQ(readAll(target), content);
 }
@@ -861,27 +880,18 @@ QList<QPair<QByteArray, QByteArray>> codedHeaders(const QByteArray& coding, qsiz
     return headers;
 }
 
+// The whole file in gzip, framed by the packed stream's length.
+void sendGzipped(const QByteArray& content, Connection& c) {
+    const QByteArray gzip = packed(content);
+    c.send(responseHead(200, codedHeaders("gzip", gzip.size())) + gzip);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Replies, CodedReplyTest,
     ::testing::Values(
-        CodedReplyCase{"GzipOfTheWholeFile",
-                       true,
-                       {[](const QByteArray& content, Connection& c) {
-                            const QByteArray gzip = packed(content);
-                            c.send(responseHead(200, codedHeaders("gzip", gzip.size())) + gzip);
-                        },
-                        {}},
-                       {"DownloadComplete"},
-                       {}},
-        CodedReplyCase{"GzipWithItsLengthWithoutASizeQuery",
-                       false,
-                       {[](const QByteArray& content, Connection& c) {
-                            const QByteArray gzip = packed(content);
-                            c.send(responseHead(200, codedHeaders("gzip", gzip.size())) + gzip);
-                        },
-                        {}},
-                       {"DownloadComplete"},
-                       {}},
+        CodedReplyCase{"GzipOfTheWholeFile", true, {sendGzipped, {}}, {"DownloadComplete"}, {}},
+        CodedReplyCase{
+            "GzipWithItsLengthWithoutASizeQuery", false, {sendGzipped, {}}, {"DownloadComplete"}, {}},
         CodedReplyCase{"DeflateInChunksWithoutASizeQuery",
                        false,
                        {[](const QByteArray& content, Connection& c) {
@@ -954,15 +964,15 @@ struct TlsCloseCase {
     bool length;    // the download's reply gives the file's length
     int sent;       // bytes of the 20 000 that the reply sends before the server closes
     TlsFront::Ending ending;
-    QStringList ends;    // what the download and the resume end with
-    QByteArray resumeAt; // the Range the resume asks for
+    QStringList ends;        // what the download and the resume end with
+    QByteArrayList resumeAt; // the Range the resume asks for
 };
 
 void PrintTo(const TlsCloseCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class TlsCloseTest : public DownloadFixture, public ::testing::WithParamInterface<TlsCloseCase> {
+class TlsCloseTest : public ResumingFixture, public ::testing::WithParamInterface<TlsCloseCase> {
 protected:
     TrustTestCertificates trust;
 };
@@ -970,91 +980,67 @@ protected:
 TEST_P(TlsCloseTest, CompletesOnlyWhenTheEndIsProven) {
     const TlsCloseCase& c = GetParam();
     const QByteArray content = randomBytes(20000, 42);
-    const Script serveFile = fileScript(ServedFile{content, {}, "\"v1\""});
-    ScriptedHttpServer server([&](const Request& r, Connection& connection) {
-        if (r.method != "GET" || !r.header("Range").isEmpty()) {
-            serveFile(r, connection);
-            return;
-        }
+    ScriptedHttpServer server(wholeFileAnsweredBy(content, [&](Connection& connection) {
         QList<QPair<QByteArray, QByteArray>> headers = {{"ETag", "\"v1\""}};
         if (c.length)
             headers.append({QByteArray("Content-Length"), "20000"});
         connection.send(responseHead(200, headers) + content.left(c.sent));
         connection.fin();
-    });
+    }));
     TlsFront front(server.port(), TlsFront::Certificate::Localhost, c.ending);
     control->setURL(front.url());
-    if (c.sizeQuery) {
-        control->Getinfo();
-        ASSERT_TRUE(waitForEnd());
-        ASSERT_EQ(control->fileSizeBytes(), 20000);
-        events.clear();
-    }
-    control->Download();
-    for (qsizetype step = 0; step < c.ends.size(); ++step) {
-        SCOPED_TRACE(step);
-        const size_t before = events.size();
-        if (step > 0)
-            control->ResumeDownload();
-        ASSERT_TRUE(waitForEnd(before));
-        EXPECT_EQ(names(before).last(), c.ends[step]);
-        if (step == 0 && c.ends.size() > 1) {
-            EXPECT_FALSE(QFileInfo::exists(target));
-            EXPECT_EQ(QFileInfo(target + ".part").size(), c.sent);
-        }
-    }
-    if (c.ends.size() > 1) {
-        EXPECT_EQ(server.requests().back().header("Range"), c.resumeAt);
-    }
+    runSteps(server, c.sizeQuery, 20000, c.ends, c.resumeAt);
     EXPECT_EQ(readAll(target), content);
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, TlsCloseTest,
-                         ::testing::Values(TlsCloseCase{"NoSizeClosedWithCloseNotify",
-                                                        false,
-                                                        false,
-                                                        20000,
-                                                        TlsFront::Ending::CloseNotify,
-                                                        {"DownloadComplete"},
-                                                        {}},
-                                           TlsCloseCase{"NoSizeCutWithoutCloseNotify",
-                                                        false,
-                                                        false,
-                                                        10000,
-                                                        TlsFront::Ending::Bare,
-                                                        {"DownloadBroken(11)", "DownloadComplete"},
-                                                        "bytes=10000-"},
-                                           TlsCloseCase{"ALengthWholeWithoutCloseNotify",
-                                                        false,
-                                                        true,
-                                                        20000,
-                                                        TlsFront::Ending::Bare,
-                                                        {"DownloadComplete"},
-                                                        {}},
-                                           TlsCloseCase{"ALengthCutWithCloseNotify",
-                                                        false,
-                                                        true,
-                                                        10000,
-                                                        TlsFront::Ending::CloseNotify,
-                                                        {"DownloadBroken(11)", "DownloadComplete"},
-                                                        "bytes=10000-"},
-                                           TlsCloseCase{"SizeQueriedWholeWithoutCloseNotify",
-                                                        true,
-                                                        false,
-                                                        20000,
-                                                        TlsFront::Ending::Bare,
-                                                        {"DownloadComplete"},
-                                                        {}},
-                                           TlsCloseCase{"SizeQueriedCutWithoutCloseNotify",
-                                                        true,
-                                                        false,
-                                                        10000,
-                                                        TlsFront::Ending::Bare,
-                                                        {"DownloadBroken(11)", "DownloadComplete"},
-                                                        "bytes=10000-"}),
-                         [](const ::testing::TestParamInfo<TlsCloseCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Endings, TlsCloseTest,
+    ::testing::Values(
+        // With no size anywhere, only the server's close_notify ends the body.
+        TlsCloseCase{"NoSizeClosedWithCloseNotify",
+                     false,
+                     false,
+                     20000,
+                     TlsFront::Ending::CloseNotify,
+                     {"DownloadComplete"},
+                     {}},
+        TlsCloseCase{"NoSizeCutWithoutCloseNotify",
+                     false,
+                     false,
+                     10000,
+                     TlsFront::Ending::Bare,
+                     {"DownloadBroken(11)", "DownloadComplete"},
+                     {"bytes=10000-"}},
+        // A length, or the size queried, proves the body whole without it, and a cut still breaks.
+        TlsCloseCase{"ALengthWholeWithoutCloseNotify",
+                     false,
+                     true,
+                     20000,
+                     TlsFront::Ending::Bare,
+                     {"DownloadComplete"},
+                     {}},
+        TlsCloseCase{"ALengthCutWithCloseNotify",
+                     false,
+                     true,
+                     10000,
+                     TlsFront::Ending::CloseNotify,
+                     {"DownloadBroken(11)", "DownloadComplete"},
+                     {"bytes=10000-"}},
+        TlsCloseCase{"SizeQueriedWholeWithoutCloseNotify",
+                     true,
+                     false,
+                     20000,
+                     TlsFront::Ending::Bare,
+                     {"DownloadComplete"},
+                     {}},
+        TlsCloseCase{"SizeQueriedCutWithoutCloseNotify",
+                     true,
+                     false,
+                     10000,
+                     TlsFront::Ending::Bare,
+                     {"DownloadBroken(11)", "DownloadComplete"},
+                     {"bytes=10000-"}}),
+    [](const ::testing::TestParamInfo<TlsCloseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadTest, EveryByteOfAChunkedFileWithoutItsZeroChunkIsStillABreak) {
     // Every byte of the file arrives, but the body never ends: the download is not complete.
