@@ -47,6 +47,12 @@ int sizeFromLength(const net::ContentLength& length, qint32& bytes, bool& known)
     return 0;
 }
 
+// A reply's length as a size of the file: none for a reply in a content coding, whose length counts
+// the packed bytes.
+net::ContentLength fileLengthOf(const net::HttpTransfer& reply) {
+    return reply.contentCoded() ? net::ContentLength{} : reply.contentLength();
+}
+
 // A stored byte count: the Long it holds, or nothing for a value beyond a Long or no number at all.
 std::optional<qint32> storedByteCount(const host::PropertyBag& bag, const char* key) {
     bool ok = false;
@@ -346,6 +352,12 @@ void FileDownload::ResumeDownload() {
     if (file_.isOpen()) {
         // Ask for what the file lacks: the count is taken from the bytes really in it.
         syncCountWithFile();
+        if (!version_.resumable()) {
+            // No validator can make the server answer with the rest of this version only: the rest
+            // of another one would be joined to it. The file starts again.
+            giveUpPartFile();
+            syncCountWithFile();
+        }
         range = "Range: bytes=" + QByteArray::number(downloadedBytes_) + "-\r\n";
         // Only the version the part file holds may continue it; a server that has another sends
         // the whole file instead.
@@ -415,7 +427,7 @@ void FileDownload::ProcessResponse() {
 void FileDownload::processSizeReply() {
     qint32 bytes = 0;
     bool known = false;
-    if (const int error = sizeFromLength(Inet1->contentLength(), bytes, known)) {
+    if (const int error = sizeFromLength(fileLengthOf(*Inet1), bytes, known)) {
         restoreCursor();
         emit DownloadBroken(error);
         return;
@@ -431,14 +443,32 @@ void FileDownload::processSizeReply() {
 
 int FileDownload::readReplyHeaders() {
     sizeFromEarlier_ = false;
-    if (const int error = sizeFromLength(Inet1->contentLength(), fileSizeBytes_, sizeKnown_))
+    if (const int error = sizeFromLength(fileLengthOf(*Inet1), fileSizeBytes_, sizeKnown_))
         return error;
     fileDate_ = fileDateFromHeader(Inet1->header("Last-Modified"));
     return 0;
 }
 
 FileDownload::FileVersion FileDownload::replyVersion() const {
-    return {Inet1->header("ETag"), Inet1->header("Last-Modified")};
+    return {Inet1->header("ETag"), Inet1->header("Last-Modified"), Inet1->header("Date"),
+            Inet1->contentCoded()};
+}
+
+bool FileDownload::FileVersion::strongDate() const {
+    const std::optional<QDateTime> modified = parseHttpDate(lastModified);
+    const std::optional<QDateTime> sent = parseHttpDate(date);
+    return modified && sent && modified->secsTo(*sent) >= 1;
+}
+
+QString FileDownload::FileVersion::ifRange() const {
+    if (strongEtag())
+        return etag;
+    return strongDate() ? lastModified : QString();
+}
+
+bool FileDownload::FileVersion::resumable() const {
+    const bool named = !etag.isEmpty() || !lastModified.isEmpty();
+    return !coded && (!named || !ifRange().isEmpty());
 }
 
 bool FileDownload::FileVersion::differsFrom(const FileVersion& other) const {
@@ -450,10 +480,12 @@ bool FileDownload::FileVersion::continuedBy(const FileVersion& part) const {
     return !differsFrom(part) && (!strongEtag() || part.etag == etag);
 }
 
-// A whole-file reply that only the close of the connection ends cannot tell a cut from its end: the
-// size an earlier answer gave for the same version of the file is the size it must reach.
+// The size an earlier answer gave for the same version of the file is the size a whole-file reply
+// must reach, however its body is framed: a body that only the close of the connection ends cannot
+// tell a cut from its end, and a length or the end of the chunks that falls short of that size (or
+// runs past it) is no whole file either.
 void FileDownload::takeEarlierSize(qint32 size, bool known, const FileVersion& version) {
-    if (sizeKnown_ || !known || !Inet1->bodyFramedByClose() || replyVersion().differsFrom(version))
+    if (!known || replyVersion().differsFrom(version) || (sizeKnown_ && fileSizeBytes_ == size))
         return;
     fileSizeBytes_ = size;
     sizeKnown_ = true;
@@ -511,7 +543,9 @@ bool FileDownload::beginDownloadReply() {
 
 FileDownload::PartialReply FileDownload::readPartialReply(qint64 asked) const {
     PartialReply range;
-    if (!parseContentRange(Inet1->header("Content-Range"), range.first, range.last, range.total) ||
+    // A range of a reply in a content coding counts packed bytes: it is no range of the file.
+    if (Inet1->contentCoded() ||
+        !parseContentRange(Inet1->header("Content-Range"), range.first, range.last, range.total) ||
         range.first != asked)
         return range;
     // A body longer than the range it stands for is no answer either.

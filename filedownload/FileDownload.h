@@ -18,8 +18,12 @@
 //                   begins the part file names its version ("ETag", "Last-Modified").
 //   Cancel          stops the request; the part file stays open and the counts stay, no event.
 //   ResumeDownload  asks for the rest with "Range: bytes=N-", N being the bytes really in the part
-//                   file, and "If-Range" with the version the part file holds (its strong ETag, else
-//                   its date). A 206 reply whose range starts at N and that names no other version is
+//                   file, and "If-Range" with the version the part file holds: its strong ETag, else
+//                   its date when that is a strong validator (at least a second older than the
+//                   reply's own "Date"). A part file whose version is named only weakly (a weak ETag,
+//                   a date of the second the reply was sent), or whose reply came packed, cannot be
+//                   continued without joining another version to it: the resume starts it again
+//                   from nothing. A 206 reply whose range starts at N and that names no other version is
 //                   appended, never past the range's end; a 200 reply (the whole file, or a changed
 //                   one) starts the part file again from its beginning; a 206 reply for any other
 //                   range, or whose body is longer than its range, is refused with DownloadBroken(0),
@@ -29,11 +33,15 @@
 //                   raises DownloadComplete.
 //   complete        only when the file is proven whole: its size is known and every byte is in, or
 //                   a whole-file reply without a length or a size known ended without a failure. The
-//                   size is known from a length, a range's total, or, for a body that only the close
-//                   of the connection ends, from the size query before the download or an earlier
-//                   reply of it (unless the reply names another version); such a body that runs past
-//                   that size gives the part file up. A reset of the connection is never an end. The
-//                   end of a range whose total is "*" is never taken for the file's end.
+//                   size is known from a length or a range's total; the size query before the
+//                   download or an earlier reply of it gives the size that a whole-file reply of the
+//                   same version must reach, whatever frames its body (a length, chunks or the
+//                   close): one that ends short of it breaks, and one that runs past it gives the part
+//                   file up. A reset of the connection, and over TLS a close without the server's
+//                   close_notify, is never an end. The end of a range whose total is "*" is never
+//                   taken for the file's end. A reply in a content coding (gzip, deflate) is written
+//                   unpacked, and is whole only when its packed stream ended whole; its length counts
+//                   packed bytes and tells nothing of the file's size.
 //   failures        every failed request, an error status, a reply that ends before its length, and an
 //                   error while writing raise DownloadBroken (11 for the request, otherwise the forms
 //                   runtime's error number) and restore the screen cursor; a failed size query raises
@@ -174,9 +182,19 @@ private:
     struct FileVersion {
         QString etag;
         QString lastModified;
+        QString date;       // the reply's own "Date", which tells whether lastModified is strong
+        bool coded = false; // the reply came in a content coding and was unpacked
         bool strongEtag() const { return !etag.isEmpty() && !etag.startsWith(QLatin1String("W/")); }
-        // The validator a resume names in "If-Range": the strong ETag, else the date; empty for none.
-        QString ifRange() const { return strongEtag() ? etag : lastModified; }
+        // The file had not changed for a second when the reply was sent: no other version can carry
+        // the same date.
+        bool strongDate() const;
+        // The validator a resume names in "If-Range": the strong ETag, else a strong date; empty for
+        // none.
+        QString ifRange() const;
+        // The part file that holds this version may be continued by a range: the version is named by
+        // a strong validator, or by none at all (the server then tells its versions apart by
+        // nothing), and the bytes on disk are the file's own, not unpacked from another encoding.
+        bool resumable() const;
         // A validator that both give differs.
         bool differsFrom(const FileVersion& other) const;
         // A part of the file continues this version: nothing differs, and this version's strong

@@ -103,10 +103,14 @@ QByteArray HeaderFields::value(QByteArrayView name) const {
     return values(name).join(", ");
 }
 
+QList<QByteArray> HeaderFields::elements(QByteArrayView name) const {
+    return listElements(values(name));
+}
+
 // ---- ContentLength ------------------------------------------------------------------------------
 
 ContentLength ContentLength::of(const HeaderFields& headers) {
-    const QList<QByteArray> elements = listElements(headers.values("Content-Length"));
+    const QList<QByteArray> elements = headers.elements("Content-Length");
     if (elements.isEmpty())
         return {};
     for (const QByteArray& other : elements)
@@ -287,7 +291,7 @@ void HttpResponseParser::endOfHead() {
         return;
     }
     QList<QByteArray> codings;
-    for (const QByteArray& coding : listElements(headers_.values("Transfer-Encoding")))
+    for (const QByteArray& coding : headers_.elements("Transfer-Encoding"))
         if (coding.compare("identity", Qt::CaseInsensitive) != 0)
             codings.append(coding);
     if (!codings.isEmpty()) {

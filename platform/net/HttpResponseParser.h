@@ -27,6 +27,9 @@ public:
     bool contains(QByteArrayView name) const;
     QByteArray value(QByteArrayView name) const;
     QList<QByteArray> values(QByteArrayView name) const;
+    // The comma-separated elements of every value of a list field, without whitespace and empty
+    // elements.
+    QList<QByteArray> elements(QByteArrayView name) const;
     bool isEmpty() const { return fields_.isEmpty(); }
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/net/HttpTransfer.h"
 
+#include "platform/net/ContentDecoder.h"
+
 #include <algorithm>
 #include <fcntl.h>
 #include <limits>
@@ -101,6 +103,15 @@ QByteArray requestTarget(const QUrl& url) {
     return target;
 }
 
+// The content codings a reply names, other than identity, in the order they were applied.
+QList<QByteArray> contentCodings(const HeaderFields& headers) {
+    QList<QByteArray> codings;
+    for (const QByteArray& coding : headers.elements("Content-Encoding"))
+        if (coding.compare("identity", Qt::CaseInsensitive) != 0)
+            codings.append(coding);
+    return codings;
+}
+
 // One of the challenges of a WWW-Authenticate header is Basic.
 bool offersBasic(const QList<QByteArray>& challenges) {
     static const QRegularExpression basic(QStringLiteral(R"((?:^|,)\s*basic(?:\s|,|$))"),
@@ -189,6 +200,9 @@ void HttpTransfer::cancel() {
     active_ = false;
     body_.clear();
     bodyAt_ = 0;
+    decoder_.reset();
+    coded_.clear();
+    codedAt_ = 0;
 }
 
 bool HttpTransfer::stillExecuting() const {
@@ -202,8 +216,13 @@ void HttpTransfer::startHop(const QUrl& url) {
     hopUrl_ = url;
     parser_.reset(method_ == "HEAD");
     transportError_.clear();
+    tlsClosed_ = false;
     body_.clear();
     bodyAt_ = 0;
+    decoder_.reset();
+    codingRefused_.clear();
+    coded_.clear();
+    codedAt_ = 0;
     restartIdleTimer();
     const quint64 generation = ++generation_;
     QMetaObject::invokeMethod(
@@ -228,6 +247,12 @@ void HttpTransfer::openConnection() {
     if (secure) {
         auto* tls = static_cast<QSslSocket*>(socket);
         connect(tls, &QSslSocket::encrypted, this, &HttpTransfer::sendRequest);
+        // The server's close_notify comes as an alert before the socket reports the close; a close
+        // without it is reported alike but has no alert before it.
+        connect(tls, &QSslSocket::alertReceived, this, [this](QSsl::AlertLevel, QSsl::AlertType type) {
+            if (type == QSsl::AlertType::CloseNotify)
+                tlsClosed_ = true;
+        });
         // The certificate is verified against the system's authorities and this host name.
         tls->connectToHostEncrypted(host, port);
     } else {
@@ -310,6 +335,15 @@ void HttpTransfer::onClosed() {
         advance();
         return;
     }
+    if (hopUrl_.scheme() == kHttps && !tlsClosed_) {
+        // A close of the connection without the server's close_notify is no orderly end of a TLS
+        // session: it may be anyone's, and it ends no body.
+        transportError_ = QStringLiteral("The server closed the connection without ending its TLS session");
+        pump(true); // what arrived before the close is kept
+        dropSocket();
+        advance();
+        return;
+    }
     pump(true);
     // The end of a body framed by the close; a failure before any other body's end.
     parser_.connectionClosed();
@@ -339,17 +373,63 @@ void HttpTransfer::onIdleTimeout() {
     advance();
 }
 
-// Moves what the connection holds into the parser; unless `everything`, only while the body buffer
-// has room.
+// Moves what the connection holds into the parser (and a coded body through its decoder); unless
+// `everything`, only while the body buffer has room.
 void HttpTransfer::pump(bool everything) {
-    while (socket_ && !parser_.complete() && !parser_.failed()) {
-        if (!everything && bufferedBodyBytes() >= kReadBufferBytes)
+    for (;;) {
+        unpackWaiting();
+        if (!socket_ || parser_.complete() || parser_.failed())
+            return;
+        if (!everything &&
+            (bufferedBodyBytes() >= kReadBufferBytes || coded_.size() - codedAt_ >= kReadBufferBytes))
             return;
         const QByteArray bytes = socket_->read(kReadSliceBytes);
         if (bytes.isEmpty())
             return;
         restartIdleTimer();
-        parser_.feed(bytes, body_);
+        parser_.feed(bytes, decoder_ ? coded_ : body_);
+    }
+}
+
+void HttpTransfer::unpackWaiting() {
+    if (!decoder_ || decoder_->failed())
+        return;
+    const qsizetype room = kReadBufferBytes - bufferedBodyBytes();
+    if (room <= 0 || codedAt_ == coded_.size())
+        return;
+    const qsizetype used =
+        decoder_->decode(QByteArrayView(coded_).sliced(codedAt_), body_, qMin(room, kReadSliceBytes));
+    if (used < 0)
+        return;
+    codedAt_ += used;
+    if (codedAt_ == coded_.size()) {
+        coded_.clear();
+        codedAt_ = 0;
+    }
+}
+
+void HttpTransfer::takeContentCoding() {
+    const QList<QByteArray> codings = contentCodings(parser_.headers());
+    if (codings.isEmpty() || parser_.framing() == HttpResponseParser::Framing::None)
+        return;
+    const std::optional<ContentDecoder::Coding> coding =
+        codings.size() == 1 ? ContentDecoder::codingNamed(codings[0]) : std::nullopt;
+    const QString named = QString::fromLatin1(codings.join(", "));
+    // The body bytes that came with the head were taken as they are: they are coded ones.
+    QByteArray codedSoFar = body_.mid(bodyAt_);
+    body_.clear();
+    bodyAt_ = 0;
+    if (status_ == 206) {
+        codingRefused_ =
+            QStringLiteral("A part of the reply in the content coding \"%1\" is no part of the file")
+                .arg(named);
+    } else if (!coding) {
+        codingRefused_ = QStringLiteral("The reply's content coding \"%1\" is not supported").arg(named);
+    } else {
+        decoder_ = std::make_unique<ContentDecoder>(*coding);
+        coded_ = std::move(codedSoFar);
+        codedAt_ = 0;
+        unpackWaiting();
     }
 }
 
@@ -376,6 +456,7 @@ void HttpTransfer::advance() {
             return;
         }
         reported_ = true;
+        takeContentCoding();
         settleBody();
         emit stateChanged(ResponseReceived);
         return;
@@ -384,20 +465,37 @@ void HttpTransfer::advance() {
     emit bodyReadable();
 }
 
-// Marks the body ended when the reply is complete or can go no further.
+// Marks the body ended when the reply is complete or can go no further. A complete reply whose
+// coded body is still being unpacked ends once the last of it has been.
 void HttpTransfer::settleBody() {
     if (finished_)
         return;
-    if (parser_.complete()) {
-        finished_ = true;
-    } else if (parser_.failed() || !transportError_.isEmpty()) {
+    if (const QString failure = bodyFailure(); !failure.isEmpty()) {
         finished_ = failed_ = true;
-        errorText_ = parser_.failed() ? parser_.errorText() : transportError_;
+        errorText_ = failure;
+    } else if (parser_.complete() && codedAt_ == coded_.size()) {
+        finished_ = true;
     }
-    if (finished_) {
-        dropSocket();
+    if (finished_ || parser_.complete()) {
+        dropSocket(); // nothing more is wanted from the connection
         idleTimer_->stop();
     }
+}
+
+QString HttpTransfer::bodyFailure() const {
+    if (!codingRefused_.isEmpty())
+        return codingRefused_;
+    if (decoder_ && decoder_->failed())
+        return decoder_->errorText();
+    if (parser_.complete()) {
+        // An empty body holds no stream at all; any other must have ended whole.
+        if (decoder_ && codedAt_ == coded_.size() && parser_.bodyBytes() > 0 && !decoder_->ended())
+            return QStringLiteral("The reply's packed content ends before its end");
+        return {};
+    }
+    if (parser_.failed())
+        return parser_.errorText();
+    return transportError_;
 }
 
 bool HttpTransfer::followRedirect() {
@@ -457,6 +555,10 @@ void HttpTransfer::fail(const QString& why) {
 }
 
 // ---- The reply ----------------------------------------------------------------------------------
+
+bool HttpTransfer::contentCoded() const {
+    return active_ && !contentCodings(parser_.headers()).isEmpty();
+}
 
 QString HttpTransfer::header(const QByteArray& name) const {
     if (!active_)

@@ -18,24 +18,32 @@
 // replies), one request per connection ("Connection: close"). A body ends only where its framing says:
 // after Content-Length bytes, at the zero-size chunk of a chunked body, or at the orderly close of
 // the connection (the server's FIN) when the reply gives neither; a connection that closes before
-// that end fails the body, and a reset of the connection (RST) is never an end. (A body framed by an
-// orderly close still cannot tell a cut from its end; bodyFramedByClose() tells the reader.) A reply
-// whose framing cannot be trusted (a length that is no number, lengths that disagree, a transfer
-// coding other than chunked) is reported with its headers and then fails its body at once. The
-// reader's own calls may find the body ended: readPiece() and bodyEnded() then say so directly.
+// that end fails the body, and a reset of the connection (RST) is never an end. Over TLS the orderly
+// close is the server's close_notify: a connection that closes without it (which anyone on the way
+// can do) ends no body. (A body framed by an orderly close still cannot tell a cut from its end: the
+// reader holds it against the size it knows of the file.) A reply whose framing cannot be trusted (a
+// length that is no number, lengths that disagree, a transfer coding other than chunked) is reported
+// with its headers and then fails its body at once. The reader's own calls may find the body ended:
+// readPiece() and bodyEnded() then say so directly.
+//
+// Content codings: the request asks for the identity encoding, so that lengths and byte ranges mean
+// bytes of the file. A server that sends a whole reply in gzip or deflate anyway has it unpacked
+// (ContentDecoder): the pieces handed out are the file's bytes, the body is complete only when the
+// packed stream ended whole, and the reply's length counts the packed bytes, not these
+// (contentCoded()). Any other coding, and a partial reply (206) in any coding (its range counts
+// packed bytes: no range of the file), is reported with its headers and then fails its body at once.
 //
 // Safe forms: only http and https addresses are accepted; https verifies the server's certificate
 // against the system's authorities and the address's host name; a user name and password (from the
 // settings, or else from the address) are offered only over https, only to the address's own host and
 // port, and only as Basic credentials (UTF-8) in answer to a 401 that asks for them; redirects (301, 302,
 // 303, 307, 308; at most kMaxRedirects) are followed only to http or https and never from https to
-// plain http; the body comes exactly as the server sends it (the request asks for the identity
-// encoding, so nothing is decompressed on the way and lengths and byte ranges mean bytes of the file).
-// The request time limit counts the time in which no data moves: connecting, waiting for the reply,
-// or a body that stalls.
+// plain http. The request time limit counts the time in which no data moves: connecting, waiting for the
+// reply, or a body that stalls.
 
 #include "platform/net/HttpResponseParser.h"
 
+#include <memory>
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -48,6 +56,8 @@ class QTcpSocket;
 class QTimer;
 
 namespace net {
+
+class ContentDecoder;
 
 // A request that cannot be started; the message names the reason.
 class TransferError : public std::runtime_error {
@@ -114,10 +124,9 @@ public:
     QString header(const QByteArray& name) const;
     // The reply's length, as its body was framed by (also for a reply to HEAD, which has no body).
     ContentLength contentLength() const { return ContentLength::of(parser_.headers()); }
-    // The reply gives neither a length nor chunks: its body ends with the connection.
-    bool bodyFramedByClose() const {
-        return active_ && parser_.framing() == HttpResponseParser::Framing::UntilClose;
-    }
+    // The reply names a content coding other than identity: its length and any range it states count
+    // the coded bytes, not the file's (the body handed out is unpacked, or fails; see above).
+    bool contentCoded() const;
     // The next maxBytes of the body, or fewer only where the body ends (or fails); empty while fewer
     // have arrived (bodyReadable() tells when to ask again) and when the body is exhausted
     // (bodyEnded()).
@@ -149,6 +158,13 @@ private:
     bool followRedirect();
     bool retryWithCredentials();
     void settleBody();
+    // Why the body can go no further (empty while it can): the reply is cut or malformed, its
+    // coding is refused or cannot be unpacked, or the connection failed.
+    QString bodyFailure() const;
+    // Decides, once a successful reply's head is in, whether its body is unpacked or refused.
+    void takeContentCoding();
+    // Unpacks what waits in coded_ while the body buffer has room.
+    void unpackWaiting();
     void fail(const QString& why);
     void startHop(const QUrl& url);
     void dropSocket();
@@ -188,8 +204,14 @@ private:
     QTimer* idleTimer_;
     HttpResponseParser parser_;
     QString transportError_; // the connection failed or timed out (not a close)
+    bool tlsClosed_ = false; // the server's close_notify came
     QByteArray body_;        // body bytes not yet handed out start at bodyAt_
     qsizetype bodyAt_ = 0;
+    // A coded body: what the connection brought waits in coded_ (from codedAt_) to be unpacked.
+    std::unique_ptr<ContentDecoder> decoder_;
+    QString codingRefused_; // why the reply's coding is not taken; empty when it is
+    QByteArray coded_;
+    qsizetype codedAt_ = 0;
 };
 
 } // namespace net

@@ -6,6 +6,7 @@
 #include "platform/net/HttpTransfer.h"
 #include "tests/filedownload/FileDownloadTestSupport.h"
 #include "tests/filedownload/ScriptedHttpServer.h"
+#include "tests/filedownload/TlsFront.h"
 
 #include <atomic>
 #include <chrono>
@@ -44,6 +45,18 @@ QByteArray chunked(const QByteArray& body, int size, bool lastChunk = true) {
 }
 
 const QByteArray kLastModified = "Tue, 07 Dec 2010 23:30:00 GMT";
+
+// A file server's script for `content` (ETag "v1"), except that a GET for the whole file is answered
+// by `whole`.
+Script wholeFileAnsweredBy(const QByteArray& content, std::function<void(Connection&)> whole) {
+    const Script serveFile = fileScript(ServedFile{content, {}, "\"v1\""});
+    return [serveFile, whole](const Request& r, Connection& connection) {
+        if (r.method == "GET" && r.header("Range").isEmpty())
+            whole(connection);
+        else
+            serveFile(r, connection);
+    };
+}
 
 } // namespace
 
@@ -303,6 +316,12 @@ void PrintTo(const UnprovenCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// A reply whose length is the whole file's, closed after half of it.
+void sendHalfOfTheLength(const QByteArray& content, Connection& c) {
+    c.send(responseHead(200, {{"Content-Length", "200000"}}) + content.left(100000));
+    c.fin();
+}
+
 class UnprovenTest : public DownloadFixture, public ::testing::WithParamInterface<UnprovenCase> {};
 
 TEST_P(UnprovenTest, BreaksUntilAReplyProvesTheFileWhole) {
@@ -378,13 +397,20 @@ INSTANTIATE_TEST_SUITE_P(
         // A whole-file answer to a resume, framed by the close and closed early: the size the first
         // reply gave still holds, so the close is not the file's end.
         UnprovenCase{"AWholeFileAnswerToAResumeClosedEarly",
-                     {[](const QByteArray& content, Connection& c) {
-                          c.send(responseHead(200, {{"Content-Length", "200000"}}) + content.left(100000));
-                          c.fin();
-                      },
+                     {sendHalfOfTheLength,
                       [](const QByteArray& content, Connection& c) {
                           c.send(responseHead(200) + content.left(150000));
                           c.fin();
+                      }},
+                     {100000, 150000},
+                     {200000, 200000},
+                     {"bytes=100000-", "bytes=150000-"}},
+        // The same with chunks that end properly: the end of the chunks is not the file's end either.
+        UnprovenCase{"AChunkedWholeFileAnswerToAResumeEndingEarly",
+                     {sendHalfOfTheLength,
+                      [](const QByteArray& content, Connection& c) {
+                          c.send(responseHead(200, {{"Transfer-Encoding", "chunked"}}) +
+                                 chunked(content.left(150000), 10000));
                       }},
                      {100000, 150000},
                      {200000, 200000},
@@ -477,12 +503,16 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
 
-// A reply without a length, framed by the close of the connection, to a file of 200 000 bytes. It is
-// whole only when it ends in an orderly close and is as long as the size known for the file (the size
-// query's, unless the reply names another version); otherwise it breaks, and a resume gives the file.
-struct CloseFramedCase {
+// A whole-file reply to a file of 200 000 bytes, framed by the close of the connection, by its length
+// or by chunks. It is whole only when it ends where its framing says (an orderly close, not a reset)
+// and is as long as the size known for the file (the size query's, unless the reply names another
+// version); otherwise it breaks, and a resume gives the file.
+enum class Framing { Close, Length, Chunks };
+
+struct WholeReplyCase {
     const char* name;
     bool sizeQuery;      // the size query comes first
+    Framing framing;     // of the download's reply
     QByteArray etag;     // of the download's reply; empty: none
     int sent;            // bytes the reply sends (beyond the file's 200 000: filler)
     bool reset;          // the reply ends with a reset, else with an orderly close
@@ -493,28 +523,29 @@ struct CloseFramedCase {
     qint64 fileBytes;    // the first bytes of the file that end in the target
 };
 
-void PrintTo(const CloseFramedCase& c, std::ostream* os) {
+void PrintTo(const WholeReplyCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class CloseFramedTest : public DownloadFixture, public ::testing::WithParamInterface<CloseFramedCase> {};
+class WholeReplyTest : public DownloadFixture, public ::testing::WithParamInterface<WholeReplyCase> {};
 
-TEST_P(CloseFramedTest, CompletesOnlyWhenProvenWholeAndElseResumesToAnExactFile) {
-    const CloseFramedCase& c = GetParam();
+TEST_P(WholeReplyTest, CompletesOnlyWhenProvenWholeAndElseResumesToAnExactFile) {
+    const WholeReplyCase& c = GetParam();
     const QByteArray content = randomBytes(200000, 31);
-    const Script serveFile = fileScript(ServedFile{content, {}, "\"v1\""});
-    ScriptedHttpServer server([&](const Request& r, Connection& connection) {
-        if (r.method != "GET" || !r.header("Range").isEmpty()) {
-            serveFile(r, connection);
-            return;
-        }
+    ScriptedHttpServer server(wholeFileAnsweredBy(content, [&](Connection& connection) {
         QList<QPair<QByteArray, QByteArray>> headers;
         if (!c.etag.isEmpty())
             headers.append({"ETag", c.etag});
-        connection.send(responseHead(200, headers) + content.left(c.sent) +
-                        QByteArray(qMax(0, c.sent - 200000), 'x'));
+        QByteArray body = content.left(c.sent) + QByteArray(qMax(0, c.sent - 200000), 'x');
+        if (c.framing == Framing::Length)
+            headers.append({"Content-Length", QByteArray::number(body.size())});
+        if (c.framing == Framing::Chunks) {
+            headers.append({QByteArray("Transfer-Encoding"), "chunked"});
+            body = chunked(body, 10000);
+        }
+        connection.send(responseHead(200, headers) + body);
         c.reset ? connection.rst() : connection.fin();
-    });
+    }));
     control->setURL(server.url());
     if (c.sizeQuery) {
         control->Getinfo();
@@ -543,69 +574,98 @@ TEST_P(CloseFramedTest, CompletesOnlyWhenProvenWholeAndElseResumesToAnExactFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Replies, CloseFramedTest,
+    Replies, WholeReplyTest,
     ::testing::Values(
-        CloseFramedCase{"ResetAfterHalfOfTheSizeQueried",
-                        true,
-                        {},
-                        100000,
-                        true,
-                        "DownloadBroken(11)",
-                        100000,
-                        200000,
-                        "bytes=100000-",
-                        200000},
-        CloseFramedCase{"ClosedAfterHalfOfTheSizeQueried",
-                        true,
-                        {},
-                        100000,
-                        false,
-                        "DownloadBroken(11)",
-                        100000,
-                        200000,
-                        "bytes=100000-",
-                        200000},
-        CloseFramedCase{"ResetWithoutASizeQuery",
-                        false,
-                        {},
-                        100000,
-                        true,
-                        "DownloadBroken(11)",
-                        100000,
-                        0,
-                        "bytes=100000-",
-                        200000},
+        WholeReplyCase{"ResetAfterHalfOfTheSizeQueried",
+                       true,
+                       Framing::Close,
+                       {},
+                       100000,
+                       true,
+                       "DownloadBroken(11)",
+                       100000,
+                       200000,
+                       "bytes=100000-",
+                       200000},
+        WholeReplyCase{"ClosedAfterHalfOfTheSizeQueried",
+                       true,
+                       Framing::Close,
+                       {},
+                       100000,
+                       false,
+                       "DownloadBroken(11)",
+                       100000,
+                       200000,
+                       "bytes=100000-",
+                       200000},
+        WholeReplyCase{"ResetWithoutASizeQuery",
+                       false,
+                       Framing::Close,
+                       {},
+                       100000,
+                       true,
+                       "DownloadBroken(11)",
+                       100000,
+                       0,
+                       "bytes=100000-",
+                       200000},
         // Longer than the size queried: that size is not this body's, and nothing of it is kept.
-        CloseFramedCase{"LongerThanTheSizeQueried",
-                        true,
-                        {},
-                        250000,
-                        false,
-                        "DownloadBroken(11)",
-                        0,
-                        0,
-                        "bytes=0-",
-                        200000},
+        WholeReplyCase{"LongerThanTheSizeQueried",
+                       true,
+                       Framing::Close,
+                       {},
+                       250000,
+                       false,
+                       "DownloadBroken(11)",
+                       0,
+                       0,
+                       "bytes=0-",
+                       200000},
         // Another version than the one queried: its orderly close is its end.
-        CloseFramedCase{"ClosedInAnotherVersionThanTheOneQueried",
-                        true,
-                        "\"v2\"",
-                        150000,
-                        false,
-                        "DownloadComplete",
-                        0,
-                        0,
-                        {},
-                        150000}),
-    [](const ::testing::TestParamInfo<CloseFramedCase>& info) { return std::string(info.param.name); });
+        WholeReplyCase{"ClosedInAnotherVersionThanTheOneQueried",
+                       true,
+                       Framing::Close,
+                       "\"v2\"",
+                       150000,
+                       false,
+                       "DownloadComplete",
+                       0,
+                       0,
+                       {},
+                       150000},
+        // The same version, framed exactly, but short of the size queried or past it.
+        WholeReplyCase{"ChunksEndingAtHalfOfTheSizeQueried", true, Framing::Chunks, "\"v1\"", 100000, false,
+                       "DownloadBroken(11)", 100000, 200000, "bytes=100000-", 200000},
+        WholeReplyCase{"ALengthOfHalfTheSizeQueried", true, Framing::Length, "\"v1\"", 100000, false,
+                       "DownloadBroken(11)", 100000, 200000, "bytes=100000-", 200000},
+        WholeReplyCase{"ChunksRunningPastTheSizeQueried", true, Framing::Chunks, "\"v1\"", 250000, false,
+                       "DownloadBroken(11)", 0, 0, "bytes=0-", 200000},
+        WholeReplyCase{"ALengthPastTheSizeQueried", true, Framing::Length, "\"v1\"", 250000, false,
+                       "DownloadBroken(11)", 0, 0, "bytes=0-", 200000},
+        // Another version than the one queried: its own length is its size.
+        WholeReplyCase{"ALengthInAnotherVersionThanTheOneQueried",
+                       true,
+                       Framing::Length,
+                       "\"v2\"",
+                       150000,
+                       false,
+                       "DownloadComplete",
+                       0,
+                       0,
+                       {},
+                       150000}),
+    [](const ::testing::TestParamInfo<WholeReplyCase>& info) { return std::string(info.param.name); });
 
-// The file changes on the server (same size, new validators) after a download of its first version
-// broke halfway. The resume names the version it continues in "If-Range"; the file ends as the second
-// version whole, never as the first half of one and the second half of the other.
+// The file changes on the server (same size, new content) after a download of its first version broke
+// halfway. The resume names the version it continues in "If-Range" when a strong validator names it;
+// where none does, it starts the file again. The file ends as the second version whole, never as the
+// first half of one and the second half of the other.
 struct ChangedFileCase {
     const char* name;
     QByteArray etag[2];         // of the first and the second version; empty: none
     QByteArray lastModified[2]; // the same for "Last-Modified"
+    QByteArray date;            // "Date" of the first version's reply; empty: none
+    QByteArray resumeAt;        // the Range the first resume asks for
     QByteArray ifRange;         // what the resume names
     bool serverHonoursIfRange;
     QStringList afterResumes; // what each resume ends with
@@ -633,6 +693,8 @@ TEST_P(ChangedFileTest, EndsAsTheNewVersionWholeAndNeverSpliced) {
             headers.append({"ETag", c.etag[0]});
         if (!c.lastModified[0].isEmpty())
             headers.append({"Last-Modified", c.lastModified[0]});
+        if (!c.date.isEmpty())
+            headers.append({"Date", c.date});
         connection.send(responseHead(200, headers) + first.left(100000));
         connection.rst();
     });
@@ -651,7 +713,7 @@ TEST_P(ChangedFileTest, EndsAsTheNewVersionWholeAndNeverSpliced) {
     }
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), size_t(c.afterResumes.size() + 1));
-    EXPECT_EQ(requests[1].header("Range"), "bytes=100000-");
+    EXPECT_EQ(requests[1].header("Range"), c.resumeAt);
     EXPECT_EQ(requests[1].header("If-Range"), c.ifRange);
     if (requests.size() > 2) { // after the old version's bytes were given up
         EXPECT_EQ(requests[2].header("Range"), "bytes=0-");
@@ -661,7 +723,9 @@ TEST_P(ChangedFileTest, EndsAsTheNewVersionWholeAndNeverSpliced) {
 }
 
 const QByteArray kFirstDate = "Tue, 07 Dec 2010 23:30:00 GMT";
+const QByteArray kFirstSent = "Wed, 08 Dec 2010 09:00:00 GMT"; // the first version's reply
 const QByteArray kSecondDate = "Wed, 08 Dec 2010 10:00:00 GMT";
+const QByteArray kRest = "bytes=100000-";
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, ChangedFileTest,
@@ -670,14 +734,25 @@ INSTANTIATE_TEST_SUITE_P(
         ChangedFileCase{"ETagKept",
                         {"\"v1\"", "\"v2\""},
                         {kFirstDate, kSecondDate},
+                        kFirstSent,
+                        kRest,
                         "\"v1\"",
                         true,
                         {"DownloadComplete"}},
-        ChangedFileCase{"DateKept", {}, {kFirstDate, kSecondDate}, kFirstDate, true, {"DownloadComplete"}},
+        ChangedFileCase{"DateKept",
+                        {},
+                        {kFirstDate, kSecondDate},
+                        kFirstSent,
+                        kRest,
+                        kFirstDate,
+                        true,
+                        {"DownloadComplete"}},
         // A weak ETag cannot name a range's version: the date does.
         ChangedFileCase{"WeakETagDateKept",
                         {"W/\"v1\"", "W/\"v2\""},
                         {kFirstDate, kSecondDate},
+                        kFirstSent,
+                        kRest,
                         kFirstDate,
                         true,
                         {"DownloadComplete"}},
@@ -686,16 +761,286 @@ INSTANTIATE_TEST_SUITE_P(
         ChangedFileCase{"ETagIgnored",
                         {"\"v1\"", "\"v2\""},
                         {kFirstDate, kSecondDate},
+                        kFirstSent,
+                        kRest,
                         "\"v1\"",
                         false,
                         {"DownloadBroken(0)", "DownloadComplete"}},
         ChangedFileCase{"DateIgnored",
                         {},
                         {kFirstDate, kSecondDate},
+                        kFirstSent,
+                        kRest,
                         kFirstDate,
                         false,
-                        {"DownloadBroken(0)", "DownloadComplete"}}),
+                        {"DownloadBroken(0)", "DownloadComplete"}},
+        // The file was last changed in the second its reply was sent, and changes again within that
+        // second: both versions carry the same date, which therefore names neither. The resume starts
+        // the file again rather than name that date.
+        ChangedFileCase{"ChangedWithinTheSecondItsDateNames",
+                        {},
+                        {kFirstDate, kFirstDate},
+                        kFirstDate,
+                        "bytes=0-",
+                        "",
+                        true,
+                        {"DownloadComplete"}},
+        // Only weak validators: a weak ETag, or a date without the reply's own date to hold it against.
+        ChangedFileCase{"WeakETagAlone",
+                        {"W/\"v1\"", "W/\"v2\""},
+                        {},
+                        kFirstSent,
+                        "bytes=0-",
+                        "",
+                        true,
+                        {"DownloadComplete"}},
+        ChangedFileCase{"DateWithoutTheReplyDate",
+                        {},
+                        {kFirstDate, kSecondDate},
+                        {},
+                        "bytes=0-",
+                        "",
+                        true,
+                        {"DownloadComplete"}}),
     [](const ::testing::TestParamInfo<ChangedFileCase>& info) { return std::string(info.param.name); });
+
+// A download driven as a host that resumes after every break drives it: the size query first when
+// asked for (it must give `size`), then the download, and a resume after each end but the last. Each
+// step must end with ends[i], each resume must ask for the range resumeAt[i - 1] (from the bytes
+// really in the part file), and the target must not be there before the last step.
+class ResumingFixture : public DownloadFixture {
+protected:
+    void runSteps(const ScriptedHttpServer& server, bool sizeQuery, qint32 size, const QStringList& ends,
+                  const QByteArrayList& resumeAt) {
+        if (sizeQuery) {
+            control->Getinfo();
+            ASSERT_TRUE(waitForEnd());
+            ASSERT_EQ(control->fileSizeBytes(), size);
+            events.clear();
+        }
+        control->Download();
+        for (qsizetype step = 0; step < ends.size(); ++step) {
+            SCOPED_TRACE(step);
+            const size_t before = events.size();
+            if (step > 0)
+                control->ResumeDownload();
+            ASSERT_TRUE(waitForEnd(before));
+            EXPECT_EQ(names(before).last(), ends[step]);
+            if (step > 0) {
+                EXPECT_EQ(server.requests().back().header("Range"), resumeAt.value(step - 1));
+            }
+            if (step + 1 < ends.size()) {
+                EXPECT_FALSE(QFileInfo::exists(target));
+            }
+        }
+    }
+};
+
+// Replies in a content coding, though the download asks for the file as it is, to a file of 20 000
+// bytes. A whole reply in gzip or deflate is written unpacked and is whole only when its packed stream
+// ended whole; a packed stream cut short, a coding that cannot be unpacked and a range of packed bytes
+// break, and a part file written from a packed reply is never continued by a range.
+struct CodedReplyCase {
+    const char* name;
+    bool sizeQuery; // the size query comes first
+    // The replies to the download and to the first resume; empty: as a file server serves the file.
+    std::function<void(const QByteArray& content, Connection&)> replies[2];
+    QStringList ends;        // what the download and each resume end with
+    QByteArrayList resumeAt; // the Range each resume asks for
+};
+
+void PrintTo(const CodedReplyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CodedReplyTest : public ResumingFixture, public ::testing::WithParamInterface<CodedReplyCase> {};
+
+TEST_P(CodedReplyTest, EndsAsTheFileItselfOrBreaks) {
+    const CodedReplyCase& c = GetParam();
+    const QByteArray content = randomBytes(2000, 41).repeated(10); // packs to some two kilobytes
+    const Script serveFile = fileScript(ServedFile{content, kLastModified, "\"v1\""});
+    std::atomic<int> gets{0};
+    ScriptedHttpServer server([&](const Request& r, Connection& connection) {
+        const int get = r.method == "GET" ? gets++ : -1;
+        if (get >= 0 && get < 2 && c.replies[get])
+            c.replies[get](content, connection);
+        else
+            serveFile(r, connection);
+    });
+    control->setURL(server.url());
+    runSteps(server, c.sizeQuery, 20000, c.ends, c.resumeAt);
+    EXPECT_EQ(control->fileSizeBytes(), 20000);
+    EXPECT_EQ(readAll(target), content);
+}
+
+QList<QPair<QByteArray, QByteArray>> codedHeaders(const QByteArray& coding, qsizetype length = -1) {
+    QList<QPair<QByteArray, QByteArray>> headers = {{"Content-Encoding", coding}, {"ETag", "\"v1\""}};
+    if (length >= 0)
+        headers.append({"Content-Length", QByteArray::number(length)});
+    return headers;
+}
+
+// The whole file in gzip, framed by the packed stream's length.
+void sendGzipped(const QByteArray& content, Connection& c) {
+    const QByteArray gzip = packed(content);
+    c.send(responseHead(200, codedHeaders("gzip", gzip.size())) + gzip);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, CodedReplyTest,
+    ::testing::Values(
+        CodedReplyCase{"GzipOfTheWholeFile", true, {sendGzipped, {}}, {"DownloadComplete"}, {}},
+        CodedReplyCase{
+            "GzipWithItsLengthWithoutASizeQuery", false, {sendGzipped, {}}, {"DownloadComplete"}, {}},
+        CodedReplyCase{"DeflateInChunksWithoutASizeQuery",
+                       false,
+                       {[](const QByteArray& content, Connection& c) {
+                            c.send(responseHead(200, codedHeaders("deflate") +
+                                                         QList<QPair<QByteArray, QByteArray>>{
+                                                             {"Transfer-Encoding", "chunked"}}) +
+                                   chunked(packed(content, Packing::Deflate), 1000));
+                        },
+                        {}},
+                       {"DownloadComplete"},
+                       {}},
+        // The reply's length is the packed stream's, but only half of the stream comes: the resume
+        // starts the file again, never joining the file's own bytes to unpacked ones.
+        CodedReplyCase{"GzipCutShort",
+                       true,
+                       {[](const QByteArray& content, Connection& c) {
+                            const QByteArray gzip = packed(content);
+                            c.send(responseHead(200, codedHeaders("gzip", gzip.size())) +
+                                   gzip.left(gzip.size() / 2));
+                            c.fin();
+                        },
+                        {}},
+                       {"DownloadBroken(11)", "DownloadComplete"},
+                       {"bytes=0-"}},
+        CodedReplyCase{"GzipClosedEarlyWithoutALength",
+                       false,
+                       {[](const QByteArray& content, Connection& c) {
+                            const QByteArray gzip = packed(content);
+                            c.send(responseHead(200, codedHeaders("gzip")) + gzip.left(gzip.size() / 2));
+                            c.fin();
+                        },
+                        {}},
+                       {"DownloadBroken(11)", "DownloadComplete"},
+                       {"bytes=0-"}},
+        CodedReplyCase{"ACodingThatCannotBeUnpacked",
+                       true,
+                       {[](const QByteArray& content, Connection& c) {
+                            const QByteArray body = content.left(1500);
+                            c.send(responseHead(200, codedHeaders("br", body.size())) + body);
+                        },
+                        {}},
+                       {"DownloadBroken(11)", "DownloadComplete"},
+                       {"bytes=0-"}},
+        // The rest of the file asked for by a range comes packed: it is refused, and the part file
+        // keeps what it held.
+        CodedReplyCase{"AGzipRangeToAResume",
+                       false,
+                       {[](const QByteArray& content, Connection& c) {
+                            c.send(responseHead(200, {{"Content-Length", "20000"}, {"ETag", "\"v1\""}}) +
+                                   content.left(10000));
+                            c.rst();
+                        },
+                        [](const QByteArray& content, Connection& c) {
+                            const QByteArray gzip = packed(content.mid(10000));
+                            c.send(responseHead(206, codedHeaders("gzip", gzip.size()) +
+                                                         QList<QPair<QByteArray, QByteArray>>{
+                                                             {"Content-Range", "bytes 10000-19999/20000"}}) +
+                                   gzip);
+                        }},
+                       {"DownloadBroken(11)", "DownloadBroken(0)", "DownloadComplete"},
+                       {"bytes=10000-", "bytes=10000-"}}),
+    [](const ::testing::TestParamInfo<CodedReplyCase>& info) { return std::string(info.param.name); });
+
+// Over https a body that only the close of the connection ends is whole only after the server's
+// close_notify; a close without it breaks the download, which a resume then completes. A length or a
+// size query still proves a body whole without it.
+struct TlsCloseCase {
+    const char* name;
+    bool sizeQuery; // the size query comes first
+    bool length;    // the download's reply gives the file's length
+    int sent;       // bytes of the 20 000 that the reply sends before the server closes
+    TlsFront::Ending ending;
+    QStringList ends;        // what the download and the resume end with
+    QByteArrayList resumeAt; // the Range the resume asks for
+};
+
+void PrintTo(const TlsCloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TlsCloseTest : public ResumingFixture, public ::testing::WithParamInterface<TlsCloseCase> {
+protected:
+    TrustTestCertificates trust;
+};
+
+TEST_P(TlsCloseTest, CompletesOnlyWhenTheEndIsProven) {
+    const TlsCloseCase& c = GetParam();
+    const QByteArray content = randomBytes(20000, 42);
+    ScriptedHttpServer server(wholeFileAnsweredBy(content, [&](Connection& connection) {
+        QList<QPair<QByteArray, QByteArray>> headers = {{"ETag", "\"v1\""}};
+        if (c.length)
+            headers.append({QByteArray("Content-Length"), "20000"});
+        connection.send(responseHead(200, headers) + content.left(c.sent));
+        connection.fin();
+    }));
+    TlsFront front(server.port(), TlsFront::Certificate::Localhost, c.ending);
+    control->setURL(front.url());
+    runSteps(server, c.sizeQuery, 20000, c.ends, c.resumeAt);
+    EXPECT_EQ(readAll(target), content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, TlsCloseTest,
+    ::testing::Values(
+        // With no size anywhere, only the server's close_notify ends the body.
+        TlsCloseCase{"NoSizeClosedWithCloseNotify",
+                     false,
+                     false,
+                     20000,
+                     TlsFront::Ending::CloseNotify,
+                     {"DownloadComplete"},
+                     {}},
+        TlsCloseCase{"NoSizeCutWithoutCloseNotify",
+                     false,
+                     false,
+                     10000,
+                     TlsFront::Ending::Bare,
+                     {"DownloadBroken(11)", "DownloadComplete"},
+                     {"bytes=10000-"}},
+        // A length, or the size queried, proves the body whole without it, and a cut still breaks.
+        TlsCloseCase{"ALengthWholeWithoutCloseNotify",
+                     false,
+                     true,
+                     20000,
+                     TlsFront::Ending::Bare,
+                     {"DownloadComplete"},
+                     {}},
+        TlsCloseCase{"ALengthCutWithCloseNotify",
+                     false,
+                     true,
+                     10000,
+                     TlsFront::Ending::CloseNotify,
+                     {"DownloadBroken(11)", "DownloadComplete"},
+                     {"bytes=10000-"}},
+        TlsCloseCase{"SizeQueriedWholeWithoutCloseNotify",
+                     true,
+                     false,
+                     20000,
+                     TlsFront::Ending::Bare,
+                     {"DownloadComplete"},
+                     {}},
+        TlsCloseCase{"SizeQueriedCutWithoutCloseNotify",
+                     true,
+                     false,
+                     10000,
+                     TlsFront::Ending::Bare,
+                     {"DownloadBroken(11)", "DownloadComplete"},
+                     {"bytes=10000-"}}),
+    [](const ::testing::TestParamInfo<TlsCloseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadTest, EveryByteOfAChunkedFileWithoutItsZeroChunkIsStillABreak) {
     // Every byte of the file arrives, but the body never ends: the download is not complete.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <QElapsedTimer>
+#include <QSslSocket>
 #include <QTest>
 #include <sys/socket.h>
 #include <vector>
@@ -204,6 +205,82 @@ TEST(HttpTransferTest, ABodyCutShortOrEndedByAResetFailsAndOnlyAnOrderlyCloseEnd
         EXPECT_EQ(transfer.bodyComplete(), c.complete);
         EXPECT_TRUE(content.startsWith(run.body));
         EXPECT_GE(run.body.size(), 2999) << "every byte that came before the end is kept";
+    }
+}
+
+// ---- Content codings ----------------------------------------------------------------------------
+
+// A server that packs its reply though the request asked for the file as it is: a whole reply in gzip
+// (one member or several) or deflate is handed out unpacked, and is complete only when its packed
+// stream ended whole where its framing ended; anything else fails, keeping only unpacked bytes of
+// the file. A coding that cannot be unpacked, and a part of the file in any coding, fail at once.
+TEST(HttpTransferTest, APackedWholeReplyIsHandedOutUnpackedAndCompleteOnlyWhenItsStreamEnded) {
+    const QByteArray content = randomBytes(3000, 54).repeated(20);
+    const QByteArray large = randomBytes(1000, 55).repeated(4000); // 4 MB that pack to a few kilobytes
+    const QByteArray gzip = packed(content);
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    auto withLength = [](const QByteArray& coding, const QByteArray& body, int status = 200,
+                         Headers more = {}) {
+        return responseHead(status, Headers{{"Content-Encoding", coding},
+                                            {"Content-Length", QByteArray::number(body.size())}} +
+                                        more) +
+               body;
+    };
+    struct Case {
+        const char* name;
+        QByteArray reply; // sent whole, then the server closes
+        QByteArray file;  // what the body unpacks to
+        bool complete;
+        bool nothingHandedOut; // the body fails before any of it is handed out
+    };
+    QByteArray corruptCheck = gzip;
+    corruptCheck[corruptCheck.size() - 6] = static_cast<char>(corruptCheck[corruptCheck.size() - 6] ^ 0x55);
+    const std::vector<Case> cases = {
+        {"gzip with a length", withLength("gzip", gzip), content, true, false},
+        {"x-gzip in chunks",
+         responseHead(200, {{"Content-Encoding", "x-gzip"}, {"Transfer-Encoding", "chunked"}}) +
+             chunked(gzip, 700),
+         content, true, false},
+        {"two gzip members to the close",
+         responseHead(200, {{"Content-Encoding", "GZIP"}}) + packed(content.left(1000)) +
+             packed(content.mid(1000)),
+         content, true, false},
+        {"deflate with a length", withLength("deflate", packed(content, Packing::Deflate)), content, true,
+         false},
+        {"identity named", withLength("identity", content), content, true, false},
+        {"4 MB from a few kilobytes", withLength("gzip", packed(large)), large, true, false},
+        {"an empty body", withLength("gzip", {}), {}, true, false},
+        {"gzip short of its length", withLength("gzip", gzip).chopped(gzip.size() / 2), content, false,
+         false},
+        {"gzip cut before the close",
+         responseHead(200, {{"Content-Encoding", "gzip"}}) + gzip.left(gzip.size() / 2), content, false,
+         false},
+        {"gzip with bytes after it", withLength("gzip", gzip + "trailing"), content, false, false},
+        {"gzip whose check fails", withLength("gzip", corruptCheck), content, false, false},
+        {"deflate with bytes after it", withLength("deflate", packed(content, Packing::Deflate) + "x"),
+         content, false, false},
+        {"a coding that cannot be unpacked", withLength("br", content), content, false, true},
+        {"two codings", withLength("gzip, gzip", packed(gzip)), content, false, true},
+        {"a part in gzip", withLength("gzip", gzip, 206, {{"Content-Range", "bytes 0-59999/60000"}}), content,
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHttpServer server([&](const Request&, Connection& connection) { connection.send(c.reply); });
+        HttpTransfer transfer;
+        const Outcome run = runTransfer(transfer, server.url());
+        EXPECT_EQ(run.states, QList<int>{HttpTransfer::ResponseReceived});
+        EXPECT_TRUE(transfer.contentCoded() || QByteArrayView(c.name) == "identity named");
+        EXPECT_EQ(transfer.bodyComplete(), c.complete) << run.error.toStdString();
+        EXPECT_EQ(run.failed, !c.complete);
+        EXPECT_TRUE(c.file.startsWith(run.body)) << "only unpacked bytes of the file are handed out";
+        if (c.complete) {
+            EXPECT_TRUE(run.body == c.file);
+        }
+        if (c.nothingHandedOut) {
+            EXPECT_TRUE(run.body.isEmpty());
+            EXPECT_FALSE(run.error.isEmpty());
+        }
     }
 }
 
@@ -442,6 +519,68 @@ TEST_F(HttpsTest, ABodyArrivesOverTlsAndACutChunkedBodyStillFails) {
     EXPECT_EQ(cut.states, QList<int>{HttpTransfer::ResponseReceived});
     EXPECT_TRUE(cut.failed);
     EXPECT_EQ(cut.body, content);
+}
+
+// What the transfer relies on in Qt's TLS socket: the server's close_notify is heard as an alert
+// before the socket reports the close of the connection; a bare close is reported the same way, with
+// no alert before it.
+TEST_F(HttpsTest, TheTlsSocketHearsTheServersCloseNotifyBeforeTheCloseAndNothingForABareClose) {
+    ScriptedHttpServer server([](const Request&, Connection& c) { c.send("hello"); });
+    for (const TlsFront::Ending ending : {TlsFront::Ending::CloseNotify, TlsFront::Ending::Bare}) {
+        const bool closeNotify = ending == TlsFront::Ending::CloseNotify;
+        SCOPED_TRACE(closeNotify ? "close_notify" : "bare close");
+        TlsFront front(server.port(), TlsFront::Certificate::Localhost, ending);
+        QSslSocket socket;
+        QStringList seen;
+        QByteArray received;
+        QObject::connect(&socket, &QSslSocket::encrypted, [&] { socket.write("GET / HTTP/1.1\r\n\r\n"); });
+        QObject::connect(&socket, &QSslSocket::readyRead, [&] { received += socket.readAll(); });
+        QObject::connect(&socket, &QSslSocket::alertReceived, [&](QSsl::AlertLevel, QSsl::AlertType type) {
+            seen << (type == QSsl::AlertType::CloseNotify ? QStringLiteral("close_notify")
+                                                          : QStringLiteral("another alert"));
+        });
+        QObject::connect(&socket, &QSslSocket::errorOccurred, [&](QAbstractSocket::SocketError error) {
+            seen << (error == QAbstractSocket::RemoteHostClosedError ? QStringLiteral("closed")
+                                                                     : QStringLiteral("another error"));
+        });
+        QObject::connect(&socket, &QSslSocket::disconnected, [&] { seen << QStringLiteral("disconnected"); });
+        socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), front.port());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seen.contains(QStringLiteral("disconnected")); }, 15000))
+            << seen.join(' ').toStdString();
+        EXPECT_EQ(received + socket.readAll(), "hello");
+        ASSERT_FALSE(seen.isEmpty());
+        EXPECT_EQ(seen.first(), closeNotify ? "close_notify" : "closed") << seen.join(' ').toStdString();
+        EXPECT_EQ(seen.count(QStringLiteral("close_notify")), closeNotify ? 1 : 0);
+        EXPECT_TRUE(seen.contains(QStringLiteral("closed")));
+        EXPECT_FALSE(seen.contains(QStringLiteral("another error")));
+    }
+}
+
+// Over TLS a body that only the close of the connection ends is whole only after the server's
+// close_notify; a length ends a body without it. Every byte is handed out either way.
+TEST_F(HttpsTest, ABodyThatOnlyTheCloseEndsIsWholeOnlyAfterTheServersCloseNotify) {
+    const QByteArray content = randomBytes(3000, 64);
+    ScriptedHttpServer server([&](const Request& r, Connection& c) {
+        if (r.path == "/closed")
+            c.send(responseHead(200) + content);
+        else
+            fileScript(content)(r, c);
+    });
+    for (const TlsFront::Ending ending : {TlsFront::Ending::CloseNotify, TlsFront::Ending::Bare}) {
+        TlsFront front(server.port(), TlsFront::Certificate::Localhost, ending);
+        for (const char* path : {"/closed", "/file.bin"}) {
+            const bool complete =
+                ending == TlsFront::Ending::CloseNotify || QByteArrayView(path) == "/file.bin";
+            SCOPED_TRACE(std::string(path) +
+                         (ending == TlsFront::Ending::CloseNotify ? " close_notify" : " bare"));
+            HttpTransfer transfer;
+            const Outcome run = runTransfer(transfer, front.url(QString::fromLatin1(path)));
+            EXPECT_EQ(run.states, QList<int>{HttpTransfer::ResponseReceived});
+            EXPECT_EQ(transfer.bodyComplete(), complete) << run.error.toStdString();
+            EXPECT_EQ(run.failed, !complete);
+            EXPECT_EQ(run.body, content);
+        }
+    }
 }
 
 TEST_F(HttpsTest, BasicCredentialsGoOnceToTheAddressesOwnHostWhenItAsks) {

@@ -6,6 +6,7 @@
 #include "platform/host/Errors.h"
 #include "tests/filedownload/ScriptedHttpServer.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
 #include <QDir>
@@ -206,6 +207,83 @@ TEST_F(HostProgramTest, AReplyCutAfterHalfOfTheSizeQueriedBreaksAndResumesToAnEx
             else
                 EXPECT_FALSE(QFileInfo::exists(path("out.bin")));
         }
+    }
+}
+
+// Servers that misbehave as a user may meet them, each behind the host program with --resume: a reply
+// of the queried version that ends properly but short of the size queried (by its chunks or by its
+// length), a packed reply, and a file that changes within the second its date names after a download
+// broke. Each ends as the server's file byte for byte, after a broken download where the reply did
+// not prove the file whole.
+TEST_F(HostProgramTest, MisbehavingServersEndInTheServersFileByteForByte) {
+    const QByteArray content = randomBytes(2000, 35).repeated(10);
+    const QByteArray changed = randomBytes(20000, 36);
+    const QByteArray date = "Tue, 07 Dec 2010 23:30:00 GMT";
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    struct Case {
+        const char* name;
+        // The answer to the first GET that asks for no range; every other request gets the file as a
+        // file server serves it (from the first such GET on, the changed file where one is given).
+        std::function<void(Connection&)> firstGet;
+        QByteArray servedAfter; // empty: the file stays as it is
+        bool breaks;            // the first reply breaks the download
+    };
+    const std::vector<Case> cases = {
+        {"chunks ending at half",
+         [&](Connection& c) {
+             QByteArray body;
+             for (qsizetype at = 0; at < 10000; at += 1000)
+                 body += QByteArray::number(1000, 16) + "\r\n" + content.mid(at, 1000) + "\r\n";
+             c.send(responseHead(200, {{"ETag", "\"v1\""}, {"Transfer-Encoding", "chunked"}}) + body +
+                    "0\r\n\r\n");
+         },
+         {},
+         true},
+        {"a length of half",
+         [&](Connection& c) {
+             c.send(responseHead(200, {{"ETag", "\"v1\""}, {"Content-Length", "10000"}}) +
+                    content.left(10000));
+         },
+         {},
+         true},
+        {"gzip",
+         [&](Connection& c) {
+             const QByteArray gzip = packed(content);
+             c.send(responseHead(200, {{"ETag", "\"v1\""},
+                                       {"Content-Encoding", "gzip"},
+                                       {"Content-Length", QByteArray::number(gzip.size())}}) +
+                    gzip);
+         },
+         {},
+         false},
+        {"changed within the second of its date",
+         [&](Connection& c) {
+             c.send(
+                 responseHead(200, {{"Last-Modified", date}, {"Date", date}, {"Content-Length", "20000"}}) +
+                 content.left(10000));
+             c.rst();
+         },
+         changed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> firstGetServed{false};
+        const bool changes = !c.servedAfter.isEmpty();
+        const Script before =
+            fileScript(ServedFile{content, changes ? date : QByteArray(), changes ? "" : "\"v1\""});
+        const Script after = changes ? fileScript(ServedFile{c.servedAfter, date}) : before;
+        ScriptedHttpServer server([&](const Request& r, Connection& connection) {
+            if (r.method == "GET" && r.header("Range").isEmpty() && !firstGetServed.exchange(true))
+                c.firstGet(connection);
+            else
+                (firstGetServed ? after : before)(r, connection);
+        });
+        QFile::remove(path("out.bin"));
+        const HostRun run = runHost({server.url(), path("out.bin"), "--resume"});
+        const std::string lines = run.lines.join('|').toStdString();
+        EXPECT_EQ(run.exitCode, 0) << lines;
+        EXPECT_EQ(run.lines.contains("DownloadBroken ErrCode=11"), c.breaks) << lines;
+        EXPECT_EQ(sha256(fileBytes("out.bin")), sha256(changes ? c.servedAfter : content));
     }
 }
 

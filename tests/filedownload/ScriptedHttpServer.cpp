@@ -13,6 +13,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace testing_http {
 
@@ -183,6 +184,26 @@ void ScriptedHttpServer::serve(int fd) {
     script_(request, connection);
     if (connection.open())
         connection.fin();
+}
+
+QByteArray packed(const QByteArray& content, Packing packing) {
+    z_stream z{};
+    // 16 + the window bits: a gzip wrapper; the window bits alone: a zlib wrapper.
+    const int windowBits = packing == Packing::Gzip ? 16 + MAX_WBITS : MAX_WBITS;
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2 failed");
+    QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(content.size()))),
+                   Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.constData()));
+    z.avail_in = static_cast<uInt>(content.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&z, Z_FINISH);
+    out.resize(static_cast<qsizetype>(z.total_out));
+    deflateEnd(&z);
+    if (result != Z_STREAM_END)
+        throw std::runtime_error("deflate did not finish");
+    return out;
 }
 
 QByteArray fileSha256(const QString& path) {

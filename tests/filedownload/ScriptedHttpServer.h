@@ -77,6 +77,11 @@ private:
     LoopbackListener listener_; // last: its connections end before the members above
 };
 
+// `content` packed as a server packs a body: in the gzip format (one member) or in the zlib format
+// that the "deflate" coding names.
+enum class Packing { Gzip, Deflate };
+QByteArray packed(const QByteArray& content, Packing packing = Packing::Gzip);
+
 // SHA-256 of a file's bytes in hex; empty when it cannot be read.
 QByteArray fileSha256(const QString& path);
 QByteArray randomBytes(int count, quint32 seed);

@@ -65,8 +65,9 @@ void sendAll(int fd, const char* data, qsizetype size) {
 
 } // namespace
 
-TlsFront::TlsFront(quint16 backendPort, Certificate certificate)
-    : backendPort_(backendPort), certificate_(certificate), listener_([this](int fd) { relay(fd); }) {}
+TlsFront::TlsFront(quint16 backendPort, Certificate certificate, Ending ending)
+    : backendPort_(backendPort), certificate_(certificate), ending_(ending),
+      listener_([this](int fd) { relay(fd); }) {}
 
 TlsFront::~TlsFront() {
     stopping_ = true; // open relays end; the listener then waits for them
@@ -102,6 +103,11 @@ void TlsFront::relay(int fd) {
         tls.abort();
         return;
     }
+    // Every byte written so far reaches the connection.
+    auto flush = [&tls] {
+        while ((tls.bytesToWrite() > 0 || tls.encryptedBytesToWrite() > 0) && tls.waitForBytesWritten(2000)) {
+        }
+    };
     char buffer[16384];
     while (!stopping_) {
         // The client's bytes to the server.
@@ -118,13 +124,18 @@ void TlsFront::relay(int fd) {
         const ssize_t n = ::recv(back, buffer, sizeof buffer, 0);
         if (n > 0) {
             tls.write(buffer, n);
-            while (tls.bytesToWrite() > 0 && tls.waitForBytesWritten(2000)) {
-            }
+            flush();
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
-        tls.disconnectFromHost();
+        if (ending_ == Ending::CloseNotify) {
+            tls.disconnectFromHost();
+        } else {
+            flush();
+            ::shutdown(static_cast<int>(tls.socketDescriptor()),
+                       SHUT_WR); // a FIN, with no TLS alert before it
+        }
         if (tls.state() != QAbstractSocket::UnconnectedState)
             tls.waitForDisconnected(2000);
         break;
