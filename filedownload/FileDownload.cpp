@@ -86,6 +86,17 @@ bool parseContentRange(const QString& text, qint64& first, qint64& last, qint64&
     return first <= last && (total < 0 || last < total);
 }
 
+// "bytes */TOTAL", the range a 416 reply states: the file has TOTAL bytes and none past them.
+bool parseUnsatisfiedRange(const QString& text, qint64& total) {
+    static const QRegularExpression form(QStringLiteral(R"(^\s*bytes\s+\*/(\d{1,18})\s*$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = form.match(text);
+    if (!m.hasMatch())
+        return false;
+    total = m.captured(1).toLongLong();
+    return true;
+}
+
 } // namespace
 
 FileDownload::FileDownload(QWidget* parent)
@@ -399,6 +410,12 @@ void FileDownload::startRequest(const QByteArray& verb, const QByteArray& extraH
 void FileDownload::Inet1_StateChanged(int state) {
     if (state == net::HttpTransfer::RequestFailed) {
         endLoop();
+        if (resumeFoundNothingMissing()) {
+            fileSizeBytes_ = downloadedBytes_;
+            sizeKnown_ = true;
+            completeDownload();
+            return;
+        }
         if (requestVerb_ == QLatin1String("GET") && file_.isOpen())
             syncCountWithFile();
         restoreCursor();
@@ -466,9 +483,12 @@ QString FileDownload::FileVersion::ifRange() const {
     return strongDate() ? lastModified : QString();
 }
 
+bool FileDownload::FileVersion::named() const {
+    return !etag.isEmpty() || !lastModified.isEmpty();
+}
+
 bool FileDownload::FileVersion::resumable() const {
-    const bool named = !etag.isEmpty() || !lastModified.isEmpty();
-    return !coded && (!named || !ifRange().isEmpty());
+    return !coded && (!named() || !ifRange().isEmpty());
 }
 
 bool FileDownload::FileVersion::differsFrom(const FileVersion& other) const {
@@ -616,6 +636,28 @@ bool FileDownload::beginResumedReply() {
     }
     takeEarlierSize(earlierSize, earlierKnown, earlierVersion);
     return true;
+}
+
+// A resume's request failed with 416: the server has no byte from where the part file ends. Its
+// "bytes */N" proves the part file whole when N is just the bytes in it and the range was asked of
+// the part file's own version: named in If-Range by a strong validator (a server that finds the
+// version changed sends the whole file instead), or of a server that names no version at all, as
+// that server's 206 replies are trusted. A reply that names another version, or a size known for this version that
+// differs, proves nothing. (A body that only the close ends cannot prove its own end when the close
+// is a reset or, over TLS, comes without close_notify; this is how such a download ends.)
+bool FileDownload::resumeFoundNothingMissing() const {
+    // Between a resume's request and its reply nothing changes the count or the version: the count
+    // is where the range began, and the version is the one If-Range named.
+    if (requestVerb_ != QLatin1String("GET") || !file_.isOpen() || Inet1->statusCode() != 416)
+        return false;
+    qint64 total = -1;
+    if (!parseUnsatisfiedRange(Inet1->header("Content-Range"), total) || total != downloadedBytes_ ||
+        total != file_.length() || (sizeKnown_ && total != fileSizeBytes_))
+        return false;
+    const FileVersion reply = replyVersion();
+    if (version_.differsFrom(reply))
+        return false;
+    return !version_.ifRange().isEmpty() || (!version_.named() && !reply.named());
 }
 
 // One pass of the piece loop. Each written piece is followed, once the next piece has been read (or

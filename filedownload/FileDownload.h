@@ -29,23 +29,29 @@
 //                   range, or whose body is longer than its range, is refused with DownloadBroken(0),
 //                   and what it brought is taken back; a 206 reply of another version (other
 //                   validators, or another total) is refused with DownloadBroken(0) too, and the
-//                   part file, which holds the old version, is given up. With nothing pending it
-//                   raises DownloadComplete.
-//   complete        only when the file is proven whole: its size is known and every byte is in, or
-//                   a whole-file reply without a length or a size known ended without a failure. The
-//                   size is known from a length or a range's total; the size query before the
-//                   download or an earlier reply of it gives the size that a whole-file reply of the
-//                   same version must reach, whatever frames its body (a length, chunks or the
-//                   close): one that ends short of it breaks, and one that runs past it gives the part
-//                   file up. A reset of the connection, and over TLS a close without the server's
-//                   close_notify, is never an end. The end of a range whose total is "*" is never
-//                   taken for the file's end. A reply in a content coding (gzip, deflate) is written
-//                   unpacked, and is whole only when its packed stream ended whole; its length counts
-//                   packed bytes and tells nothing of the file's size.
-//   failures        every failed request, an error status, a reply that ends before its length, and an
-//                   error while writing raise DownloadBroken (11 for the request, otherwise the forms
-//                   runtime's error number) and restore the screen cursor; a failed size query raises
-//                   DownloadBroken(11) too.
+//                   part file, which holds the old version, is given up. A 416 reply ("bytes */N")
+//                   saying the file has just the N bytes the part file holds completes the download
+//                   when the range was asked of the part file's version (named in If-Range by a
+//                   strong validator, or of a server that names no version at all) and the reply
+//                   names no other version nor contradicts a size known for it; any other 416 is a
+//                   failure. With nothing pending it raises DownloadComplete.
+//   complete        only when the file is proven whole: its size is known and every byte is in, a
+//                   whole-file reply without a length or a size known ended without a failure, or a
+//                   resume's 416 reply proved the part file whole (see ResumeDownload). The size is
+//                   known from a length or a range's total; the size query before the download or an
+//                   earlier reply of it gives the size that a whole-file reply of the same version
+//                   must reach, whatever frames its body (a length, chunks or the close): one that
+//                   ends short of it breaks, and one that runs past it gives the part file up. A
+//                   reset of the connection, and over TLS a close without the server's close_notify,
+//                   is never an end (the body breaks; a resume that finds nothing missing completes
+//                   it). The end of a range whose total is "*" is never taken for the file's end. A
+//                   reply in a content coding (gzip, deflate) is written unpacked, and is whole only
+//                   when its packed stream ended whole; its length counts packed bytes and tells
+//                   nothing of the file's size.
+//   failures        every failed request, an error status (but a 416 that proves the part file
+//                   whole), a reply that ends before its length, and an error while writing raise
+//                   DownloadBroken (11 for the request, otherwise the forms runtime's error number)
+//                   and restore the screen cursor; a failed size query raises DownloadBroken(11) too.
 
 #include "filedownload/PartFile.h"
 #include "platform/host/Control.h"
@@ -191,6 +197,8 @@ private:
         // The validator a resume names in "If-Range": the strong ETag, else a strong date; empty for
         // none.
         QString ifRange() const;
+        // An ETag or a date names the version, strongly or weakly.
+        bool named() const;
         // The part file that holds this version may be continued by a range: the version is named by
         // a strong validator, or by none at all (the server then tells its versions apart by
         // nothing), and the bytes on disk are the file's own, not unpacked from another encoding.
@@ -214,6 +222,7 @@ private:
     };
     bool beginDownloadReply();
     bool beginResumedReply();
+    bool resumeFoundNothingMissing() const;
     PartialReply readPartialReply(qint64 asked) const;
     int takeFileSize(const PartialReply& range);
     int readReplyHeaders();

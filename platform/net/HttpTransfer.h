@@ -8,7 +8,9 @@
 //                          has arrived or when it has ended.
 //   RequestFailed (11)     the request failed before a successful reply arrived: no connection, a time
 //                          out, a refused redirect, an authentication that did not succeed, or an HTTP
-//                          error status (4xx, 5xx, or any other status outside 2xx).
+//                          error status (4xx, 5xx, or any other status outside 2xx). After an
+//                          error status, statusCode() and header() still give that reply's head (a
+//                          416 tells the reader the file's size), until the next request.
 // A failure in the middle of a body (connection reset, time out, a chunked body cut short) is not a
 // second notification: the body ends (bodyEnded()) with failed() set, after every byte that arrived
 // before the failure has been handed out. A cancelled request notifies nothing. Every notification

@@ -44,6 +44,8 @@ QByteArray chunked(const QByteArray& body, int size, bool lastChunk = true) {
     return out;
 }
 
+using Headers = QList<QPair<QByteArray, QByteArray>>;
+
 const QByteArray kLastModified = "Tue, 07 Dec 2010 23:30:00 GMT";
 
 // A file server's script for `content` (ETag "v1"), except that a GET for the whole file is answered
@@ -254,7 +256,6 @@ TEST_F(DownloadTest, APartialAnswerLongerThanItsRangeIsTakenBackAndReported) {
     const QByteArray overlong = content.mid(1024) + QByteArray(600, 'j');
     const Script serveFile = fileScript(content);
     ScriptedHttpServer server([&](const Request& r, Connection& c) {
-        using Headers = QList<QPair<QByteArray, QByteArray>>;
         const Headers range = {{"Content-Range", "bytes 1024-2499/2500"}};
         switch (r.index) {
         case 1: // framed by a length longer than the range
@@ -1004,6 +1005,15 @@ INSTANTIATE_TEST_SUITE_P(
                      TlsFront::Ending::CloseNotify,
                      {"DownloadComplete"},
                      {}},
+        // Every byte came but the end is unproven: the resume's range lies past the file's end, and
+        // the server's 416 says the file is just what the part file holds.
+        TlsCloseCase{"NoSizeWholeWithoutCloseNotify",
+                     false,
+                     false,
+                     20000,
+                     TlsFront::Ending::Bare,
+                     {"DownloadBroken(11)", "DownloadComplete"},
+                     {"bytes=20000-"}},
         TlsCloseCase{"NoSizeCutWithoutCloseNotify",
                      false,
                      false,
@@ -1041,6 +1051,139 @@ INSTANTIATE_TEST_SUITE_P(
                      {"DownloadBroken(11)", "DownloadComplete"},
                      {"bytes=10000-"}}),
     [](const ::testing::TestParamInfo<TlsCloseCase>& info) { return std::string(info.param.name); });
+
+// Every byte of a file of 20 000 bytes came in a reply without a length (after a size query, where the
+// case has one), but its end was not proven (over https a close without close_notify, over http a
+// reset, or short of the size queried), so the download broke. The resume
+// asks for "bytes=20000-" and the server answers 416 with the case's headers. The part file is proven
+// whole only by a "bytes */20000" of the version the resume named in If-Range by a strong validator,
+// or of a server that names no version at all; any other 416 still breaks.
+struct UnsatisfiedRangeCase {
+    const char* name;
+    bool https;
+    int queriedSize;    // the size a size query gives first; 0: no size query
+    Headers validators; // the whole reply's
+    QByteArray ifRange; // what the resume names
+    Headers reply;      // the 416's headers besides its length
+    bool complete;      // the resume completes (else it breaks and the part file waits)
+};
+
+void PrintTo(const UnsatisfiedRangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnsatisfiedRangeTest : public ResumingFixture,
+                             public ::testing::WithParamInterface<UnsatisfiedRangeCase> {
+protected:
+    TrustTestCertificates trust;
+};
+
+TEST_P(UnsatisfiedRangeTest, ProvesThePartFileWholeOnlyForItsOwnVersionAndSize) {
+    const UnsatisfiedRangeCase& c = GetParam();
+    const QByteArray content = randomBytes(20000, 43);
+    ScriptedHttpServer server([&](const Request& r, Connection& connection) {
+        if (r.method == "HEAD") {
+            connection.send(responseHead(
+                200, c.validators + Headers{{"Content-Length", QByteArray::number(c.queriedSize)}}));
+        } else if (r.header("Range").isEmpty()) {
+            connection.send(responseHead(200, c.validators) + content);
+            c.https ? connection.fin() : connection.rst();
+        } else {
+            connection.send(responseHead(416, c.reply + Headers{{"Content-Length", "0"}}));
+        }
+    });
+    TlsFront front(server.port(), TlsFront::Certificate::Localhost, TlsFront::Ending::Bare);
+    control->setURL(c.https ? front.url() : server.url());
+    const QString ending =
+        c.complete ? QStringLiteral("DownloadComplete") : QStringLiteral("DownloadBroken(11)");
+    runSteps(server, c.queriedSize > 0, c.queriedSize, {"DownloadBroken(11)", ending}, {"bytes=20000-"});
+    EXPECT_EQ(server.requests().back().header("If-Range"), c.ifRange);
+    if (c.complete) {
+        EXPECT_EQ(readAll(target), content);
+        EXPECT_EQ(control->fileSizeBytes(), 20000);
+        EXPECT_EQ(control->Mode(), korvabel::FileDownload::Idle);
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(readAll(target + ".part"), content);
+        EXPECT_EQ(control->downloadedBytes(), 20000);
+    }
+}
+
+const QByteArray kWholeRange = "bytes */20000";
+const QByteArray kReplyDate = "Wed, 08 Dec 2010 10:00:00 GMT";
+
+INSTANTIATE_TEST_SUITE_P(
+    Resumes, UnsatisfiedRangeTest,
+    ::testing::Values(
+        // A reply to the part file's version that need not name it again; a server without
+        // validators, trusted with ranges as with a 206; a strong date.
+        UnsatisfiedRangeCase{"HttpResetStrongETag",
+                             false,
+                             0,
+                             {{"ETag", "\"v1\""}},
+                             "\"v1\"",
+                             {{"Content-Range", kWholeRange}},
+                             true},
+        UnsatisfiedRangeCase{"NoValidatorsAtAll", true, 0, {}, "", {{"Content-Range", kWholeRange}}, true},
+        UnsatisfiedRangeCase{"StrongDate",
+                             true,
+                             0,
+                             {{"Last-Modified", kLastModified}, {"Date", kReplyDate}},
+                             kLastModified,
+                             {{"Content-Range", kWholeRange}, {"Last-Modified", kLastModified}},
+                             true},
+        // Another size, another version, a size known for the version that differs, or no unsatisfied
+        // range at all.
+        UnsatisfiedRangeCase{"LargerTotal",
+                             true,
+                             0,
+                             {{"ETag", "\"v1\""}},
+                             "\"v1\"",
+                             {{"Content-Range", "bytes */30000"}, {"ETag", "\"v1\""}},
+                             false},
+        UnsatisfiedRangeCase{"SmallerTotal",
+                             false,
+                             0,
+                             {{"ETag", "\"v1\""}},
+                             "\"v1\"",
+                             {{"Content-Range", "bytes */19999"}, {"ETag", "\"v1\""}},
+                             false},
+        UnsatisfiedRangeCase{"AnotherETag",
+                             true,
+                             0,
+                             {{"ETag", "\"v1\""}},
+                             "\"v1\"",
+                             {{"Content-Range", kWholeRange}, {"ETag", "\"v2\""}},
+                             false},
+        UnsatisfiedRangeCase{"AnotherDate",
+                             true,
+                             0,
+                             {{"Last-Modified", kLastModified}, {"Date", kReplyDate}},
+                             kLastModified,
+                             {{"Content-Range", kWholeRange}, {"Last-Modified", kReplyDate}},
+                             false},
+        UnsatisfiedRangeCase{"AVersionWhereThePartFileNamedNone",
+                             true,
+                             0,
+                             {},
+                             "",
+                             {{"Content-Range", kWholeRange}, {"ETag", "\"v2\""}},
+                             false},
+        UnsatisfiedRangeCase{"AnotherSizeQueried",
+                             true,
+                             30000,
+                             {{"ETag", "\"v1\""}},
+                             "\"v1\"",
+                             {{"Content-Range", kWholeRange}, {"ETag", "\"v1\""}},
+                             false},
+        UnsatisfiedRangeCase{"NoUnsatisfiedRange",
+                             true,
+                             0,
+                             {{"ETag", "\"v1\""}},
+                             "\"v1\"",
+                             {{"Content-Range", "bytes 0-19999/20000"}, {"ETag", "\"v1\""}},
+                             false}),
+    [](const ::testing::TestParamInfo<UnsatisfiedRangeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadTest, EveryByteOfAChunkedFileWithoutItsZeroChunkIsStillABreak) {
     // Every byte of the file arrives, but the body never ends: the download is not complete.
