@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -150,6 +151,27 @@ LoginWindow::LoginWindow(quint8& failedLoginCount, int introPauseMs, int inputLi
     connect(Image10, &QPushButton::clicked, this, &LoginWindow::cancel);
 
     forms::installEnterAsTab(this);
+    // Installed last, so that it sees the keys first.
+    installEventFilter(this);
+}
+
+bool LoginWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && holdingKeys_ &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        heldKeys_.emplace_back(static_cast<QKeyEvent*>(event->clone()));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void LoginWindow::inputsShown() {
+    if (!holdingKeys_)
+        return;
+    holdingKeys_ = false;
+    cmbUser->setFocus(Qt::TabFocusReason);
+    for (const std::unique_ptr<QKeyEvent>& key : std::exchange(heldKeys_, {}))
+        QCoreApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : this,
+                                    key.get());
 }
 
 void LoginWindow::formLoad() {
@@ -180,7 +202,7 @@ void LoginWindow::login() {
     if (txtPass->text().isEmpty())
         return;
     LoginRecordset() = LoginConnection().query(QStringLiteral("SELECT * FROM Users WHERE Username = ?"),
-                                               {db::Value(cmbUser->currentText())});
+                                               {db::Value(sys::loginUserName(cmbUser->currentText()))});
     bool matched = false;
     db::Recordset& users = LoginRecordset();
     for (users.moveFirst(); !users.eof() && !matched; users.moveNext()) {
@@ -347,6 +369,7 @@ void LoginWindow::introStep() {
         Image4->show();
         Image10->show();
         Image1->show();
+        inputsShown();
         printText(PasswordLabel.left(introIndex_));
         if (++introIndex_ > 65) {
             introPhase_ = PauseAfterPassword;
