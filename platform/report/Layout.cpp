@@ -510,9 +510,6 @@ public:
     }
 
     PreparedReport run() {
-        if (!printsAnything(def_))
-            throw ReportError(
-                QStringLiteral("şablon hiçbir şey basmıyor: sayfalarında nesne taşıyan bir bant yok"));
         out_.title = def_.title;
         compileVariables();
         for (const PageDef& page : def_.pages)
@@ -521,6 +518,11 @@ public:
             finishPage();
         if (!faults_.empty())
             throw TextFitError(faultMessage());
+        // A template that prints nothing is said to, as the other refusals of the template are (they
+        // come first); a report whose rows are none still shows its empty page.
+        if (!printsAnything(def_))
+            throw ReportError(
+                QStringLiteral("şablon hiçbir şey basmıyor: sayfalarında nesne taşıyan bir bant yok"));
         if (out_.pages.empty()) {
             // An empty report still has one empty page to show.
             PreparedPage p;
