@@ -151,13 +151,16 @@ LoginWindow::LoginWindow(quint8& failedLoginCount, int introPauseMs, int inputLi
     connect(Image10, &QPushButton::clicked, this, &LoginWindow::cancel);
 
     forms::installEnterAsTab(this);
-    // Installed last, so that it sees the keys first.
-    installEventFilter(this);
+    // Installed last, so that it sees the keys first: the window's, and the name box's once it has
+    // the focus.
+    for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(cmbUser),
+                       static_cast<QObject*>(cmbUser->lineEdit())})
+        o->installEventFilter(this);
 }
 
 bool LoginWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == this && holdingKeys_ &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    const bool ours = watched == this || watched == cmbUser || watched == cmbUser->lineEdit();
+    if (ours && holdingKeys_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         heldKeys_.emplace_back(static_cast<QKeyEvent*>(event->clone()));
         return true;
     }
@@ -168,7 +171,6 @@ void LoginWindow::inputsShown() {
     if (!holdingKeys_)
         return;
     holdingKeys_ = false;
-    cmbUser->setFocus(Qt::TabFocusReason);
     for (const std::unique_ptr<QKeyEvent>& key : std::exchange(heldKeys_, {}))
         QCoreApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : this,
                                     key.get());
@@ -353,6 +355,7 @@ void LoginWindow::introStep() {
         printPos_ = QPoint(10, 125);
         fitToWidth(printFont_, UserLabel.trimmed(), 108 - printPos_.x() - 4);
         cmbUser->show();
+        cmbUser->setFocus(Qt::TabFocusReason);
         printText(UserLabel);
         introPhase_ = PauseAfterUserName;
         introTimer_->setInterval(introPauseMs_);

@@ -127,8 +127,12 @@ TEST_F(KeyboardTest, ANameSavedWithBlanksLogsIn) {
         folder.connect().scalar(QStringLiteral("SELECT UserID FROM Users WHERE Username = 'pad'")).toInt();
     ASSERT_GT(id, 0); // stored as "pad"
 
-    // At the start-up window with the blanks, at the lock window without them and in capitals.
+    // At the start-up window with the blanks, at the lock window without them and in capitals. The
+    // name box has the focus as soon as it shows.
     const auto login = [](LoginWindow& w, const QString& typed) {
+        auto* name = ui<QComboBox>(w, "cmbUser");
+        ASSERT_TRUE(waitFor([name] { return name->isVisible(); }));
+        EXPECT_TRUE(name->hasFocus());
         ASSERT_TRUE(waitFor([&w] { return w.isIntroFinished(); }));
         ui<QComboBox>(w, "cmbUser")->setEditText(typed);
         ui<QLineEdit>(w, "txtPass")->setText(QStringLiteral("Pad-parola"));
