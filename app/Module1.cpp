@@ -28,7 +28,7 @@ QString DbConnectionString() {
     const QString folder = sys::programFolder();
     const sys::InstallConfig config = sys::InstallConfig::load(folder);
     return db::ConnectionText::compose(folder + QStringLiteral("/database/Tarvolin.mdb"),
-                                       config.value(QLatin1String(sys::InstallConfig::DatabasePassword)));
+                                       config.required(QLatin1String(sys::InstallConfig::DatabasePassword)));
 }
 
 db::Connection& MainConnection() {

@@ -9,7 +9,7 @@
 // "Provider = Microsoft.Jet.OLEDB.4.0;Data Source = <program folder>/database/Tarvolin.mdb;Persist
 // Security Info=False;Jet OLEDB:Database Password=<password> ", built anew from the program folder
 // and the installation's settings on every call. Throws sys::ConfigError when the settings file is
-// missing or unreadable.
+// missing, unreadable or without the database password.
 QString DbConnectionString();
 
 // Replace the shared connection by a newly opened one. On failure the error propagates and the

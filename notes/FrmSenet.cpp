@@ -422,6 +422,11 @@ void FrmSenet::buildFirstPage() {
     for (QPushButton* b : {Command17, Command18, Command19})
         b->setStyleSheet(QStringLiteral("QPushButton { color: #8b0000; }"));
 
+    // Tab leads from each grid to the buttons that act on its rows.
+    QWidget* const order[] = {Command1,    sg3->view(), Command15, Command14,   Command16,
+                              Sg1->view(), Command17,   Command18, Sg2->view(), Command19};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void FrmSenet::buildSecondPage() {

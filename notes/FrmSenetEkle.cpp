@@ -8,6 +8,7 @@
 #include "notes/store/AmountInWords.h"
 #include "notes/store/NoteSeries.h"
 #include "notes/store/StoreErrors.h"
+#include "platform/forms/DateBoxKeys.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
@@ -100,6 +101,7 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
     DUZENLEME_THR->setObjectName(QStringLiteral("DUZENLEME_THR"));
     DUZENLEME_THR->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     DUZENLEME_THR->setCalendarPopup(true);
+    forms::openCalendarWithKeys(DUZENLEME_THR);
     DUZENLEME_THR->setGeometry(width() - 112, 14, 100, 22);
 
     auto label = [this](const QString& text, int x, int y, int w) {
@@ -120,6 +122,7 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
     for (QDateEdit* d : {Seneler_Thr, Senetler_Vade_Thr}) {
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         d->setCalendarPopup(true);
+        forms::openCalendarWithKeys(d);
     }
     y += 28;
     label(QStringLiteral("Tutar"), lx, y, 86);

@@ -7,6 +7,7 @@
 #include "notes/MdlSenet.h"
 #include "notes/store/Currency.h"
 #include "notes/store/StoreErrors.h"
+#include "platform/forms/DateBoxKeys.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
 #include "platform/forms/SharedWindow.h"
@@ -49,6 +50,7 @@ FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     DateTimePicker1->setCalendarPopup(true);
+    forms::openCalendarWithKeys(DateTimePicker1);
     DateTimePicker1->setGeometry(bx, y, bw, 22);
     y += 28;
     label(QStringLiteral("Para Birimi"), lx, y, 84);

@@ -145,11 +145,12 @@ void seedDatabase(db::Connection& c) {
 }
 
 void addLoginAccount(db::Connection& c, const QString& userName, const QString& password) {
-    if (userName.trimmed().isEmpty() || password.isEmpty())
+    const QString name = sys::loginUserName(userName);
+    if (name.isEmpty() || password.isEmpty())
         throw SetupError(QStringLiteral("A login account needs a user name and a password"));
     const std::int64_t id = c.nextKey(QStringLiteral("Users"), QStringLiteral("UserID"), 0);
     c.insertRow(QStringLiteral("Users"), {{"UserID", static_cast<long long>(id)},
-                                          {"Username", userName.trimmed()},
+                                          {"Username", name},
                                           {"Password", sys::hashLoginPassword(password)}});
 }
 

@@ -288,7 +288,7 @@ void FrmYardım::Command4_Click() {
 
 void FrmYardım::Command2_Click() {
     const qint64 key = EC_BIL_KODU->text().toLongLong();
-    const QString name = Kullanici->text().trimmed();
+    const QString name = sys::loginUserName(Kullanici->text());
     const QString password = Sifre->text();
     try {
         db::Connection& c = MainConnection();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -150,6 +151,29 @@ LoginWindow::LoginWindow(quint8& failedLoginCount, int introPauseMs, int inputLi
     connect(Image10, &QPushButton::clicked, this, &LoginWindow::cancel);
 
     forms::installEnterAsTab(this);
+    // Installed last, so that it sees the keys first: the window's, and the name box's once it has
+    // the focus.
+    for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(cmbUser),
+                       static_cast<QObject*>(cmbUser->lineEdit())})
+        o->installEventFilter(this);
+}
+
+bool LoginWindow::eventFilter(QObject* watched, QEvent* event) {
+    const bool ours = watched == this || watched == cmbUser || watched == cmbUser->lineEdit();
+    if (ours && holdingKeys_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        heldKeys_.emplace_back(static_cast<QKeyEvent*>(event->clone()));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void LoginWindow::inputsShown() {
+    if (!holdingKeys_)
+        return;
+    holdingKeys_ = false;
+    for (const std::unique_ptr<QKeyEvent>& key : std::exchange(heldKeys_, {}))
+        QCoreApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : this,
+                                    key.get());
 }
 
 void LoginWindow::formLoad() {
@@ -180,7 +204,7 @@ void LoginWindow::login() {
     if (txtPass->text().isEmpty())
         return;
     LoginRecordset() = LoginConnection().query(QStringLiteral("SELECT * FROM Users WHERE Username = ?"),
-                                               {db::Value(cmbUser->currentText())});
+                                               {db::Value(sys::loginUserName(cmbUser->currentText()))});
     bool matched = false;
     db::Recordset& users = LoginRecordset();
     for (users.moveFirst(); !users.eof() && !matched; users.moveNext()) {
@@ -331,6 +355,7 @@ void LoginWindow::introStep() {
         printPos_ = QPoint(10, 125);
         fitToWidth(printFont_, UserLabel.trimmed(), 108 - printPos_.x() - 4);
         cmbUser->show();
+        cmbUser->setFocus(Qt::TabFocusReason);
         printText(UserLabel);
         introPhase_ = PauseAfterUserName;
         introTimer_->setInterval(introPauseMs_);
@@ -347,6 +372,7 @@ void LoginWindow::introStep() {
         Image4->show();
         Image10->show();
         Image1->show();
+        inputsShown();
         printText(PasswordLabel.left(introIndex_));
         if (++introIndex_ > 65) {
             introPhase_ = PauseAfterPassword;

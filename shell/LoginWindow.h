@@ -4,6 +4,10 @@
 // types its title and reveals its inputs, and checks a user name and password against the table
 // Users.
 //
+// What is typed before the inputs show (while the window fades in and types its title) is kept and
+// lands, once they show, where it would have landed had they shown at once: from the user-name box
+// on, Tab leading to the password box.
+//
 // Each window class counts its failed attempts for the whole run (the count survives the window's
 // unloading): the third failure disables the inputs, the sixth ends the program. "İptal" ends the
 // program at once.
@@ -11,8 +15,11 @@
 #include "shell/ProgressBarColours.h"
 
 #include <functional>
+#include <memory>
 #include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -50,6 +57,8 @@ public:
     static QRegion LoginShape(int width, int height);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // `failedLoginCount` is the window class's count for the run; `introPauseMs` the two longer pauses
     // of the intro; `inputLift` how many pixels higher the user-name and password boxes stand.
     LoginWindow(quint8& failedLoginCount, int introPauseMs, int inputLift);
@@ -83,6 +92,12 @@ private:
     void introStep();
     void DrawHaloText(const QString& text, OleColor halo);
     void printText(const QString& text);
+    // The inputs show: the user-name box takes the focus, then the keys typed while they were hidden.
+    void inputsShown();
+
+    // The keys typed before the inputs showed (a user who types at once), in their order.
+    std::vector<std::unique_ptr<QKeyEvent>> heldKeys_;
+    bool holdingKeys_ = true;
 
     quint8& failedLoginCount_;
     const int introPauseMs_;

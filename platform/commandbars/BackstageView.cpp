@@ -57,7 +57,8 @@ BackstageView::~BackstageView() = default;
 QPushButton* BackstageView::addItem(Control* control, bool isTab) {
     auto* b = new QPushButton(nav_);
     b->setObjectName(isTab ? QStringLiteral("BackstageTab") : QStringLiteral("BackstageCommand"));
-    b->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the view's tabs and commands, Space presses them; a click leaves the focus where it is.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setFlat(true);
     b->setCheckable(isTab);
     b->setIconSize(QSize(16, 16));

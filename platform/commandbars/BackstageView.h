@@ -1,7 +1,7 @@
 #pragma once
 // The backstage view: the full-window page that the ribbon's system button opens. A navigation column
-// at the left holds its tabs (each showing a page at the right) and its commands; the arrow at its
-// top, the Escape key and every command close the view.
+// at the left holds its tabs (each showing a page at the right) and its commands, which Tab reaches
+// and Space presses; the arrow at its top, the Escape key and every command close the view.
 //
 // Pages are windows of the host's own that the view shows while it lives; releasePages() hands them
 // back (hidden and without a parent) so that a new view can take them.

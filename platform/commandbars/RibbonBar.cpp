@@ -3,6 +3,7 @@
 #include "platform/commandbars/BackstageView.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/CommandButton.h"
+#include "platform/commandbars/KeyTips.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -358,6 +359,7 @@ RibbonBar::RibbonBar(CommandBars* bars, const QString& title, QWidget* parent)
     rows_->addWidget(pages_);
 
     systemButton_ = new SystemButton(this);
+    keyTips_ = new KeyTips(this);
     connect(tabRowControls_, &Controls::changed, this, &RibbonBar::rebuildTabRow);
     connect(quickAccess_, &Controls::changed, this, &RibbonBar::rebuildQuickAccess);
     connect(bars_, &CommandBars::lookChanged, this, &RibbonBar::relayout);

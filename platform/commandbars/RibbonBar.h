@@ -7,6 +7,9 @@
 // as a popup until a command is chosen or the pointer clicks elsewhere.
 //
 // The system button opens its popup, the backstage view, over the whole host window.
+//
+// Every control of the ribbon is reached by keyboard through its key tips (KeyTips.h): Alt, then a
+// tip or the arrows; the system button's access key opens the backstage view.
 
 #include "platform/commandbars/Control.h"
 
@@ -27,6 +30,7 @@ namespace commandbars {
 class BackstageView;
 class CommandBars;
 class CommandButton;
+class KeyTips;
 class RibbonBar;
 
 enum class SystemButtonStyle {
@@ -171,6 +175,7 @@ public:
     QToolButton* quickAccessMenuButton() const { return qatMenuButton_; }
     QWidget* groupArea() const;
     QWidget* pagePopup() const;
+    KeyTips* keyTips() const { return keyTips_; }
 
     bool orbSystemButton() const { return orb_; }
     void setOrbSystemButton(bool on);
@@ -188,6 +193,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class KeyTips;
     friend class SystemButton;
     void rebuildTabRow();
     void rebuildQuickAccess();
@@ -234,6 +240,7 @@ private:
     QStackedWidget* pages_;
     QWidget* popup_ = nullptr; // the minimised ribbon's drop-down
     int popupIndex_ = -1;
+    KeyTips* keyTips_;
 };
 
 } // namespace commandbars

@@ -68,6 +68,9 @@ Grid::Grid(QWidget* parent)
     view_->horizontalHeader()->setMinimumSectionSize(8);
     view_->horizontalHeader()->setHighlightSections(false);
     view_->setAlternatingRowColors(true);
+    // Tab and Shift+Tab leave the grid for the next and previous control of the window; the arrows,
+    // Home/End and PgUp/PgDn move within it.
+    view_->setTabKeyNavigation(false);
 
     layout->addWidget(caption_);
     layout->addWidget(grouping_);

@@ -14,6 +14,8 @@
 // them); the collections keep their order and cells keep their addresses when positions change.
 // Frozen columns (ColumnLayout::frozen) and the columns shown left of them stay at the left edge
 // while the other columns scroll sideways beneath them.
+// Keys: the arrows, Home/End and PgUp/PgDn move within the grid; Tab and Shift+Tab leave it for
+// the next and previous control of its window, as in any other control.
 // Above the columns stand the caption bar (hidden while its text is empty) and the grouping area
 // with its prompt.
 //

@@ -4,19 +4,24 @@
 #include "platform/db/TurkishText.h"
 #include "platform/report/Expression.h"
 #include "platform/report/Renderer.h"
+#include "platform/sys/SystemCause.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <deque>
 #include <limits>
 #include <map>
 #include <numeric>
 #include <optional>
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextLayout>
@@ -450,6 +455,53 @@ bool overlapsAcross(const QRectF& a, const QRectF& b) {
     return a.left() < b.right() - Eps && b.left() < a.right() - Eps;
 }
 
+// Whether a template has anything to print: a band that holds an object.
+bool printsAnything(const ReportDefinition& def) {
+    for (const PageDef& page : def.pages)
+        for (const Band& band : page.bands)
+            if (!band.objects.isEmpty())
+                return true;
+    return false;
+}
+
+// Reads a picture, or says in `problem` why it cannot be shown: no picture the program can read, a
+// damaged one, or one too large for the memory a picture may take.
+QImage readPicture(QIODevice& device, QString* problem) {
+    QImageReader reader(&device);
+    const QSize size = reader.size(); // from the picture's header, before any point is read
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (size.isValid() && limit > 0 && qint64(size.width()) * size.height() * 4 > limit) {
+        *problem = QStringLiteral("resim çok büyük (%1 × %2 nokta; en çok %3 MB'lık resim açılır)")
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(QImageReader::allocationLimit());
+        return {};
+    }
+    QImage picture = reader.read();
+    if (picture.isNull())
+        *problem = QStringLiteral("resim dosyası değil ya da bozuk");
+    return picture;
+}
+
+// The same for a picture file. A missing file is no problem: it prints nothing, as a template may
+// name a picture that only some rows have.
+QImage readPictureFile(const QString& path, QString* problem) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    // Nothing but a regular file is opened: a FIFO or a device would hold the report up.
+    if (!info.isFile()) {
+        *problem = info.isDir() ? sys::causeText(EISDIR) : QStringLiteral("düz bir dosya değil");
+        return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("dosya okunamadı: %1").arg(sys::causeText(file.errorString()));
+        return {};
+    }
+    return readPicture(file, problem);
+}
+
 class Engine : public EvalContext {
 public:
     Engine(const ReportDefinition& def, std::vector<NamedDataset> datasets, const QString& folder)
@@ -466,6 +518,11 @@ public:
             finishPage();
         if (!faults_.empty())
             throw TextFitError(faultMessage());
+        // A template that prints nothing is said to, as the other refusals of the template are (they
+        // come first); a report whose rows are none still shows its empty page.
+        if (!printsAnything(def_))
+            throw ReportError(
+                QStringLiteral("şablon hiçbir şey basmıyor: sayfalarında nesne taşıyan bir bant yok"));
         if (out_.pages.empty()) {
             // An empty report still has one empty page to show.
             PreparedPage p;
@@ -929,14 +986,37 @@ private:
         }
     }
 
-    QImage loadPicture(const QString& path) {
+    // The picture file of a picture object. A missing file prints nothing; a file that is there but
+    // cannot be shown prints nothing either and is named, with the reason, among the report's notices
+    // (once, however often it is printed).
+    QImage loadPicture(const QString& path, const QString& object) {
         if (path.isEmpty())
             return {};
         const QString full = QFileInfo(path).isRelative() ? QDir(folder_).filePath(path) : path;
         auto it = pictures_.find(full);
-        if (it == pictures_.end())
-            it = pictures_.insert(full, QImage(full)); // a missing file shows an empty picture
+        if (it == pictures_.end()) {
+            QString problem;
+            it = pictures_.insert(full, readPictureFile(full, &problem));
+            if (!problem.isEmpty())
+                notice(QStringLiteral("%1: '%2' resmi gösterilmiyor: %3").arg(object, full, problem));
+        }
         return it.value();
+    }
+
+    // The picture a field gives as bytes; bytes that are no picture it can show are named like a file.
+    QImage blobPicture(const QByteArray& bytes, const QString& object, const QString& field) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QString problem;
+        QImage picture = readPicture(buffer, &problem);
+        if (!problem.isEmpty())
+            notice(QStringLiteral("%1: %2 alanındaki resim gösterilmiyor: %3").arg(object, field, problem));
+        return picture;
+    }
+
+    void notice(const QString& text) {
+        if (!out_.notices.contains(text))
+            out_.notices.append(text);
     }
 
     Content evaluateBand(const CompiledBand& cb) {
@@ -996,12 +1076,13 @@ private:
                 case ObjectKind::Picture: {
                     it.kind = PreparedItem::Picture;
                     QImage picture;
+                    const QString object = objectLabel(*cb.def, o);
                     if (!co.field.isEmpty()) {
                         const db::Value v = co.field.evaluate(*this);
                         if (v.type() == db::Value::Type::Blob)
-                            picture = QImage::fromData(v.toBlob());
+                            picture = blobPicture(v.toBlob(), object, o.field);
                         else
-                            picture = loadPicture(formatValue(v, {}));
+                            picture = loadPicture(formatValue(v, {}), object);
                     }
                     if (picture.isNull() && !co.file.segments().isEmpty()) {
                         QString path;
@@ -1009,7 +1090,7 @@ private:
                             path += seg.source.isNull() ? seg.literal
                                     : seg.variableName ? formatValue(variableByName(seg.source.trimmed()), {})
                                                        : formatValue(seg.expression.evaluate(*this), {});
-                        picture = loadPicture(path);
+                        picture = loadPicture(path, object);
                     }
                     if (!picture.isNull())
                         it.setPicture(picture);

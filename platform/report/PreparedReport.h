@@ -202,6 +202,9 @@ public:
     std::vector<TextStyle> styles;
     std::vector<PreparedPage> pages;
     QList<OutlineEntry> outline;
+    // What the layout left out, each in a sentence naming it and why (a picture that cannot be
+    // shown), for the preview to say; not kept in the prepared-report file.
+    QStringList notices;
 
     int pageCount() const { return static_cast<int>(pages.size()); }
     int styleIndex(const TextStyle& style);

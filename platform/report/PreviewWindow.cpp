@@ -102,6 +102,15 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent),
     toolBar->setIconSize(QSize(20, 20));
     layout->addWidget(toolBar);
 
+    // What the report leaves out (a picture that cannot be shown) is said above the pages.
+    lblNotices = new QLabel(this);
+    lblNotices->setObjectName(QStringLiteral("lblNotices"));
+    lblNotices->setWordWrap(true);
+    lblNotices->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblNotices->setContentsMargins(8, 4, 8, 4);
+    lblNotices->setStyleSheet(QStringLiteral("QLabel#lblNotices { background: #fff4c2; color: #5a4300; }"));
+    layout->addWidget(lblNotices);
+
     splitter = new QSplitter(this);
     treeOutline = new QTreeView(splitter);
     treeOutline->setObjectName(QStringLiteral("treeOutline"));
@@ -333,6 +342,9 @@ QAction* PreviewWindow::action(PreviewButton button) const {
 }
 
 void PreviewWindow::refresh() {
+    const QStringList& notices = report_.prepared().notices;
+    lblNotices->setText(notices.join(QLatin1Char('\n')));
+    lblNotices->setVisible(!notices.isEmpty());
     view->setReport(&report_.prepared());
     hitItem_ = -1;
     outline_->setReport(&report_.prepared());

@@ -2,7 +2,7 @@
 // The preview window of a report: its prepared pages on screen, with the buttons print, open,
 // save, export, zoom, find, outline, page setup, tools, edit, navigator, quick export, e-mail,
 // full screen and close (the report's preview options say which are shown). Modal and maximised
-// as the options say.
+// as the options say. What the report leaves out (PreparedReport::notices) is said above the pages.
 
 #include "platform/report/FileFolder.h"
 #include "platform/report/Template.h"
@@ -117,6 +117,7 @@ private:
     OutlineModel* outline_ = nullptr;
     PageView* view = nullptr;
     QLabel* lblStatus = nullptr;
+    QLabel* lblNotices = nullptr; // what the report leaves out
 
     QList<QPair<PreviewButton, QAction*>> actions_;
     int hitPage_ = 0;

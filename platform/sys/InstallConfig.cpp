@@ -1,11 +1,14 @@
 #include "platform/sys/InstallConfig.h"
 
+#include "platform/sys/PrivateFiles.h"
 #include "platform/sys/SaveFile.h"
 #include "platform/sys/SystemCause.h"
 
+#include <cerrno>
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
+#include <unistd.h>
 
 namespace sys {
 
@@ -13,17 +16,35 @@ QString InstallConfig::path(const QString& folder) { return folder + QLatin1Char
 
 InstallConfig InstallConfig::load(const QString& folder) {
     const QString file = path(folder);
-    QFile f(file);
-    if (!f.exists())
+    // The file is opened as the program's own files are: a regular file of the user's, no link
+    // followed, nothing waited on, read up to a bound.
+    QString cause;
+    const int fd = openOwnFileForReading(file, &cause);
+    if (fd < 0 && errno == ENOENT)
         throw ConfigError(QStringLiteral("Ayar dosyası '%1' bulunamadı.").arg(file));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (fd < 0)
+        throw ConfigError(QStringLiteral("Ayar dosyası '%1' okunamadı: %2.").arg(file, cause));
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw ConfigError(
             QStringLiteral("Ayar dosyası '%1' okunamadı: %2.").arg(file, causeText(f.errorString())));
+    }
+    const QByteArray text = f.read(MaxFileBytes + 1);
+    if (f.error() != QFileDevice::NoError)
+        throw ConfigError(
+            QStringLiteral("Ayar dosyası '%1' okunamadı: %2.").arg(file, causeText(f.errorString())));
+    if (text.size() > MaxFileBytes)
+        throw ConfigError(
+            QStringLiteral("Ayar dosyası '%1' okunamadı: dosya çok büyük (en çok %2 KB olabilir).")
+                .arg(file)
+                .arg(MaxFileBytes / 1024));
     InstallConfig config;
+    config.file_ = file;
     int lineNo = 0;
-    while (!f.atEnd()) {
+    for (const QByteArray& raw : text.split('\n')) {
         ++lineNo;
-        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        const QString line = QString::fromUtf8(raw).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -33,6 +54,15 @@ InstallConfig InstallConfig::load(const QString& folder) {
         config.values_.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
     }
     return config;
+}
+
+QString InstallConfig::required(const QString& key) const {
+    const QString v = value(key);
+    if (v.isEmpty())
+        throw ConfigError(
+            QStringLiteral("Ayar dosyası '%1' eksik: '%2' ayarı %3.")
+                .arg(file_, key, contains(key) ? QStringLiteral("boş") : QStringLiteral("yok")));
+    return v;
 }
 
 namespace {

@@ -46,12 +46,20 @@ public:
     // The settings that have a default, in the order the set-up program writes them.
     static QStringList defaultKeys();
 
-    // Reads the settings file of `folder`; throws ConfigError naming the file when it is missing or
-    // cannot be read.
+    // The largest settings file that is read.
+    static constexpr qint64 MaxFileBytes = 64 * 1024;
+
+    // Reads the settings file of `folder` as the program's own files are read: a regular file of
+    // the user's, no symbolic link followed, nothing waited on (a FIFO, a device), at most
+    // MaxFileBytes. Throws ConfigError naming the file and the cause when it is missing, is anything
+    // else, or cannot be read; nothing at the path is changed.
     static InstallConfig load(const QString& folder);
     static QString path(const QString& folder);
 
     QString value(const QString& key, const QString& fallback = {}) const;
+    // A setting without which the program cannot work (the database password): throws ConfigError
+    // naming the file and the setting when the file lacks it or holds it empty.
+    QString required(const QString& key) const;
     // The setting, or its default when the file does not hold it.
     QString valueOrDefault(const QString& key) const { return value(key, defaultValue(key)); }
     bool contains(const QString& key) const { return values_.contains(key); }
@@ -62,6 +70,7 @@ public:
     void save(const QString& folder) const;
 
 private:
+    QString file_; // the file it was read from
     QMap<QString, QString> values_;
 };
 

@@ -15,4 +15,11 @@ bool verifyLoginPassword(const QString& password, const QString& storedHash);
 // attempt does not tell whether a name exists. Always false.
 bool verifyLoginPasswordWithoutAccount(const QString& password);
 
+// A user name as the accounts keep it and as a login looks it up: the typed text without the blanks
+// around it, so that "  ali " is the account "ali" wherever it is typed. (Names compare without
+// regard to case, by the Turkish rules, in the database.)
+inline QString loginUserName(const QString& typed) {
+    return typed.trimmed();
+}
+
 } // namespace sys

@@ -103,6 +103,43 @@ int openOwnFileAt(int dirFd, const QByteArray& name, bool create) {
     return -1;
 }
 
+int openOwnFileForReading(const QString& path, QString* error) {
+    const auto refuse = [error](int code, const QString& reason) {
+        if (error)
+            *error = reason;
+        errno = code;
+        return -1;
+    };
+    // What stands there is judged by its name first, so that nothing but a regular file is ever
+    // opened (opening a device may act on it); the open file must then be the one judged.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat named {};
+    if (::lstat(name.constData(), &named) != 0) {
+        const int code = errno;
+        return refuse(code, causeText(code));
+    }
+    if (S_ISLNK(named.st_mode))
+        return refuse(ELOOP, QStringLiteral("bir sembolik bağlantı"));
+    if (S_ISDIR(named.st_mode))
+        return refuse(EISDIR, causeText(EISDIR));
+    if (!S_ISREG(named.st_mode))
+        return refuse(ENXIO, QStringLiteral("düz bir dosya değil (bir FIFO, aygıt ya da soket)"));
+    if (named.st_uid != ::geteuid())
+        return refuse(EPERM, QStringLiteral("başka bir kullanıcının dosyası"));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        return refuse(code, code == ELOOP ? QStringLiteral("bir sembolik bağlantı") : causeText(code));
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+        ::close(fd);
+        // Something else took the name in the meantime.
+        return refuse(EAGAIN, QStringLiteral("okunurken yerine başka bir şey kondu"));
+    }
+    return fd;
+}
+
 int openOwnFolderAt(int dirFd, const QByteArray& name, bool create) {
     for (int i = 0; i < OpenTries; ++i) {
         const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

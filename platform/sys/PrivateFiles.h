@@ -34,6 +34,14 @@ int openNewPrivateFile(const QString& file, QString* error = nullptr);
 // when no such file can be had (ENOENT: nothing stands there and `create` is not set).
 int openOwnFileAt(int dirFd, const QByteArray& name, bool create);
 
+// Opens the file at `path` that the program keeps for itself, as it stands, for reading only
+// (close-on-exec): a regular file of this user's, opened without following a symbolic link and
+// without waiting on a FIFO or a device. Nothing at the path is removed or changed. Returns the
+// descriptor, which the caller closes; -1 when `path` holds no such file, with errno (ENOENT when
+// nothing stands there) and the reason in Turkish in `error` when given: "bir sembolik bağlantı",
+// "düz bir dosya değil (...)", "başka bir kullanıcının dosyası", or the cause of a failed open.
+int openOwnFileForReading(const QString& path, QString* error = nullptr);
+
 // The same for a folder the program keeps for itself: its descriptor (O_DIRECTORY, close-on-exec), the
 // folder made with mode 0700 when missing and `create` is set, and closed to others when it was open
 // to them. Whatever else stands at the name (a link, a FIFO, a device, a file) is removed, never

@@ -2,13 +2,15 @@
 // preview, the designer and the report runner is made to happen through the real windows, and every
 // message it brings is in Turkish (causes in the database's own words aside): what failed, then the
 // cause, then what the user can do. The disk's failures come from this test program's own system
-// calls, and from a small disk that the kernel finds full.
+// calls, and from a small disk that the kernel finds full. What a report cannot show it says too: the
+// pictures it leaves out, and a template that prints nothing.
 
 #include "platform/report/DesignerWindow.h"
 #include "platform/report/Export.h"
 #include "platform/report/PageSetupDialog.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Report.h"
+#include "platform/report/Template.h"
 #include "platform/sys/SystemCause.h"
 #include "reportrunner/TFrmRapor.h"
 #include "tests/report/ReportTestSupport.h"
@@ -24,9 +26,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <sys/stat.h>
 
 namespace {
 
@@ -279,6 +283,100 @@ TEST(ReportRunnerMessages, ACallThatCannotShowItsReport) {
     EXPECT_TRUE(text.startsWith(QStringLiteral("Rapor gösterilemedi.\n\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("şablon dosyası bulunamadı"))) << text.toStdString();
     EXPECT_EQ(testing_support::englishWordsIn(text), QStringList()) << text.toStdString();
+}
+
+// A template of `bands` (the bands of one A4 page) in `folder`, for a run over the list's statement.
+QString writeTemplateOf(const QString& folder, const QString& bands) {
+    const QString path = folder + QStringLiteral("/t.rapor");
+    report::writeTemplate(
+        report::parseTemplate(
+            (QStringLiteral("<rapor version=\"1\"><database name=\"ADODatabase1\"/>"
+                            "<query name=\"ADOQuery1\" database=\"ADODatabase1\"><sql/></query>"
+                            "<page name=\"P\" paper=\"A4\">") +
+             bands + QStringLiteral("</page></rapor>"))
+                .toUtf8()),
+        path);
+    return path;
+}
+
+// Pictures that are there but cannot be shown (one larger than a picture may be, one that is no
+// picture, one that is a FIFO) are left out and named with the reason above the preview's pages; a
+// missing one prints nothing without a word, as the format says.
+TEST(ReportLeftOut, ThePreviewNamesEachPictureItCannotShowAndWhy) {
+    testing_support::TempProgramFolder folder;
+    QTemporaryDir dir;
+    const auto write = [&dir](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    // A picture's header alone says its size: 30000 × 30000 points, 3.6 GB in memory.
+    ASSERT_TRUE(write("buyuk.ppm", "P6\n30000 30000\n255\n"));
+    ASSERT_TRUE(write("bozuk.png", "bu bir resim değil"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("boru.png"))).constData(), 0600), 0);
+    const QString templatePath = writeTemplateOf(
+        dir.path(),
+        QStringLiteral(
+            "<band type=\"masterData\" name=\"Satir\" height=\"25\" dataset=\"ADOQuery1\">"
+            "<picture name=\"Logo\" left=\"0\" top=\"0\" width=\"30\" height=\"20\" file=\"buyuk.ppm\"/>"
+            "<picture name=\"Imza\" left=\"35\" top=\"0\" width=\"30\" height=\"20\" file=\"bozuk.png\"/>"
+            "<picture name=\"Boru\" left=\"70\" top=\"0\" width=\"30\" height=\"20\" file=\"boru.png\"/>"
+            "<picture name=\"Yok\" left=\"105\" top=\"0\" width=\"30\" height=\"20\" file=\"yok.png\"/>"
+            "<text left=\"140\" top=\"0\" width=\"40\" height=\"5\">[ADOQuery1.B_ADI]</text>"
+            "</band>"));
+    auto conn = folder.connect();
+    report_tests::fillNotes(conn, 2, 1);
+    report::Report report;
+    ASSERT_TRUE(report_tests::loadForRun(report, templatePath, folder.connectionText()));
+    ASSERT_TRUE(report.prepare()) << report.lastError().toStdString();
+    const QStringList notices = report.prepared().notices;
+    ASSERT_EQ(notices.size(), 3) << notices.join(QLatin1Char('\n')).toStdString(); // once each, on every row
+    const struct {
+        const char* object;
+        const char* file;
+        const char* why;
+    } expected[] = {{"Logo", "buyuk.ppm", "resim çok büyük (30000 × 30000 nokta"},
+                    {"Imza", "bozuk.png", "resim dosyası değil ya da bozuk"},
+                    {"Boru", "boru.png", "düz bir dosya değil"}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_TRUE(notices[static_cast<qsizetype>(i)].startsWith(
+            QString::fromUtf8(expected[i].object) + QStringLiteral(": '") +
+            dir.filePath(QString::fromUtf8(expected[i].file))))
+            << notices[static_cast<qsizetype>(i)].toStdString();
+        EXPECT_TRUE(notices[static_cast<qsizetype>(i)].contains(QString::fromUtf8(expected[i].why)))
+            << notices[static_cast<qsizetype>(i)].toStdString();
+    }
+
+    report::PreviewWindow preview(report);
+    preview.show();
+    auto* said = preview.findChild<QLabel*>(QStringLiteral("lblNotices"));
+    ASSERT_NE(said, nullptr);
+    EXPECT_TRUE(said->isVisible());
+    EXPECT_EQ(said->text(), notices.join(QLatin1Char('\n')));
+}
+
+// A template that prints nothing (no band, or bands without objects) is refused with a message saying
+// so, in the engine and through the report runner, instead of an empty page.
+TEST(ReportLeftOut, ATemplateThatPrintsNothingSaysSo) {
+    testing_support::TempProgramFolder folder;
+    QTemporaryDir dir;
+    for (const char* bands :
+         {"", "<band type=\"masterData\" name=\"Bos\" height=\"5\" dataset=\"ADOQuery1\"/>"}) {
+        SCOPED_TRACE(bands);
+        const QString templatePath = writeTemplateOf(dir.path(), QString::fromUtf8(bands));
+        report::Report report;
+        ASSERT_TRUE(report_tests::loadForRun(report, templatePath, folder.connectionText()));
+        EXPECT_FALSE(report.prepare());
+        EXPECT_TRUE(report.lastError().contains(QStringLiteral("şablon hiçbir şey basmıyor")))
+            << report.lastError().toStdString();
+
+        ModalWatcher watcher;
+        TFrmRapor form;
+        form.RaporGoster(templatePath, folder.connectionText(), report_tests::listSql(), {}, {}, {}, {});
+        ASSERT_EQ(watcher.seen.size(), 1);
+        EXPECT_TRUE(watcher.seen[0].text.contains(QStringLiteral("şablon hiçbir şey basmıyor")))
+            << watcher.seen[0].text.toStdString();
+        EXPECT_NE(watcher.seen[0].className, QStringLiteral("report::PreviewWindow"));
+    }
 }
 
 } // namespace

@@ -340,6 +340,82 @@ TEST_F(StartupTest, AMissingSettingsFileEndsWithOneMessageNamingIt) {
     EXPECT_FALSE(forms::isLoaded<FrmGiris1>());
 }
 
+// Whatever stands at the settings file's place (a FIFO, a link to a copy every account may read) or a
+// settings file without the database password: the start, a process of its own, ends at once with one
+// message naming the file and the cause, and nothing at the place is followed or changed. With the
+// file back the next start runs: nothing was left holding the program's lock.
+TEST_F(StartupTest, TheSettingsFileIsReadAsTheProgramsOwnFilesAre) {
+    const QString worker = qEnvironmentVariable("TARVOLIN_START_WORKER");
+    ASSERT_TRUE(QFile::exists(worker)) << worker;
+    const QString settings = sys::InstallConfig::path(folder.path());
+    QFile original(settings);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray text = original.readAll();
+    original.close();
+    ASSERT_TRUE(text.contains("DatabasePassword"));
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("Tarvolin.conf"));
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    ASSERT_TRUE(testing_support::setFileMode(copy, 0644));
+    QByteArray withoutPassword;
+    for (const QByteArray& line : text.split('\n'))
+        if (!line.startsWith("DatabasePassword"))
+            withoutPassword += line + '\n';
+
+    // Runs the start; its lines, or nothing when it did not end in time.
+    const auto start = [&worker]() -> QStringList {
+        QProcess started;
+        started.setProcessChannelMode(QProcess::SeparateChannels);
+        started.start(worker, {});
+        if (!started.waitForStarted() || !started.waitForFinished(60000)) {
+            started.kill();
+            started.waitForFinished();
+            return {};
+        }
+        return QString::fromUtf8(started.readAllStandardOutput())
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> place;
+        const char* cause;
+    } cases[] = {
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(settings).constData(), 0600) == 0; }, "FIFO"},
+        {"a link to a copy every account may read", [&] { return QFile::link(copy, settings); },
+         "sembolik bağlantı"},
+        {"a file without the database password",
+         [&] {
+             QFile f(settings);
+             return f.open(QIODevice::WriteOnly) && f.write(withoutPassword) == withoutPassword.size();
+         },
+         "'DatabasePassword' ayarı yok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFile::remove(settings));
+        ASSERT_TRUE(c.place());
+        const QStringList said = start();
+        ASSERT_FALSE(said.isEmpty()) << "the start did not end";
+        EXPECT_EQ(said.last(), QStringLiteral("failed"));
+        ASSERT_EQ(said.size(), 2) << said.join(QLatin1Char('\n'));
+        EXPECT_TRUE(said[0].contains(settings)) << said[0];
+        EXPECT_TRUE(said[0].contains(QString::fromUtf8(c.cause))) << said[0];
+        EXPECT_EQ(testing_support::fileMode(copy), 0644);
+    }
+    ASSERT_TRUE(QFile::remove(settings));
+    {
+        QFile f(settings);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    ASSERT_TRUE(testing_support::setFileMode(settings, 0600));
+    EXPECT_EQ(start(), QStringList{QStringLiteral("running")});
+}
+
 // An installation whose data other accounts could read (folder 0755, files 0644, the database open
 // in another copy so that its -wal and -shm files exist, the settings file 0666) is closed to them when
 // the program starts.

@@ -1,0 +1,117 @@
+// The ribbon by keyboard on a real X server (Xvfb, started for the test by xvfb-run) with the Turkish
+// keyboard layout, the keys pressed as a keyboard presses them, through the X test extension: what a
+// key types is the layout's word, as on a clerk's desk.
+
+#include "notes/FrmSenet.h"
+#include "platform/commandbars/KeyTips.h"
+#include "platform/commandbars/RibbonBar.h"
+#include "shell/FrmMenu1.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <initializer_list>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <X11/Xlib.h>
+// Xlib's macro of that name would hide KeyTips::Level::None.
+#undef None
+
+using commandbars::KeyTips;
+
+namespace {
+
+using shell_test::waitFor;
+
+class KeyboardLayoutTest : public shell_test::ShellTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs on an X server (xvfb-run)";
+        display_ = XOpenDisplay(nullptr);
+        ASSERT_NE(display_, nullptr);
+        QProcess layout;
+        layout.setProcessChannelMode(QProcess::ForwardedChannels);
+        layout.start(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("tr")});
+        ASSERT_TRUE(layout.waitForFinished(30000));
+        ASSERT_EQ(layout.exitCode(), 0);
+        // The Turkish layout has a key for the dotless i.
+        ASSERT_NE(XKeysymToKeycode(display_, XK_idotless), 0);
+        shell_test::copyProgramFiles(folder.path());
+    }
+    ~KeyboardLayoutTest() override {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+
+    // Presses and releases the key that types `keysym` in the server's layout, the keys of `held`
+    // held down around it.
+    void press(KeySym keysym, std::initializer_list<KeySym> held = {}) {
+        for (KeySym h : held)
+            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, h), True, CurrentTime);
+        const KeyCode code = XKeysymToKeycode(display_, keysym);
+        ASSERT_NE(code, 0) << keysym;
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        for (auto h = std::rbegin(held); h != std::rend(held); ++h)
+            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, *h), False, CurrentTime);
+        XSync(display_, False);
+    }
+
+    template <class W> static void activate(W& w) {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    Display* display_ = nullptr;
+};
+
+TEST_F(KeyboardLayoutTest, TheAccessKeyAndTheKeyTipsWorkUnderTheTurkishLayout) {
+    // The program reads the keys by the Turkish layout: its two i keys type "ı" and "i".
+    {
+        QLineEdit probe;
+        activate(probe);
+        probe.setFocus();
+        press(XK_idotless);
+        press(XK_i);
+        ASSERT_TRUE(waitFor([&probe] { return probe.text() == QStringLiteral("ıi"); })) << probe.text();
+    }
+
+    shell_test::UrlRecorder urls;
+    FrmMenu1& menu = forms::shared<FrmMenu1>();
+    menu.setSessionUser(1, QStringLiteral("admin"));
+    activate(menu);
+    commandbars::RibbonBar* ribbon = menu.RibbonBar();
+    KeyTips& tips = *ribbon->keyTips();
+
+    // "&Tarvolin Yazılım": Alt+T opens the backstage view; Escape closes it.
+    press(XK_t, {XK_Alt_L});
+    ASSERT_TRUE(waitFor([ribbon] { return ribbon->isBackstageVisible(); }));
+    press(XK_Escape);
+    ASSERT_TRUE(waitFor([ribbon] { return !ribbon->isBackstageVisible(); }));
+
+    // Alt alone, the tab's tip, then "İ" ("Kimlik Sorgulama") with the key that types "i"; the key
+    // of "ı" is no tip.
+    press(XK_Alt_L);
+    ASSERT_TRUE(waitFor([&tips] { return tips.level() == KeyTips::Level::Top; }));
+    press(XK_s);
+    ASSERT_TRUE(waitFor([&tips] { return tips.level() == KeyTips::Level::Groups; }));
+    const QAbstractButton* first = tips.current();
+    press(XK_idotless);
+    press(XK_Right); // once the focus has moved on, the key before it has been read
+    ASSERT_TRUE(waitFor([&tips, first] { return tips.current() != first; }));
+    EXPECT_EQ(tips.level(), KeyTips::Level::Groups);
+    EXPECT_TRUE(urls.urls.empty());
+    press(XK_i);
+    ASSERT_TRUE(waitFor([&urls] { return !urls.urls.empty(); }));
+    EXPECT_EQ(tips.level(), KeyTips::Level::None);
+
+    // Alt+S, then Y: "Yeni Senet Kayıt" opens the note form.
+    press(XK_s, {XK_Alt_L});
+    ASSERT_TRUE(waitFor([&tips] { return tips.level() == KeyTips::Level::Groups; }));
+    press(XK_y);
+    EXPECT_TRUE(waitFor([] { return forms::isLoaded<FrmSenet>() && forms::shared<FrmSenet>().isVisible(); }));
+}
+
+} // namespace
