@@ -106,23 +106,6 @@ Value PackedRows::value(std::size_t row, int column) const {
     }
 }
 
-std::shared_ptr<const PackedRows> PackedRows::reordered(const std::vector<int>& rows) const {
-    auto out = std::make_shared<PackedRows>(types_);
-    out->rows_.reserve(rows.size());
-    for (const int r : rows) {
-        const unsigned char* from = rows_[static_cast<std::size_t>(r)];
-        const unsigned char* end = from;
-        for (int c = 0; c < columnCount(); ++c)
-            end = skipCell(end);
-        const auto bytes = static_cast<std::size_t>(end - from);
-        unsigned char* to = out->allocate(bytes);
-        if (bytes > 0)
-            std::memcpy(to, from, bytes);
-        out->rows_.push_back(to);
-    }
-    return out;
-}
-
 // ---- PackedRowWriter ----
 
 PackedRowWriter::PackedRowWriter(PackedRows& rows, const StatementLease& stmt, std::size_t expectedRows)
