@@ -1,7 +1,7 @@
 #include "notes/FrmClmSet.h"
 
-#include "app/Module1.h"
 #include "notes/FormActivation.h"
+#include "notes/MainStore.h"
 #include "platform/forms/Placement.h"
 #include "platform/forms/SharedWindow.h"
 #include "platform/grid/Grid.h"
@@ -120,7 +120,7 @@ void FrmClmSet::CmdTamam_Click() {
     // A failure ends the handler at once: columns handled before it keep their new settings and
     // the window stays open.
     try {
-        OpenMainConnection();
+        notes::ReopenMainStore();
         if (!PrmDtObject)
             return;
         const int count = PrmDtObject->columnCount();

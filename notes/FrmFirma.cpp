@@ -1,12 +1,11 @@
 #include "notes/FrmFirma.h"
 
-#include "app/Module1.h"
 #include "notes/BindDataSource.h"
 #include "notes/DataCombo.h"
 #include "notes/FormActivation.h"
+#include "notes/MainStore.h"
 #include "notes/Pictures.h"
 #include "platform/db/Errors.h"
-#include "platform/db/TurkishText.h"
 #include "platform/forms/EnterAsTab.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
@@ -312,7 +311,7 @@ void FrmFirma::formLoad() {
     forms::placeOnScreen(*this, 1 / 1.74, 1 / 1.5, 1.2 / 3, 1.0 / 3);
     setWindowIcon(QApplication::windowIcon());
     TabControl3->setCurrentIndex(0);
-    BindDataSource(*IL, MainConnection().query(QStringLiteral("select Kod,Ad from TblIl")));
+    BindDataSource(*IL, notes::MainNoteStore().provinces());
     BosResimGetir();
 }
 
@@ -332,21 +331,13 @@ std::optional<qint64> FrmFirma::key() const {
     return value;
 }
 
-std::vector<std::pair<QStringView, QWidget*>> FrmFirma::columnBoxes() const {
-    return {{u"OZEL_KOD", OZEL_KOD},
-            {u"CARI_ADI", CARI_ADI},
-            {u"YETKILI", YETKILI},
-            {u"TELEFON", TELEFON},
-            {u"FAX", FAX},
-            {u"CEP_TEL", CEP_TEL},
-            {u"ACIKLAMA", ACIKLAMA},
-            {u"ADRES", ADRES},
-            {u"E_MAIL", E_MAIL},
-            {u"WEB", WEB},
-            {u"FATURA_ADRES", FATURA_ADRES},
-            {u"VERGI_DAIRE", VERGI_DAIRE},
-            {u"VERGI_NO", VERGI_NO},
-            {u"FATURA_UNVAN", FATURA_UNVAN}};
+std::array<QWidget*, notes::CompanyCard::TextCount> FrmFirma::textBoxes() const {
+    std::array<QWidget*, notes::CompanyCard::TextCount> boxes{};
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i] = findChild<QWidget*>(notes::CompanyCard::TextFields[i].toString());
+        Q_ASSERT(boxes[i]);
+    }
+    return boxes;
 }
 
 void FrmFirma::VeriGetir() {
@@ -355,24 +346,21 @@ void FrmFirma::VeriGetir() {
     const std::optional<qint64> id = key();
     if (!id)
         return;
-    const db::Recordset row =
-        MainConnection().query(QStringLiteral("SELECT * FROM TBLFIRMA WHERE ID = ?"), {*id});
-    if (row.isEmpty())
+    const std::optional<notes::CompanyCard> card = notes::MainNoteStore().companyCard(*id);
+    if (!card)
         return;
-    if (const db::Value& v = row.value(u"ID"); !v.isNull())
-        TXTBIL_KOD->setText(QString::number(v.toInt()));
-    for (const auto& [column, box] : columnBoxes()) {
-        if (const db::Value& v = row.value(column); !v.isNull())
-            forms::setTextOf(box, v.toString());
+    TXTBIL_KOD->setText(QString::number(card->id));
+    const auto boxes = textBoxes();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        if (!card->texts[i].isNull()) // a column without a value leaves its box as it was
+            forms::setTextOf(boxes[i], card->texts[i]);
     }
     // The province first: selecting it fills the district list, in which the district is then
     // looked up.
-    const QString province = row.value(u"IL").toString();
-    if (!province.isEmpty())
-        IL->setSelectedRow(IL->findInColumn(province, 1));
-    const QString district = row.value(u"ILCE").toString();
-    if (!district.isEmpty())
-        ILCE->setSelectedRow(ILCE->findInColumn(district, 1));
+    if (!card->province.isEmpty())
+        IL->setSelectedRow(IL->findInColumn(card->province, 1));
+    if (!card->district.isEmpty())
+        ILCE->setSelectedRow(ILCE->findInColumn(card->district, 1));
     ResimGetir();
 }
 
@@ -382,9 +370,8 @@ void FrmFirma::IL_Change(int row) {
     bool ok = false;
     const qlonglong code = IL->columnText(row, 0).toLongLong(&ok);
     try {
-        BindDataSource(*ILCE,
-                       MainConnection().query(QStringLiteral("select Kod,Ad from TblIlce where SehKod = ?"),
-                                              {ok ? db::Value(code) : db::Value(IL->columnText(row, 0))}));
+        BindDataSource(*ILCE, notes::MainNoteStore().districtsOf(ok ? db::Value(code)
+                                                                    : db::Value(IL->columnText(row, 0))));
     } catch (const db::Error& e) {
         showFailure(QStringLiteral("İlçe listesi okunamadı.\n\n") + describe(e));
     }
@@ -438,26 +425,18 @@ void FrmFirma::Kaydet() {
         return;
     }
     try {
-        db::Recordset row =
-            MainConnection().openForUpdate(QStringLiteral("TBLFIRMA"), QStringLiteral("ID = ?"), {*id});
-        const bool added = row.isEmpty();
-        if (added)
-            row.addNew();
-        row.setValue(u"ID", *id);
-        for (const auto& [column, box] : columnBoxes())
-            row.setValue(column, forms::textOf(box));
-        // A province or district that the user did not pick keeps its stored name (one that the
-        // lists do not hold included); the district of another province picked goes with it.
-        const QString storedProvince = added ? QString() : row.value(u"IL").toString();
-        const QString province =
-            IL->selectedRow() >= 0 ? IL->columnText(IL->selectedRow(), 1) : storedProvince;
-        if (added || IL->selectedRow() >= 0)
-            row.setValue(u"IL", province);
-        if (added || ILCE->selectedRow() >= 0)
-            row.setValue(u"ILCE", ILCE->columnText(ILCE->selectedRow(), 1));
-        else if (!db::turkish::equal(province, storedProvince))
-            row.setValue(u"ILCE", QString());
-        row.update();
+        notes::CompanyCard card;
+        card.id = *id;
+        const auto boxes = textBoxes();
+        for (size_t i = 0; i < boxes.size(); ++i)
+            card.texts[i] = forms::textOf(boxes[i]);
+        // The names of the province and district picked in the lists.
+        notes::PickedPlace picked;
+        if (IL->selectedRow() >= 0)
+            picked.province = IL->columnText(IL->selectedRow(), 1);
+        if (ILCE->selectedRow() >= 0)
+            picked.district = ILCE->columnText(ILCE->selectedRow(), 1);
+        notes::MainNoteStore().saveCompanyCard(card, picked);
     } catch (const db::Error& e) {
         showFailure(forms::failureMessage(QStringLiteral("Firma kaydı yapılamadı."), describe(e),
                                           forms::retryAdvice()));

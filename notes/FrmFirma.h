@@ -14,6 +14,9 @@
 // The key box takes only a positive whole number; the row and the logo file are found by that
 // number. Pictures are read by their content, whatever their file name says.
 
+#include "notes/store/NoteValues.h"
+
+#include <array>
 #include <functional>
 #include <optional>
 #include <QDialog>
@@ -125,8 +128,9 @@ private:
     bool loadPicture(const QString& path);
     // The key box's number; none when the box holds no positive whole number.
     std::optional<qint64> key() const;
-    // The text boxes and the TBLFIRMA columns they show, in the order of the table.
-    std::vector<std::pair<QStringView, QWidget*>> columnBoxes() const;
+    // The text boxes, each named by the column of the card it shows, in the order of the card's
+    // texts (notes::CompanyCard::TextFields).
+    std::array<QWidget*, notes::CompanyCard::TextCount> textBoxes() const;
     void showFailure(const QString& text);
     QLabel* caption(const QString& text, QWidget* buddy);
 };

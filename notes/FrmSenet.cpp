@@ -4,12 +4,13 @@
 
 #include "notes/FrmSenet.h"
 
-#include "app/Mdlgnl.h"
 #include "app/Module1.h"
+#include "notes/AmountTexts.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/DialogLook.h"
 #include "notes/FormActivation.h"
-#include "notes/MdlSenet.h"
+#include "notes/MainStore.h"
+#include "notes/Messages.h"
 #include "notes/NoteGrids.h"
 #include "notes/store/AmountInWords.h"
 #include "notes/store/Columns.h"
@@ -132,15 +133,15 @@ QPixmap upwardsText(const QString& text, const QFont& f, QSize size) {
     return pm;
 }
 
-grid::ColumnLayout col(const char* key, const QString& caption, int width,
+grid::ColumnLayout col(const QString& key, const QString& caption, int width,
                        DisplayType type = DisplayType::Text, bool hidden = false) {
     // Every grid of the note form is read-only: its cells serve as keys of the commands.
-    return {QString::fromUtf8(key), caption, type, width, hidden, true};
+    return {key, caption, type, width, hidden, true};
 }
 
 std::vector<grid::ColumnLayout> debtorColumns() {
-    // A column for each field of the card: the borrower's with captions and widths of their own, each
-    // guarantor's captioned by the guarantor's number and the field.
+    // A column for each column of the card: the borrower's with captions and widths of their own,
+    // each guarantor's captioned by the guarantor's number and the field.
     const std::pair<const char*, int> borrower[] = {
         {"Borçlu Adı", 1200},    {"Adres", 1500},    {"Adres Devamı", 1995}, {"T.C.", 1200},
         {"Vergi Dairesi", 1200}, {"Vergi No", 1200}, {"Telefon 1", 1500},    {"Telefon 2", 1200},
@@ -148,62 +149,77 @@ std::vector<grid::ColumnLayout> debtorColumns() {
     const char* const guarantor[] = {"Adı",       "Adres",     "Adres Devamı",  "T.C.",
                                      "Telefon 1", "Telefon 2", "Vergi Dairesi", "Vergi No"};
     constexpr size_t borrowerFields = std::size(borrower), guarantorFields = std::size(guarantor);
-    static_assert(borrowerFields + 2 * guarantorFields == notes::DebtorCard::TextFields.size());
-    std::vector<grid::ColumnLayout> c = {col("ID", QStringLiteral("ID"), 1200, DisplayType::Text, true)};
-    for (size_t i = 0; i < notes::DebtorCard::TextFields.size(); ++i) {
-        const QString key = notes::DebtorCard::TextFields[i].toString();
+    static_assert(borrowerFields + 2 * guarantorFields == notes::DebtorCard::TextCount);
+    const notes::Table<notes::DebtorCard>& table = notes::DebtorTable();
+    using notes::DebtorColumn;
+    std::vector<grid::ColumnLayout> c = {
+        col(table.columnName(DebtorColumn::Id), QStringLiteral("ID"), 1200, DisplayType::Text, true)};
+    for (size_t i = 0; i < notes::DebtorCard::TextCount; ++i) {
+        const QString key = table.columnName(DebtorColumn::text(i));
         if (i < borrowerFields) {
-            c.push_back({key, QString::fromUtf8(borrower[i].first), DisplayType::Text, borrower[i].second,
-                         false, true});
+            c.push_back(col(key, QString::fromUtf8(borrower[i].first), borrower[i].second));
             continue;
         }
         const size_t g = i - borrowerFields;
         const QString number = g < guarantorFields ? QStringLiteral("1") : QStringLiteral("2");
-        c.push_back({key,
-                     number + QStringLiteral(" Kefil ") + QString::fromUtf8(guarantor[g % guarantorFields]),
-                     DisplayType::Text, 1200, false, true});
+        c.push_back(
+            col(key, number + QStringLiteral(" Kefil ") + QString::fromUtf8(guarantor[g % guarantorFields]),
+                1200));
     }
     return c;
 }
 
+// A column of a note grid showing the note's column `column`.
+grid::ColumnLayout noteCol(int column, const QString& caption, int width,
+                           DisplayType type = DisplayType::Text, bool hidden = false) {
+    return col(notes::NoteTable().columnName(column), caption, width, type, hidden);
+}
+
 std::vector<grid::ColumnLayout> noteColumns() {
+    using notes::NoteColumn;
     return {
-        col("GENEL_ID", QStringLiteral("GENEL ID"), 1200, DisplayType::Text, true),
-        col("ID", QStringLiteral("ID"), 1200, DisplayType::Text, true),
-        col("TAKIP_NO", QStringLiteral("Takip No"), 900),
-        col("SENET_THR", QStringLiteral("Tarihi"), 1095),
-        col("VEDE_THR", QStringLiteral("Vade Tarihi"), 1095),
-        col("PARA_BIRIMI", QStringLiteral("Birimi"), 705, DisplayType::Text, true),
-        col("TUTAR", QStringLiteral("Tutar"), 1200, DisplayType::Currency),
-        col("Not", QStringLiteral("Not"), 1695),
-        col("ODEME_DURUM", QStringLiteral("Ödendi\\Ödenmedi"), 1395, DisplayType::YesNo),
-        col("TAHSILAT_NO", QStringLiteral("TAHSILAT_NO"), 1200, DisplayType::Text, true),
+        noteCol(NoteColumn::Debtor, QStringLiteral("GENEL ID"), 1200, DisplayType::Text, true),
+        noteCol(NoteColumn::Id, QStringLiteral("ID"), 1200, DisplayType::Text, true),
+        noteCol(NoteColumn::Tracking, QStringLiteral("Takip No"), 900),
+        noteCol(NoteColumn::NoteDate, QStringLiteral("Tarihi"), 1095),
+        noteCol(NoteColumn::DueDate, QStringLiteral("Vade Tarihi"), 1095),
+        noteCol(NoteColumn::Currency, QStringLiteral("Birimi"), 705, DisplayType::Text, true),
+        noteCol(NoteColumn::Amount, QStringLiteral("Tutar"), 1200, DisplayType::Currency),
+        noteCol(NoteColumn::Remark, QStringLiteral("Not"), 1695),
+        noteCol(NoteColumn::Paid, QStringLiteral("Ödendi\\Ödenmedi"), 1395, DisplayType::YesNo),
+        noteCol(NoteColumn::CollectionNumber, QStringLiteral("TAHSILAT_NO"), 1200, DisplayType::Text, true),
     };
 }
 
 std::vector<grid::ColumnLayout> unpaidColumns() {
+    using notes::NoteColumn;
     return {
-        col("GENEL_ID", QStringLiteral("GENEL ID"), 1200, DisplayType::Text, true),
-        col("ID", QStringLiteral("ID"), 1200, DisplayType::Text, true),
-        col("TAKIP_NO", QStringLiteral("Takip No"), 1005),
-        col("SENET_THR", QStringLiteral("Tarihi"), 1200),
-        col("VEDE_THR", QStringLiteral("Vade Tarihi"), 1200),
-        col("PARA_BIRIMI", QStringLiteral("Para Birimi"), 1005, DisplayType::Text, true),
-        col("TUTAR", QStringLiteral("Tutar"), 1200, DisplayType::Currency),
-        col("Not", QStringLiteral("Not"), 1005, DisplayType::Text, true),
-        col("ODEME_DURUM", QStringLiteral("Ödendi\\Ödenmedi"), 1500, DisplayType::YesNo),
+        noteCol(NoteColumn::Debtor, QStringLiteral("GENEL ID"), 1200, DisplayType::Text, true),
+        noteCol(NoteColumn::Id, QStringLiteral("ID"), 1200, DisplayType::Text, true),
+        noteCol(NoteColumn::Tracking, QStringLiteral("Takip No"), 1005),
+        noteCol(NoteColumn::NoteDate, QStringLiteral("Tarihi"), 1200),
+        noteCol(NoteColumn::DueDate, QStringLiteral("Vade Tarihi"), 1200),
+        noteCol(NoteColumn::Currency, QStringLiteral("Para Birimi"), 1005, DisplayType::Text, true),
+        noteCol(NoteColumn::Amount, QStringLiteral("Tutar"), 1200, DisplayType::Currency),
+        noteCol(NoteColumn::Remark, QStringLiteral("Not"), 1005, DisplayType::Text, true),
+        noteCol(NoteColumn::Paid, QStringLiteral("Ödendi\\Ödenmedi"), 1500, DisplayType::YesNo),
     };
 }
 
 std::vector<grid::ColumnLayout> collectionColumns() {
+    using notes::CollectionColumn;
+    const auto c = [](int column, const QString& caption, int width, DisplayType type = DisplayType::Text,
+                      bool hidden = false) {
+        return col(notes::CollectionTable().columnName(column), caption, width, type, hidden);
+    };
     return {
-        col("GENEL_ID", QStringLiteral("GENEL ID"), 1200, DisplayType::Text, true),
-        col("ID", QStringLiteral("ID"), 1200, DisplayType::Text, true),
-        col("TASILAT_NO", QStringLiteral("Tahsilat No"), 1110),
-        col("ODEME_TARIH", QStringLiteral("Tarih"), 1200),
-        col("PARA_BIRIMI", QStringLiteral("Para Birimi"), 1005),
-        col("TUTAR", QStringLiteral("Tutar"), 1200, DisplayType::Currency),
-        col("Not", QStringLiteral("Not"), 495),
+        c(CollectionColumn::Debtor, QStringLiteral("GENEL ID"), 1200, DisplayType::Text, true),
+        c(CollectionColumn::Id, QStringLiteral("ID"), 1200, DisplayType::Text, true),
+        c(CollectionColumn::Number, QStringLiteral("Tahsilat No"), 1110),
+        c(CollectionColumn::Date, QStringLiteral("Tarih"), 1200),
+        c(CollectionColumn::Currency, QStringLiteral("Para Birimi"), 1005),
+        c(CollectionColumn::Amount, QStringLiteral("Tutar"), 1200, DisplayType::Currency),
+        c(CollectionColumn::Remark, QStringLiteral("Not"), 495),
     };
 }
 
@@ -880,16 +896,17 @@ void FrmSenet::closeEvent(QCloseEvent* event) {
 int FrmSenet::debtorRow(std::int64_t debtor) const {
     for (int r = 1; r <= sg3->rowCount(); ++r) {
         const db::Value at = sg3->rowKey(r);
-        if (!at.isNull() && debtors_.id(static_cast<size_t>(at.toInt())) == debtor)
+        if (!at.isNull() &&
+            debtors_.cell(static_cast<size_t>(at.toInt()), notes::DebtorColumn::Id).toInt() == debtor)
             return r;
     }
     return 0;
 }
 
 QLineEdit* FrmSenet::cardBox(QStringView field) const {
-    const std::optional<size_t> at = notes::DebtorCard::fieldIndex(field);
-    Q_ASSERT(at);
-    return cardBoxes_[*at];
+    const int column = notes::DebtorTable().indexOf(field);
+    Q_ASSERT(column > notes::DebtorColumn::Id);
+    return cardBoxes_[static_cast<size_t>(column - notes::DebtorColumn::text(0))];
 }
 
 notes::DebtorCard FrmSenet::shownCard() const {
@@ -936,22 +953,18 @@ void FrmSenet::afterCardFilled() {
 }
 
 std::optional<notes::StoredNote> FrmSenet::selectedNote() const {
-    if (const notes::StoredNote* note = notes::CurrentValue(*Sg1, notes_))
-        return *note;
-    return std::nullopt;
+    return notes::CurrentValue(*Sg1, notes_);
 }
 
 std::optional<notes::Collection> FrmSenet::selectedCollection() const {
-    if (const notes::Collection* collection = notes::CurrentValue(*Sg2, collections_))
-        return *collection;
-    return std::nullopt;
+    return notes::CurrentValue(*Sg2, collections_);
 }
 
 void FrmSenet::refillGrids(bool noteGrids, bool collectionGrid) {
     const auto debtor = selectedDebtor();
     notes::NoteStore store = notes::MainNoteStore();
     if (noteGrids) {
-        std::vector<notes::StoredNote> all, unpaid;
+        notes::NoteList all, unpaid;
         if (debtor) {
             all = store.notesOf(*debtor);
             unpaid = store.notesOf(*debtor, notes::NoteStore::Notes::Unpaid);
@@ -963,7 +976,7 @@ void FrmSenet::refillGrids(bool noteGrids, bool collectionGrid) {
         unpaid_ = std::move(unpaid);
     }
     if (collectionGrid) {
-        std::vector<notes::Collection> collections;
+        notes::CollectionList collections;
         if (debtor)
             collections = store.collectionsOf(*debtor);
         notes::ShowValues(*Sg2, collections);
@@ -974,19 +987,19 @@ void FrmSenet::refillGrids(bool noteGrids, bool collectionGrid) {
 
 void FrmSenet::refreshTotals() {
     const auto debtor = selectedDebtor();
-    totals_ = debtor ? notes::DebtorTotals(MainConnection(), *debtor) : std::vector<notes::CurrencyTotals>();
+    totals_ = debtor ? notes::MainNoteStore().totalsOf(*debtor) : std::vector<notes::CurrencyTotals>();
 }
 
 void FrmSenet::fillPreviewFromFirstUnpaid() {
     // Without an unpaid note the preview keeps the note it shows.
-    if (const notes::StoredNote* note = notes::CurrentValue(*sg4, unpaid_))
+    if (const auto note = notes::CurrentValue(*sg4, unpaid_))
         showPreviewNote(*note);
     Text9->setText(QStringLiteral("#"));
 }
 
 void FrmSenet::FillPreviewFromUnpaid() {
     // Without an unpaid note there is nothing to show: the preview keeps what it shows.
-    const notes::StoredNote* note = notes::CurrentValue(*sg4, unpaid_);
+    const auto note = notes::CurrentValue(*sg4, unpaid_);
     if (!note)
         return;
     showPreviewNote(*note);
@@ -1011,7 +1024,8 @@ void FrmSenet::showPreviewNote(const notes::StoredNote& stored) {
 // ----------------------------------------------------------------------------------------------------
 // Captions and totals
 
-double FrmSenet::SgColumnTotal(grid::Grid& PrmSg, qint16 ProCol, bool Bagimli, qint16 PrmBas, qint16 PrmBt) {
+db::Money FrmSenet::SgColumnTotal(grid::Grid& PrmSg, qint16 ProCol, bool Bagimli, qint16 PrmBas,
+                                  qint16 PrmBt) {
     return notes::ColumnTotal(PrmSg, ProCol, Bagimli, PrmBas, PrmBt);
 }
 

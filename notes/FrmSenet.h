@@ -16,12 +16,12 @@
 // the page shown stay.
 //
 // The grids show the values the note store reads (NoteGrids.h): the debtor cards, the notes and the
-// collections; the commands act on the value of the current row. The debtor list is shared between the
-// form and its grid rather than copied, however many debtors it holds. The selected debtor's card is
-// a notes::DebtorCard shown in its boxes, one box a field.
+// collections; the commands act on the value of the current row. Each list is shared between the form
+// and its grid rather than copied, however many values it holds, and a value is read from it when a
+// cell shows it. The selected debtor's card is a notes::DebtorCard shown in its boxes, one box a field.
 
-#include "notes/store/DebtorList.h"
 #include "notes/store/NoteValues.h"
+#include "notes/store/StoredList.h"
 #include "notes/store/Totals.h"
 #include "platform/db/Money.h"
 
@@ -63,8 +63,9 @@ public:
     void UpdateLayout1();
     // Opens or closes the guarantors' section and lays the card out again.
     void Gizle();
-    // The sum of the numeric cells of column `ProCol` of `PrmSg`, over all rows or rows PrmBas to PrmBt.
-    double SgColumnTotal(grid::Grid& PrmSg, qint16 ProCol, bool Bagimli, qint16 PrmBas, qint16 PrmBt);
+    // The sum of the numeric cells of column `ProCol` of `PrmSg`, over all rows or rows PrmBas to PrmBt,
+    // exact to the ten-thousandth.
+    db::Money SgColumnTotal(grid::Grid& PrmSg, qint16 ProCol, bool Bagimli, qint16 PrmBas, qint16 PrmBt);
 
     // The key of the selected debtor, or of the new card begun with "Yeni Kayıt"; none while the
     // debtor grid has no row to select.
@@ -233,9 +234,9 @@ private:
     std::optional<std::int64_t> debtor_;
     // The debtor cards the debtor grid shows (sharing their memory with it), by the grid's row keys.
     notes::DebtorList debtors_;
-    // What the grids of notes, unpaid notes and collections show.
-    std::vector<notes::StoredNote> notes_, unpaid_;
-    std::vector<notes::Collection> collections_;
+    // What the grids of notes, unpaid notes and collections show (sharing their memory with them).
+    notes::NoteList notes_, unpaid_;
+    notes::CollectionList collections_;
     // The selected debtor's totals in each currency.
     std::vector<notes::CurrencyTotals> totals_;
     // Whether the first activation has filled the form.

@@ -2,16 +2,19 @@
 // selected debtor, the two tool bars with their exports, the numbering settings and the print and
 // report buttons. Every change of notes or collections ends by refilling the grids it touched.
 
-#include "app/Module1.h"
 #include "notes/FormActivation.h"
 #include "notes/FrmClmSet.h"
 #include "notes/FrmSenet.h"
 #include "notes/FrmSenetEkle.h"
 #include "notes/FrmTahsilat.h"
+#include "notes/MainStore.h"
 #include "notes/MdlRapor.h"
-#include "notes/MdlSenet.h"
+#include "notes/Messages.h"
+#include "notes/NoteGrids.h"
+#include "notes/Numbers.h"
 #include "notes/store/NoteStore.h"
 #include "notes/store/StoreErrors.h"
+#include "notes/Today.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
 #include "platform/forms/SharedWindow.h"
@@ -45,7 +48,7 @@ bool confirmDeletion(const QString& question) {
 void FrmSenet::Command2_Click() {
     showCard(notes::DebtorCard());
     // The next debtor key, 1 while no card is stored.
-    debtor_ = MainConnection().nextKey(QStringLiteral("TBLSENETKIMLIK"), QStringLiteral("ID"), 0);
+    debtor_ = notes::MainNoteStore().nextDebtorKey();
     refillGrids(true, true);
 }
 

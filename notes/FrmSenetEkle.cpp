@@ -1,13 +1,14 @@
 #include "notes/FrmSenetEkle.h"
 
-#include "app/Module1.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/DialogLook.h"
 #include "notes/FormActivation.h"
-#include "notes/MdlSenet.h"
-#include "notes/store/AmountInWords.h"
+#include "notes/MainStore.h"
+#include "notes/Messages.h"
+#include "notes/NoteGrids.h"
 #include "notes/store/NoteSeries.h"
 #include "notes/store/StoreErrors.h"
+#include "notes/Today.h"
 #include "platform/forms/DateBoxKeys.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
@@ -30,32 +31,46 @@ namespace {
 
 using grid::DisplayType;
 
-grid::ColumnLayout column(const QString& key, int width, bool visible, DisplayType type = DisplayType::Text,
-                          bool frozen = false) {
-    return {key, key, type, width, !visible, true, frozen};
-}
+// A column of the preview: the note's column it shows, its key where the window gives the column
+// one of its own (otherwise the column's name), its width, whether it shows.
+struct PreviewColumn {
+    int column;
+    const char* key;
+    int width;
+    bool visible;
+    DisplayType type = DisplayType::Text;
+    bool frozen = false;
+};
+
+// The preview's 18 columns in their fixed order: the note's columns as the table holds them, the
+// collection's number left out.
+const PreviewColumn Preview[] = {
+    {notes::NoteColumn::Debtor, nullptr, 1200, false},
+    {notes::NoteColumn::Id, nullptr, 1200, false},
+    {notes::NoteColumn::Tracking, nullptr, 1005, true},
+    {notes::NoteColumn::NoteDate, nullptr, 1200, true},
+    {notes::NoteColumn::DueDate, nullptr, 1200, true},
+    {notes::NoteColumn::Currency, nullptr, 1005, true},
+    {notes::NoteColumn::Amount, nullptr, 1200, true, DisplayType::Currency, true},
+    {notes::NoteColumn::Remark, nullptr, 1005, true},
+    {notes::NoteColumn::Paid, nullptr, 1500, false},
+    {notes::NoteColumn::Words, "Yazı İle", 1200, false},
+    {notes::NoteColumn::Place, "il", 1200, false},
+    {notes::NoteColumn::Suffix1, nullptr, 795, false},
+    {notes::NoteColumn::Suffix2, nullptr, 795, false},
+    {notes::NoteColumn::Suffix3, nullptr, 795, false},
+    {notes::NoteColumn::Suffix4, nullptr, 795, false},
+    {notes::NoteColumn::IssueDate, "Düzenleme trh", 1200, false},
+    {notes::NoteColumn::Creditor, "Alacaklı", 1200, false},
+    {notes::NoteColumn::SeriesNumber, "senet no", 1200, false},
+};
 
 std::vector<grid::ColumnLayout> previewColumns() {
-    std::vector<grid::ColumnLayout> c = {
-        column(QStringLiteral("GENEL_ID"), 1200, false),
-        column(QStringLiteral("ID"), 1200, false),
-        column(QStringLiteral("TAKIP_NO"), 1005, true),
-        column(QStringLiteral("SENET_THR"), 1200, true),
-        column(QStringLiteral("VEDE_THR"), 1200, true),
-        column(QStringLiteral("PARA_BIRIMI"), 1005, true),
-        column(QStringLiteral("TUTAR"), 1200, true, DisplayType::Currency, true),
-        column(QStringLiteral("Not"), 1005, true),
-        column(QStringLiteral("ODEME_DURUM"), 1500, false),
-        column(QStringLiteral("Yazı İle"), 1200, false),
-        column(QStringLiteral("il"), 1200, false),
-        column(QStringLiteral("Com1"), 795, false),
-        column(QStringLiteral("Com2"), 795, false),
-        column(QStringLiteral("Com3"), 795, false),
-        column(QStringLiteral("Com4"), 795, false),
-        column(QStringLiteral("Düzenleme trh"), 1200, false),
-        column(QStringLiteral("Alacaklı"), 1200, false),
-        column(QStringLiteral("senet no"), 1200, false),
-    };
+    std::vector<grid::ColumnLayout> c;
+    for (const PreviewColumn& p : Preview) {
+        const QString key = p.key ? QString::fromUtf8(p.key) : notes::NoteTable().columnName(p.column);
+        c.push_back({key, key, p.type, p.width, !p.visible, true, p.frozen});
+    }
     const char* const captions[] = {"GENEL ID",    "ID",    "Takip No", "Tarihi",          "Vade Tarihi",
                                     "Para Birimi", "Tutar", "Not",      "Ödendi\\Ödenmedi"};
     for (size_t i = 0; i < std::size(captions); ++i)
@@ -63,27 +78,13 @@ std::vector<grid::ColumnLayout> previewColumns() {
     return c;
 }
 
-// A note of the series as a row of the preview, its columns 1 to 18; the debtor's column stays
-// empty while no debtor is named.
-grid::GridModel::Row previewRow(const notes::Note& n, bool withDebtor) {
-    return {withDebtor ? db::Value(static_cast<long long>(n.debtor)) : db::Value(),
-            static_cast<long long>(n.id),
-            static_cast<long long>(n.tracking),
-            n.noteDate,
-            n.dueDate,
-            n.currency,
-            n.amount,
-            n.remark,
-            QStringLiteral("0"),
-            notes::PaddedWords(n.amount, n.currency, notes::WordsPlace::Stored),
-            n.place,
-            n.suffixes[0],
-            n.suffixes[1],
-            n.suffixes[2],
-            n.suffixes[3],
-            n.issueDate,
-            n.creditor,
-            static_cast<long long>(n.seriesNumber)};
+// The note's column that each of the preview's columns shows; the debtor's stays empty while no
+// debtor is named.
+notes::ShownColumns previewShown(bool withDebtor) {
+    notes::ShownColumns shown;
+    for (const PreviewColumn& p : Preview)
+        shown.push_back(p.column == notes::NoteColumn::Debtor && !withDebtor ? -1 : p.column);
+    return shown;
 }
 
 } // namespace
@@ -219,9 +220,7 @@ void FrmSenetEkle::showEvent(QShowEvent* event) {
 
 void FrmSenetEkle::Form_Activate() {
     // While no note is stored the numbers start from the settings row's; a missing row or value reads as 0.
-    const auto settings = notes::MainNoteStore().settings();
-    firstTracking_ = MainConnection().nextKey(QStringLiteral("TBLSENETLER"), QStringLiteral("TAKIP_NO"),
-                                              settings ? settings->tracking.value_or(0) : 0);
+    firstTracking_ = notes::MainNoteStore().nextTrackingNumber();
     const QDate today = notes::Today();
     Seneler_Thr->setDate(today);
     Senetler_Vade_Thr->setDate(today.addDays(TxtGunSayi->value()));
@@ -258,11 +257,12 @@ void FrmSenetEkle::TaksitHesapla_Click() {
         refuse(e.message());
         return;
     }
-    std::vector<grid::GridModel::Row> rows;
-    rows.reserve(series_.size());
+    std::vector<notes::StoredNote> planned;
+    planned.reserve(series_.size());
     for (const notes::Note& n : series_)
-        rows.push_back(previewRow(n, source_.debtor.has_value()));
-    Sg1->setRows(std::move(rows));
+        planned.push_back(notes::NewNote(n));
+    notes::ShowList(*Sg1, notes::ValueList<notes::StoredNote>(std::move(planned), notes::NoteTable()),
+                    previewShown(source_.debtor.has_value()));
     Senetler_Vade_Thr->setDate(series_.back().dueDate);
 }
 

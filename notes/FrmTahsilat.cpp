@@ -1,12 +1,14 @@
 #include "notes/FrmTahsilat.h"
 
-#include "app/Module1.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/DialogLook.h"
+#include "notes/MainStore.h"
 #include "notes/MdlRapor.h"
-#include "notes/MdlSenet.h"
+#include "notes/Messages.h"
+#include "notes/Numbers.h"
 #include "notes/store/Currency.h"
 #include "notes/store/StoreErrors.h"
+#include "notes/Today.h"
 #include "platform/forms/DateBoxKeys.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
@@ -99,8 +101,9 @@ FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
 void FrmTahsilat::formLoad() {
     forms::placeOnScreen(*this, 1 / 1.44, 0.5, 1.22 / 2, 0.5);
     setWindowIcon(QApplication::windowIcon());
-    key_ = MainConnection().nextKey(QStringLiteral("TBLSENET_ODENEN"), QStringLiteral("ID"), 0);
-    TxtTahsilat_Numarasi->setText(QString::number(notes::MainNoteStore().nextCollectionNumber()));
+    notes::NoteStore store = notes::MainNoteStore();
+    key_ = store.nextCollectionKey();
+    TxtTahsilat_Numarasi->setText(QString::number(store.nextCollectionNumber()));
     DateTimePicker1->setDate(notes::Today());
     TxtTutar->setValueText(QStringLiteral("0,00"));
 }

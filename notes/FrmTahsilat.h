@@ -1,11 +1,12 @@
 #pragma once
 // The collection dialog "Tahsilat": records one payment received from the debtor its caller names
-// (setDebtor). Loading proposes the next collection key (the largest stored one plus one), the next
+// (setDebtor). Loading proposes the next collection key (NoteStore::nextCollectionKey), the next
 // collection number (one above every number given so far, NoteStore::nextCollectionNumber), today's
-// date and the amount "0,00"; "Kaydet" stores the collection, tells its caller (collectionSaved), previews its receipt
-// when "Makbuzu Yazdır" is ticked and closes; "İptal" closes without storing. It refuses to store a
-// collection for a debtor whose card is not stored, under a number that another collection of the
-// debtor carries (the focus goes to the number), or while the amount box holds no amount.
+// date and the amount "0,00"; "Kaydet" stores the collection, tells its caller (collectionSaved),
+// previews its receipt when "Makbuzu Yazdır" is ticked and closes; "İptal" closes without storing. It
+// refuses to store a collection for a debtor whose card is not stored, under a number given before
+// (the numbers are one sequence for the installation, each given once; the focus goes to the number),
+// or while the amount box holds no amount.
 //
 // A collection that pays a note (payNote) is stored together with the note's paid mark in one
 // transaction, committed before the receipt preview opens: both are stored, or neither is and the

@@ -5,13 +5,16 @@
 //   DebtorListAll: the search with all three boxes empty (every debtor) / the bare query
 //   NoteGrids:     the notes grid and the unpaid-notes grid of a debtor with 500 notes / the two
 //                  bare queries
-// Counters of the searches: rows; peak_MB, the process's largest resident memory during a search;
-// held_MB, the resident memory the shown list holds after it (the grid emptied before, as the form
-// empties it).
+// The searches are timed one after another as the form runs them, each letting the last one's list
+// go first. Counters of the searches: rows; peak_MB, the process's largest resident memory during a
+// search; held_MB, the resident memory the shown list holds after it: both measured in one search of
+// their own before the timed ones, the grid emptied as the form empties it and the memory freed before
+// given back to the system first (which would otherwise make every timed search take its memory from
+// the system anew, as only the first search after the program starts does).
 
 #include "app/Module1.h"
 #include "bench/support/ProcessMemory.h"
-#include "notes/MdlSenet.h"
+#include "notes/MainStore.h"
 #include "notes/NoteGrids.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionText.h"
@@ -19,10 +22,10 @@
 #include "schema/Schema.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <QApplication>
 #include <QDate>
 #include <QTemporaryDir>
-#include <malloc.h>
 #include <sqlite3.h>
 #include <string>
 #include <variant>
@@ -241,28 +244,26 @@ void searchBaseline(benchmark::State& state, const char* name) {
 
 void searchNoteForm(benchmark::State& state, const char* name) {
     grid::Grid& g = debtorGrid();
+    const QString searched = QString::fromUtf8(name);
     const size_t expected = *name ? DebtorCount / std::size(FirstNames) : DebtorCount;
-    double peak = 0, held = 0;
     notes::DebtorList shown; // the list the form keeps, shared with its grid
+
+    // The memory of one search.
+    g.setRowCount(0);
+    resetPeak();
+    const double before = statusMegabytes("VmRSS:");
+    shown = notes::SearchDebtors(g, searched, QString(), QString());
+    state.counters["peak_MB"] = statusMegabytes("VmHWM:") - before;
+    malloc_trim(0);
+    state.counters["held_MB"] = statusMegabytes("VmRSS:") - before;
+
     for (auto _ : state) {
-        state.PauseTiming();
-        shown = notes::DebtorList();
-        g.setRowCount(0);
-        resetPeak();
-        const double before = statusMegabytes("VmRSS:");
-        state.ResumeTiming();
-        shown = notes::SearchDebtors(g, QString::fromUtf8(name), QString(), QString());
-        state.PauseTiming();
-        peak = std::max(peak, statusMegabytes("VmHWM:") - before);
-        malloc_trim(0);
-        held = std::max(held, statusMegabytes("VmRSS:") - before);
-        state.ResumeTiming();
+        shown = notes::DebtorList(); // the form lets its list go before it searches
+        shown = notes::SearchDebtors(g, searched, QString(), QString());
         state.counters["rows"] = g.rowCount();
         if (static_cast<size_t>(g.rowCount()) != expected)
             state.SkipWithError("wrong row count");
     }
-    state.counters["peak_MB"] = peak;
-    state.counters["held_MB"] = held;
 }
 
 void noteGridsBaseline(benchmark::State& state) {
@@ -296,9 +297,8 @@ void noteGridsNoteForm(benchmark::State& state) {
     for (auto _ : state) {
         // What the note form does for a debtor's notes: read them and show them.
         notes::NoteStore store = notes::MainNoteStore();
-        const std::vector<notes::StoredNote> all = store.notesOf(BusyDebtor);
-        const std::vector<notes::StoredNote> unpaid =
-            store.notesOf(BusyDebtor, notes::NoteStore::Notes::Unpaid);
+        const notes::NoteList all = store.notesOf(BusyDebtor);
+        const notes::NoteList unpaid = store.notesOf(BusyDebtor, notes::NoteStore::Notes::Unpaid);
         notes::ShowValues(*notesGrid, all);
         notes::ShowValues(*unpaidGrid, unpaid);
         if (notesGrid->rowCount() != BusyDebtorNotes)

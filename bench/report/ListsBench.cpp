@@ -13,7 +13,8 @@
 //   BalanceListByDebtors: the balance list over 10 000 (Baseline), 100 000 and (with the variable
 //                      below) 990 000 debtors, three notes and a collection each: the statement's row
 //                      for each debtor and currency, sorted by name and printed; its counter readsPerRow
-//                      gives the read calls the process made for a row
+//                      gives the read calls the process made for a row, and it has the memory counters
+//                      of the lists below
 // Each size of the others has 100 000 debtors; ten notes to a debtor (a series), a third of all notes unpaid
 // and due by the day, one note in fifty in USD, one collection to a debtor with notes. Sizes: Baseline (10
 // 000 notes), 100k and, with TARVOLIN_BENCH_MILLION=1 in the environment, 1M. A peak to quote is that of a
@@ -170,6 +171,22 @@ struct DebtorDatabase {
     }
 };
 
+size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// The memory counters of a prepared list of `rows` data rows: the prepared report's heap per row
+// (the heap in use now less `heapBefore`, taken before it was prepared) and the process's peak memory
+// so far.
+void countMemory(benchmark::State& state, size_t heapBefore, long long rows) {
+    state.counters["preparedBytesPerRow"] =
+        static_cast<double>(heapInUse() - heapBefore) / static_cast<double>(std::max(rows, 1LL));
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peakMB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
 // The read calls the process has made (/proc/self/io).
 long long readCalls() {
     std::ifstream io("/proc/self/io");
@@ -195,12 +212,14 @@ void balanceListByDebtors(benchmark::State& state, int debtors) {
             ->setConnectionText(connectionText);
         static_cast<report::QueryComponent*>(r.findObject(u"ADOQuery1"))->setSql(sql);
         const long long before = readCalls();
+        const size_t heapBefore = heapInUse();
         if (!r.prepare()) {
             state.SkipWithError(r.lastError().toStdString().c_str());
             return 0LL;
         }
         state.counters["readsPerRow"] =
             static_cast<double>(readCalls() - before) / static_cast<double>(std::max(rows, 1LL));
+        countMemory(state, heapBefore, rows);
         state.counters["pages"] = r.prepared().pageCount();
         return rows;
     });
@@ -214,11 +233,6 @@ void balanceStatement(benchmark::State& state, int notes) {
 void dueStatement(benchmark::State& state, int notes) {
     db::Connection& c = connection(notes);
     perRow(state, [&] { return c.query(notes::DueStatement(CutOff, 0)).recordCount(); });
-}
-
-size_t heapInUse() {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
 }
 
 // A list template of the program folder prepared over `sql`; its counters give the prepared
@@ -241,11 +255,7 @@ void preparedList(benchmark::State& state, int notes, const char* name, const QS
             return 0LL;
         }
         state.counters["pages"] = r.prepared().pageCount();
-        state.counters["preparedBytesPerRow"] =
-            static_cast<double>(heapInUse() - before) / static_cast<double>(std::max(rows, 1LL));
-        struct rusage usage {};
-        getrusage(RUSAGE_SELF, &usage);
-        state.counters["peakMB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+        countMemory(state, before, rows);
         return rows;
     });
 }

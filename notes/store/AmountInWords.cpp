@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -17,6 +18,34 @@ QString utf8(const char* s) {
     return QString::fromUtf8(s);
 }
 
+// A group of three digits (1 to 999) in words.
+QString groupWords(int g) {
+    QString words = utf8(Tens[(g / 10) % 10]) + utf8(Units[g % 10]);
+    if (g >= 100) {
+        const int hundreds = g / 100;
+        words.prepend(hundreds == 1 ? utf8("Yüz") : utf8(Units[hundreds]) + utf8("Yüz"));
+    }
+    return words;
+}
+
+// The words of a group in its place (0 the units, 1 the thousands, …): "Bin" alone for one thousand.
+QString placedWords(int g, std::size_t group) {
+    const QString words = groupWords(g);
+    if (words == utf8("Bir") && group == 1)
+        return utf8("Bin");
+    return words + utf8(Groups[group]);
+}
+
+// A whole number below 10^18 in words, exactly.
+QString wholeWords(std::uint64_t n) {
+    QString result;
+    for (std::size_t group = 0; n > 0 && group < Groups.size(); ++group, n /= 1000) {
+        if (const int g = static_cast<int>(n % 1000); g > 0)
+            result.prepend(placedWords(g, group));
+    }
+    return result;
+}
+
 } // namespace
 
 QString NumberInWords(double value) {
@@ -26,24 +55,12 @@ QString NumberInWords(double value) {
     size_t group = 0;
     while (value > 0 && group < Groups.size()) {
         const int g = static_cast<int>(DecimalRoundStep(value - std::floor(value / 1000) * 1000, 0, true));
-        QString words;
         if (g > 0 && g < 1000) {
-            words = utf8(Units[g % 10]);
-            words.prepend(utf8(Tens[(g / 10) % 10]));
-            if (g >= 100) {
-                const int hundreds = g / 100;
-                words.prepend(hundreds == 1 ? utf8("Yüz") : utf8(Units[hundreds]) + utf8("Yüz"));
-            }
+            result.prepend(placedWords(g, group));
         } else if (g == 1000) {
             // Only rounding noise just below a thousand can get here: it reads as one more of the
             // next group, which the next step adds.
             value += 1;
-        }
-        if (!words.isEmpty()) {
-            if (words == utf8("Bir") && group == 1)
-                result.prepend(utf8("Bin"));
-            else
-                result.prepend(words + utf8(Groups[group]));
         }
         value = std::floor(value / 1000);
         ++group;
@@ -87,10 +104,29 @@ QString AmountInWords(double amount, const QString& currency) {
     return amountWords(amount, QLatin1Char('.') + code, QStringLiteral("/100.") + code);
 }
 
+QString AmountInWords(db::Money amount, const QString& currency) {
+    const bool lira = notes::IsTurkishLira(currency);
+    const QString code = notes::CurrencyCode(currency);
+    const QString wholeUnit = lira ? QStringLiteral(".TL") : QLatin1Char('.') + code;
+    const QString hundredthsUnit = lira ? QStringLiteral(".Kr") : QStringLiteral("/100.") + code;
+    // To the kuruş, halves to the even neighbour, on the exact ten-thousandths.
+    const std::int64_t hundredths = RoundUnits(amount.units(), 100, true);
+    const std::uint64_t magnitude =
+        hundredths < 0 ? 0 - static_cast<std::uint64_t>(hundredths) : static_cast<std::uint64_t>(hundredths);
+    QString text;
+    if (magnitude >= 100)
+        text = wholeWords(magnitude / 100) + wholeUnit;
+    if (magnitude % 100 > 0)
+        text += QLatin1Char(' ') + wholeWords(magnitude % 100) + hundredthsUnit;
+    if (hundredths < 0)
+        return QStringLiteral("Eksi") + text.trimmed();
+    return text;
+}
+
 namespace notes {
 
 QString PaddedWords(db::Money amount, const QString& currency, WordsPlace place) {
-    const QString words = AmountInWords(amount.toDouble(), currency);
+    const QString words = AmountInWords(amount, currency);
     switch (place) {
     case WordsPlace::Stored:
         return QStringLiteral("  ") + words + u' ';

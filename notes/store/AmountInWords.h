@@ -23,6 +23,10 @@ QString AmountInWords(double amount);
 // limits as for AmountInWords(amount).
 QString AmountInWords(double amount, const QString& currency);
 
+// The same for an exact amount, on its exact ten-thousandths: rounded to the kuruş (the hundredth),
+// halves to the even neighbour, whatever its size.
+QString AmountInWords(db::Money amount, const QString& currency);
+
 // A whole number from 0 to below 10^18 in Turkish words ("Bin", "BirMilyon", "" for 0). The value
 // may carry rounding noise; each group of three digits is rounded to the nearest whole number.
 QString NumberInWords(double value);
@@ -36,7 +40,7 @@ enum class WordsPlace {
     Preview,  // on the note preview's line: "# " before, " #" after
 };
 
-// The amount in words naming its currency (AmountInWords), padded as `place` pads it.
+// The exact amount in words naming its currency (AmountInWords), padded as `place` pads it.
 QString PaddedWords(db::Money amount, const QString& currency, WordsPlace place);
 
 } // namespace notes

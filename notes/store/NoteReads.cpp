@@ -1,4 +1,5 @@
-// The note store's reads: the note tables' rows as values.
+// The note store's reads: the note tables' rows as values, the proposals of new keys and numbers,
+// and the totals.
 
 #include "notes/store/Columns.h"
 #include "notes/store/NoteStore.h"
@@ -7,10 +8,6 @@
 
 namespace notes {
 namespace {
-
-db::Value whole(std::int64_t n) {
-    return db::Value(static_cast<long long>(n));
-}
 
 // A LIKE pattern, with "\" as its escape, for the texts that begin with `text`.
 QString prefixPattern(const QString& text) {
@@ -24,16 +21,11 @@ QString prefixPattern(const QString& text) {
     return p + u'%';
 }
 
-std::optional<std::int64_t> wholeOrNone(const db::Value& v) {
-    if (v.isNull())
-        return std::nullopt;
-    return v.toInt();
-}
-
 } // namespace
 
 DebtorList NoteStore::debtors(int limit) {
-    return DebtorList(db_.query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK ORDER BY ID LIMIT ?"), {limit}));
+    return DebtorList(db_.query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK ORDER BY ID LIMIT ?"), {limit}),
+                      DebtorTable());
 }
 
 DebtorList NoteStore::findDebtors(const QString& name, const QString& identity, const QString& code) {
@@ -57,38 +49,60 @@ DebtorList NoteStore::findDebtors(const QString& name, const QString& identity, 
     }
     return DebtorList(db_.query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ") +
                                     conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ID"),
-                                params));
+                                params),
+                      DebtorTable());
 }
 
 std::optional<DebtorCard> NoteStore::debtorCard(std::int64_t debtor) {
-    const DebtorList card(db_.query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = ?"), {whole(debtor)}));
+    const DebtorList card(
+        db_.query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = ?"), {WholeValue(debtor)}),
+        DebtorTable());
     if (card.empty())
         return std::nullopt;
     return card[0];
 }
 
-std::vector<StoredNote> NoteStore::notesOf(std::int64_t debtor, Notes which) {
-    const db::Recordset rows =
+NoteList NoteStore::notesOf(std::int64_t debtor, Notes which) {
+    return NoteList(
         db_.query(QStringLiteral("SELECT rowid AS SATIR_NO, * FROM TBLSENETLER WHERE GENEL_ID = ?") +
                       (which == Notes::Unpaid ? QStringLiteral(" AND ODEME_DURUM = 0") : QString()) +
                       QStringLiteral(" ORDER BY rowid"),
-                  {whole(debtor)});
-    return NotesFromRows(rows);
+                  {WholeValue(debtor)}),
+        NoteTable());
 }
 
-std::vector<Collection> NoteStore::collectionsOf(std::int64_t debtor) {
-    const db::Recordset rows = db_.query(
-        QStringLiteral("SELECT * FROM TBLSENET_ODENEN WHERE GENEL_ID = ? ORDER BY ID"), {whole(debtor)});
-    return CollectionsFromRows(rows);
+CollectionList NoteStore::collectionsOf(std::int64_t debtor) {
+    return CollectionList(
+        db_.query(QStringLiteral("SELECT * FROM TBLSENET_ODENEN WHERE GENEL_ID = ? ORDER BY ID"),
+                  {WholeValue(debtor)}),
+        CollectionTable());
 }
 
 std::optional<StoredNumberSettings> NoteStore::settings(std::int64_t id) {
-    const db::Recordset row =
-        db_.query(QStringLiteral("SELECT * FROM TBLSENET_AYAR WHERE ID = ?"), {whole(id)});
-    if (row.isEmpty())
+    const StoredList<StoredNumberSettings> row(
+        db_.query(QStringLiteral("SELECT * FROM TBLSENET_AYAR WHERE ID = ?"), {WholeValue(id)}),
+        SettingsTable());
+    if (row.empty())
         return std::nullopt;
-    return StoredNumberSettings{id, wholeOrNone(row.value(u"TAKIP_NO")),
-                                wholeOrNone(row.value(u"TAHSILAT_NO"))};
+    return row[0];
+}
+
+std::vector<CurrencyTotals> NoteStore::totalsOf(std::int64_t debtor) {
+    return DebtorTotals(db_, debtor);
+}
+
+std::int64_t NoteStore::nextDebtorKey() {
+    return db_.nextKey(DebtorTable().name(), DebtorTable().columnName(DebtorColumn::Id), 0);
+}
+
+std::int64_t NoteStore::nextCollectionKey() {
+    return db_.nextKey(CollectionTable().name(), CollectionTable().columnName(CollectionColumn::Id), 0);
+}
+
+std::int64_t NoteStore::nextTrackingNumber() {
+    const std::optional<StoredNumberSettings> row = settings();
+    return db_.nextKey(NoteTable().name(), NoteTable().columnName(NoteColumn::Tracking),
+                       row ? row->tracking.value_or(0) : 0);
 }
 
 } // namespace notes

@@ -1,15 +1,18 @@
 #pragma once
-// The note store: every write of the note tables — debtor cards (TBLSENETKIMLIK), notes
-// (TBLSENETLER), collections (TBLSENET_ODENEN), the numbering settings (TBLSENET_AYAR) and the
-// contracts' amounts in words (TBLTUTARYAZILI) — as functions on values. The note windows call it and
-// write no note table themselves; it uses no widget.
+// The note store: every read and write of the note tables — debtor cards (TBLSENETKIMLIK), notes
+// (TBLSENETLER), collections (TBLSENET_ODENEN), the numbering settings (TBLSENET_AYAR), the
+// contracts' amounts in words (TBLTUTARYAZILI) and the company record (TBLFIRMA) with the province
+// and district lists it names — as functions on values, by the tables' columns of Columns.h. It
+// proposes the next keys and numbers and gives the debtors' totals. The note windows call it and
+// reach the database no other way; it uses no widget.
 //
 // Each operation runs in one transaction: it stores all it was given or nothing. What an operation
 // refuses comes as a notes::StoreError (StoreErrors.h) whose sentence the window shows; a failure of
 // the database comes as db::Error.
 
-#include "notes/store/DebtorList.h"
 #include "notes/store/NoteValues.h"
+#include "notes/store/StoredList.h"
+#include "notes/store/Totals.h"
 #include "platform/db/Connection.h"
 
 #include <optional>
@@ -25,11 +28,10 @@ enum class CancelOutcome {
     OneOfSeveralDeleted, // several collections of the debtor carry the number: only one was deleted
 };
 
-// A currency's total of a contract's notes and its amount in words, as TBLTUTARYAZILI holds it.
-struct ContractWords {
-    QString currency; // the currency's code (CurrencyCode)
-    db::Money total;
-    QString words; // one blank, the total in words naming the currency, one blank
+// The province and district a company card's lists have picked; none where the user picked none.
+struct PickedPlace {
+    std::optional<QString> province;
+    std::optional<QString> district;
 };
 
 class NoteStore {
@@ -51,11 +53,22 @@ public:
     std::optional<DebtorCard> debtorCard(std::int64_t debtor);
     // The debtor's notes, or only its unpaid ones.
     enum class Notes { All, Unpaid };
-    std::vector<StoredNote> notesOf(std::int64_t debtor, Notes which = Notes::All);
+    NoteList notesOf(std::int64_t debtor, Notes which = Notes::All);
     // The debtor's collections.
-    std::vector<Collection> collectionsOf(std::int64_t debtor);
+    CollectionList collectionsOf(std::int64_t debtor);
     // The numbering settings row stored under `id`, if any.
     std::optional<StoredNumberSettings> settings(std::int64_t id = 1);
+    // The debtor's totals in each currency (DebtorTotals).
+    std::vector<CurrencyTotals> totalsOf(std::int64_t debtor);
+
+    // --- Proposals: the largest stored value plus one (the key rule), nothing reserved. ----------
+    // The key of a new debtor card; 1 while no card is stored.
+    std::int64_t nextDebtorKey();
+    // The key of a new collection; 1 while no collection is stored.
+    std::int64_t nextCollectionKey();
+    // The tracking number of the first note of a new series: one above the largest stored one, or
+    // above the settings row's TAKIP_NO while no note is stored (0 without a value).
+    std::int64_t nextTrackingNumber();
 
     // Adds the card, or overwrites the card stored under its key. A card whose borrower's name
     // (B_ADI) is empty is not stored: returns false.
@@ -115,6 +128,20 @@ public:
     // row ID 1 with empty words and an empty code. Returns the rows' totals and words, in that order
     // (none without notes).
     std::vector<ContractWords> fillContractWords(std::int64_t debtor, int paid);
+
+    // --- The company record (CompanyCards.cpp). -------------------------------------------------
+    // The company card stored under `id`, if any; a text whose column holds no value reads as a
+    // null text.
+    std::optional<CompanyCard> companyCard(std::int64_t id);
+    // Adds the card, or overwrites the card stored under its key, its DURUM and UYARI kept. Its
+    // province and district are those `picked` (the card's own are not read): a new card takes the
+    // empty text for one not picked; a stored card keeps the stored name of one not picked (a name
+    // the lists do not hold included), except that a district not picked goes when the province
+    // changes.
+    void saveCompanyCard(const CompanyCard& card, const PickedPlace& picked);
+    // The provinces (Kod, Ad) and the districts (Kod, Ad) of the province with the code `province`.
+    db::Recordset provinces();
+    db::Recordset districtsOf(const db::Value& province);
 
 private:
     void requireStoredDebtor(std::int64_t debtor);

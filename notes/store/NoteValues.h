@@ -20,10 +20,13 @@ struct DebtorCard {
     // The text columns after ID in the table's column order: borrower B_ADI … B_OZEL_KOD, first
     // guarantor K_ADI … K_VERGI_NO, second guarantor K1_ADI … K1_VERGI_NO.
     static constexpr std::size_t TextCount = 26;
-    static const std::array<QStringView, TextCount> TextFields;
-    // The place in TextFields of the field named `name`, compared without regard to case; none for a
-    // name that is not one of them.
-    static std::optional<std::size_t> fieldIndex(QStringView name);
+    static constexpr std::array<QStringView, TextCount> TextFields = {
+        u"B_ADI",           u"B_ADRES",         u"B_ADRES_DEVAMI", u"B_TC",       u"B_VERGI_DAIRESI",
+        u"B_VERGI_NO",      u"B_TEL1",          u"B_TEL2",         u"B_EK_BILGI", u"B_OZEL_KOD",
+        u"K_ADI",           u"K_ADRES",         u"K_ADRES_DEVAMI", u"K_TC",       u"K_TEL1",
+        u"K_TEL2",          u"K_VERGI_DAIRESI", u"K_VERGI_NO",     u"K1_ADI",     u"K1_ADRES",
+        u"K1_ADRES_DEVAMI", u"K1_TC",           u"K1_TEL1",        u"K1_TEL2",    u"K1_VERGI_DAIRESI",
+        u"K1_VERGI_NO"};
 
     std::int64_t id = 0;
     std::array<QString, TextCount> texts; // in the order of TextFields
@@ -77,6 +80,29 @@ struct StoredNumberSettings {
     std::optional<std::int64_t> collection; // TAHSILAT_NO
 };
 
+// A row of TBLTUTARYAZILI: the amount in words of a contract's notes in one currency.
+struct ContractWords {
+    std::int64_t id = 1; // ID
+    QString currency;    // PARA_BIRIMI: the currency's code (CurrencyCode), empty for no notes
+    db::Money total;     // not stored: the total the words tell
+    QString words;       // TUTARYAZILI: one blank, the total in words naming the currency, one blank
+};
+
+// The company record of TBLFIRMA (the company card's row); its columns DURUM and UYARI are no part
+// of it, neither read nor written. A text whose column holds no value reads as a null text.
+struct CompanyCard {
+    // The text columns the card's boxes show, each box named by its column, in the table's order.
+    static constexpr std::size_t TextCount = 14;
+    static constexpr std::array<QStringView, TextCount> TextFields = {
+        u"OZEL_KOD", u"CARI_ADI", u"YETKILI", u"TELEFON",      u"FAX",         u"CEP_TEL",  u"ACIKLAMA",
+        u"ADRES",    u"E_MAIL",   u"WEB",     u"FATURA_ADRES", u"VERGI_DAIRE", u"VERGI_NO", u"FATURA_UNVAN"};
+
+    std::int64_t id = 0;                  // ID
+    std::array<QString, TextCount> texts; // in the order of TextFields
+    QString province;                     // IL: the province's name
+    QString district;                     // ILCE: the district's name
+};
+
 // Exactly one stored note: its row identity (notes share IDs and tracking numbers) and its debtor.
 struct NoteKey {
     std::int64_t row = 0;    // the database's row identity of the note
@@ -91,5 +117,10 @@ struct StoredNote {
     bool paid = false;                            // ODEME_DURUM
     std::optional<std::int64_t> collectionNumber; // TAHSILAT_NO: the collection that paid it, if any
 };
+
+// A note as the store writes a new one: unpaid, without a collection, at no place yet.
+inline StoredNote NewNote(const Note& n) {
+    return {{0, n.debtor}, n, false, std::nullopt};
+}
 
 } // namespace notes

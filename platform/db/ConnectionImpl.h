@@ -142,7 +142,15 @@ public:
 private:
     PackedRows& rows_;
     const StatementLease& stmt_;
-    std::string row_; // the row being packed, reused from row to row
+    // Each cell of the row being packed as the statement gives it, reused from row to row: its
+    // storage class, its number (a whole number zigzag-coded, a double's bits) or its bytes.
+    struct Cell {
+        int storage;
+        int bytes;
+        const void* data;
+        std::uint64_t number;
+    };
+    std::vector<Cell> cells_;
 };
 
 struct ConnectionImpl {

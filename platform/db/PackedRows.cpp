@@ -21,12 +21,26 @@ enum Tag : unsigned char { NullCell, IntegerCell, FloatCell, TextCell, BlobCell 
 constexpr std::size_t FirstBlockBytes = 1024;
 constexpr std::size_t LargestBlockBytes = std::size_t{1} << 20;
 
-void putCount(std::string& out, std::uint64_t n) {
+// The bytes of a count in 7-bit groups.
+std::size_t countBytes(std::uint64_t n) {
+    std::size_t bytes = 1;
+    for (; n >= 0x80; n >>= 7)
+        ++bytes;
+    return bytes;
+}
+
+unsigned char* putCount(unsigned char* out, std::uint64_t n) {
     while (n >= 0x80) {
-        out.push_back(static_cast<char>(n | 0x80));
+        *out++ = static_cast<unsigned char>(n | 0x80);
         n >>= 7;
     }
-    out.push_back(static_cast<char>(n));
+    *out++ = static_cast<unsigned char>(n);
+    return out;
+}
+
+std::uint64_t zigzag(std::int64_t v) {
+    const auto u = static_cast<std::uint64_t>(v);
+    return (u << 1) ^ (0 - (u >> 63));
 }
 
 std::uint64_t readCount(const unsigned char*& p) {
@@ -106,23 +120,6 @@ Value PackedRows::value(std::size_t row, int column) const {
     }
 }
 
-std::shared_ptr<const PackedRows> PackedRows::reordered(const std::vector<int>& rows) const {
-    auto out = std::make_shared<PackedRows>(types_);
-    out->rows_.reserve(rows.size());
-    for (const int r : rows) {
-        const unsigned char* from = rows_[static_cast<std::size_t>(r)];
-        const unsigned char* end = from;
-        for (int c = 0; c < columnCount(); ++c)
-            end = skipCell(end);
-        const auto bytes = static_cast<std::size_t>(end - from);
-        unsigned char* to = out->allocate(bytes);
-        if (bytes > 0)
-            std::memcpy(to, from, bytes);
-        out->rows_.push_back(to);
-    }
-    return out;
-}
-
 // ---- PackedRowWriter ----
 
 PackedRowWriter::PackedRowWriter(PackedRows& rows, const StatementLease& stmt, std::size_t expectedRows)
@@ -137,45 +134,66 @@ PackedRowWriter::~PackedRowWriter() {
 }
 
 void PackedRowWriter::appendRow() {
+    // The row's cells and size first, so that the row is written once, where it stays.
     sqlite3_stmt* s = stmt_.get();
-    row_.clear();
     const int n = rows_.columnCount();
+    cells_.resize(static_cast<std::size_t>(n));
+    std::size_t size = 0;
     for (int i = 0; i < n; ++i) {
-        const int storage = sqlite3_column_type(s, i);
-        switch (storage) {
-        case SQLITE_INTEGER: {
-            const auto v = static_cast<std::uint64_t>(sqlite3_column_int64(s, i));
-            row_.push_back(static_cast<char>(IntegerCell));
-            putCount(row_, (v << 1) ^ (0 - (v >> 63)));
+        Cell& cell = cells_[static_cast<std::size_t>(i)];
+        cell.storage = sqlite3_column_type(s, i);
+        switch (cell.storage) {
+        case SQLITE_INTEGER:
+            cell.number = zigzag(sqlite3_column_int64(s, i));
+            size += 1 + countBytes(cell.number);
             break;
-        }
         case SQLITE_FLOAT: {
             const double d = sqlite3_column_double(s, i);
-            row_.push_back(static_cast<char>(FloatCell));
-            row_.append(reinterpret_cast<const char*>(&d), sizeof d);
+            std::memcpy(&cell.number, &d, sizeof d);
+            size += 1 + sizeof d;
             break;
         }
         case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            const bool text = storage == SQLITE_TEXT;
-            const void* bytes =
-                text ? static_cast<const void*>(sqlite3_column_text(s, i)) : sqlite3_column_blob(s, i);
-            const int size = sqlite3_column_bytes(s, i);
-            row_.push_back(static_cast<char>(text ? TextCell : BlobCell));
-            putCount(row_, static_cast<std::uint64_t>(size));
-            if (size > 0)
-                row_.append(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+        case SQLITE_BLOB:
+            // The bytes are asked for before their count, so that a text's count is of its UTF-8.
+            cell.data = cell.storage == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(s, i))
+                                                    : sqlite3_column_blob(s, i);
+            cell.bytes = sqlite3_column_bytes(s, i);
+            size +=
+                1 + countBytes(static_cast<std::uint64_t>(cell.bytes)) + static_cast<std::size_t>(cell.bytes);
             break;
-        }
         default:
-            row_.push_back(static_cast<char>(NullCell));
+            size += 1;
             break;
         }
     }
-    unsigned char* at = rows_.allocate(row_.size());
-    if (!row_.empty())
-        std::memcpy(at, row_.data(), row_.size());
-    rows_.rows_.push_back(at);
+    unsigned char* const row = rows_.allocate(size);
+    unsigned char* p = row;
+    for (const Cell& cell : cells_) {
+        switch (cell.storage) {
+        case SQLITE_INTEGER:
+            *p++ = IntegerCell;
+            p = putCount(p, cell.number);
+            break;
+        case SQLITE_FLOAT:
+            *p++ = FloatCell;
+            std::memcpy(p, &cell.number, sizeof(double));
+            p += sizeof(double);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            *p++ = cell.storage == SQLITE_TEXT ? TextCell : BlobCell;
+            p = putCount(p, static_cast<std::uint64_t>(cell.bytes));
+            if (cell.bytes > 0)
+                std::memcpy(p, cell.data, static_cast<std::size_t>(cell.bytes));
+            p += cell.bytes;
+            break;
+        default:
+            *p++ = NullCell;
+            break;
+        }
+    }
+    rows_.rows_.push_back(row);
 }
 
 } // namespace db

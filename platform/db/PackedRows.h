@@ -26,9 +26,6 @@ public:
     std::size_t rowCount() const { return rows_.size(); }
     // The value of a cell (row and column 0-based, both in range).
     Value value(std::size_t row, int column) const;
-    // The rows `rows` names (indexes of these rows), in its order, copied one after another: read
-    // in that order, they are read from one end of their memory to the other.
-    std::shared_ptr<const PackedRows> reordered(const std::vector<int>& rows) const;
 
 private:
     friend class PackedRowWriter; // reads a statement's rows into them

@@ -87,24 +87,6 @@ Value Recordset::valueAt(int row, int index) const {
     return at(static_cast<size_t>(row), index);
 }
 
-Recordset Recordset::reordered(const std::vector<int>& rows) const {
-    for (const int r : rows)
-        if (r < 0 || static_cast<size_t>(r) >= rowCount())
-            outsideRecordset(r, 0);
-    Recordset out;
-    out.fields_ = fields_;
-    if (packed_) {
-        out.packed_ = packed_->reordered(rows);
-    } else {
-        const size_t width = fields_.size();
-        out.values_.reserve(rows.size() * width);
-        for (const int r : rows)
-            for (size_t c = 0; c < width; ++c)
-                out.values_.push_back(values_[static_cast<size_t>(r) * width + c]);
-    }
-    return out;
-}
-
 void Recordset::outsideRecordset(int row, int index) const {
     field(index);
     throw RecordsetStateError(

@@ -62,10 +62,6 @@ public:
     Value operator[](QStringView name) const { return value(name); }
     // A value of any row.
     Value valueAt(int row, int index) const;
-    // The rows `rows` names (indexes of these rows, each in range), in its order, as a read-only
-    // recordset of the same fields at its first row; a query's rows are copied one after another,
-    // so that reading them in that order reads their memory in order.
-    Recordset reordered(const std::vector<int>& rows) const;
 
     // The rows of a query, to share: they never change. Null for an updatable recordset, whose rows
     // are its own to change.

@@ -16,7 +16,8 @@
 namespace grid {
 namespace {
 
-// A query's packed rows from `first` on, data column c showing the field fieldOf[c - 1].
+// A query's packed rows from `first` on (row 1 the first's), data column c showing the field
+// fieldOf[c - 1].
 class PackedSource : public RowSource {
 public:
     PackedSource(std::shared_ptr<const db::PackedRows> rows, std::size_t first, std::vector<int> fieldOf)
@@ -26,7 +27,8 @@ public:
     db::Value cell(int row, int column) const override {
         if (column < 1 || column > static_cast<int>(fieldOf_.size()))
             return {};
-        return rows_->value(first_ + static_cast<std::size_t>(row), fieldOf_[static_cast<std::size_t>(column - 1)]);
+        return rows_->value(first_ + static_cast<std::size_t>(row - 1),
+                            fieldOf_[static_cast<std::size_t>(column - 1)]);
     }
 
 private:
@@ -273,13 +275,12 @@ void Grid::setRowCount(int count) {
 }
 
 void Grid::setRows(std::vector<GridModel::Row> rows) {
-    model_->replaceRows(std::move(rows));
-    rowsReplaced();
+    showRows(std::make_shared<ValueRows>(std::move(rows)));
 }
 
 void Grid::fillFrom(db::Recordset& records) {
     if (records.eof()) {
-        setRows({});
+        showRows(nullptr);
         return;
     }
     std::vector<int> fieldOf;
@@ -294,8 +295,9 @@ void Grid::fillFrom(db::Recordset& records) {
     if (records.bof())
         throw db::RecordsetStateError(QStringLiteral("Geçerli kayıt yok (BOF veya EOF)."));
     const int first = records.position();
+    std::shared_ptr<const RowSource> source;
     if (const auto& packed = records.packedRows()) {
-        model_->showRows(std::make_shared<PackedSource>(packed, static_cast<size_t>(first), std::move(fieldOf)));
+        source = std::make_shared<PackedSource>(packed, static_cast<size_t>(first), std::move(fieldOf));
     } else {
         // An updatable recordset's rows may still change: the grid keeps a copy.
         std::vector<GridModel::Row> rows;
@@ -306,11 +308,11 @@ void Grid::fillFrom(db::Recordset& records) {
             for (const int field : fieldOf)
                 row.push_back(records.valueAt(r, field));
         }
-        model_->replaceRows(std::move(rows));
+        source = std::make_shared<ValueRows>(std::move(rows));
     }
     records.moveLast();
     records.moveNext();
-    rowsReplaced();
+    showRows(std::move(source));
 }
 
 void Grid::showRows(std::shared_ptr<const RowSource> source) {

@@ -60,8 +60,9 @@ public:
     int rowCount() const;
     // Setting 0 removes every row; a larger count appends empty rows at the bottom.
     void setRowCount(int count);
-    // Replaces every row at once (cells of data columns 1 to n), without showing a half-filled grid;
-    // the first row becomes current.
+    // Replaces every row at once by rows of values (cells of data columns 1 to n), which the grid
+    // shows through a source of its own (ValueRows), without showing a half-filled grid; the first row
+    // becomes current.
     void setRows(std::vector<GridModel::Row> rows);
     // Replaces every row at once by the records from the current one to the last, each column
     // showing the field its key names, and leaves the recordset at its end; the first row becomes
@@ -71,8 +72,9 @@ public:
     // for a full grid empties it (setRowCount(0)) before its query, so that the memory of the old
     // rows serves the new ones.
     void fillFrom(db::Recordset& records);
-    // Replaces every row at once by the rows of `source` (RowSource.h), made for the columns as they
-    // stand; the grid shares the source instead of copying its cells. The first row becomes current.
+    // Replaces every row at once by the rows of `source` (RowSource.h; none: no row), made for the
+    // columns as they stand; the grid shares the source instead of copying its cells. The first row
+    // becomes current. Every other way of filling the grid comes here.
     void showRows(std::shared_ptr<const RowSource> source);
     // A value per row that no column shows (a stored row's own identity), set after the rows; see
     // GridModel::setRowKeys. Null for a row without one.

@@ -103,15 +103,6 @@ void GridModel::clearRows() {
     std::vector<db::Value>().swap(rowKeys_);
 }
 
-void GridModel::replaceRows(std::vector<Row> rows) {
-    beginResetModel();
-    clearRows();
-    rows_ = std::move(rows);
-    for (Row& r : rows_)
-        r.resize(layout_.size());
-    endResetModel();
-}
-
 void GridModel::showRows(std::shared_ptr<const RowSource> source) {
     beginResetModel();
     clearRows();
@@ -132,7 +123,7 @@ db::Value GridModel::value(int row, int column) const {
         if (const auto it = changed_.find(row); it != changed_.end())
             return it->second[c];
     }
-    return source_->cell(row, column);
+    return source_->cell(row + 1, column);
 }
 
 GridModel::Row& GridModel::ownRow(int row) {

@@ -5,10 +5,10 @@
 // layout in their collection order. Model rows are the data rows. Values are kept as the data layer
 // gives them (Null stays Null and shows as an empty cell; money stays exact).
 //
-// Rows come either as values of their own (replaceRows, setDataRowCount) or from a row source
-// (showRows; RowSource.h), such as a query's packed rows, which the model shares with whoever else
-// holds them instead of copying them: a cell is read from the source when it is asked for. A cell of
-// a source's row that is changed takes its row into the model's own keeping.
+// Rows come from a row source (showRows; RowSource.h), such as a query's packed rows or a list of
+// values, which the model shares with whoever else holds it instead of copying it: a cell is read from
+// the source when it is asked for. A cell of a source's row that is changed takes its row into the
+// model's own keeping, as do the empty rows appended after the source's (setDataRowCount).
 
 #include "platform/db/Value.h"
 #include "platform/grid/ColumnLayout.h"
@@ -36,8 +36,6 @@ public:
     int dataColumnCount() const { return static_cast<int>(layout_.size()); }
     // Removes rows beyond `count` or appends empty ones.
     void setDataRowCount(int count);
-    // Replaces every row at once; rows shorter than the layout are padded with Null.
-    void replaceRows(std::vector<Row> rows);
     // Replaces every row at once by the rows of `source`, shared with whoever else holds it.
     void showRows(std::shared_ptr<const RowSource> source);
 

@@ -294,9 +294,10 @@ private:
 struct CompiledObject {
     const ViewObject* def = nullptr;
     // A text this object printed lately: the same text printed again shares its characters, as a
-    // list prints the same dates, codes and currencies row after row.
+    // list prints the same dates, codes and currencies row after row, and the same amounts in rows
+    // far apart (a list of a million rows prints some thousands of different amounts).
     QString shared(const QString& text) const {
-        constexpr qsizetype Kept = 256;
+        constexpr qsizetype Kept = 4096;
         if (const auto known = recentTexts.constFind(text); known != recentTexts.cend())
             return *known;
         if (recentTexts.size() == Kept)
@@ -1590,11 +1591,9 @@ private:
             bind(*ds);
         }
         const QString masterLabel = bandLabel(*master.def);
-        std::vector<int> order = rowOrder(master, ds, masterLabel);
-        // Rows in an order of the band's own are read from a copy that holds them in that order, so
-        // that a sorted list of a million rows reads its rows' memory from one end to the other
-        // rather than from all over it; the query's own rows come back after the band.
-        const SortedRows sorted(*this, ds, order);
+        // The band's rows are taken in its order by their numbers, the query's rows staying as
+        // they are: a sorted list holds its rows once.
+        const std::vector<int> order = rowOrder(master, ds, masterLabel);
         std::vector<db::Value> keys(headers.size());
         auto evalKey = [&](size_t k) {
             try {
@@ -1685,40 +1684,6 @@ private:
         }
         if (ds && !ds->rows.isEmpty())
             ds->rows.setPosition(0);
-    }
-
-    // While a master band prints: its dataset's rows in the band's order when that is not the
-    // query's (`order` then numbers them in turn), and the query's rows again afterwards, at their
-    // first. Rows that change are rows no detail query has been bound to yet.
-    class SortedRows {
-    public:
-        SortedRows(Engine& engine, NamedDataset* ds, std::vector<int>& order) : engine_(engine), ds_(ds) {
-            if (!ds || std::is_sorted(order.begin(), order.end()))
-                return;
-            query_ = std::move(ds->rows);
-            ds->rows = query_->reordered(order);
-            std::iota(order.begin(), order.end(), 0);
-            engine_.rowsChanged(*ds);
-        }
-        ~SortedRows() {
-            if (!query_)
-                return;
-            ds_->rows = std::move(*query_);
-            if (!ds_->rows.isEmpty())
-                ds_->rows.setPosition(0);
-            engine_.rowsChanged(*ds_);
-        }
-        SortedRows(const SortedRows&) = delete;
-        SortedRows& operator=(const SortedRows&) = delete;
-
-    private:
-        Engine& engine_;
-        NamedDataset* ds_;
-        std::optional<db::Recordset> query_;
-    };
-
-    void rowsChanged(const NamedDataset& ds) {
-        ++bindings_[static_cast<size_t>(&ds - datasets_.data())].fetches;
     }
 
     // The rows of a master band in the order it prints them: the query's order, or that of its

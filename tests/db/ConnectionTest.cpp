@@ -382,34 +382,6 @@ TEST_F(ConnectionTest, RepeatedAndChangingTextsReadAsStored) {
     }
 }
 
-// Rows taken in an order of their own read as they were stored, cell for cell: every kind of cell of
-// a query's rows, and an updatable recordset's rows.
-TEST_F(ConnectionTest, ReorderedRowsReadAsStored) {
-    int id = 0;
-    for (const char* remark : std::array<const char*, 4>{"ab", "", nullptr, "Şükrü Işık ğüçö"})
-        conn.insertRow(QStringLiteral("N"), {{"ID", ++id},
-                                             {"TAKIP_NO", id == 3 ? -70000 : id * 1000000007LL},
-                                             {"Not", remark ? db::Value(remark) : db::Value()},
-                                             {"VEDE_THR", QDate(2025, 3, id)},
-                                             {"TUTAR", db::Money::fromUnits(id * 12345)}});
-    conn.execute(QStringLiteral("UPDATE N SET ODEME_DURUM = 1 WHERE ID = 2"));
-    const std::vector<int> order{3, 0, 2, 0};
-    for (const db::Recordset& rs :
-         {conn.query(QStringLiteral("SELECT *, 2.5 * ID AS X, CAST('ab' AS BLOB) AS B FROM N ORDER BY ID")),
-          conn.openForUpdate(QStringLiteral("N"))}) {
-        const db::Recordset reordered = rs.reordered(order);
-        ASSERT_EQ(reordered.recordCount(), 4);
-        EXPECT_EQ(reordered.fieldNames(), rs.fieldNames());
-        EXPECT_EQ(reordered.position(), 0);
-        EXPECT_FALSE(reordered.isUpdatable());
-        for (size_t r = 0; r < order.size(); ++r)
-            for (int f = 0; f < rs.fieldCount(); ++f)
-                EXPECT_EQ(reordered.valueAt(static_cast<int>(r), f), rs.valueAt(order[r], f))
-                    << "row " << r << " field " << f;
-        EXPECT_THROW(rs.reordered({4}), db::RecordsetStateError);
-    }
-}
-
 // A series stores every row as it was set, whatever it repeats from the row before: a field left
 // unset is Null, a text or date that differs in one letter or day is stored anew, one bound again is
 // stored again, and a field named in another order, case or with its table is still that field. Rows

@@ -108,13 +108,14 @@ TEST_F(GridRows, ARowSourceIsReadNotCopied) {
     ASSERT_EQ(g.rowCount(), 1000);
     EXPECT_EQ(g.currentRow(), 1);
     EXPECT_EQ(source->reads, 0);
-    EXPECT_EQ(g.cell(31, 1), db::Value(900LL));
-    EXPECT_EQ(g.cellText(1000, 2), QStringLiteral("Satır 999"));
+    // The source's rows and columns are the grid's: row 31 is the source's row 31.
+    EXPECT_EQ(g.cell(31, 1), db::Value(961LL));
+    EXPECT_EQ(g.cellText(1000, 2), QStringLiteral("Satır 1000"));
     EXPECT_EQ(source->reads, 2);
 
     g.setCell(2, 2, QStringLiteral("Değişti"));
     EXPECT_EQ(g.cell(2, 2).toString(), QStringLiteral("Değişti"));
-    EXPECT_EQ(source->cell(1, 2).toString(), QStringLiteral("Satır 1"));
+    EXPECT_EQ(source->cell(2, 2).toString(), QStringLiteral("Satır 2"));
 
     const QString file = folder.path() + QStringLiteral("/kareler.txt");
     g.exportTo(file, 2, grid::ExportHeadings);

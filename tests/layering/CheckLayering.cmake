@@ -17,9 +17,10 @@
 # "…" and <…>, and the path is judged as the compiler finds it: a "…" include names a file beside the
 # includer when one is there, otherwise (and always for <…>) a path from the source folder; "." and
 # ".." in it are resolved first. An include whose path starts with no folder of the source (a system
-# or toolkit header, or a generated file) is not judged. (CMake links the same floors: in the test
-# build the linker refuses a call the wrong way, though not the include of a header that has no
-# out-of-line call, which only this check sees.)
+# or toolkit header, or a generated file) is not judged; one whose ".." climb out of the source is
+# refused, since through another folder the compiler searches it may name any file of the source.
+# (CMake links the same floors: in the test build the linker refuses a call the wrong way, though not
+# the include of a header that has no out-of-line call, which only this check sees.)
 # Run as: cmake -DSOURCE_DIR=<source folder> -P CheckLayering.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -77,6 +78,13 @@ foreach(folder ${folders})
             endif()
             cmake_path(IS_PREFIX SOURCE_DIR "${found}" NORMALIZE inside)
             if(NOT inside)
+                # A path that climbs out of the source by ".." may come back into it through any
+                # folder the compiler searches (a build folder inside the source among them): it
+                # is refused, whatever it names.
+                if(included MATCHES "(^|/)\\.\\.(/|$)")
+                    file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+                    string(APPEND violations "  ${name} includes ${included}, a path that leaves the source\n")
+                endif()
                 continue()
             endif()
             cmake_path(RELATIVE_PATH found BASE_DIRECTORY "${SOURCE_DIR}" OUTPUT_VARIABLE included)

@@ -85,6 +85,30 @@ TEST(AmountInWords, NamesTheAmountsOwnCurrency) {
     }
 }
 
+// An exact amount is worded on its exact ten-thousandths: as the double is where a double holds the
+// amount exactly enough, and with its kuruş where the amount is too large for a double to hold them.
+TEST(AmountInWords, AnExactAmountKeepsItsKurus) {
+    const struct {
+        double amount;
+        const char* currency;
+    } same[] = {{0, "TL"},      {0.5, "TL"},       {1250.5, "EUR"},    {0.015, "TL"},       {0.025, "USD"},
+                {0.125, "TL"},  {2.675, "TL"},     {-5.25, "GBP"},     {-0.5, "TL"},        {0.005, "USD"},
+                {-0.004, "TL"}, {123456.78, "TL"}, {999999.999, "TL"}, {1000000000, "usd"}, {0.29, ""}};
+    for (const auto& c : same) {
+        SCOPED_TRACE(c.amount);
+        const QString currency = QString::fromUtf8(c.currency);
+        EXPECT_EQ(AmountInWords(db::Money::fromDouble(c.amount), currency),
+                  AmountInWords(c.amount, currency));
+    }
+    // 900.000.000.000.000,05: a double's nearest is a whole eighth of a lira away.
+    const db::Money large = db::Money::fromUnits(9000000000000000500LL);
+    EXPECT_EQ(AmountInWords(large, QStringLiteral("TL")), QStringLiteral("DokuzYüzTrilyon.TL Beş.Kr"));
+    EXPECT_EQ(AmountInWords(-large, QStringLiteral("usd")),
+              QStringLiteral("EksiDokuzYüzTrilyon.USD Beş/100.USD"));
+    EXPECT_EQ(notes::PaddedWords(large, QStringLiteral("TL"), notes::WordsPlace::Stored),
+              QStringLiteral("  DokuzYüzTrilyon.TL Beş.Kr "));
+}
+
 TEST(NumberInWords, Groups) {
     EXPECT_EQ(NumberInWords(1000), QStringLiteral("Bin"));
     EXPECT_EQ(NumberInWords(1000000), QStringLiteral("BirMilyon"));

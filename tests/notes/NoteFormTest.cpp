@@ -3,6 +3,7 @@
 // empty grids and the activation rules.
 
 #include "app/FrmHata.h"
+#include "notes/AmountTexts.h"
 #include "notes/CurrencyEdit.h"
 #include "notes/FrmClmSet.h"
 #include "notes/FrmSenetEkle.h"
@@ -419,7 +420,7 @@ TEST_F(NoteForm, CaptionsCountAndSumTheGridsOnceASecond) {
     EXPECT_EQ(notes::TotalText(db::Money::fromWhole(1000000)), QStringLiteral("1000000"));
     // A text cell that is no number is skipped; a range adds its rows only.
     ui<grid::Grid>(f, "Sg1")->setCell(2, 7, QStringLiteral("yok"));
-    EXPECT_EQ(f.SgColumnTotal(*ui<grid::Grid>(f, "Sg1"), 7, false, 0, 0), 1000);
+    EXPECT_EQ(f.SgColumnTotal(*ui<grid::Grid>(f, "Sg1"), 7, false, 0, 0), db::Money::fromWhole(1000));
     // The captions tell the stored amounts, whatever a grid's cell holds.
     QTest::qWait(1100);
     EXPECT_EQ(ui<grid::Grid>(f, "Sg1")->caption(), QStringLiteral(" KAYIT SAYISI : 2             KAYIT TUTAR : 1500 TL"));
@@ -427,10 +428,10 @@ TEST_F(NoteForm, CaptionsCountAndSumTheGridsOnceASecond) {
     // total 0,3, while 0.1 + 0.2 in doubles is 0.30000000000000004.
     ui<grid::Grid>(f, "Sg1")->setCell(1, 7, 0.1);
     ui<grid::Grid>(f, "Sg1")->setCell(2, 7, QStringLiteral("0,2"));
-    EXPECT_EQ(f.SgColumnTotal(*ui<grid::Grid>(f, "Sg1"), 7, false, 0, 0), 0.3);
-    EXPECT_EQ(notes::TotalText(db::Money::fromDouble(f.SgColumnTotal(*ui<grid::Grid>(f, "Sg1"), 7, false, 0, 0))),
+    EXPECT_EQ(f.SgColumnTotal(*ui<grid::Grid>(f, "Sg1"), 7, false, 0, 0), db::Money::fromUnits(3000));
+    EXPECT_EQ(notes::TotalText(f.SgColumnTotal(*ui<grid::Grid>(f, "Sg1"), 7, false, 0, 0)),
               QStringLiteral("0,3"));
-    EXPECT_EQ(f.SgColumnTotal(*ui<grid::Grid>(f, "Sg1"), 7, true, 2, 2), 0.2);
+    EXPECT_EQ(f.SgColumnTotal(*ui<grid::Grid>(f, "Sg1"), 7, true, 2, 2), db::Money::fromUnits(2000));
 }
 
 // A debtor with 1.000 TL in three notes (one of them written without a code) and 2.500,50 USD in two
@@ -502,7 +503,7 @@ TEST_F(NoteForm, AColumnTotalThatFailsAsksHowToGoOn) {
         const char* name;
         QPushButton* FrmHata::*button;
         bool rowAppears; // the missing row is there by the time the user answers
-        double total;
+        qint64 total;
     };
     const Case cases[] = {
         {"retry", &FrmHata::CmdTekrar, true, 600},
@@ -524,7 +525,7 @@ TEST_F(NoteForm, AColumnTotalThatFailsAsksHowToGoOn) {
             QTest::mouseClick(dialog->*c.button, Qt::LeftButton);
         });
         const qint64 logged = count(QStringLiteral("SELECT Count(*) FROM TblHatalar"));
-        EXPECT_EQ(f.SgColumnTotal(*ui<grid::Grid>(f, "Sg1"), 7, true, 1, 3), c.total);
+        EXPECT_EQ(f.SgColumnTotal(*ui<grid::Grid>(f, "Sg1"), 7, true, 1, 3), db::Money::fromWhole(c.total));
         EXPECT_TRUE(modals.idle());
         EXPECT_TRUE(shown.startsWith(QStringLiteral("Hata Numarası   : "))) << shown;
         EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM TblHatalar")), logged + 1);

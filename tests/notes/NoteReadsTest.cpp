@@ -1,6 +1,7 @@
 // The note store's reads on a real database: what the note form shows comes back as the values the
 // store writes, in a fixed order, names compared as Turkish text, notes with their paid state.
 
+#include "notes/store/Columns.h"
 #include "notes/store/NoteStore.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -31,10 +32,10 @@ protected:
         return n;
     }
 
-    static std::vector<qint64> trackings(const std::vector<notes::StoredNote>& notes) {
+    static std::vector<qint64> trackings(const notes::NoteList& notes) {
         std::vector<qint64> t;
-        for (const notes::StoredNote& n : notes)
-            t.push_back(n.note.tracking);
+        for (size_t i = 0; i < notes.size(); ++i)
+            t.push_back(notes[i].note.tracking);
         return t;
     }
 
@@ -77,8 +78,8 @@ TEST_F(Reads, DebtorsComeByKeyTheFirstHundredAndACardWithEveryField) {
         addDebtor(id, QStringLiteral("Borçlu %1").arg(id));
     const notes::DebtorList first = store.debtors();
     ASSERT_EQ(first.size(), 100u);
-    EXPECT_EQ(first.id(99), 100);
-    EXPECT_EQ(first.text(99, 0), QStringLiteral("Borçlu 100"));
+    EXPECT_EQ(first[99].id, 100);
+    EXPECT_EQ(first[99].texts[0], QStringLiteral("Borçlu 100"));
 
     EXPECT_FALSE(store.debtorCard(500).has_value());
 }
@@ -138,9 +139,9 @@ TEST_F(Reads, NotesComeInTheOrderStoredWithTheirPaidState) {
     addDebtor(1, QStringLiteral("Ayşe"));
     addDebtor(2, QStringLiteral("Ali"));
     store.storeSeries({note(1, 30, 100), note(1, 10, 200, "usd"), note(2, 5, 1), note(1, 20, 300)});
-    std::vector<notes::StoredNote> all = store.notesOf(1);
+    notes::NoteList all = store.notesOf(1);
     EXPECT_EQ(trackings(all), (std::vector<qint64>{30, 10, 20}));
-    const notes::StoredNote& second = all[1];
+    const notes::StoredNote second = all[1];
     EXPECT_EQ(second.key.debtor, 1);
     EXPECT_EQ(second.note.debtor, 1);
     EXPECT_EQ(second.note.amount, db::Money::fromWhole(200));
@@ -191,7 +192,7 @@ TEST_F(Reads, CollectionsComeByKeyAndSettingsByTheirRow) {
         c.remark = QStringLiteral("Peşin ödeme");
         store.storeCollection(c);
     }
-    const std::vector<notes::Collection> of1 = store.collectionsOf(1);
+    const notes::CollectionList of1 = store.collectionsOf(1);
     ASSERT_EQ(of1.size(), 2u);
     EXPECT_EQ(of1[0].id, 2);
     EXPECT_EQ(of1[0].number, 12);
@@ -210,6 +211,29 @@ TEST_F(Reads, CollectionsComeByKeyAndSettingsByTheirRow) {
     EXPECT_FALSE(store.settings(2).has_value());
     db.execute(QStringLiteral("UPDATE TBLSENET_AYAR SET TAKIP_NO = NULL"));
     EXPECT_FALSE(store.settings()->tracking.has_value());
+}
+
+// The store's tables are the database's as the set-up creates it: each names the table's columns in
+// their order (the notes after their row identity), the company card all but DURUM and UYARI.
+TEST_F(Reads, TheStoresTablesNameTheDatabasesColumns) {
+    const auto names = [](const auto& table, int from = 0) {
+        QStringList n;
+        for (int c = from; c < table.size(); ++c)
+            n << table.columnName(c);
+        return n;
+    };
+    EXPECT_EQ(names(notes::DebtorTable()), db.columns(notes::DebtorTable().name()));
+    EXPECT_EQ(names(notes::NoteTable(), notes::NoteColumn::Debtor), db.columns(notes::NoteTable().name()));
+    EXPECT_EQ(names(notes::CollectionTable()), db.columns(notes::CollectionTable().name()));
+    EXPECT_EQ(names(notes::SettingsTable()), db.columns(notes::SettingsTable().name()));
+    EXPECT_EQ(names(notes::ContractWordsTable()), db.columns(notes::ContractWordsTable().name()));
+    QStringList company = db.columns(notes::CompanyTable().name());
+    company.removeAll(QStringLiteral("DURUM"));
+    company.removeAll(QStringLiteral("UYARI"));
+    QStringList card = names(notes::CompanyTable());
+    company.sort();
+    card.sort();
+    EXPECT_EQ(card, company);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 #include "app/Module1.h"
 #include "notes/FrmSenet.h"
-#include "notes/MdlSenet.h"
+#include "notes/Today.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/ProgramEnd.h"

@@ -1004,8 +1004,9 @@ TEST_F(Templates, TheBalanceListPrintsALineForEachCurrencyOfADebtor) {
     EXPECT_EQ(shaded, 3); // İpek Ağaoğlu's line, Şükrü Işıkoğlu's two
 }
 
-// The list's number column holds the number of the millionth debtor (seven digits) in its width,
-// and its line keeps its height.
+// The list's number column holds the number of the millionth debtor (seven digits) in its width at
+// the size of the first debtor's, so that no number takes a size of its own, and its line keeps its
+// height.
 TEST_F(Templates, TheBalanceListsNumberColumnHoldsSevenDigits) {
     report::Report r;
     ASSERT_TRUE(r.loadFromFile(templatePath(QStringLiteral("Bakiye_Listesi"))));
@@ -1030,8 +1031,9 @@ TEST_F(Templates, TheBalanceListsNumberColumnHoldsSevenDigits) {
     int found = 0;
     for (const report::PreparedItem& it : prepared.pages.at(0).items)
         if (it.text() == u"1000000" || it.text() == u"1000003") {
-            EXPECT_NEAR(it.rect.width(), 8, 0.01);
+            EXPECT_NEAR(it.rect.width(), 14, 0.01);
             EXPECT_NEAR(it.rect.height(), 5.5, 0.01);
+            EXPECT_EQ(prepared.styles[static_cast<size_t>(it.style)].font.size, 8) << it.text().toStdString();
             ++found;
         }
     EXPECT_EQ(found, 2);

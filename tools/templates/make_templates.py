@@ -806,19 +806,20 @@ AMOUNT = {"format": "money", **FIGURE}
 
 def balance_list():
     W = 190
-    cols = [("Sıra", 0, 8, "center"), ("Borçlu Adı", 8, 38, "left"), ("Kefil", 46, 28, "left"),
-            ("Özel Kod", 74, 16, "left"), ("Telefon", 90, 25, "left"), ("Senetler", 115, 22, "right"),
+    cols = [("Sıra", 0, 14, "center"), ("Borçlu Adı", 14, 38, "left"), ("Kefil", 52, 25, "left"),
+            ("Özel Kod", 77, 13, "left"), ("Telefon", 90, 25, "left"), ("Senetler", 115, 22, "right"),
             ("Tahsilatlar", 137, 22, "right"), ("Bakiye", 159, 22, "right"), ("P.B.", 181, 9, "left")]
     # The statement has a row for each debtor and currency, with the debtor's note total and
     # collection total in that currency: one line for each, the debtor's own columns and its number
     # on the first of them (a group for each debtor), the rows of a debtor shaded alike.
     notes, paid, currency = f("ToplaTUTAR"), f("ToplaTUTAR1"), f("PARA_BIRIMI")
     first = {"visible": "GroupLine = 1"}
-    # A number shrinks rather than break: seven digits (a million debtors and more) need 4 points.
-    cells = [("[GroupNumber]", 0, 8, "center", {**first, "minSize": 4}),
-             (f"[{f('B_ADI')}]", 8, 38, "left", first),
-             (f"[{f('K_ADI')}]", 46, 28, "left", first),
-             (f"[{f('B_OZEL_KOD')}]", 74, 16, "left", {**first, **FIGURE}),
+    # The number column holds seven digits (a million debtors and more) at the row's size, so that
+    # every number prints at one size without a search for it; a longer one shrinks rather than break.
+    cells = [("[GroupNumber]", 0, 14, "center", {**first, "minSize": 4}),
+             (f"[{f('B_ADI')}]", 14, 38, "left", first),
+             (f"[{f('K_ADI')}]", 52, 25, "left", first),
+             (f"[{f('B_OZEL_KOD')}]", 77, 13, "left", {**first, **FIGURE}),
              (f"[{f('B_TEL1')}]", 90, 25, "left", first),
              (f"[{notes}]", 115, 22, "right", AMOUNT),
              (f"[{paid}]", 137, 22, "right", AMOUNT),
