@@ -8,6 +8,7 @@
 #include "platform/report/PageSetupDialog.h"
 #include "platform/report/PreviewWindowPages.h"
 #include "platform/report/Printing.h"
+#include "platform/report/ProgressWindow.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
 
@@ -48,6 +49,21 @@ const QString PrinterAdvice =
     QStringLiteral("Yazıcının açık, bağlı ve sistemde tanımlı olduğunu denetleyip yeniden yazdırın.");
 
 } // namespace
+
+// Long work of the preview (an export, a print job) while it runs: the window does not close, and
+// the progress window names the work over it.
+class PreviewWindow::Working {
+public:
+    Working(PreviewWindow& preview, const QString& work) : preview_(preview), progress_(work, &preview) {
+        preview_.working_ = true;
+    }
+    ~Working() { preview_.working_ = false; }
+    ProgressWindow& progress() { return progress_; }
+
+private:
+    PreviewWindow& preview_;
+    ProgressWindow progress_;
+};
 
 namespace {
 
@@ -479,32 +495,51 @@ bool PreviewWindow::exportTo(const ExportFilter& filter, const QString& path, co
     QString target = path;
     if (QFileInfo(target).suffix().isEmpty())
         target += QLatin1Char('.') + filter.suffix();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Working work(*this, filter.name() + QStringLiteral(" dışa aktarılıyor"));
+    // Without the progress window, the wait cursor says the window is busy.
+    if (!filter.showProgress)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = [&] {
+        if (!filter.showProgress)
+            QApplication::restoreOverrideCursor();
+    };
+    WorkProgress& progress = filter.showProgress ? work.progress() : unwatched();
     try {
         if (pages.empty())
-            filter.exportTo(report_.prepared(), target);
+            filter.exportTo(report_.prepared(), target, progress);
         else
-            filter.exportTo(selectPages(report_.prepared(), pages), target);
-        QApplication::restoreOverrideCursor();
+            filter.exportTo(selectPages(report_.prepared(), pages), target, progress);
+        restoreCursor();
         return true;
+    } catch (const WorkCancelled&) {
+        restoreCursor();
+        message(exportStoppedMessage());
     } catch (const ReportError& e) {
-        QApplication::restoreOverrideCursor();
+        restoreCursor();
         const bool memory = dynamic_cast<const ExportMemoryError*>(&e) != nullptr;
         message(forms::failureMessage(QStringLiteral("Rapor dışa aktarılamadı."), e.message(),
                                       memory ? MemoryAdvice : FilePlaceAdvice));
     } catch (const std::bad_alloc&) { // the chosen pages' copy
-        QApplication::restoreOverrideCursor();
+        restoreCursor();
         message(
             forms::failureMessage(QStringLiteral("Rapor dışa aktarılamadı."), outOfMemory(), MemoryAdvice));
     }
     return false;
 }
 
+void PreviewWindow::reject() {
+    if (!working_)
+        QDialog::reject();
+}
+
 // As the direct print does: on the template's printer with its copies, with the print dialog when
 // the template asks for it.
 void PreviewWindow::printReport() {
+    Working work(*this, QStringLiteral("Rapor yazdırılıyor"));
     try {
-        report::printReport(report_, this);
+        report::printReport(report_, this, work.progress());
+    } catch (const WorkCancelled&) {
+        message(printStoppedMessage());
     } catch (const ReportError& e) {
         message(forms::failureMessage(QStringLiteral("Rapor yazdırılamadı."), e.message(), PrinterAdvice));
     }
@@ -564,9 +599,12 @@ void PreviewWindow::sendByMail() {
     const auto pages = exportPages(QStringLiteral("E-posta"), mail.showExportDialog);
     if (!pages)
         return;
+    Working work(*this, QStringLiteral("Rapor e-posta için hazırlanıyor"));
     try {
         mail.send(pages->empty() ? report_.prepared() : selectPages(report_.prepared(), *pages),
-                  pdf ? *pdf : fallback);
+                  pdf ? *pdf : fallback, work.progress());
+    } catch (const WorkCancelled&) {
+        message(mailStoppedMessage());
     } catch (const ReportError& e) {
         message(
             forms::failureMessage(QStringLiteral("Rapor e-postayla gönderilemedi."), e.message(),
@@ -589,9 +627,13 @@ void PreviewWindow::printDotMatrix() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     const std::vector<int> pages = dialog.pages();
+    Working work(*this, QStringLiteral("Rapor yazdırılıyor"));
     try {
-        report_.dotMatrixExport->print(
-            pages.empty() ? report_.prepared() : selectPages(report_.prepared(), pages), dialog.printer());
+        report_.dotMatrixExport->print(pages.empty() ? report_.prepared()
+                                                     : selectPages(report_.prepared(), pages),
+                                       dialog.printer(), work.progress());
+    } catch (const WorkCancelled&) {
+        message(printStoppedMessage());
     } catch (const ReportError& e) {
         message(forms::failureMessage(QStringLiteral("Rapor yazdırılamadı."), e.message(), PrinterAdvice));
     }

@@ -5,6 +5,8 @@
 #include "platform/report/ExportDialog.h"
 #include "platform/report/PageSetupDialog.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/report/Printing.h"
+#include "platform/report/ProgressWindow.h"
 #include "platform/report/Report.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TempProgramFolder.h"
@@ -26,11 +28,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -792,6 +797,137 @@ TEST(ManyPages, TheOutlineShowsItsEntriesUnderTheLastOneOfALowerLevel) {
     emit shown.window.findChild<QTreeView*>(QStringLiteral("treeOutline"))
         ->activated(model->index(1, 0, model->index(0, 0)));
     EXPECT_EQ(shown.window.currentPage(), 1);
+}
+
+// --- Long work ---------------------------------------------------------------------------------
+
+// A prepared report of `count` pages, each of some lines of text.
+report::PreparedReport linesOfText(int count) {
+    report::PreparedReport prepared;
+    prepared.title = QStringLiteral("Uzun");
+    prepared.styles.push_back({});
+    for (int page = 1; page <= count; ++page) {
+        report::PreparedPage p{QSizeF(210, 297), {}};
+        for (int line = 0; line < 20; ++line) {
+            report::PreparedItem text;
+            text.rect = QRectF(10, 10 + 6 * line, 150, 6);
+            text.lines = report::TextLines::line(
+                QStringLiteral("Sayfa %1, satır %2: Borçlu Şükrü Işık").arg(page).arg(line + 1));
+            p.items.push_back(text);
+        }
+        prepared.pages.push_back(std::move(p));
+    }
+    return prepared;
+}
+
+// The progress window of long work over `over`, while it is shown; nullptr otherwise.
+QDialog* shownProgress(QWidget* over) {
+    for (QDialog* d : over->findChildren<QDialog*>(QStringLiteral("frmIlerleme")))
+        if (d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// Counts the paintings of a widget while `counting`.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && counting)
+            ++paints;
+        return false;
+    }
+    bool counting = false;
+    int paints = 0;
+};
+
+TEST(LongWork, AnExportShowsItsPageWhileThePreviewPaintsTakesNoOtherCommandAndStoppedLeavesNoFile) {
+    report::Report r;
+    r.setPrepared(linesOfText(3000));
+    report::PdfExport pdf;
+    ShownPreview shown(r);
+    report::PreviewWindow& w = shown.window;
+    QStringList messages;
+    w.setMessageSink([&](const QString&, const QString& text) { messages << text; });
+    auto* view = qobject_cast<QAbstractScrollArea*>(w.pageView());
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    PaintCounter painted(view->viewport());
+    QTemporaryDir dir;
+    // While the export runs, the view asks to be painted again and again; the progress window,
+    // once shown, is read, a key for the next page is pressed over the preview, and the export
+    // is stopped.
+    QStringList pagesShown;
+    QTimer ticks;
+    ticks.setInterval(20);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        view->viewport()->update();
+        QDialog* progress = shownProgress(&w);
+        if (!progress || pagesShown.size() == 3)
+            return;
+        pagesShown << progress->findChild<QLabel*>(QStringLiteral("lblSayfa"))->text();
+        if (pagesShown.size() < 3)
+            return;
+        QTest::keyClick(w.windowHandle(), Qt::Key_PageDown);
+        QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("btnIptal")), Qt::LeftButton);
+    });
+    ticks.start();
+    painted.counting = true;
+    EXPECT_FALSE(w.exportTo(pdf, dir.filePath(QStringLiteral("uzun.pdf"))));
+    painted.counting = false;
+    ticks.stop();
+    EXPECT_GT(painted.paints, 0);
+    ASSERT_EQ(pagesShown.size(), 3);
+    int before = 0;
+    for (const QString& text : pagesShown) {
+        const auto m = QRegularExpression(QStringLiteral("^Sayfa (\\d+) / 3000$")).match(text);
+        ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+        EXPECT_GE(m.captured(1).toInt(), before);
+        EXPECT_LT(m.captured(1).toInt(), 3000);
+        before = m.captured(1).toInt();
+    }
+    EXPECT_EQ(w.currentPage(), 0);
+    EXPECT_EQ(messages, QStringList{report::exportStoppedMessage()});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(shownProgress(&w), nullptr);
+}
+
+TEST(LongWork, AShortExportShowsNoProgressWindow) {
+    report::Report r;
+    r.setPrepared(linesOfText(2));
+    report::CsvExport csv;
+    ShownPreview shown(r);
+    // Any window shown while the export runs.
+    struct Shown : QObject {
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+                windows << o->objectName();
+            return false;
+        }
+        QStringList windows;
+    } watch;
+    qApp->installEventFilter(&watch);
+    QTemporaryDir dir;
+    EXPECT_TRUE(shown.window.exportTo(csv, dir.filePath(QStringLiteral("kisa.csv"))));
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.windows, QStringList());
+}
+
+TEST(LongWork, APrintToAFileStoppedLeavesNoFile) {
+    report::PreparedReport prepared = linesOfText(3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("yazdir.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    struct StopAtSecond : report::WorkProgress {
+        void pageDone(int page, int, Pass) override {
+            if (page == 2)
+                throw report::WorkCancelled();
+        }
+    } stop;
+    EXPECT_THROW(report::printPrepared(prepared, printer, 0, -1, stop), report::WorkCancelled);
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 } // namespace

@@ -101,10 +101,13 @@ void fillNotes(db::Connection& connection, int debtors, int notes) {
 }
 
 ModalWatcher::ModalWatcher(std::function<void(QWidget*)> inspect) : inspect_(std::move(inspect)) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal())
+            openBefore_.append(w);
     timer_.setInterval(30);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         QWidget* w = QApplication::activeModalWidget();
-        if (!w)
+        if (!w || openBefore_.contains(w))
             return;
         Seen s{QString::fromLatin1(w->metaObject()->className()), w->objectName(), w->windowTitle(), {}};
         if (auto* box = qobject_cast<QMessageBox*>(w))

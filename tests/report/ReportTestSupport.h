@@ -7,6 +7,7 @@
 #include "tests/support/Typing.h"
 
 #include <functional>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -52,7 +53,8 @@ QByteArray packedPreparedFile(const QByteArray& head, const QByteArray& repeat, 
 // without the sanitizer.
 qint64 heapInUse();
 
-// Closes every modal window that opens while it lives, after `inspect` has looked at it.
+// Closes every modal window that opens while it lives, after `inspect` has looked at it; those open
+// before (the window under test) it leaves alone.
 class ModalWatcher {
 public:
     struct Seen {
@@ -65,6 +67,7 @@ public:
 private:
     QTimer timer_;
     std::function<void(QWidget*)> inspect_;
+    QList<QPointer<QWidget>> openBefore_;
 };
 
 using testing_support::typeText;

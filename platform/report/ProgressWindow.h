@@ -1,0 +1,55 @@
+#pragma once
+// The window that shows long work of the engine (an export, a print job) as it goes: what is being
+// done, the page it has reached (n of N) on a bar, and a button that stops it. It shows itself only
+// once the work has run for a moment, so that short work passes without it. Meanwhile the program's
+// windows go on painting, and the window it stands over takes no command: user input waits until
+// it shows, and it is modal over that window from then on.
+
+#include "platform/report/WorkProgress.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace report {
+
+class ProgressWindow : public QDialog, public WorkProgress {
+    Q_OBJECT
+public:
+    // How long the work runs before the window shows, and how often it lets the program's events
+    // run while the work goes on, in milliseconds.
+    static constexpr int ShowAfterMs = 500;
+    static constexpr int TurnEveryMs = 40;
+
+    // `work` names the work ("PDF dosyası dışa aktarılıyor"); the window stands over `parent`'s
+    // window (none: over every window of the program).
+    ProgressWindow(const QString& work, QWidget* parent);
+
+    void pageDone(int page, int pages, Pass pass) override;
+    // The cancel button, Esc and closing the window: the work stops at its next page.
+    void reject() override;
+    bool cancelled() const { return cancelled_; }
+
+    QLabel* lblIs = nullptr;
+    QLabel* lblSayfa = nullptr;
+    QProgressBar* pbrIlerleme = nullptr;
+    QPushButton* btnIptal = nullptr;
+
+private:
+    void showPage(int page, int pages, Pass pass);
+
+    QElapsedTimer running_;  // from the first page done
+    QElapsedTimer lastTurn_; // since the events last ran
+    bool cancelled_ = false;
+    bool readFirst_ = false; // the work read every page before it wrote them
+};
+
+// What the user reads when he stopped an export, a print job or the sending of the report by e-mail.
+QString exportStoppedMessage();
+QString printStoppedMessage();
+QString mailStoppedMessage();
+
+} // namespace report
