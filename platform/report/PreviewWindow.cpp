@@ -48,6 +48,19 @@ const QString MemoryAdvice =
 const QString PrinterAdvice =
     QStringLiteral("Yazıcının açık, bağlı ve sistemde tanımlı olduğunu denetleyip yeniden yazdırın.");
 
+// The page box's numbers: from 1 to the report's page count. What Enter takes beyond either end
+// (0, or a larger number of as many digits as the page count) becomes that end.
+class PageNumberValidator : public QIntValidator {
+public:
+    using QIntValidator::QIntValidator;
+    void fixup(QString& input) const override {
+        bool ok = false;
+        const qlonglong number = input.toLongLong(&ok);
+        if (ok)
+            input = QString::number(std::clamp<qlonglong>(number, bottom(), top()));
+    }
+};
+
 } // namespace
 
 // Long work of the preview (an export, a print job) while it runs: the window does not close, and
@@ -167,7 +180,7 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent),
     auto showEntry = [this](const QModelIndex& index) {
         const int page = index.data(OutlineModel::PageRole).toInt();
         const double top = index.data(OutlineModel::TopRole).toDouble();
-        view->scrollTo(view->pageTop(page) + top * view->pxPerMm());
+        view->showPage(page, view->pageTop(page) + top * view->pxPerMm());
     };
     connect(treeOutline, &QTreeView::activated, this, showEntry);
     connect(treeOutline, &QTreeView::clicked, this, showEntry);
@@ -205,8 +218,9 @@ void PreviewWindow::buildToolBar(unsigned buttons) {
                 [this] { goToPage(currentPage() - 1); });
             txtPage = new QLineEdit(toolBar);
             txtPage->setObjectName(QStringLiteral("txtPage"));
-            txtPage->setMaximumWidth(60);
-            txtPage->setValidator(new QIntValidator(1, 1000000, txtPage));
+            txtPage->setMaximumWidth(80);
+            pageNumbers_ = new PageNumberValidator(1, 1, txtPage);
+            txtPage->setValidator(pageNumbers_);
             txtPage->setToolTip(QStringLiteral("Sayfa numarası"));
             toolBar->addWidget(txtPage);
             lblPageCount = new QLabel(toolBar);
@@ -352,6 +366,8 @@ void PreviewWindow::refresh() {
     view->setReport(&report_.prepared());
     hitItem_ = -1;
     outline_->setReport(&report_.prepared());
+    if (pageNumbers_)
+        pageNumbers_->setTop(std::max(1, pageCount()));
     updateNavigator();
 }
 
@@ -360,12 +376,11 @@ int PreviewWindow::pageCount() const {
 }
 
 int PreviewWindow::currentPage() const {
-    return view->pageAt(view->position());
+    return view->currentPage();
 }
 
 void PreviewWindow::goToPage(int page) {
-    page = std::clamp(page, 0, std::max(0, pageCount() - 1));
-    view->scrollTo(view->pageTop(page) - 6);
+    view->showPage(page);
 }
 
 void PreviewWindow::setToolBarShown(bool shown) {
@@ -447,7 +462,7 @@ bool PreviewWindow::findNext(const QString& text) {
                 view->setHighlight(p, &it);
                 // The hit a third down the window, its page the current one.
                 const double y = view->pageTop(p) + it.rect.top() * view->pxPerMm();
-                view->scrollTo(std::max(view->pageTop(p) - 6, y - view->viewport()->height() / 3.0));
+                view->showPage(p, std::max(view->pageTop(p) - 6, y - view->viewport()->height() / 3.0));
                 return true;
             }
         }

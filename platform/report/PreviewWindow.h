@@ -14,6 +14,7 @@
 
 class QAction;
 class QComboBox;
+class QIntValidator;
 class QLabel;
 class QLineEdit;
 class QSplitter;
@@ -116,6 +117,7 @@ private:
     QToolBar* toolBar = nullptr;
     QComboBox* cmbZoom = nullptr;
     QLineEdit* txtPage = nullptr;
+    QIntValidator* pageNumbers_ = nullptr; // of txtPage: 1 to the page count
     QLabel* lblPageCount = nullptr;
     QWidget* findBar = nullptr;
     QLineEdit* txtFind = nullptr;

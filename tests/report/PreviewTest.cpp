@@ -719,16 +719,14 @@ TEST(ManyPages, APreviewOfMillionsOfPagesOrOutlineEntriesHoldsNoMoreThanTheFileM
             auto* outline = w.findChild<QTreeView*>(QStringLiteral("treeOutline"));
             ASSERT_TRUE(outline->isVisible());
             EXPECT_EQ(outline->model()->rowCount(), c.outlineRows);
-            // The last page at the largest zoom; at the smallest, a few more are in sight above it.
+            // The last page at the largest zoom and at the smallest, where a few more are in sight
+            // above it.
             const int last = static_cast<int>(c.pages) - 1;
             for (const double zoom : {8.0, 0.1}) {
                 w.setZoom(zoom);
                 w.goToPage(last);
                 QCoreApplication::processEvents();
-                if (zoom > 1)
-                    EXPECT_EQ(w.currentPage(), last);
-                else
-                    EXPECT_GE(w.currentPage(), last - 10);
+                EXPECT_EQ(w.currentPage(), last);
             }
             const qint64 shownHeap = report_tests::heapInUse() - before;
             EXPECT_LE(shownHeap, allowed) << "report " << loaded << ", preview " << shownHeap - loaded;
@@ -797,6 +795,60 @@ TEST(ManyPages, TheOutlineShowsItsEntriesUnderTheLastOneOfALowerLevel) {
     emit shown.window.findChild<QTreeView*>(QStringLiteral("treeOutline"))
         ->activated(model->index(1, 0, model->index(0, 0)));
     EXPECT_EQ(shown.window.currentPage(), 1);
+}
+
+TEST(ManyPages, ThePageBoxAndTheKeysReachEveryPageOfOneAndAHalfMillion) {
+    QBuffer b;
+    b.setData(manyPagesFile(1'500'000, 0));
+    b.open(QIODevice::ReadOnly);
+    report::Report r;
+    r.setPrepared(report::PreparedReport::load(b));
+    ShownPreview shown(r);
+    report::PreviewWindow& w = shown.window;
+    auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtPage"));
+    ASSERT_NE(box, nullptr);
+    QWidget* view = w.pageView();
+    // Typed pages: the last one, any one; 0 is the first, a number beyond the last the last.
+    const struct {
+        const char* typed;
+        int page;        // from 0
+        const char* box; // what the box shows after Enter
+    } typed[] = {{"1500000", 1'499'999, "1500000"},
+                 {"734512", 734'511, "734512"},
+                 {"0", 0, "1"},
+                 {"9999999", 1'499'999, "1500000"}};
+    for (const double zoom : {1.0, 0.1}) {
+        w.setZoom(zoom);
+        for (const auto& t : typed) {
+            SCOPED_TRACE(std::string(t.typed) + " at zoom " + std::to_string(zoom));
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QString::fromLatin1(t.typed));
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(w.currentPage(), t.page);
+            EXPECT_EQ(box->text(), QString::fromLatin1(t.box));
+        }
+        // The page view's keys.
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int page;
+        } keys[] = {{Qt::Key_End, Qt::NoModifier, 1'499'999},
+                    {Qt::Key_PageUp, Qt::NoModifier, 1'499'998},
+                    {Qt::Key_PageDown, Qt::NoModifier, 1'499'999},
+                    {Qt::Key_PageDown, Qt::NoModifier, 1'499'999},
+                    {Qt::Key_Home, Qt::NoModifier, 0},
+                    {Qt::Key_PageDown, Qt::NoModifier, 1},
+                    {Qt::Key_End, Qt::ControlModifier, 1'499'999},
+                    {Qt::Key_Home, Qt::ControlModifier, 0},
+                    {Qt::Key_PageUp, Qt::NoModifier, 0}};
+        view->setFocus();
+        for (const auto& k : keys) {
+            SCOPED_TRACE(QKeySequence(k.key | k.modifiers).toString().toStdString());
+            QTest::keyClick(view, k.key, k.modifiers);
+            EXPECT_EQ(w.currentPage(), k.page);
+            EXPECT_EQ(box->text(), QString::number(k.page + 1));
+        }
+    }
 }
 
 // --- Long work ---------------------------------------------------------------------------------
