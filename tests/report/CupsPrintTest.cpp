@@ -8,25 +8,30 @@
 #include "platform/report/Export.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Printing.h"
+#include "platform/report/ProgressWindow.h"
 #include "platform/report/Report.h"
 #include "reportrunner/ReportCall.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLocalSocket>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 
 using report_tests::haveTool;
@@ -273,14 +278,30 @@ protected:
     }
 
     // Prints the prepared `r` with the preview's print button; returns what the preview said.
-    static QStringList printFromPreview(report::Report& r) {
+    // `whilePrinting` runs again and again while the pages are drawn.
+    static QStringList
+    printFromPreview(report::Report& r,
+                     const std::function<void(report::PreviewWindow&)>& whilePrinting = {}) {
         report::PreviewWindow preview(r);
         preview.show();
         QStringList messages;
         preview.setMessageSink([&](const QString&, const QString& text) { messages << text; });
+        QTimer ticks;
+        if (whilePrinting) {
+            QObject::connect(&ticks, &QTimer::timeout, [&] { whilePrinting(preview); });
+            ticks.start(20);
+        }
         auto* bar = preview.findChild<QToolBar*>(QStringLiteral("toolBar"));
         QTest::mouseClick(bar->widgetForAction(preview.action(report::PbPrint)), Qt::LeftButton);
         return messages;
+    }
+
+    // Clicks the cancel button of a progress window shown over `over` once it names a page.
+    static void stopOnceShown(QWidget* over) {
+        for (auto* progress : over->findChildren<report::ProgressWindow*>())
+            if (progress->isVisible() && !progress->cancelled() &&
+                progress->lblSayfa->text().startsWith(QStringLiteral("Sayfa ")))
+                QTest::mouseClick(progress->btnIptal, Qt::LeftButton);
     }
 
     // The list prepared to be printed on `printer` without the dialog.
@@ -549,6 +570,50 @@ TEST_F(CupsPrint, PagesThatCannotAllBeWrittenToAFullDiskAreNotSentAndTheDiskIsNa
                 messages[0].contains(disk.path()))
         << messages[0].toStdString();
     // No job was made, and nothing reached the printer.
+    EXPECT_EQ(server->jobsOf(QStringLiteral("T")).count(u'\n'), jobsBefore);
+    EXPECT_TRUE(server->nextJob(3000).isEmpty());
+}
+
+TEST_F(CupsPrint, APrintStoppedWhileItsPagesAreDrawnSendsNothing) {
+    report::Report r;
+    r.setPrepared(report_tests::linesOfText(3000));
+    r.printOptions().printer = QStringLiteral("T");
+    r.printOptions().showDialog = false;
+    const qsizetype jobsBefore = server->jobsOf(QStringLiteral("T")).count(u'\n');
+    const QStringList messages = printFromPreview(r, [](report::PreviewWindow& w) { stopOnceShown(&w); });
+    EXPECT_EQ(messages, QStringList{report::printStoppedMessage()});
+    // No job was made, and nothing reached the printer.
+    EXPECT_EQ(server->jobsOf(QStringLiteral("T")).count(u'\n'), jobsBefore);
+    EXPECT_TRUE(server->nextJob(3000).isEmpty());
+}
+
+TEST_F(CupsPrint, TheRunnersDirectPrintShowsItsProgressAndStoppedSendsNothingAndSaysSo) {
+    // A list of some hundred pages.
+    {
+        auto conn = folder.connect();
+        conn.execute(QStringLiteral("DELETE FROM TBLSENETLER"));
+        conn.execute(QStringLiteral("DELETE FROM TBLSENETKIMLIK"));
+        report_tests::fillNotes(conn, 60, 60);
+    }
+    const qsizetype jobsBefore = server->jobsOf(QStringLiteral("T")).count(u'\n');
+    QWidget caller; // the program's window
+    caller.show();
+    caller.activateWindow();
+    QString pageShown;
+    report_tests::ModalWatcher watcher([&](QWidget* modal) {
+        if (auto* progress = qobject_cast<report::ProgressWindow*>(modal)) {
+            if (!progress->lblSayfa->text().startsWith(QStringLiteral("Sayfa ")))
+                return;
+            pageShown = progress->lblSayfa->text();
+            QTest::mouseClick(progress->btnIptal, Qt::LeftButton);
+        }
+    });
+    reportrunner::RAPOR_GORUNTULE(list, folder.connectionText(), report_tests::listSql(), {},
+                                  QStringLiteral("0"), {}, {});
+    EXPECT_TRUE(pageShown.startsWith(QStringLiteral("Sayfa "))) << pageShown.toStdString();
+    ASSERT_FALSE(watcher.seen.isEmpty());
+    EXPECT_EQ(watcher.seen.back().objectName, QStringLiteral("msgRaporDurduruldu"));
+    EXPECT_EQ(watcher.seen.back().text, report::printStoppedMessage());
     EXPECT_EQ(server->jobsOf(QStringLiteral("T")).count(u'\n'), jobsBefore);
     EXPECT_TRUE(server->nextJob(3000).isEmpty());
 }

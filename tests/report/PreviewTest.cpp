@@ -853,25 +853,6 @@ TEST(ManyPages, ThePageBoxAndTheKeysReachEveryPageOfOneAndAHalfMillion) {
 
 // --- Long work ---------------------------------------------------------------------------------
 
-// A prepared report of `count` pages, each of some lines of text.
-report::PreparedReport linesOfText(int count) {
-    report::PreparedReport prepared;
-    prepared.title = QStringLiteral("Uzun");
-    prepared.styles.push_back({});
-    for (int page = 1; page <= count; ++page) {
-        report::PreparedPage p{QSizeF(210, 297), {}};
-        for (int line = 0; line < 20; ++line) {
-            report::PreparedItem text;
-            text.rect = QRectF(10, 10 + 6 * line, 150, 6);
-            text.lines = report::TextLines::line(
-                QStringLiteral("Sayfa %1, satır %2: Borçlu Şükrü Işık").arg(page).arg(line + 1));
-            p.items.push_back(text);
-        }
-        prepared.pages.push_back(std::move(p));
-    }
-    return prepared;
-}
-
 // The progress window of long work over `over`, while it is shown; nullptr otherwise.
 QDialog* shownProgress(QWidget* over) {
     for (QDialog* d : over->findChildren<QDialog*>(QStringLiteral("frmIlerleme")))
@@ -894,7 +875,7 @@ struct PaintCounter : QObject {
 
 TEST(LongWork, AnExportShowsItsPageWhileThePreviewPaintsTakesNoOtherCommandAndStoppedLeavesNoFile) {
     report::Report r;
-    r.setPrepared(linesOfText(3000));
+    r.setPrepared(report_tests::linesOfText(3000));
     report::PdfExport pdf;
     ShownPreview shown(r);
     report::PreviewWindow& w = shown.window;
@@ -946,7 +927,7 @@ TEST(LongWork, AnExportShowsItsPageWhileThePreviewPaintsTakesNoOtherCommandAndSt
 
 TEST(LongWork, AShortExportShowsNoProgressWindow) {
     report::Report r;
-    r.setPrepared(linesOfText(2));
+    r.setPrepared(report_tests::linesOfText(2));
     report::CsvExport csv;
     ShownPreview shown(r);
     // Any window shown while the export runs.
@@ -966,7 +947,7 @@ TEST(LongWork, AShortExportShowsNoProgressWindow) {
 }
 
 TEST(LongWork, APrintToAFileStoppedLeavesNoFile) {
-    report::PreparedReport prepared = linesOfText(3);
+    report::PreparedReport prepared = report_tests::linesOfText(3);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("yazdir.pdf"));
     QPrinter printer(QPrinter::HighResolution);

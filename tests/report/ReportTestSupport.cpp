@@ -1,5 +1,6 @@
 #include "tests/report/ReportTestSupport.h"
 
+#include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,24 @@ QByteArray packedPreparedFile(const QByteArray& head, const QByteArray& repeat, 
     QDataStream o(&file, QIODevice::WriteOnly);
     o << quint32(0x54525048) << quint32(2) << packed;
     return file;
+}
+
+report::PreparedReport linesOfText(int count) {
+    report::PreparedReport prepared;
+    prepared.title = QStringLiteral("Uzun");
+    prepared.styles.push_back({});
+    for (int page = 1; page <= count; ++page) {
+        report::PreparedPage p{QSizeF(210, 297), {}};
+        for (int line = 0; line < 20; ++line) {
+            report::PreparedItem text;
+            text.rect = QRectF(10, 10 + 6 * line, 150, 6);
+            text.lines = report::TextLines::line(
+                QStringLiteral("Sayfa %1, satır %2: Borçlu Şükrü Işık").arg(page).arg(line + 1));
+            p.items.push_back(text);
+        }
+        prepared.pages.push_back(std::move(p));
+    }
+    return prepared;
 }
 
 bool loadForRun(report::Report& report, const QString& templatePath, const QString& connectionText) {

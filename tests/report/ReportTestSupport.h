@@ -16,6 +16,7 @@
 #include <QWidget>
 
 namespace report {
+class PreparedReport;
 class Report;
 }
 
@@ -42,6 +43,9 @@ bool loadForRun(report::Report& report, const QString& templatePath, const QStri
 // Adds `debtors` debtors ("Borçlu 1"...) with `notes` notes each; note i of debtor d has the amount
 // 100 * i + d / 100 lira, tracking number d * 1000 + i and the text "Not d-i".
 void fillNotes(db::Connection& connection, int debtors, int notes);
+
+// A prepared report of `count` A4 pages, each of twenty lines of text ("Sayfa 5, satır 3: ...").
+report::PreparedReport linesOfText(int count);
 
 // A prepared-report file (version 2) whose body is `head`, `repeat` written `times` times, then
 // `tail`, packed as the writer packs a body (its length, then a zlib stream) without ever holding
