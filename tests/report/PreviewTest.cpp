@@ -734,12 +734,17 @@ TEST(ManyPages, APreviewOfMillionsOfPagesOrOutlineEntriesHoldsNoMoreThanTheFileM
     }
 }
 
-TEST(ManyPages, EveryPageOfTwentyThousandIsReachedAtAnyZoom) {
+// The prepared report of `pages` empty pages, read from its file.
+report::PreparedReport manyPages(quint32 pages) {
     QBuffer b;
-    b.setData(manyPagesFile(25'000, 0));
+    b.setData(manyPagesFile(pages, 0));
     b.open(QIODevice::ReadOnly);
+    return report::PreparedReport::load(b);
+}
+
+TEST(ManyPages, EveryPageOfTwentyThousandIsReachedAtAnyZoom) {
     report::Report r;
-    r.setPrepared(report::PreparedReport::load(b));
+    r.setPrepared(manyPages(25'000));
     ShownPreview shown(r);
     report::PreviewWindow& w = shown.window;
     auto* page = w.findChild<QLineEdit*>(QStringLiteral("txtPage"));
@@ -798,11 +803,8 @@ TEST(ManyPages, TheOutlineShowsItsEntriesUnderTheLastOneOfALowerLevel) {
 }
 
 TEST(ManyPages, ThePageBoxAndTheKeysReachEveryPageOfOneAndAHalfMillion) {
-    QBuffer b;
-    b.setData(manyPagesFile(1'500'000, 0));
-    b.open(QIODevice::ReadOnly);
     report::Report r;
-    r.setPrepared(report::PreparedReport::load(b));
+    r.setPrepared(manyPages(1'500'000));
     ShownPreview shown(r);
     report::PreviewWindow& w = shown.window;
     auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtPage"));
