@@ -64,18 +64,26 @@ public:
 } // namespace
 
 // Long work of the preview (an export, a print job) while it runs: the window does not close, and
-// the progress window names the work over it.
+// the progress window names the work over it; work that shows no progress has the wait cursor.
 class PreviewWindow::Working {
 public:
-    Working(PreviewWindow& preview, const QString& work) : preview_(preview), progress_(work, &preview) {
+    Working(PreviewWindow& preview, const QString& work, bool showProgress)
+        : preview_(preview), progress_(work, &preview), showProgress_(showProgress) {
         preview_.working_ = true;
+        if (!showProgress_)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    ~Working() { preview_.working_ = false; }
-    ProgressWindow& progress() { return progress_; }
+    ~Working() {
+        if (!showProgress_)
+            QApplication::restoreOverrideCursor();
+        preview_.working_ = false;
+    }
+    WorkProgress& progress() { return showProgress_ ? static_cast<WorkProgress&>(progress_) : unwatched(); }
 
 private:
     PreviewWindow& preview_;
     ProgressWindow progress_;
+    bool showProgress_;
 };
 
 namespace {
@@ -510,36 +518,32 @@ bool PreviewWindow::exportTo(const ExportFilter& filter, const QString& path, co
     QString target = path;
     if (QFileInfo(target).suffix().isEmpty())
         target += QLatin1Char('.') + filter.suffix();
-    Working work(*this, filter.name() + QStringLiteral(" dışa aktarılıyor"));
-    // Without the progress window, the wait cursor says the window is busy.
-    if (!filter.showProgress)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restoreCursor = [&] {
-        if (!filter.showProgress)
-            QApplication::restoreOverrideCursor();
-    };
-    WorkProgress& progress = filter.showProgress ? work.progress() : unwatched();
     try {
-        if (pages.empty())
-            filter.exportTo(report_.prepared(), target, progress);
-        else
-            filter.exportTo(selectPages(report_.prepared(), pages), target, progress);
-        restoreCursor();
+        runWork(filter.name() + QStringLiteral(" dışa aktarılıyor"), filter.showProgress,
+                [&](WorkProgress& progress) {
+                    if (pages.empty())
+                        filter.exportTo(report_.prepared(), target, progress);
+                    else
+                        filter.exportTo(selectPages(report_.prepared(), pages), target, progress);
+                });
         return true;
     } catch (const WorkCancelled&) {
-        restoreCursor();
         message(exportStoppedMessage());
     } catch (const ReportError& e) {
-        restoreCursor();
         const bool memory = dynamic_cast<const ExportMemoryError*>(&e) != nullptr;
         message(forms::failureMessage(QStringLiteral("Rapor dışa aktarılamadı."), e.message(),
                                       memory ? MemoryAdvice : FilePlaceAdvice));
     } catch (const std::bad_alloc&) { // the chosen pages' copy
-        restoreCursor();
         message(
             forms::failureMessage(QStringLiteral("Rapor dışa aktarılamadı."), outOfMemory(), MemoryAdvice));
     }
     return false;
+}
+
+void PreviewWindow::runWork(const QString& what, bool showProgress,
+                            const std::function<void(WorkProgress&)>& work) {
+    Working working(*this, what, showProgress);
+    work(working.progress());
 }
 
 void PreviewWindow::reject() {
@@ -550,9 +554,9 @@ void PreviewWindow::reject() {
 // As the direct print does: on the template's printer with its copies, with the print dialog when
 // the template asks for it.
 void PreviewWindow::printReport() {
-    Working work(*this, QStringLiteral("Rapor yazdırılıyor"));
     try {
-        report::printReport(report_, this, work.progress());
+        runWork(QStringLiteral("Rapor yazdırılıyor"), true,
+                [this](WorkProgress& progress) { report::printReport(report_, this, progress); });
     } catch (const WorkCancelled&) {
         message(printStoppedMessage());
     } catch (const ReportError& e) {
@@ -614,10 +618,11 @@ void PreviewWindow::sendByMail() {
     const auto pages = exportPages(QStringLiteral("E-posta"), mail.showExportDialog);
     if (!pages)
         return;
-    Working work(*this, QStringLiteral("Rapor e-posta için hazırlanıyor"));
     try {
-        mail.send(pages->empty() ? report_.prepared() : selectPages(report_.prepared(), *pages),
-                  pdf ? *pdf : fallback, work.progress());
+        runWork(QStringLiteral("Rapor e-posta için hazırlanıyor"), true, [&](WorkProgress& progress) {
+            mail.send(pages->empty() ? report_.prepared() : selectPages(report_.prepared(), *pages),
+                      pdf ? *pdf : fallback, progress);
+        });
     } catch (const WorkCancelled&) {
         message(mailStoppedMessage());
     } catch (const ReportError& e) {
@@ -642,11 +647,12 @@ void PreviewWindow::printDotMatrix() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     const std::vector<int> pages = dialog.pages();
-    Working work(*this, QStringLiteral("Rapor yazdırılıyor"));
     try {
-        report_.dotMatrixExport->print(pages.empty() ? report_.prepared()
-                                                     : selectPages(report_.prepared(), pages),
-                                       dialog.printer(), work.progress());
+        runWork(QStringLiteral("Rapor yazdırılıyor"), true, [&](WorkProgress& progress) {
+            report_.dotMatrixExport->print(pages.empty() ? report_.prepared()
+                                                         : selectPages(report_.prepared(), pages),
+                                           dialog.printer(), progress);
+        });
     } catch (const WorkCancelled&) {
         message(printStoppedMessage());
     } catch (const ReportError& e) {

@@ -27,6 +27,7 @@ namespace report {
 
 class ExportFilter;
 class OutlineModel;
+class WorkProgress;
 class PageView;
 class PreparedReport;
 class Report;
@@ -84,6 +85,10 @@ protected:
 
 private:
     class Working;
+    // Runs long work (an export, a print job), handing `work` the progress of a progress window
+    // that names it `what` (none without `showProgress`). What `work` throws passes on once the
+    // progress window is gone.
+    void runWork(const QString& what, bool showProgress, const std::function<void(WorkProgress&)>& work);
     void buildToolBar(unsigned buttons);
     void buildExportMenu(QToolButton* button);
     void updateNavigator();

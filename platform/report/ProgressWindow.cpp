@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace report {
 
@@ -14,12 +15,35 @@ namespace {
 
 constexpr int BarSteps = 1000;
 
+// What the user does with the mouse, the keys or a touch.
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 ProgressWindow::ProgressWindow(const QString& work, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmIlerleme"));
     setWindowTitle(QStringLiteral("Rapor"));
-    setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(this);
     lblIs = new QLabel(work + QStringLiteral("..."), this);
     lblIs->setObjectName(QStringLiteral("lblIs"));
@@ -42,6 +66,15 @@ ProgressWindow::ProgressWindow(const QString& work, QWidget* parent) : QDialog(p
     connect(btnIptal, &QPushButton::clicked, this, &ProgressWindow::reject);
 }
 
+bool ProgressWindow::eventFilter(QObject* target, QEvent* event) {
+    if (!isUserInput(event->type()))
+        return QDialog::eventFilter(target, event);
+    if (target == static_cast<QObject*>(windowHandle()))
+        return false;
+    auto* widget = qobject_cast<QWidget*>(target);
+    return !(widget && (widget == this || isAncestorOf(widget)));
+}
+
 void ProgressWindow::reject() {
     // The window stays until the work has stopped.
     cancelled_ = true;
@@ -51,18 +84,17 @@ void ProgressWindow::reject() {
 
 void ProgressWindow::pageDone(int page, int pages, Pass pass) {
     if (!running_.isValid()) {
+        // The work has begun (after any dialog that came before it).
         running_.start();
         lastTurn_.start();
+        QCoreApplication::instance()->installEventFilter(this); // until the window goes
     }
     if (pass == Pass::Reading)
         readFirst_ = true;
     if (!cancelled_ && lastTurn_.elapsed() >= TurnEveryMs) {
         lastTurn_.restart();
         showPage(page, pages, pass);
-        // Until the window shows, what the user does waits; from then on, the window being modal,
-        // it goes to this window alone.
-        QCoreApplication::processEvents(isVisible() ? QEventLoop::AllEvents
-                                                    : QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents();
     }
     if (cancelled_)
         throw WorkCancelled();

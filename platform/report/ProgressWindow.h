@@ -1,9 +1,9 @@
 #pragma once
 // The window that shows long work of the engine (an export, a print job) as it goes: what is being
 // done, the page it has reached (n of N) on a bar, and a button that stops it. It shows itself only
-// once the work has run for a moment, so that short work passes without it. Meanwhile the program's
-// windows go on painting, and the window it stands over takes no command: user input waits until
-// it shows, and it is modal over that window from then on.
+// once the work has run for a moment, so that short work passes without it. While the work runs the
+// program's windows go on painting, and what the user does goes to this window alone: the others
+// take no command. (It is no modal window: it asks nothing, and goes when the work ends.)
 
 #include "platform/report/WorkProgress.h"
 
@@ -25,10 +25,12 @@ public:
     static constexpr int TurnEveryMs = 40;
 
     // `work` names the work ("PDF dosyası dışa aktarılıyor"); the window stands over `parent`'s
-    // window (none: over every window of the program).
+    // window (none: over the others).
     ProgressWindow(const QString& work, QWidget* parent);
 
     void pageDone(int page, int pages, Pass pass) override;
+    // Keeps what the user does from every other window once the work has begun.
+    bool eventFilter(QObject* target, QEvent* event) override;
     // The cancel button, Esc and closing the window: the work stops at its next page.
     void reject() override;
     bool cancelled() const { return cancelled_; }

@@ -15,9 +15,8 @@
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
-#include <functional>
 #include <gtest/gtest.h>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -278,31 +277,38 @@ protected:
     }
 
     // Prints the prepared `r` with the preview's print button; returns what the preview said.
-    // `whilePrinting` runs again and again while the pages are drawn.
-    static QStringList
-    printFromPreview(report::Report& r,
-                     const std::function<void(report::PreviewWindow&)>& whilePrinting = {}) {
+    static QStringList printFromPreview(report::Report& r) {
         report::PreviewWindow preview(r);
         preview.show();
         QStringList messages;
         preview.setMessageSink([&](const QString&, const QString& text) { messages << text; });
-        QTimer ticks;
-        if (whilePrinting) {
-            QObject::connect(&ticks, &QTimer::timeout, [&] { whilePrinting(preview); });
-            ticks.start(20);
-        }
         auto* bar = preview.findChild<QToolBar*>(QStringLiteral("toolBar"));
         QTest::mouseClick(bar->widgetForAction(preview.action(report::PbPrint)), Qt::LeftButton);
         return messages;
     }
 
-    // Clicks the cancel button of a progress window shown over `over` once it names a page.
-    static void stopOnceShown(QWidget* over) {
-        for (auto* progress : over->findChildren<report::ProgressWindow*>())
-            if (progress->isVisible() && !progress->cancelled() &&
-                progress->lblSayfa->text().startsWith(QStringLiteral("Sayfa ")))
-                QTest::mouseClick(progress->btnIptal, Qt::LeftButton);
-    }
+    // Stops long work from its progress window as the user does, with its cancel button, once the
+    // window shows a page; keeps the page it showed.
+    class WorkStopper {
+    public:
+        WorkStopper() {
+            QObject::connect(&timer_, &QTimer::timeout, [this] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    auto* progress = qobject_cast<report::ProgressWindow*>(w);
+                    if (progress && progress->isVisible() && !progress->cancelled() &&
+                        progress->lblSayfa->text().startsWith(QStringLiteral("Sayfa "))) {
+                        pageShown = progress->lblSayfa->text();
+                        QTest::mouseClick(progress->btnIptal, Qt::LeftButton);
+                    }
+                }
+            });
+            timer_.start(20);
+        }
+        QString pageShown;
+
+    private:
+        QTimer timer_;
+    };
 
     // The list prepared to be printed on `printer` without the dialog.
     void prepareList(report::Report& r, const QString& printer) {
@@ -580,7 +586,9 @@ TEST_F(CupsPrint, APrintStoppedWhileItsPagesAreDrawnSendsNothing) {
     r.printOptions().printer = QStringLiteral("T");
     r.printOptions().showDialog = false;
     const qsizetype jobsBefore = server->jobsOf(QStringLiteral("T")).count(u'\n');
-    const QStringList messages = printFromPreview(r, [](report::PreviewWindow& w) { stopOnceShown(&w); });
+    WorkStopper stopper;
+    const QStringList messages = printFromPreview(r);
+    EXPECT_TRUE(stopper.pageShown.endsWith(QStringLiteral(" / 3000"))) << stopper.pageShown.toStdString();
     EXPECT_EQ(messages, QStringList{report::printStoppedMessage()});
     // No job was made, and nothing reached the printer.
     EXPECT_EQ(server->jobsOf(QStringLiteral("T")).count(u'\n'), jobsBefore);
@@ -599,21 +607,14 @@ TEST_F(CupsPrint, TheRunnersDirectPrintShowsItsProgressAndStoppedSendsNothingAnd
     QWidget caller; // the program's window
     caller.show();
     caller.activateWindow();
-    QString pageShown;
-    report_tests::ModalWatcher watcher([&](QWidget* modal) {
-        if (auto* progress = qobject_cast<report::ProgressWindow*>(modal)) {
-            if (!progress->lblSayfa->text().startsWith(QStringLiteral("Sayfa ")))
-                return;
-            pageShown = progress->lblSayfa->text();
-            QTest::mouseClick(progress->btnIptal, Qt::LeftButton);
-        }
-    });
+    WorkStopper stopper;
+    report_tests::ModalWatcher watcher;
     reportrunner::RAPOR_GORUNTULE(list, folder.connectionText(), report_tests::listSql(), {},
                                   QStringLiteral("0"), {}, {});
-    EXPECT_TRUE(pageShown.startsWith(QStringLiteral("Sayfa "))) << pageShown.toStdString();
-    ASSERT_FALSE(watcher.seen.isEmpty());
-    EXPECT_EQ(watcher.seen.back().objectName, QStringLiteral("msgRaporDurduruldu"));
-    EXPECT_EQ(watcher.seen.back().text, report::printStoppedMessage());
+    EXPECT_TRUE(stopper.pageShown.startsWith(QStringLiteral("Sayfa "))) << stopper.pageShown.toStdString();
+    ASSERT_EQ(watcher.seen.size(), 1);
+    EXPECT_EQ(watcher.seen[0].objectName, QStringLiteral("msgRaporDurduruldu"));
+    EXPECT_EQ(watcher.seen[0].text, report::printStoppedMessage());
     EXPECT_EQ(server->jobsOf(QStringLiteral("T")).count(u'\n'), jobsBefore);
     EXPECT_TRUE(server->nextJob(3000).isEmpty());
 }

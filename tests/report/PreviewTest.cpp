@@ -40,6 +40,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QWindow>
 
 using report_tests::ModalWatcher;
 
@@ -882,15 +883,18 @@ TEST(LongWork, AnExportShowsItsPageWhileThePreviewPaintsTakesNoOtherCommandAndSt
     ShownPreview shown(r);
     report::PreviewWindow& w = shown.window;
     QStringList messages;
-    w.setMessageSink([&](const QString&, const QString& text) { messages << text; });
+    w.setMessageSink([&](const QString&, const QString& text) {
+        EXPECT_EQ(shownProgress(&w), nullptr); // said once the progress window is gone
+        messages << text;
+    });
     auto* view = qobject_cast<QAbstractScrollArea*>(w.pageView());
     ASSERT_NE(view, nullptr);
     view->setFocus();
     PaintCounter painted(view->viewport());
     QTemporaryDir dir;
     // While the export runs, the view asks to be painted again and again; the progress window,
-    // once shown, is read, a key for the next page is pressed over the preview, and the export
-    // is stopped.
+    // once shown, is read, a key for the next page is pressed over the preview and its window is
+    // closed, and the export is stopped.
     QStringList pagesShown;
     QTimer ticks;
     ticks.setInterval(20);
@@ -903,6 +907,7 @@ TEST(LongWork, AnExportShowsItsPageWhileThePreviewPaintsTakesNoOtherCommandAndSt
         if (pagesShown.size() < 3)
             return;
         QTest::keyClick(w.windowHandle(), Qt::Key_PageDown);
+        w.windowHandle()->close();
         QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("btnIptal")), Qt::LeftButton);
     });
     ticks.start();
@@ -921,10 +926,10 @@ TEST(LongWork, AnExportShowsItsPageWhileThePreviewPaintsTakesNoOtherCommandAndSt
         before = m.captured(1).toInt();
     }
     EXPECT_EQ(w.currentPage(), 0);
+    EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(messages, QStringList{report::exportStoppedMessage()});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
-    EXPECT_EQ(shownProgress(&w), nullptr);
 }
 
 TEST(LongWork, AShortExportShowsNoProgressWindow) {
