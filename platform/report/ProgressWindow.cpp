@@ -1,6 +1,7 @@
 #include "platform/report/ProgressWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,16 +84,15 @@ void ProgressWindow::reject() {
 }
 
 void ProgressWindow::pageDone(int page, int pages, Pass pass) {
-    if (!running_.isValid()) {
+    if (began_ < 0) {
         // The work has begun (after any dialog that came before it).
-        running_.start();
-        lastTurn_.start();
+        began_ = lastTurn_ = clockMs();
         QCoreApplication::instance()->installEventFilter(this); // until the window goes
     }
     if (pass == Pass::Reading)
         readFirst_ = true;
-    if (!cancelled_ && lastTurn_.elapsed() >= TurnEveryMs) {
-        lastTurn_.restart();
+    if (const qint64 now = clockMs(); !cancelled_ && now - lastTurn_ >= TurnEveryMs) {
+        lastTurn_ = now;
         showPage(page, pages, pass);
         QCoreApplication::processEvents();
     }
@@ -110,8 +110,14 @@ void ProgressWindow::showPage(int page, int pages, Pass pass) {
                                              : QStringLiteral("Sayfa %1 / %2"))
                           .arg(page)
                           .arg(pages));
-    if (!isVisible() && running_.elapsed() >= ShowAfterMs)
+    if (!isVisible() && clockMs() - began_ >= ShowAfterMs)
         show();
+}
+
+qint64 ProgressWindow::clockMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 QString exportStoppedMessage() {

@@ -8,7 +8,6 @@
 #include "platform/report/WorkProgress.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -40,11 +39,15 @@ public:
     QProgressBar* pbrIlerleme = nullptr;
     QPushButton* btnIptal = nullptr;
 
+protected:
+    // Milliseconds of a steady clock (tests put a clock of their own in its place).
+    virtual qint64 clockMs() const;
+
 private:
     void showPage(int page, int pages, Pass pass);
 
-    QElapsedTimer running_;  // from the first page done
-    QElapsedTimer lastTurn_; // since the events last ran
+    qint64 began_ = -1;   // when the first page was done; -1: not yet
+    qint64 lastTurn_ = 0; // when the events last ran
     bool cancelled_ = false;
     bool readFirst_ = false; // the work read every page before it wrote them
 };

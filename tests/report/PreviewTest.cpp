@@ -932,25 +932,28 @@ TEST(LongWork, AnExportShowsItsPageWhileThePreviewPaintsTakesNoOtherCommandAndSt
               QStringList());
 }
 
-TEST(LongWork, AShortExportShowsNoProgressWindow) {
-    report::Report r;
-    r.setPrepared(report_tests::linesOfText(2));
-    report::CsvExport csv;
-    ShownPreview shown(r);
-    // Any window shown while the export runs.
-    struct Shown : QObject {
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
-                windows << o->objectName();
-            return false;
-        }
-        QStringList windows;
-    } watch;
-    qApp->installEventFilter(&watch);
-    QTemporaryDir dir;
-    EXPECT_TRUE(shown.window.exportTo(csv, dir.filePath(QStringLiteral("kisa.csv"))));
-    qApp->removeEventFilter(&watch);
-    EXPECT_EQ(watch.windows, QStringList());
+TEST(LongWork, TheProgressWindowShowsOnlyOnceTheWorkHasRunForAMoment) {
+    // The window's clock, as the test sets it.
+    struct Clocked : report::ProgressWindow {
+        using ProgressWindow::ProgressWindow;
+        qint64 clockMs() const override { return now; }
+        qint64 now = 1000;
+    };
+    QWidget over;
+    over.show();
+    Clocked progress(QStringLiteral("Sınama"), &over);
+    // Pages done within the first moment: nothing shows, also where the events run between them.
+    int page = 0;
+    for (const qint64 at : {1000, 1001, 1100, 1300, 1450}) {
+        progress.now = at;
+        progress.pageDone(++page, 3000, report::WorkProgress::Pass::Writing);
+        EXPECT_FALSE(progress.isVisible()) << at;
+    }
+    // Past it: the window shows the page reached.
+    progress.now = 1000 + report::ProgressWindow::ShowAfterMs;
+    progress.pageDone(++page, 3000, report::WorkProgress::Pass::Writing);
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_EQ(progress.lblSayfa->text(), QStringLiteral("Sayfa 6 / 3000"));
 }
 
 TEST(LongWork, APrintToAFileStoppedLeavesNoFile) {
