@@ -3,6 +3,7 @@
 #include "platform/forms/Failure.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Printing.h"
+#include "platform/report/ProgressWindow.h"
 
 #include <cassert>
 #include <cstdio>
@@ -24,6 +25,26 @@ bool isBlank(QChar c) {
 class CallFailed : public report::ReportError {
     using ReportError::ReportError;
 };
+
+// Whether the call may show windows: not without a screen, nor where the library made its own
+// application for a caller without a display.
+bool haveScreen() {
+    const QString platform = QGuiApplication::platformName();
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+           platform != QLatin1String("minimal") &&
+           !(platform == QLatin1String("offscreen") && qEnvironmentVariableIsSet("TARVOLIN_RAPOR_HEADLESS"));
+}
+
+// One message box of the call, under the form's caption (on standard error without a screen).
+void showMessage(QMessageBox::Icon icon, const QString& objectName, const QString& text) {
+    if (!haveScreen()) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return;
+    }
+    QMessageBox box(icon, FormCaption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setObjectName(objectName);
+    box.exec();
+}
 
 } // namespace
 
@@ -144,16 +165,12 @@ void TFrmRapor::showFailure(const QString& templatePath, const QString& cause) {
         QStringLiteral("Şablon: %1\nNeden: %2")
             .arg(templatePath.isEmpty() ? QStringLiteral("(verilmedi)") : templatePath, cause),
         QStringLiteral("Nedende adı geçen sorunu giderip raporu yeniden açın."));
-    const QString platform = QGuiApplication::platformName();
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && platform != QLatin1String("minimal") &&
-        !(platform == QLatin1String("offscreen") && qEnvironmentVariableIsSet("TARVOLIN_RAPOR_HEADLESS"))) {
-        QMessageBox box(QMessageBox::Critical, FormCaption, text, QMessageBox::Ok,
-                        QApplication::activeWindow());
-        box.setObjectName(QStringLiteral("msgRaporHatasi"));
-        box.exec();
-    } else {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    }
+    showMessage(QMessageBox::Critical, QStringLiteral("msgRaporHatasi"), text);
+}
+
+void TFrmRapor::showPrintStopped() {
+    showMessage(QMessageBox::Information, QStringLiteral("msgRaporDurduruldu"),
+                report::printStoppedMessage());
 }
 
 const char* TFrmRapor::RaporGoster(const QString& TemplatePath, const QString& ConnectionString,
@@ -210,16 +227,19 @@ const char* TFrmRapor::RaporGoster(const QString& TemplatePath, const QString& C
             rpReport1.printOptions().showDialog = false;
             if (!rpReport1.prepare(true))
                 throw CallFailed(QStringLiteral("rapor hazırlanamadı: %1").arg(rpReport1.lastError()));
+            // The pages are drawn under a progress window over the caller's window, which can stop
+            // them before anything goes to the printer.
             try {
-                report::printReport(rpReport1);
+                report::ProgressWindow progress(QStringLiteral("Rapor yazdırılıyor"),
+                                                QApplication::activeWindow());
+                report::printReport(rpReport1, nullptr, progress);
+            } catch (const report::WorkCancelled&) {
+                showPrintStopped();
             } catch (const report::ReportError& e) {
                 throw CallFailed(QStringLiteral("rapor yazdırılamadı: %1").arg(e.message()));
             }
         } else {
-            const QString platform = QGuiApplication::platformName();
-            if (platform == QLatin1String("minimal") ||
-                (platform == QLatin1String("offscreen") &&
-                 qEnvironmentVariableIsSet("TARVOLIN_RAPOR_HEADLESS")))
+            if (!haveScreen())
                 throw CallFailed(QStringLiteral("ekran yok: önizleme penceresi açılamıyor"));
             if (!report::showReport(rpReport1, true))
                 throw CallFailed(QStringLiteral("rapor hazırlanamadı: %1").arg(rpReport1.lastError()));

@@ -28,6 +28,8 @@ public:
     // Shows a failure of the call: one message box naming the template and the cause (on standard
     // error when there is no screen).
     static void showFailure(const QString& templatePath, const QString& cause);
+    // Says that the user stopped the direct print and nothing was printed (likewise).
+    static void showPrintStopped();
 
     // Components, in their order of creation.
     report::DotMatrixExport rpDotMatrixExport1;

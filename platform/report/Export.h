@@ -5,6 +5,7 @@
 
 #include "platform/report/Errors.h"
 #include "platform/report/PreparedReport.h"
+#include "platform/report/WorkProgress.h"
 
 #include <QString>
 
@@ -22,7 +23,12 @@ public:
     // file per page writes "name_1.ext", "name_2.ext"... when there is more than one page. Every
     // file is written whole or none is: a failure leaves no file of the export and the files that
     // stood at their names as they were. Running out of memory throws ExportMemoryError.
-    void exportTo(const PreparedReport& report, const QString& path) const;
+    // `progress` hears of every page; when it throws WorkCancelled, that passes on and no file is
+    // left either.
+    void exportTo(const PreparedReport& report, const QString& path, WorkProgress& progress) const;
+    void exportTo(const PreparedReport& report, const QString& path) const {
+        exportTo(report, path, unwatched());
+    }
 
     bool useFileCache = true;
     bool showProgress = true;
@@ -30,8 +36,8 @@ public:
     bool showExportDialog = false;
 
 protected:
-    // The format's own writing.
-    virtual void write(const PreparedReport& report, const QString& path) const = 0;
+    // The format's own writing, telling `progress` of every page.
+    virtual void write(const PreparedReport& report, const QString& path, WorkProgress& progress) const = 0;
 };
 
 // An export that ran out of memory; the message names the file and says so.
@@ -53,7 +59,7 @@ public:
     QString creator = QStringLiteral("Tarvolin Rapor");
 
 protected:
-    void write(const PreparedReport& report, const QString& path) const override;
+    void write(const PreparedReport& report, const QString& path, WorkProgress& progress) const override;
 };
 
 class HtmlExport : public ExportFilter {
@@ -67,7 +73,7 @@ public:
     bool emptyLines = true;
 
 protected:
-    void write(const PreparedReport& report, const QString& path) const override;
+    void write(const PreparedReport& report, const QString& path, WorkProgress& progress) const override;
 };
 
 // Plain text: the pages laid on a grid of characters, pages parted by form feeds.
@@ -75,7 +81,7 @@ class TextExport : public ExportFilter {
 public:
     QString name() const override { return QStringLiteral("Düz metin dosyası"); }
     QString suffix() const override { return QStringLiteral("txt"); }
-    QString toText(const PreparedReport& report) const;
+    QString toText(const PreparedReport& report, WorkProgress& progress = unwatched()) const;
     // The text of one page (without the form feed that parts it from the one before).
     QString pageText(const PreparedReport& report, int pageIndex) const;
 
@@ -84,7 +90,7 @@ public:
     bool oemCodepage = false;
 
 protected:
-    void write(const PreparedReport& report, const QString& path) const override;
+    void write(const PreparedReport& report, const QString& path, WorkProgress& progress) const override;
 };
 
 class CsvExport : public ExportFilter {
@@ -96,7 +102,7 @@ public:
     bool oemCodepage = false;
 
 protected:
-    void write(const PreparedReport& report, const QString& path) const override;
+    void write(const PreparedReport& report, const QString& path, WorkProgress& progress) const override;
 };
 
 class RtfExport : public ExportFilter {
@@ -109,7 +115,7 @@ public:
     QString creator = QStringLiteral("Tarvolin Rapor");
 
 protected:
-    void write(const PreparedReport& report, const QString& path) const override;
+    void write(const PreparedReport& report, const QString& path, WorkProgress& progress) const override;
 };
 
 class OdtExport : public ExportFilter {
@@ -123,7 +129,7 @@ public:
     QString creator = QStringLiteral("Rapor");
 
 protected:
-    void write(const PreparedReport& report, const QString& path) const override;
+    void write(const PreparedReport& report, const QString& path, WorkProgress& progress) const override;
 };
 
 class OdsExport : public ExportFilter {
@@ -137,7 +143,7 @@ public:
     QString creator = QStringLiteral("Rapor");
 
 protected:
-    void write(const PreparedReport& report, const QString& path) const override;
+    void write(const PreparedReport& report, const QString& path, WorkProgress& progress) const override;
 };
 
 // The binary spreadsheet format (BIFF8 in a compound document).
@@ -154,7 +160,7 @@ public:
     bool suppressPageHeadersFooters = false;
 
 protected:
-    void write(const PreparedReport& report, const QString& path) const override;
+    void write(const PreparedReport& report, const QString& path, WorkProgress& progress) const override;
 };
 
 // The XML spreadsheet format ("XML Spreadsheet 2003").
@@ -169,7 +175,7 @@ public:
     QString creator = QStringLiteral("Rapor");
 
 protected:
-    void write(const PreparedReport& report, const QString& path) const override;
+    void write(const PreparedReport& report, const QString& path, WorkProgress& progress) const override;
 };
 
 // Pictures of the pages: BMP, JPEG, PNG or TIFF.
@@ -184,7 +190,7 @@ public:
     int jpegQuality = 90;
 
 protected:
-    void write(const PreparedReport& report, const QString& path) const override;
+    void write(const PreparedReport& report, const QString& path, WorkProgress& progress) const override;
 
 private:
     Format format_;
@@ -195,10 +201,12 @@ QStringList pageFileNames(const QString& path, int pageCount);
 
 // Sending by e-mail: writes the report as PDF into a new folder that only the user may enter (in
 // the user's runtime folder), hands it to the desktop's mail program (xdg-email) and keeps it
-// until the application ends, which removes it. Returns the PDF's path. Throws ReportError.
+// until the application ends, which removes it. Returns the PDF's path. Throws ReportError (and
+// WorkCancelled from `progress` while the PDF is written: nothing is then handed over).
 class MailExport {
 public:
-    QString send(const PreparedReport& report, const PdfExport& pdf) const;
+    QString send(const PreparedReport& report, const PdfExport& pdf,
+                 WorkProgress& progress = unwatched()) const;
 
     bool showExportDialog = true;
     int smtpPort = 25;
@@ -208,10 +216,12 @@ public:
 
 // The dot-matrix printer export: the report as plain text (no escape codes), encoded for the
 // Turkish code page of such printers (CP857), sent raw to a printer queue.
+// `progress` hears of every page encoded; a cancel (WorkCancelled) comes before anything is sent.
 class DotMatrixExport {
 public:
-    QByteArray encode(const PreparedReport& report) const;
-    void print(const PreparedReport& report, const QString& printer) const;
+    QByteArray encode(const PreparedReport& report, WorkProgress& progress = unwatched()) const;
+    void print(const PreparedReport& report, const QString& printer,
+               WorkProgress& progress = unwatched()) const;
 
     int escModel = 0;
     bool graphicFrames = false;

@@ -51,7 +51,7 @@ QByteArray xmpPacket(const PdfExport& e, const QString& title) {
 
 } // namespace
 
-void PdfExport::write(const PreparedReport& report, const QString& path) const {
+void PdfExport::write(const PreparedReport& report, const QString& path, WorkProgress& progress) const {
     // Drawn into a file of its own beside the target first, as the PDF painter writes it: the painter
     // has no author or subject, which a rewrite that reads the drawn file sets.
     QTemporaryFile drawn(QFileInfo(path).path() + QStringLiteral("/.pdf-XXXXXX"));
@@ -78,6 +78,7 @@ void PdfExport::write(const PreparedReport& report, const QString& path) const {
                 writer.newPage();
             }
             renderer.paint(painter, i, pxPerMm);
+            progress.pageDone(i + 1, report.pageCount());
         }
         painter.end();
     }
@@ -88,12 +89,12 @@ void PdfExport::write(const PreparedReport& report, const QString& path) const {
 
     ExportFile out(path);
     try {
-        writePdfWithInformation(
-            QFile::encodeName(drawn.fileName()).toStdString(), author.toStdString(), subject.toStdString(),
-            [&out](const unsigned char* data, std::size_t length) {
-                out.write(QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                                  static_cast<qsizetype>(length)));
-            });
+        writePdfWithInformation(QFile::encodeName(drawn.fileName()).toStdString(), author.toStdString(),
+                                subject.toStdString(), [&](const unsigned char* data, std::size_t length) {
+                                    out.write(QByteArray::fromRawData(reinterpret_cast<const char*>(data),
+                                                                      static_cast<qsizetype>(length)));
+                                    progress.pageDone(report.pageCount(), report.pageCount()); // finishing
+                                });
     } catch (const ReportError&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -147,7 +148,7 @@ QString ImageExport::suffix() const {
     return {};
 }
 
-void ImageExport::write(const PreparedReport& report, const QString& path) const {
+void ImageExport::write(const PreparedReport& report, const QString& path, WorkProgress& progress) const {
     const char* fmt = format_ == Format::Bmp    ? "bmp"
                       : format_ == Format::Jpeg ? "jpeg"
                       : format_ == Format::Png  ? "png"
@@ -170,6 +171,7 @@ void ImageExport::write(const PreparedReport& report, const QString& path) const
             throw ReportError(
                 QStringLiteral("%1: resim yazılamıyor (%2)").arg(files[i], writer.errorString()));
         set.write(i, buffer.data());
+        progress.pageDone(i + 1, report.pageCount());
     }
     set.commit();
 }
@@ -213,7 +215,7 @@ QString pngDataUrl(const QImage& image) {
 
 } // namespace
 
-void HtmlExport::write(const PreparedReport& report, const QString& path) const {
+void HtmlExport::write(const PreparedReport& report, const QString& path, WorkProgress& progress) const {
     QString h;
     h += QStringLiteral("<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n<title>") +
          xmlEscaped(report.title.isEmpty() ? QStringLiteral("Rapor") : report.title) +
@@ -312,6 +314,7 @@ void HtmlExport::write(const PreparedReport& report, const QString& path) const 
                     .arg(svg);
         h += QStringLiteral("</div>\n");
         out.write(h);
+        progress.pageDone(pi + 1, report.pageCount());
     }
     out.write(QStringLiteral("</body>\n</html>\n"));
     out.commit();
@@ -438,18 +441,22 @@ QString TextExport::pageText(const PreparedReport& report, int pageIndex) const 
     }
 }
 
-QString TextExport::toText(const PreparedReport& report) const {
+QString TextExport::toText(const PreparedReport& report, WorkProgress& progress) const {
     QStringList pages;
-    for (int i = 0; i < report.pageCount(); ++i)
+    for (int i = 0; i < report.pageCount(); ++i) {
         pages << pageText(report, i);
+        progress.pageDone(i + 1, report.pageCount());
+    }
     return pages.join(QStringLiteral("\n\f")) + QLatin1Char('\n');
 }
 
-void TextExport::write(const PreparedReport& report, const QString& path) const {
+void TextExport::write(const PreparedReport& report, const QString& path, WorkProgress& progress) const {
     // Written a page at a time.
     ExportFile out(path);
-    for (int i = 0; i < report.pageCount(); ++i)
+    for (int i = 0; i < report.pageCount(); ++i) {
         out.write((i > 0 ? QStringLiteral("\n\f") : QString()) + pageText(report, i));
+        progress.pageDone(i + 1, report.pageCount());
+    }
     out.write(QByteArray("\n"));
     out.commit();
 }
@@ -475,8 +482,8 @@ QString spreadsheetSafe(const PreparedReport& report, const TableCell& cell) {
 
 } // namespace
 
-void CsvExport::write(const PreparedReport& report, const QString& path) const {
-    const ReportTable table(report, false);
+void CsvExport::write(const PreparedReport& report, const QString& path, WorkProgress& progress) const {
+    const ReportTable table(report, false, progress);
     const int columns = static_cast<int>(table.columnLefts.size());
     auto field = [&](const QString& text) {
         if (text.contains(separator) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) ||
@@ -499,6 +506,7 @@ void CsvExport::write(const PreparedReport& report, const QString& path) const {
             lines += fields.join(separator) + QStringLiteral("\r\n");
         }
         out.write(lines);
+        progress.pageDone(page + 1, table.pageCount());
     }
     out.commit();
 }
@@ -531,7 +539,7 @@ QString rtfText(const QString& s) {
 
 } // namespace
 
-void RtfExport::write(const PreparedReport& report, const QString& path) const {
+void RtfExport::write(const PreparedReport& report, const QString& path, WorkProgress& progress) const {
     QStringList fonts;
     std::vector<QColor> colors{QColor(Qt::black)};
     auto fontIndex = [&](const QString& family) {
@@ -665,8 +673,10 @@ void RtfExport::write(const PreparedReport& report, const QString& path) const {
     };
     // The colour table comes before the pages: a first pass over them finds every colour, the
     // second writes them a page at a time.
-    for (int pi = 0; pi < report.pageCount(); ++pi)
+    for (int pi = 0; pi < report.pageCount(); ++pi) {
         pageBody(pi);
+        progress.pageDone(pi + 1, report.pageCount(), WorkProgress::Pass::Reading);
+    }
     QString head = QStringLiteral("{\\rtf1\\ansi\\ansicpg1254\\deff0\\uc1\n{\\fonttbl");
     for (int i = 0; i < fonts.size(); ++i)
         head += QStringLiteral("{\\f%1\\fnil\\fcharset162 %2;}").arg(i).arg(rtfText(fonts[i]));
@@ -684,8 +694,10 @@ void RtfExport::write(const PreparedReport& report, const QString& path) const {
                 .arg(first.width() > first.height() ? QStringLiteral("\\landscape") : QString());
     ExportFile out(path);
     out.write(head.toLatin1());
-    for (int pi = 0; pi < report.pageCount(); ++pi)
+    for (int pi = 0; pi < report.pageCount(); ++pi) {
         out.write(pageBody(pi).toLatin1());
+        progress.pageDone(pi + 1, report.pageCount());
+    }
     out.write(QByteArray("}\n"));
     out.commit();
 }

@@ -20,9 +20,9 @@ QString cannotWrite(const QString& path, const QString& cause) {
     return QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, cause);
 }
 
-void ExportFilter::exportTo(const PreparedReport& report, const QString& path) const {
+void ExportFilter::exportTo(const PreparedReport& report, const QString& path, WorkProgress& progress) const {
     try {
-        write(report, path);
+        write(report, path, progress);
     } catch (const std::bad_alloc&) {
         // What the export held is given back on the way here; the program goes on.
         throw ExportMemoryError(cannotWrite(path, outOfMemory()));

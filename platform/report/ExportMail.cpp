@@ -57,7 +57,7 @@ private:
 
 } // namespace
 
-QString MailExport::send(const PreparedReport& report, const PdfExport& pdf) const {
+QString MailExport::send(const PreparedReport& report, const PdfExport& pdf, WorkProgress& progress) const {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application)
         throw ReportError(QStringLiteral("e-posta eki için uygulama yok"));
@@ -65,7 +65,7 @@ QString MailExport::send(const PreparedReport& report, const PdfExport& pdf) con
     QString base = report.title.isEmpty() ? QStringLiteral("Rapor") : report.title;
     base.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")), QStringLiteral("_"));
     const QString file = dir.filePath(base + QStringLiteral(".pdf"));
-    pdf.exportTo(report, file);
+    pdf.exportTo(report, file, progress);
     sys::makePrivate(file);
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (program.isEmpty())
@@ -80,11 +80,11 @@ QString MailExport::send(const PreparedReport& report, const PdfExport& pdf) con
     return file;
 }
 
-QByteArray DotMatrixExport::encode(const PreparedReport& report) const {
+QByteArray DotMatrixExport::encode(const PreparedReport& report, WorkProgress& progress) const {
     TextExport text;
     text.frames = graphicFrames;
     text.emptyLines = true;
-    QString t = text.toText(report);
+    QString t = text.toText(report, progress);
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const QByteArray utf8 = t.toUtf8();
     iconv_t cd = iconv_open("CP857//TRANSLIT", "UTF-8");
@@ -132,8 +132,10 @@ void printRawText(QByteArray text, const QString& printer, const QString& title)
 
 } // namespace
 
-void DotMatrixExport::print(const PreparedReport& report, const QString& printer) const {
-    printRawText(encode(report), printer, report.title.isEmpty() ? QStringLiteral("Rapor") : report.title);
+void DotMatrixExport::print(const PreparedReport& report, const QString& printer,
+                            WorkProgress& progress) const {
+    printRawText(encode(report, progress), printer,
+                 report.title.isEmpty() ? QStringLiteral("Rapor") : report.title);
 }
 
 } // namespace report

@@ -243,13 +243,17 @@ QString cellParagraphs(const QString& text) {
            QStringLiteral("</text:p>");
 }
 
-// The pieces of an entry made a page at a time: `head`, the `pages` pages that `page` makes, `tail`.
+// The pieces of an entry made a page at a time: `head`, the `pages` pages that `page` makes, `tail`;
+// `progress` hears of each page made.
 std::function<bool(QByteArray&)> pagesBetween(const QString& head, int pages,
-                                              std::function<QString(int)> page, const QString& tail) {
-    return [head, pages, page = std::move(page), tail, next = -1](QByteArray& piece) mutable {
+                                              std::function<QString(int)> page, const QString& tail,
+                                              WorkProgress& progress) {
+    return [head, pages, page = std::move(page), tail, &progress, next = -1](QByteArray& piece) mutable {
         if (next > pages)
             return false;
         piece = (next < 0 ? head : next < pages ? page(next) : tail).toUtf8();
+        if (next >= 0 && next < pages)
+            progress.pageDone(next + 1, pages);
         ++next;
         return true;
     };
@@ -265,7 +269,7 @@ QByteArray pngOf(const QImage& image) {
 
 } // namespace
 
-void OdtExport::write(const PreparedReport& report, const QString& path) const {
+void OdtExport::write(const PreparedReport& report, const QString& path, WorkProgress& progress) const {
     // Graphic styles, one per distinct frame, fill and line look.
     std::map<QString, QString> graphicStyles; // properties -> name
     auto graphicStyle = [&](const QString& props) {
@@ -372,8 +376,10 @@ void OdtExport::write(const PreparedReport& report, const QString& path) const {
         }
         return shapes;
     };
-    for (int pi = 0; pi < report.pageCount(); ++pi)
+    for (int pi = 0; pi < report.pageCount(); ++pi) {
         pageShapes(pi);
+        progress.pageDone(pi + 1, report.pageCount(), WorkProgress::Pass::Reading);
+    }
     firstPass = false;
     frameNumber = 0;
     pictureNumber = 0;
@@ -425,7 +431,8 @@ void OdtExport::write(const PreparedReport& report, const QString& path) const {
     zip.add("meta.xml", meta(report.title, creator));
     zip.add("styles.xml", stylesXml.toUtf8());
     // The content a page at a time, and the pictures, while the package is written.
-    zip.addStream("content.xml", pagesBetween(contentHead, report.pageCount(), pageShapes, contentTail()));
+    zip.addStream("content.xml",
+                  pagesBetween(contentHead, report.pageCount(), pageShapes, contentTail(), progress));
     int n = 0;
     for (const PreparedPage& page : report.pages)
         for (const PreparedItem& it : page.items)
@@ -444,8 +451,8 @@ void OdtExport::write(const PreparedReport& report, const QString& path) const {
     zip.close();
 }
 
-void OdsExport::write(const PreparedReport& report, const QString& path) const {
-    const ReportTable table(report, suppressPageHeadersFooters);
+void OdsExport::write(const PreparedReport& report, const QString& path, WorkProgress& progress) const {
+    const ReportTable table(report, suppressPageHeadersFooters, progress);
     // Cell styles: one per text style and kind of value (0 text, 1 number, 2 money, 3 date), named
     // beforehand, as they come before the rows.
     auto cellStyle = [](int style, int kind) {
@@ -542,7 +549,8 @@ void OdsExport::write(const PreparedReport& report, const QString& path) const {
     zip.addStream("content.xml",
                   pagesBetween(head, table.pageCount(), pageRows,
                                QStringLiteral("</table:table>\n</office:spreadsheet></office:body>"
-                                              "</office:document-content>\n")));
+                                              "</office:document-content>\n"),
+                               progress));
     zip.close();
 }
 

@@ -80,7 +80,7 @@ spreadsheet::Row sheetRowOf(const PreparedReport& report, const TableRow& tableR
 // The binary workbook, a row at a time: the texts' table is held and the cells' records wait in a
 // scratch file beside the target until the end (both come before the sheets' places in the file).
 void writeXls(const PreparedReport& report, const ReportTable& table, const SheetRules& rules,
-              ExportFile& out, const QString& scratchFolder) {
+              ExportFile& out, const QString& scratchFolder, WorkProgress& progress) {
     spreadsheet::XlsBook book(scratchFolder);
     const std::vector<double> widths = columnWidthsOf(table, rules.maxColumns);
     const size_t perSheet = std::max<size_t>(1, rules.rowsPerSheet);
@@ -105,13 +105,14 @@ void writeXls(const PreparedReport& report, const ReportTable& table, const Shee
             book.addRow(sheetRowOf(report, tableRow, rules));
             ++rows;
         }
+        progress.pageDone(page + 1, table.pageCount());
     }
     book.write(*out.device());
 }
 
 } // namespace
 
-void XlsExport::write(const PreparedReport& report, const QString& path) const {
+void XlsExport::write(const PreparedReport& report, const QString& path, WorkProgress& progress) const {
     SheetRules rules;
     rules.typed = !asText;
     rules.pageBreaks = pageBreaks;
@@ -119,15 +120,16 @@ void XlsExport::write(const PreparedReport& report, const QString& path) const {
     rules.maxColumns = spreadsheet::XlsMaxColumns;
     ExportFile out(path);
     try {
-        writeXls(report, ReportTable(report, suppressPageHeadersFooters), rules, out, QFileInfo(path).path());
+        writeXls(report, ReportTable(report, suppressPageHeadersFooters, progress), rules, out,
+                 QFileInfo(path).path(), progress);
     } catch (const spreadsheet::Error& e) {
         throw ReportError(QStringLiteral("%1: %2").arg(path, e.message()));
     }
     out.commit();
 }
 
-void XmlExport::write(const PreparedReport& report, const QString& path) const {
-    const ReportTable table(report, suppressPageHeadersFooters);
+void XmlExport::write(const PreparedReport& report, const QString& path, WorkProgress& progress) const {
+    const ReportTable table(report, suppressPageHeadersFooters, progress);
     const SheetRules rules;
     ExportFile out(path);
     spreadsheet::XmlSpreadsheetStream xml(out.device(), report.title, creator);
@@ -136,6 +138,7 @@ void XmlExport::write(const PreparedReport& report, const QString& path) const {
         for (const TableRow& tableRow : table.rowsOfPage(page))
             xml.row(sheetRowOf(report, tableRow, rules));
         out.check();
+        progress.pageDone(page + 1, table.pageCount());
     }
     xml.endSheet();
     xml.end();

@@ -28,18 +28,20 @@ bool wanted(const PreparedItem& it, bool withoutPageBands) {
 
 } // namespace
 
-ReportTable::ReportTable(const PreparedReport& report, bool withoutPageBands)
+ReportTable::ReportTable(const PreparedReport& report, bool withoutPageBands, WorkProgress& progress)
     : report_(report), withoutPageBands_(withoutPageBands) {
     // The distinct left edges, kept sorted as they come: as many as the report has columns.
     std::vector<double> lefts;
-    for (const PreparedPage& p : report.pages)
-        for (const PreparedItem& it : p.items)
+    for (int page = 0; page < report.pageCount(); ++page) {
+        for (const PreparedItem& it : report.pages[static_cast<size_t>(page)].items)
             if (wanted(it, withoutPageBands)) {
                 const double l = it.rect.left();
                 auto at = std::lower_bound(lefts.begin(), lefts.end(), l);
                 if (at == lefts.end() || *at != l)
                     lefts.insert(at, l);
             }
+        progress.pageDone(page + 1, report.pageCount(), WorkProgress::Pass::Reading);
+    }
     for (double l : lefts)
         if (columnLefts.empty() || l - columnLefts.back() > ColumnTolerance)
             columnLefts.push_back(l);

@@ -5,6 +5,7 @@
 
 #include "platform/report/ExportFile.h"
 #include "platform/report/PreparedReport.h"
+#include "platform/report/WorkProgress.h"
 
 #include <vector>
 
@@ -25,7 +26,8 @@ struct TableRow {
 // time, so that a writer holds no more than a page of them.
 class ReportTable {
 public:
-    ReportTable(const PreparedReport& report, bool withoutPageBands);
+    // Finds the columns, telling `progress` of every page read.
+    ReportTable(const PreparedReport& report, bool withoutPageBands, WorkProgress& progress);
 
     std::vector<double> columnLefts;          // millimetres
     std::vector<double> columnWidths() const; // millimetres, up to the next column (the last: 30)

@@ -609,12 +609,23 @@ void PreparedItem::setValue(const db::Value& value) {
         value_ = value.toMoney().units();
         break;
     case T::Date:
-        value_ = value.toDate().toJulianDay();
+        // A date that is no day has no typed value: the item's text shows it.
+        if (!value.toDate().isValid())
+            valueType_ = static_cast<quint8>(T::Null);
+        else
+            value_ = value.toDate().toJulianDay();
         break;
     case T::DateTime: {
-        // The day and the time of day as the clock showed them.
+        // The day and the time of day as the clock showed them, in milliseconds. A date that is no
+        // day, or one that milliseconds do not count (beyond some 290 million years), has no typed
+        // value: the item's text shows it.
         const QDateTime dt = value.toDateTime();
-        value_ = dt.date().toJulianDay() * MsecsADay + dt.time().msecsSinceStartOfDay();
+        qint64 msecs = 0;
+        if (!dt.date().isValid() || __builtin_mul_overflow(dt.date().toJulianDay(), MsecsADay, &msecs) ||
+            __builtin_add_overflow(msecs, qint64{dt.time().msecsSinceStartOfDay()}, &msecs))
+            valueType_ = static_cast<quint8>(T::Null);
+        else
+            value_ = msecs;
         break;
     }
     case T::Text:
@@ -643,9 +654,13 @@ db::Value PreparedItem::value() const {
     case T::Date:
         return QDate::fromJulianDay(value_);
     case T::DateTime: {
-        const qint64 day = (value_ >= 0 ? value_ : value_ - (MsecsADay - 1)) / MsecsADay;
-        return QDateTime(QDate::fromJulianDay(day),
-                         QTime::fromMSecsSinceStartOfDay(static_cast<int>(value_ - day * MsecsADay)));
+        // The day below the milliseconds, and those of the day.
+        qint64 day = value_ / MsecsADay, msecs = value_ % MsecsADay;
+        if (msecs < 0) {
+            --day;
+            msecs += MsecsADay;
+        }
+        return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
     }
     case T::Text:
         return lines.text();

@@ -8,6 +8,7 @@
 #include "platform/report/PageSetupDialog.h"
 #include "platform/report/PreviewWindowPages.h"
 #include "platform/report/Printing.h"
+#include "platform/report/ProgressWindow.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
 
@@ -47,7 +48,43 @@ const QString MemoryAdvice =
 const QString PrinterAdvice =
     QStringLiteral("Yazıcının açık, bağlı ve sistemde tanımlı olduğunu denetleyip yeniden yazdırın.");
 
+// The page box's numbers: from 1 to the report's page count. What Enter takes beyond either end
+// (0, or a larger number of as many digits as the page count) becomes that end.
+class PageNumberValidator : public QIntValidator {
+public:
+    using QIntValidator::QIntValidator;
+    void fixup(QString& input) const override {
+        bool ok = false;
+        const qlonglong number = input.toLongLong(&ok);
+        if (ok)
+            input = QString::number(std::clamp<qlonglong>(number, bottom(), top()));
+    }
+};
+
 } // namespace
+
+// Long work of the preview (an export, a print job) while it runs: the window does not close, and
+// the progress window names the work over it; work that shows no progress has the wait cursor.
+class PreviewWindow::Working {
+public:
+    Working(PreviewWindow& preview, const QString& work, bool showProgress)
+        : preview_(preview), progress_(work, &preview), showProgress_(showProgress) {
+        preview_.working_ = true;
+        if (!showProgress_)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~Working() {
+        if (!showProgress_)
+            QApplication::restoreOverrideCursor();
+        preview_.working_ = false;
+    }
+    WorkProgress& progress() { return showProgress_ ? static_cast<WorkProgress&>(progress_) : unwatched(); }
+
+private:
+    PreviewWindow& preview_;
+    ProgressWindow progress_;
+    bool showProgress_;
+};
 
 namespace {
 
@@ -160,7 +197,7 @@ PreviewWindow::PreviewWindow(Report& report, QWidget* parent) : QDialog(parent),
     auto showEntry = [this](const QModelIndex& index) {
         const int page = index.data(OutlineModel::PageRole).toInt();
         const double top = index.data(OutlineModel::TopRole).toDouble();
-        view->scrollTo(view->pageTop(page) + top * view->pxPerMm());
+        view->showPage(page, view->pageTop(page) + top * view->pxPerMm());
     };
     connect(treeOutline, &QTreeView::activated, this, showEntry);
     connect(treeOutline, &QTreeView::clicked, this, showEntry);
@@ -198,8 +235,9 @@ void PreviewWindow::buildToolBar(unsigned buttons) {
                 [this] { goToPage(currentPage() - 1); });
             txtPage = new QLineEdit(toolBar);
             txtPage->setObjectName(QStringLiteral("txtPage"));
-            txtPage->setMaximumWidth(60);
-            txtPage->setValidator(new QIntValidator(1, 1000000, txtPage));
+            txtPage->setMaximumWidth(80);
+            pageNumbers_ = new PageNumberValidator(1, 1, txtPage);
+            txtPage->setValidator(pageNumbers_);
             txtPage->setToolTip(QStringLiteral("Sayfa numarası"));
             toolBar->addWidget(txtPage);
             lblPageCount = new QLabel(toolBar);
@@ -348,6 +386,8 @@ void PreviewWindow::refresh() {
     view->setReport(&report_.prepared());
     hitItem_ = -1;
     outline_->setReport(&report_.prepared());
+    if (pageNumbers_)
+        pageNumbers_->setTop(std::max(1, pageCount()));
     updateNavigator();
 }
 
@@ -356,12 +396,11 @@ int PreviewWindow::pageCount() const {
 }
 
 int PreviewWindow::currentPage() const {
-    return view->pageAt(view->position());
+    return view->currentPage();
 }
 
 void PreviewWindow::goToPage(int page) {
-    page = std::clamp(page, 0, std::max(0, pageCount() - 1));
-    view->scrollTo(view->pageTop(page) - 6);
+    view->showPage(page);
 }
 
 void PreviewWindow::setToolBarShown(bool shown) {
@@ -443,7 +482,7 @@ bool PreviewWindow::findNext(const QString& text) {
                 view->setHighlight(p, &it);
                 // The hit a third down the window, its page the current one.
                 const double y = view->pageTop(p) + it.rect.top() * view->pxPerMm();
-                view->scrollTo(std::max(view->pageTop(p) - 6, y - view->viewport()->height() / 3.0));
+                view->showPage(p, std::max(view->pageTop(p) - 6, y - view->viewport()->height() / 3.0));
                 return true;
             }
         }
@@ -491,32 +530,47 @@ bool PreviewWindow::exportTo(const ExportFilter& filter, const QString& path, co
     QString target = path;
     if (QFileInfo(target).suffix().isEmpty())
         target += QLatin1Char('.') + filter.suffix();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        if (pages.empty())
-            filter.exportTo(report_.prepared(), target);
-        else
-            filter.exportTo(selectPages(report_.prepared(), pages), target);
-        QApplication::restoreOverrideCursor();
+        runWork(filter.name() + QStringLiteral(" dışa aktarılıyor"), filter.showProgress,
+                [&](WorkProgress& progress) {
+                    if (pages.empty())
+                        filter.exportTo(report_.prepared(), target, progress);
+                    else
+                        filter.exportTo(selectPages(report_.prepared(), pages), target, progress);
+                });
         return true;
+    } catch (const WorkCancelled&) {
+        message(exportStoppedMessage());
     } catch (const ReportError& e) {
-        QApplication::restoreOverrideCursor();
         const bool memory = dynamic_cast<const ExportMemoryError*>(&e) != nullptr;
         message(forms::failureMessage(QStringLiteral("Rapor dışa aktarılamadı."), e.message(),
                                       memory ? MemoryAdvice : FilePlaceAdvice));
     } catch (const std::bad_alloc&) { // the chosen pages' copy
-        QApplication::restoreOverrideCursor();
         message(
             forms::failureMessage(QStringLiteral("Rapor dışa aktarılamadı."), outOfMemory(), MemoryAdvice));
     }
     return false;
 }
 
+void PreviewWindow::runWork(const QString& what, bool showProgress,
+                            const std::function<void(WorkProgress&)>& work) {
+    Working working(*this, what, showProgress);
+    work(working.progress());
+}
+
+void PreviewWindow::reject() {
+    if (!working_)
+        QDialog::reject();
+}
+
 // As the direct print does: on the template's printer with its copies, with the print dialog when
 // the template asks for it.
 void PreviewWindow::printReport() {
     try {
-        report::printReport(report_, this);
+        runWork(QStringLiteral("Rapor yazdırılıyor"), true,
+                [this](WorkProgress& progress) { report::printReport(report_, this, progress); });
+    } catch (const WorkCancelled&) {
+        message(printStoppedMessage());
     } catch (const ReportError& e) {
         message(forms::failureMessage(QStringLiteral("Rapor yazdırılamadı."), e.message(), PrinterAdvice));
     }
@@ -577,8 +631,12 @@ void PreviewWindow::sendByMail() {
     if (!pages)
         return;
     try {
-        mail.send(pages->empty() ? report_.prepared() : selectPages(report_.prepared(), *pages),
-                  pdf ? *pdf : fallback);
+        runWork(QStringLiteral("Rapor e-posta için hazırlanıyor"), true, [&](WorkProgress& progress) {
+            mail.send(pages->empty() ? report_.prepared() : selectPages(report_.prepared(), *pages),
+                      pdf ? *pdf : fallback, progress);
+        });
+    } catch (const WorkCancelled&) {
+        message(mailStoppedMessage());
     } catch (const ReportError& e) {
         message(
             forms::failureMessage(QStringLiteral("Rapor e-postayla gönderilemedi."), e.message(),
@@ -602,8 +660,13 @@ void PreviewWindow::printDotMatrix() {
         return;
     const std::vector<int> pages = dialog.pages();
     try {
-        report_.dotMatrixExport->print(
-            pages.empty() ? report_.prepared() : selectPages(report_.prepared(), pages), dialog.printer());
+        runWork(QStringLiteral("Rapor yazdırılıyor"), true, [&](WorkProgress& progress) {
+            report_.dotMatrixExport->print(pages.empty() ? report_.prepared()
+                                                         : selectPages(report_.prepared(), pages),
+                                           dialog.printer(), progress);
+        });
+    } catch (const WorkCancelled&) {
+        message(printStoppedMessage());
     } catch (const ReportError& e) {
         message(forms::failureMessage(QStringLiteral("Rapor yazdırılamadı."), e.message(), PrinterAdvice));
     }

@@ -14,6 +14,7 @@
 
 class QAction;
 class QComboBox;
+class QIntValidator;
 class QLabel;
 class QLineEdit;
 class QSplitter;
@@ -26,6 +27,7 @@ namespace report {
 
 class ExportFilter;
 class OutlineModel;
+class WorkProgress;
 class PageView;
 class PreparedReport;
 class Report;
@@ -57,7 +59,9 @@ public:
     // rules); shows it and returns true, or false when there is none.
     bool findNext(const QString& text);
     // Writes the report (or its `pages`, from 0; empty: all of them) through `filter` to `path`;
-    // errors go to the message sink.
+    // errors go to the message sink. While it runs, a progress window (when the filter shows its
+    // progress) names the page reached and can stop it: then nothing is written, and the message
+    // sink hears so.
     bool exportTo(const ExportFilter& filter, const QString& path, const std::vector<int>& pages = {});
     // Shows the prepared pages anew (after the report was prepared again).
     void refresh();
@@ -75,7 +79,16 @@ public:
     // Shows the report's prepared pages in a preview over `parent`; returns when it closes.
     static void showModal(Report& report, QWidget* parent);
 
+protected:
+    // Does not close the window while long work runs.
+    void reject() override;
+
 private:
+    class Working;
+    // Runs long work (an export, a print job), handing `work` the progress of a progress window
+    // that names it `what` (none without `showProgress`). What `work` throws passes on once the
+    // progress window is gone.
+    void runWork(const QString& what, bool showProgress, const std::function<void(WorkProgress&)>& work);
     void buildToolBar(unsigned buttons);
     void buildExportMenu(QToolButton* button);
     void updateNavigator();
@@ -109,6 +122,7 @@ private:
     QToolBar* toolBar = nullptr;
     QComboBox* cmbZoom = nullptr;
     QLineEdit* txtPage = nullptr;
+    QIntValidator* pageNumbers_ = nullptr; // of txtPage: 1 to the page count
     QLabel* lblPageCount = nullptr;
     QWidget* findBar = nullptr;
     QLineEdit* txtFind = nullptr;
@@ -122,6 +136,7 @@ private:
     QList<QPair<PreviewButton, QAction*>> actions_;
     int hitPage_ = 0;
     int hitItem_ = -1;
+    bool working_ = false; // an export or a print job runs
 };
 
 // Prepares the report and shows it in a preview over the active window; returns when the window

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -33,6 +34,7 @@ PageView::~PageView() = default;
 void PageView::setReport(const PreparedReport* report) {
     report_ = report;
     renderer_ = report ? std::make_unique<PageRenderer>(*report) : nullptr;
+    askedPage_ = -1;
     highlightPage_ = -1;
     highlight_ = nullptr;
     blockPaper_.clear();
@@ -132,13 +134,54 @@ void PageView::relayout() {
     horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setSingleStep(20);
-    scrollTo(position_);
+    if (askedPage_ >= 0)
+        showPage(askedPage_); // at the new zoom or size
+    else
+        scrollTo(position_);
 }
 
 void PageView::scrollTo(double y) {
     const double most = std::max(0.0, columnHeight() - viewport()->height());
+    askedPage_ = -1;
     position_ = std::clamp(y, 0.0, most);
     showPosition();
+}
+
+void PageView::showPage(int page, std::optional<double> y) {
+    if (!report_ || report_->pages.empty()) {
+        scrollTo(0);
+        return;
+    }
+    page = std::clamp(page, 0, report_->pageCount() - 1);
+    const double most = std::max(0.0, columnHeight() - viewport()->height());
+    askedPage_ = page;
+    position_ = std::clamp(y.value_or(pageTop(page) - Gap / 2), 0.0, most);
+    showPosition();
+}
+
+int PageView::currentPage() const {
+    return askedPage_ >= 0 ? askedPage_ : pageAt(position_);
+}
+
+void PageView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Home:
+        showPage(0);
+        break;
+    case Qt::Key_End:
+        showPage(report_ ? report_->pageCount() - 1 : 0);
+        break;
+    case Qt::Key_PageUp:
+        showPage(currentPage() - 1);
+        break;
+    case Qt::Key_PageDown:
+        showPage(currentPage() + 1);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void PageView::showPosition() {
@@ -162,7 +205,8 @@ void PageView::setHighlight(int page, const PreparedItem* item) {
 
 void PageView::scrollContentsBy(int, int dy) {
     if (dy != 0 && !movingBar_) {
-        // Moved by the bar, the keys or the wheel.
+        // Moved by the bar, the arrow keys or the wheel.
+        askedPage_ = -1;
         position_ = std::min(verticalScrollBar()->value() * pixelsPerStep_,
                              std::max(0.0, columnHeight() - viewport()->height()));
         if (moved)

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QSizeF>
@@ -38,6 +39,13 @@ public:
     // The column's pixel at the top of the view, and moving it there (kept within the column).
     double position() const { return position_; }
     void scrollTo(double y);
+    // Shows page `page` (from 0, kept within the report): the column's pixel `y` (by default the
+    // page's top) at the top of the view, as far as the column's end lets it. The page is the
+    // current one until the view moves elsewhere, also where several pages stand in the view at
+    // the column's end.
+    void showPage(int page, std::optional<double> y = {});
+    // The page asked for last while the view stays where it was shown, else the page at the top.
+    int currentPage() const;
     // The vertical scroll bar's value.
     int scrollValue() const;
 
@@ -48,6 +56,9 @@ public:
     std::function<void()> moved;
 
 protected:
+    // Home and End (with Ctrl or without) show the first and the last page, Page Up and Page Down
+    // the previous and the next one.
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -71,6 +82,7 @@ private:
     double widest_ = 210;
     double zoom_ = 1;
     double position_ = 0;
+    int askedPage_ = -1;       // the page shown last, while the view stays there; -1: none
     double pixelsPerStep_ = 1; // of the vertical scroll bar
     bool movingBar_ = false;
     int highlightPage_ = -1;

@@ -89,9 +89,10 @@ ReportError paperRefused(const QPrinter& printer, const PreparedPage& page) {
 // printer takes the paper of each page but the first as it begins it (the first's it has);
 // otherwise all are on the paper it has. A page that cannot be begun or drawn ends the drawing:
 // throws ReportError (or what drawing threw), the printer aborted. Messages name the printer
-// `printerName`.
+// `printerName`. `progress` hears of each page drawn, as page `before` + 1... of `total`.
 void drawPages(const PreparedReport& report, QPrinter& printer, const std::vector<int>& pages,
-               bool eachOnItsPaper, const QString& printerName) {
+               bool eachOnItsPaper, const QString& printerName, WorkProgress& progress, int before,
+               int total) {
     QPainter painter;
     if (!painter.begin(&printer))
         throw ReportError(QStringLiteral("\"%1\" yazıcısına yazdırma başlatılamadı").arg(printerName));
@@ -108,6 +109,7 @@ void drawPages(const PreparedReport& report, QPrinter& printer, const std::vecto
                     throw ReportError(QStringLiteral("yazdırma %1. sayfada kesildi").arg(i + 1));
             }
             renderer.paint(painter, i, pxPerMm);
+            progress.pageDone(before + static_cast<int>(k) + 1, total);
         }
     } catch (...) {
         printer.abort();
@@ -172,7 +174,8 @@ bool wholePdf(const QString& path) {
 // one paper for a job, puts every page on its own. All jobs are drawn into files first, so that a
 // page that cannot be drawn leaves nothing printed; each job counts as printed only once the
 // print system accepted it.
-void printOnQueue(const PreparedReport& report, QPrinter& printer, const std::vector<int>& pages) {
+void printOnQueue(const PreparedReport& report, QPrinter& printer, const std::vector<int>& pages,
+                  WorkProgress& progress) {
     QList<JobOption> fromDialog = dialogOptions(printer);
     std::vector<int> wanted = pages;
     // A range of pages the dialog asks the print system to take ("page-ranges") is taken here:
@@ -210,6 +213,8 @@ void printOnQueue(const PreparedReport& report, QPrinter& printer, const std::ve
     const auto jobFile = [&](size_t k) {
         return folder.path() + QStringLiteral("/%1.pdf").arg(k + 1);
     };
+    const int total = static_cast<int>(wanted.size());
+    int drawn = 0;
     for (size_t k = 0; k < jobs.size(); ++k) {
         const QString path = jobFile(k);
         QPrinter file(QPrinter::HighResolution);
@@ -221,7 +226,8 @@ void printOnQueue(const PreparedReport& report, QPrinter& printer, const std::ve
         file.setCreator(printer.creator());
         file.setFullPage(true);
         file.setPageLayout(jobs[k].layout);
-        drawPages(report, file, jobs[k].pages, false, printer.printerName());
+        drawPages(report, file, jobs[k].pages, false, printer.printerName(), progress, drawn, total);
+        drawn += static_cast<int>(jobs[k].pages.size());
         if (!wholePdf(path))
             throw ReportError(
                 QStringLiteral("yazdırılacak sayfalar %1 klasörüne yazılamadı; diskte yer kalmamış "
@@ -248,7 +254,8 @@ void printOnQueue(const PreparedReport& report, QPrinter& printer, const std::ve
 
 } // namespace
 
-void printPrepared(const PreparedReport& report, QPrinter& printer, int from, int to) {
+void printPrepared(const PreparedReport& report, QPrinter& printer, int from, int to,
+                   WorkProgress& progress) {
     if (report.pages.empty())
         return;
     if (to < 0 || to >= report.pageCount())
@@ -264,16 +271,24 @@ void printPrepared(const PreparedReport& report, QPrinter& printer, int from, in
     std::vector<int> pages(static_cast<size_t>(to - from + 1));
     std::iota(pages.begin(), pages.end(), from);
     if (printer.outputFormat() == QPrinter::NativeFormat) {
-        printOnQueue(report, printer, pages);
+        printOnQueue(report, printer, pages, progress);
         return;
     }
-    // A file (the print dialog's "print to file"): the pages drawn straight into it.
+    // A file (the print dialog's "print to file"): the pages drawn straight into it; a file that
+    // was not drawn to its end (stopped, or failed) does not stay.
     if (!usePaperOf(printer, report.pages[static_cast<size_t>(from)]))
         throw paperRefused(printer, report.pages[static_cast<size_t>(from)]);
-    drawPages(report, printer, pages, true, printer.printerName());
+    try {
+        drawPages(report, printer, pages, true, printer.printerName(), progress, 0,
+                  static_cast<int>(pages.size()));
+    } catch (...) {
+        if (!printer.outputFileName().isEmpty())
+            QFile::remove(printer.outputFileName());
+        throw;
+    }
 }
 
-bool printReport(const Report& report, QWidget* dialogParent) {
+bool printReport(const Report& report, QWidget* dialogParent, WorkProgress& progress) {
     if (!report.isPrepared())
         throw ReportError(QStringLiteral("rapor hazırlanmadı"));
     const PrintOptions& options = report.printOptions();
@@ -295,7 +310,7 @@ bool printReport(const Report& report, QWidget* dialogParent) {
                               ? QStringLiteral("sistemde varsayılan bir yazıcı yok")
                               : QStringLiteral("\"%1\" adlı yazıcı bulunamadı").arg(printerName));
     }
-    printPrepared(report.prepared(), printer);
+    printPrepared(report.prepared(), printer, 0, -1, progress);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/report/Export.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Printing.h"
+#include "platform/report/ProgressWindow.h"
 #include "platform/report/Report.h"
 #include "reportrunner/ReportCall.h"
 #include "tests/report/ReportTestSupport.h"
@@ -15,18 +16,21 @@
 #include "tests/support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLocalSocket>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 
 using report_tests::haveTool;
@@ -282,6 +286,29 @@ protected:
         QTest::mouseClick(bar->widgetForAction(preview.action(report::PbPrint)), Qt::LeftButton);
         return messages;
     }
+
+    // Stops long work from its progress window as the user does, with its cancel button, once the
+    // window shows a page; keeps the page it showed.
+    class WorkStopper {
+    public:
+        WorkStopper() {
+            QObject::connect(&timer_, &QTimer::timeout, [this] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    auto* progress = qobject_cast<report::ProgressWindow*>(w);
+                    if (progress && progress->isVisible() && !progress->cancelled() &&
+                        progress->lblSayfa->text().startsWith(QStringLiteral("Sayfa "))) {
+                        pageShown = progress->lblSayfa->text();
+                        QTest::mouseClick(progress->btnIptal, Qt::LeftButton);
+                    }
+                }
+            });
+            timer_.start(20);
+        }
+        QString pageShown;
+
+    private:
+        QTimer timer_;
+    };
 
     // The list prepared to be printed on `printer` without the dialog.
     void prepareList(report::Report& r, const QString& printer) {
@@ -549,6 +576,45 @@ TEST_F(CupsPrint, PagesThatCannotAllBeWrittenToAFullDiskAreNotSentAndTheDiskIsNa
                 messages[0].contains(disk.path()))
         << messages[0].toStdString();
     // No job was made, and nothing reached the printer.
+    EXPECT_EQ(server->jobsOf(QStringLiteral("T")).count(u'\n'), jobsBefore);
+    EXPECT_TRUE(server->nextJob(3000).isEmpty());
+}
+
+TEST_F(CupsPrint, APrintStoppedWhileItsPagesAreDrawnSendsNothing) {
+    report::Report r;
+    r.setPrepared(report_tests::linesOfText(3000));
+    r.printOptions().printer = QStringLiteral("T");
+    r.printOptions().showDialog = false;
+    const qsizetype jobsBefore = server->jobsOf(QStringLiteral("T")).count(u'\n');
+    WorkStopper stopper;
+    const QStringList messages = printFromPreview(r);
+    EXPECT_TRUE(stopper.pageShown.endsWith(QStringLiteral(" / 3000"))) << stopper.pageShown.toStdString();
+    EXPECT_EQ(messages, QStringList{report::printStoppedMessage()});
+    // No job was made, and nothing reached the printer.
+    EXPECT_EQ(server->jobsOf(QStringLiteral("T")).count(u'\n'), jobsBefore);
+    EXPECT_TRUE(server->nextJob(3000).isEmpty());
+}
+
+TEST_F(CupsPrint, TheRunnersDirectPrintShowsItsProgressAndStoppedSendsNothingAndSaysSo) {
+    // A list of some hundred pages.
+    {
+        auto conn = folder.connect();
+        conn.execute(QStringLiteral("DELETE FROM TBLSENETLER"));
+        conn.execute(QStringLiteral("DELETE FROM TBLSENETKIMLIK"));
+        report_tests::fillNotes(conn, 60, 60);
+    }
+    const qsizetype jobsBefore = server->jobsOf(QStringLiteral("T")).count(u'\n');
+    QWidget caller; // the program's window
+    caller.show();
+    caller.activateWindow();
+    WorkStopper stopper;
+    report_tests::ModalWatcher watcher;
+    reportrunner::RAPOR_GORUNTULE(list, folder.connectionText(), report_tests::listSql(), {},
+                                  QStringLiteral("0"), {}, {});
+    EXPECT_TRUE(stopper.pageShown.startsWith(QStringLiteral("Sayfa "))) << stopper.pageShown.toStdString();
+    ASSERT_EQ(watcher.seen.size(), 1);
+    EXPECT_EQ(watcher.seen[0].objectName, QStringLiteral("msgRaporDurduruldu"));
+    EXPECT_EQ(watcher.seen[0].text, report::printStoppedMessage());
     EXPECT_EQ(server->jobsOf(QStringLiteral("T")).count(u'\n'), jobsBefore);
     EXPECT_TRUE(server->nextJob(3000).isEmpty());
 }

@@ -7,7 +7,9 @@
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -493,6 +495,68 @@ TEST(ExportedValues, EachFieldKeepsItsValueWholeWhereverTheLayoutBrokeIt) {
         for (const QString& whole : {code, link, QStringLiteral("-99.999.999.999,99")})
             EXPECT_TRUE(text.contains(whole)) << whole.toStdString() << " in\n" << text.toStdString();
     }
+}
+
+// What an export told of its pages. It stops the export (as the user's cancel does) when it has
+// heard of `stopAt` pages written (0: never).
+class StoppingProgress : public report::WorkProgress {
+public:
+    explicit StoppingProgress(size_t stopAt = 0) : stopAt_(stopAt) {}
+    void pageDone(int page, int pages, Pass pass) override {
+        EXPECT_EQ(pages, expectedPages);
+        (pass == Pass::Reading ? read : written).push_back(page);
+        if (pass == Pass::Writing && written.size() == stopAt_)
+            throw report::WorkCancelled();
+    }
+    int expectedPages = 0;
+    std::vector<int> read, written;
+
+private:
+    size_t stopAt_;
+};
+
+TEST_F(Exports, EveryFormatTellsOfEachPageAndAnExportStoppedMidwayLeavesNoFile) {
+    report::PdfExport pdf;
+    report::HtmlExport html;
+    report::TextExport text;
+    report::CsvExport csv;
+    report::RtfExport rtf;
+    report::OdtExport odt;
+    report::OdsExport ods;
+    report::XlsExport xls;
+    report::XmlExport xml;
+    report::ImageExport png(report::ImageExport::Format::Png);
+    const report::PreparedReport& prepared = report->prepared();
+    const int pages = prepared.pageCount();
+    std::vector<int> eachPage(static_cast<size_t>(pages));
+    std::iota(eachPage.begin(), eachPage.end(), 1);
+    for (const report::ExportFilter* f : std::initializer_list<const report::ExportFilter*>{
+             &pdf, &html, &text, &csv, &rtf, &odt, &ods, &xls, &xml, &png}) {
+        SCOPED_TRACE(f->suffix().toStdString());
+        // Run to its end: every page written in its order (the last heard of again while the file
+        // is finished), after a pass that read each page where there is one.
+        StoppingProgress whole;
+        whole.expectedPages = pages;
+        f->exportTo(prepared, dir.filePath(QStringLiteral("rapor.") + f->suffix()), whole);
+        whole.written.erase(std::unique(whole.written.begin(), whole.written.end()), whole.written.end());
+        EXPECT_EQ(whole.written, eachPage);
+        if (!whole.read.empty())
+            EXPECT_EQ(whole.read, eachPage);
+        // Stopped after its first page: the stop passes on, and nothing is left in the folder.
+        QTemporaryDir stoppedIn;
+        StoppingProgress stop(1);
+        stop.expectedPages = pages;
+        EXPECT_THROW(f->exportTo(prepared, stoppedIn.filePath(QStringLiteral("rapor.") + f->suffix()), stop),
+                     report::WorkCancelled);
+        EXPECT_EQ(stop.written, std::vector<int>{1});
+        EXPECT_EQ(QDir(stoppedIn.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
+    // The dot-matrix printer's text: stopped before anything is sent.
+    StoppingProgress stop(1);
+    stop.expectedPages = pages;
+    EXPECT_THROW(report::DotMatrixExport().print(prepared, QStringLiteral("yok"), stop),
+                 report::WorkCancelled);
 }
 
 TEST_F(Exports, AFileThatCannotBeWrittenIsAnErrorNamingIt) {

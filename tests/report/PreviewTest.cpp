@@ -5,6 +5,8 @@
 #include "platform/report/ExportDialog.h"
 #include "platform/report/PageSetupDialog.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/report/Printing.h"
+#include "platform/report/ProgressWindow.h"
 #include "platform/report/Report.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TempProgramFolder.h"
@@ -26,15 +28,19 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QWindow>
 
 using report_tests::ModalWatcher;
 
@@ -714,16 +720,14 @@ TEST(ManyPages, APreviewOfMillionsOfPagesOrOutlineEntriesHoldsNoMoreThanTheFileM
             auto* outline = w.findChild<QTreeView*>(QStringLiteral("treeOutline"));
             ASSERT_TRUE(outline->isVisible());
             EXPECT_EQ(outline->model()->rowCount(), c.outlineRows);
-            // The last page at the largest zoom; at the smallest, a few more are in sight above it.
+            // The last page at the largest zoom and at the smallest, where a few more are in sight
+            // above it.
             const int last = static_cast<int>(c.pages) - 1;
             for (const double zoom : {8.0, 0.1}) {
                 w.setZoom(zoom);
                 w.goToPage(last);
                 QCoreApplication::processEvents();
-                if (zoom > 1)
-                    EXPECT_EQ(w.currentPage(), last);
-                else
-                    EXPECT_GE(w.currentPage(), last - 10);
+                EXPECT_EQ(w.currentPage(), last);
             }
             const qint64 shownHeap = report_tests::heapInUse() - before;
             EXPECT_LE(shownHeap, allowed) << "report " << loaded << ", preview " << shownHeap - loaded;
@@ -731,12 +735,17 @@ TEST(ManyPages, APreviewOfMillionsOfPagesOrOutlineEntriesHoldsNoMoreThanTheFileM
     }
 }
 
-TEST(ManyPages, EveryPageOfTwentyThousandIsReachedAtAnyZoom) {
+// The prepared report of `pages` empty pages, read from its file.
+report::PreparedReport manyPages(quint32 pages) {
     QBuffer b;
-    b.setData(manyPagesFile(25'000, 0));
+    b.setData(manyPagesFile(pages, 0));
     b.open(QIODevice::ReadOnly);
+    return report::PreparedReport::load(b);
+}
+
+TEST(ManyPages, EveryPageOfTwentyThousandIsReachedAtAnyZoom) {
     report::Report r;
-    r.setPrepared(report::PreparedReport::load(b));
+    r.setPrepared(manyPages(25'000));
     ShownPreview shown(r);
     report::PreviewWindow& w = shown.window;
     auto* page = w.findChild<QLineEdit*>(QStringLiteral("txtPage"));
@@ -792,6 +801,176 @@ TEST(ManyPages, TheOutlineShowsItsEntriesUnderTheLastOneOfALowerLevel) {
     emit shown.window.findChild<QTreeView*>(QStringLiteral("treeOutline"))
         ->activated(model->index(1, 0, model->index(0, 0)));
     EXPECT_EQ(shown.window.currentPage(), 1);
+}
+
+TEST(ManyPages, ThePageBoxAndTheKeysReachEveryPageOfOneAndAHalfMillion) {
+    report::Report r;
+    r.setPrepared(manyPages(1'500'000));
+    ShownPreview shown(r);
+    report::PreviewWindow& w = shown.window;
+    auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtPage"));
+    ASSERT_NE(box, nullptr);
+    QWidget* view = w.pageView();
+    // Typed pages: the last one, any one; 0 is the first, a number beyond the last the last.
+    const struct {
+        const char* typed;
+        int page;        // from 0
+        const char* box; // what the box shows after Enter
+    } typed[] = {{"1500000", 1'499'999, "1500000"},
+                 {"734512", 734'511, "734512"},
+                 {"0", 0, "1"},
+                 {"9999999", 1'499'999, "1500000"}};
+    for (const double zoom : {1.0, 0.1}) {
+        w.setZoom(zoom);
+        for (const auto& t : typed) {
+            SCOPED_TRACE(std::string(t.typed) + " at zoom " + std::to_string(zoom));
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QString::fromLatin1(t.typed));
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(w.currentPage(), t.page);
+            EXPECT_EQ(box->text(), QString::fromLatin1(t.box));
+        }
+        // The page view's keys.
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int page;
+        } keys[] = {{Qt::Key_End, Qt::NoModifier, 1'499'999},
+                    {Qt::Key_PageUp, Qt::NoModifier, 1'499'998},
+                    {Qt::Key_PageDown, Qt::NoModifier, 1'499'999},
+                    {Qt::Key_PageDown, Qt::NoModifier, 1'499'999},
+                    {Qt::Key_Home, Qt::NoModifier, 0},
+                    {Qt::Key_PageDown, Qt::NoModifier, 1},
+                    {Qt::Key_End, Qt::ControlModifier, 1'499'999},
+                    {Qt::Key_Home, Qt::ControlModifier, 0},
+                    {Qt::Key_PageUp, Qt::NoModifier, 0}};
+        view->setFocus();
+        for (const auto& k : keys) {
+            SCOPED_TRACE(QKeySequence(k.key | k.modifiers).toString().toStdString());
+            QTest::keyClick(view, k.key, k.modifiers);
+            EXPECT_EQ(w.currentPage(), k.page);
+            EXPECT_EQ(box->text(), QString::number(k.page + 1));
+        }
+    }
+}
+
+// --- Long work ---------------------------------------------------------------------------------
+
+// The progress window of long work over `over`, while it is shown; nullptr otherwise.
+QDialog* shownProgress(QWidget* over) {
+    for (QDialog* d : over->findChildren<QDialog*>(QStringLiteral("frmIlerleme")))
+        if (d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// Counts the paintings of a widget while `counting`.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && counting)
+            ++paints;
+        return false;
+    }
+    bool counting = false;
+    int paints = 0;
+};
+
+TEST(LongWork, AnExportShowsItsPageWhileThePreviewPaintsTakesNoOtherCommandAndStoppedLeavesNoFile) {
+    report::Report r;
+    r.setPrepared(report_tests::linesOfText(3000));
+    report::PdfExport pdf;
+    ShownPreview shown(r);
+    report::PreviewWindow& w = shown.window;
+    QStringList messages;
+    w.setMessageSink([&](const QString&, const QString& text) {
+        EXPECT_EQ(shownProgress(&w), nullptr); // said once the progress window is gone
+        messages << text;
+    });
+    auto* view = qobject_cast<QAbstractScrollArea*>(w.pageView());
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    PaintCounter painted(view->viewport());
+    QTemporaryDir dir;
+    // While the export runs, the view asks to be painted again and again; the progress window,
+    // once shown, is read, a key for the next page is pressed over the preview and its window is
+    // closed, and the export is stopped.
+    QStringList pagesShown;
+    QTimer ticks;
+    ticks.setInterval(20);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        view->viewport()->update();
+        QDialog* progress = shownProgress(&w);
+        if (!progress || pagesShown.size() == 3)
+            return;
+        pagesShown << progress->findChild<QLabel*>(QStringLiteral("lblSayfa"))->text();
+        if (pagesShown.size() < 3)
+            return;
+        QTest::keyClick(w.windowHandle(), Qt::Key_PageDown);
+        w.windowHandle()->close();
+        QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("btnIptal")), Qt::LeftButton);
+    });
+    ticks.start();
+    painted.counting = true;
+    EXPECT_FALSE(w.exportTo(pdf, dir.filePath(QStringLiteral("uzun.pdf"))));
+    painted.counting = false;
+    ticks.stop();
+    EXPECT_GT(painted.paints, 0);
+    ASSERT_EQ(pagesShown.size(), 3);
+    int before = 0;
+    for (const QString& text : pagesShown) {
+        const auto m = QRegularExpression(QStringLiteral("^Sayfa (\\d+) / 3000$")).match(text);
+        ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+        EXPECT_GE(m.captured(1).toInt(), before);
+        EXPECT_LT(m.captured(1).toInt(), 3000);
+        before = m.captured(1).toInt();
+    }
+    EXPECT_EQ(w.currentPage(), 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(messages, QStringList{report::exportStoppedMessage()});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
+TEST(LongWork, TheProgressWindowShowsOnlyOnceTheWorkHasRunForAMoment) {
+    // The window's clock, as the test sets it.
+    struct Clocked : report::ProgressWindow {
+        using ProgressWindow::ProgressWindow;
+        qint64 clockMs() const override { return now; }
+        qint64 now = 1000;
+    };
+    QWidget over;
+    over.show();
+    Clocked progress(QStringLiteral("Sınama"), &over);
+    // Pages done within the first moment: nothing shows, also where the events run between them.
+    int page = 0;
+    for (const qint64 at : {1000, 1001, 1100, 1300, 1450}) {
+        progress.now = at;
+        progress.pageDone(++page, 3000, report::WorkProgress::Pass::Writing);
+        EXPECT_FALSE(progress.isVisible()) << at;
+    }
+    // Past it: the window shows the page reached.
+    progress.now = 1000 + report::ProgressWindow::ShowAfterMs;
+    progress.pageDone(++page, 3000, report::WorkProgress::Pass::Writing);
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_EQ(progress.lblSayfa->text(), QStringLiteral("Sayfa 6 / 3000"));
+}
+
+TEST(LongWork, APrintToAFileStoppedLeavesNoFile) {
+    report::PreparedReport prepared = report_tests::linesOfText(3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("yazdir.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    struct StopAtSecond : report::WorkProgress {
+        void pageDone(int page, int, Pass) override {
+            if (page == 2)
+                throw report::WorkCancelled();
+        }
+    } stop;
+    EXPECT_THROW(report::printPrepared(prepared, printer, 0, -1, stop), report::WorkCancelled);
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 } // namespace

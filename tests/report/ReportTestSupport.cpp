@@ -1,5 +1,6 @@
 #include "tests/report/ReportTestSupport.h"
 
+#include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,24 @@ QByteArray packedPreparedFile(const QByteArray& head, const QByteArray& repeat, 
     return file;
 }
 
+report::PreparedReport linesOfText(int count) {
+    report::PreparedReport prepared;
+    prepared.title = QStringLiteral("Uzun");
+    prepared.styles.push_back({});
+    for (int page = 1; page <= count; ++page) {
+        report::PreparedPage p{QSizeF(210, 297), {}};
+        for (int line = 0; line < 20; ++line) {
+            report::PreparedItem text;
+            text.rect = QRectF(10, 10 + 6 * line, 150, 6);
+            text.lines = report::TextLines::line(
+                QStringLiteral("Sayfa %1, satır %2: Borçlu Şükrü Işık").arg(page).arg(line + 1));
+            p.items.push_back(text);
+        }
+        prepared.pages.push_back(std::move(p));
+    }
+    return prepared;
+}
+
 bool loadForRun(report::Report& report, const QString& templatePath, const QString& connectionText) {
     if (!report.loadFromFile(templatePath))
         return false;
@@ -101,10 +120,13 @@ void fillNotes(db::Connection& connection, int debtors, int notes) {
 }
 
 ModalWatcher::ModalWatcher(std::function<void(QWidget*)> inspect) : inspect_(std::move(inspect)) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal())
+            openBefore_.append(w);
     timer_.setInterval(30);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         QWidget* w = QApplication::activeModalWidget();
-        if (!w)
+        if (!w || openBefore_.contains(w))
             return;
         Seen s{QString::fromLatin1(w->metaObject()->className()), w->objectName(), w->windowTitle(), {}};
         if (auto* box = qobject_cast<QMessageBox*>(w))

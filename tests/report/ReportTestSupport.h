@@ -7,6 +7,7 @@
 #include "tests/support/Typing.h"
 
 #include <functional>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 namespace report {
+class PreparedReport;
 class Report;
 }
 
@@ -42,6 +44,9 @@ bool loadForRun(report::Report& report, const QString& templatePath, const QStri
 // 100 * i + d / 100 lira, tracking number d * 1000 + i and the text "Not d-i".
 void fillNotes(db::Connection& connection, int debtors, int notes);
 
+// A prepared report of `count` A4 pages, each of twenty lines of text ("Sayfa 5, satır 3: ...").
+report::PreparedReport linesOfText(int count);
+
 // A prepared-report file (version 2) whose body is `head`, `repeat` written `times` times, then
 // `tail`, packed as the writer packs a body (its length, then a zlib stream) without ever holding
 // the body whole: megabytes of a body that repeats itself take some kilobytes of the file.
@@ -52,7 +57,8 @@ QByteArray packedPreparedFile(const QByteArray& head, const QByteArray& repeat, 
 // without the sanitizer.
 qint64 heapInUse();
 
-// Closes every modal window that opens while it lives, after `inspect` has looked at it.
+// Closes every modal window that opens while it lives, after `inspect` has looked at it; those open
+// before (the window under test) it leaves alone.
 class ModalWatcher {
 public:
     struct Seen {
@@ -65,6 +71,7 @@ public:
 private:
     QTimer timer_;
     std::function<void(QWidget*)> inspect_;
+    QList<QPointer<QWidget>> openBefore_;
 };
 
 using testing_support::typeText;
