@@ -157,6 +157,7 @@ TEST_F(ExportsOnAFillingDisk, AnExportThatCannotBeWrittenBesideTheFileNeverCutsI
     }
     ASSERT_TRUE(testing_support::giveToOrdinaryUser({file}));
     ASSERT_TRUE(testing_support::setFileMode(shared, 0555)); // root's where the tests run as root
+    ASSERT_TRUE(testing_support::setFileMode(dir.path(), 0755)); // the way to it open to the user
     ASSERT_TRUE(disk.fill());
     bool ended = false;
     const QByteArray said = testing_support::inOrdinaryChild(

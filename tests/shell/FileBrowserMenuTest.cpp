@@ -615,14 +615,16 @@ QByteArray identityOf(const QString& path) {
 // one, as an earlier version wrote them, as anything else may put them there) remove nothing of the
 // user's, neither at a copy nor at the start: not a document, not a folder of photos, not a relative
 // path taken from the current folder. Nor does a hand-written record with the right identities that
-// names anything but a work folder by its own form of name, at a path that goes straight to it (a
-// folder of photos by its own name, or through ".."). They go themselves.
+// names anything but a work folder by its own form of name at a path that goes straight to it: a
+// folder of photos by its own name, a folder of the look of a work folder through "..". They go
+// themselves.
 TEST_F(FileBrowserMenuTest, RecordsWithoutProofRemoveNothingOfTheUsers) {
     const QString user = dir.filePath(QStringLiteral("kullanici"));
     makeTree(user, {{QStringLiteral("belge.odt"), "kullanıcının belgesi"},
                     {QStringLiteral("Fotograflar/1.jpg"), "foto 1"},
                     {QStringLiteral("Fotograflar/2.jpg"), "foto 2"},
-                    {QStringLiteral("goreli/Fotograflar/3.jpg"), "foto 3"}});
+                    {QStringLiteral("goreli/Fotograflar/3.jpg"), "foto 3"},
+                    {QStringLiteral(".benim.0badf00d.part/ic.txt"), "bir klasörün görünüşünde"}});
     const QString document = user + QStringLiteral("/belge.odt");
     const QString photos = user + QStringLiteral("/Fotograflar");
     const QByteArray place = "place " + identityOf(user) + '\n';
@@ -638,8 +640,9 @@ TEST_F(FileBrowserMenuTest, RecordsWithoutProofRemoveNothingOfTheUsers) {
         {QStringLiteral("kimliksiz"), place + path(photos)},
         {QStringLiteral("baskasi"), place + path(photos) + "made " + identityOf(document) + '\n'},
         {QStringLiteral("bicimsiz"), place + path(photos) + "made " + identityOf(photos) + '\n'},
-        {QStringLiteral("noktali"),
-         place + path(user + QStringLiteral("/goreli/../Fotograflar")) + "made " + identityOf(photos) + '\n'},
+        {QStringLiteral("noktali"), place + path(user + QStringLiteral("/goreli/../.benim.0badf00d.part")) +
+                                        "made " + identityOf(user + QStringLiteral("/.benim.0badf00d.part")) +
+                                        '\n'},
     };
     const QString recordFolder = userData.filePath(QStringLiteral("tarvolin-senet-takip/unfinished"));
     const auto plant = [&] {
