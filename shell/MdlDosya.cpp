@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseFiles.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/sys/Desktop.h"
+#include "platform/sys/FileNames.h"
 #include "platform/sys/FileTree.h"
 #include "platform/sys/TemporaryRecords.h"
 
@@ -17,9 +18,13 @@ bool isFolderRow(const FileBrowserRow& row) {
     return row.subItem2.endsWith(QStringLiteral("  "));
 }
 
-// A message's heading over the names it is about, one on each line.
+// A message's heading over the names it is about, one on each line (a name with a line break in it
+// still one line).
 QString listing(const QString& heading, const QStringList& names) {
-    return heading + QStringLiteral("\n\n") + names.join(QLatin1Char('\n'));
+    QStringList shown;
+    for (const QString& name : names)
+        shown << sys::shownName(name);
+    return heading + QStringLiteral("\n\n") + shown.join(QLatin1Char('\n'));
 }
 
 // The message of a move that found `names` in the destination already.
@@ -139,8 +144,7 @@ void MdlDosya::DeleteSelectedItems() {
         }
         for (int i = 0; i < files.size(); ++i) {
             // A read-only file is not forced; a link goes whatever it leads to.
-            const QFileInfo file(files[i]);
-            if (file.isSymLink() || file.isWritable())
+            if (!sys::isReadOnlyFile(files[i]))
                 sys::removeEntry(files[i]);
             owner_.setStatusText(QStringLiteral("Deleting file(s): %1/%2").arg(i + 1).arg(files.size()));
             QCoreApplication::processEvents();

@@ -83,9 +83,11 @@ public:
     // message names them. A move takes each entry whole or leaves it as it was. A move or copy that
     // could not take everything ends with one message naming what stayed: the entries not moved and
     // the entries inside them that could not be copied, the entries a move could not remove from
-    // their old place, the entries a copy could not copy. A move or copy, a refused one too, first
-    // removes what the user's killed work left, as far as its records prove it
-    // (sys::removeProvedLeftovers).
+    // their old place, the entries a copy could not copy; a name that is no UTF-8 (an older
+    // system's) shows with a replacement character and a name with a line break in it as one entry
+    // (sys::shownName), while every entry is taken under its own name, byte for byte. A move or
+    // copy, a refused one too, first removes what the user's killed work left, as far as its
+    // records prove it, once for the whole operation (sys::removeProvedLeftovers).
     void DeleteSelectedItems();
 
     QString folderList;

@@ -2,6 +2,8 @@
 
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
+#include "platform/sys/FileNames.h"
+#include "platform/sys/FileTree.h"
 #include "platform/sys/Trash.h"
 
 #include <QFileInfo>
@@ -116,19 +118,20 @@ void us::purb_Click() {
         path += QLatin1Char('/') + owner_.row(r).text;
     }
     // As the desktop's own operation does, the entry goes only after a question.
-    const bool folder = QFileInfo(path).isDir();
+    const bool folder = sys::isFolder(path);
+    const QString shown = sys::shownName(QFileInfo(path).fileName());
     const QString question =
         (folder ? QStringLiteral("Bu klasörü Geri Dönüşüm Kutusu'na taşımak istediğinizden emin misiniz?")
                 : QStringLiteral("Bu dosyayı Geri Dönüşüm Kutusu'na taşımak istediğinizden emin misiniz?")) +
-        QStringLiteral("\n\n") + QFileInfo(path).fileName();
+        QStringLiteral("\n\n") + shown;
     const QString title = folder ? QStringLiteral("Klasörü Sil") : QStringLiteral("Dosyayı Sil");
     if (forms::msgBox(question, forms::Buttons::YesNo, forms::Icon::Question, title) != forms::Answer::Yes)
         return;
     // Tried once; what keeps the entry from the trash is told, and the entry stays where it was.
     const QString why = sys::moveToTrash(path);
     if (!why.isEmpty())
-        forms::msgBox(forms::failureMessage(QStringLiteral("'%1' Geri Dönüşüm Kutusu'na taşınamadı; yerinde duruyor.")
-                                                .arg(QFileInfo(path).fileName()),
-                                            why),
-                      forms::Buttons::Ok, forms::Icon::Exclamation, title);
+        forms::msgBox(
+            forms::failureMessage(
+                QStringLiteral("'%1' Geri Dönüşüm Kutusu'na taşınamadı; yerinde duruyor.").arg(shown), why),
+            forms::Buttons::Ok, forms::Icon::Exclamation, title);
 }

@@ -1,10 +1,10 @@
 #include "platform/db/BackupTemporary.h"
 
 #include "platform/db/Errors.h"
+#include "platform/sys/FileNames.h"
 #include "platform/sys/PrivateFiles.h"
 
 #include <cerrno>
-#include <QFile>
 #include <unistd.h>
 
 namespace db {
@@ -23,7 +23,7 @@ BackupTemporary::BackupTemporary(const QString& target)
 }
 
 int BackupTemporary::commit() {
-    if (::rename(QFile::encodeName(path()).constData(), QFile::encodeName(target_).constData()) != 0)
+    if (::rename(sys::encodeName(path()).constData(), sys::encodeName(target_).constData()) != 0)
         return errno;
     return 0;
 }

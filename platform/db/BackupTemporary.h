@@ -6,8 +6,8 @@
 // SQLite makes beside it ("-journal", "-wal", "-shm") lies in the work folder too, and goes with it.
 //
 // Nothing outside the work folder is ever removed or changed: the files beside the target are the
-// user's, whatever their names. What a killed backup left is removed by the next backup, copy or move,
-// or the next start, as far as its record proves it (sys::removeProvedLeftovers).
+// user's, whatever their names. What a killed backup left is removed by the next backup, copy, move or
+// export, or the next start, as far as its record proves it (sys::removeProvedLeftovers).
 
 #include "platform/sys/TemporaryRecords.h"
 

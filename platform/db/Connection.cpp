@@ -7,7 +7,6 @@
 #include "platform/db/JetSql.h"
 #include "platform/sys/PrivateFiles.h"
 #include "platform/sys/SystemCause.h"
-#include "platform/sys/TemporaryRecords.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -353,9 +352,6 @@ bool Connection::hasTable(const QString& table) {
 }
 
 void Connection::backupTo(const QString& targetFile) {
-    // What killed or crashed work of the user's left behind goes first, as far as its records prove it,
-    // also when this backup is refused.
-    sys::removeProvedLeftovers();
     ConnectionImpl& c = impl();
     const QFileInfo target(targetFile);
     const QFileInfo live(c.file);

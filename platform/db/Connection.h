@@ -79,11 +79,11 @@ public:
     // Copies the whole database, consistent as of this moment, into `targetFile` (which is replaced).
     // The copy is written to a temporary file beside the target, private to the user (mode 0600
     // whatever the umask), and renamed over the target in one step: an earlier file of that name stays
-    // whole until the new copy is complete. A backup that fails leaves no file of its own behind, and
-    // each backup, a refused one too, first removes what the user's killed work left as far as its
-    // records prove it (sys::removeProvedLeftovers); it never touches any other file
-    // (BackupTemporary.h). The open database, and a file SQLite keeps beside it, is never a target.
-    // Throws db::Error naming the target and the cause.
+    // whole until the new copy is complete. A backup that fails leaves no file of its own behind; it
+    // never touches any other file (BackupTemporary.h). What the user's killed work left is the
+    // caller's to remove first, once for each backup (sys::removeProvedLeftovers). The open database,
+    // and a file SQLite keeps beside it, is never a target. Throws db::Error naming the target and the
+    // cause.
     void backupTo(const QString& targetFile);
 
     // Changes the password that protects the database (set-up and tests).

@@ -1,6 +1,7 @@
 #include "platform/db/DatabaseFiles.h"
 
 #include "platform/db/ConnectionImpl.h"
+#include "platform/sys/FileNames.h"
 #include "platform/sys/FileTree.h"
 #include "platform/sys/PrivateFiles.h"
 
@@ -18,7 +19,7 @@ namespace {
 // the process's descriptors cannot be listed). Nothing is opened: the descriptors' status is asked.
 int heldDescriptor(const QString& path) {
     struct stat file {};
-    if (::stat(QFile::encodeName(path).constData(), &file) != 0 || !S_ISREG(file.st_mode))
+    if (::stat(sys::encodeName(path).constData(), &file) != 0 || !S_ISREG(file.st_mode))
         return -1;
     DIR* dir = ::opendir("/proc/self/fd");
     if (!dir)

@@ -3,17 +3,15 @@
 #include "platform/grid/Grid.h"
 #include "platform/spreadsheet/XlsWriter.h"
 #include "platform/spreadsheet/XmlSpreadsheetWriter.h"
-#include "platform/sys/FileWriter.h"
 #include "platform/sys/SaveFile.h"
 #include "platform/sys/SystemCause.h"
+#include "platform/sys/TemporaryRecords.h"
 
 #include <cerrno>
 #include <functional>
 #include <limits>
 #include <new>
-#include <QFileInfo>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QTableView>
 #include <vector>
 
@@ -183,21 +181,15 @@ void writeText(const Grid& g, const Layout& l, int options, QIODevice* out) {
     }
 }
 
-QString cannotWrite(const QString& file, const QString& cause) {
-    return QStringLiteral("\"%1\" dosyası yazılamadı: %2.").arg(file, cause);
-}
-
-// Writes the file whole through `write`, which streams into the device it is given.
-void writeFile(const QString& file, const std::function<void(QIODevice*)>& write) {
-    QSaveFile out(file);
-    sys::FileWriter writer(out);
-    if (!writer.open())
-        throw ExportError(cannotWrite(file, writer.cause()));
-    write(&writer);
-    if (!writer.finish())
-        throw ExportError(cannotWrite(file, writer.cause()));
-    if (!sys::commitWhole(out))
-        throw ExportError(cannotWrite(file, sys::causeText(out.errorString())));
+// Writes the file whole through `write`, which streams into the file's device and keeps what waits on
+// the side in the file's work folder.
+void writeFile(const QString& file, const std::function<void(sys::SaveFile&)>& write) {
+    sys::SaveFile out(file);
+    if (!out.device())
+        throw ExportError(out.failure());
+    write(out);
+    if (!out.commit())
+        throw ExportError(out.failure());
 }
 
 } // namespace
@@ -206,6 +198,9 @@ void Grid::exportTo(const QString& file, int format, int options) const {
     const auto kind = static_cast<ExportFormat>(format);
     if (kind != ExportFormat::Spreadsheet && kind != ExportFormat::Xml && kind != ExportFormat::Text)
         throw ExportError(QStringLiteral("Bilinmeyen dışa aktarma biçimi: %1").arg(format));
+    // What the user's killed exports, copies and backups left goes first, as far as their records
+    // prove it.
+    sys::removeProvedLeftovers();
     try {
         const Layout l = layoutOf(*this, options);
         switch (kind) {
@@ -214,22 +209,25 @@ void Grid::exportTo(const QString& file, int format, int options) const {
                 // A sheet the format cannot hold is refused before anything is built.
                 spreadsheet::checkXlsSize(l.rows.size() + (withHeadings(l, options) ? 1 : 0),
                                           l.columns.size());
-                writeFile(file,
-                          [&](QIODevice* out) { writeXls(*this, l, options, out, QFileInfo(file).path()); });
+                writeFile(file, [&](sys::SaveFile& out) {
+                    writeXls(*this, l, options, out.device(), out.workFolder());
+                });
+            } catch (const spreadsheet::ScratchError& e) {
+                throw ExportError(sys::cannotWrite(file, e.cause()));
             } catch (const spreadsheet::Error& e) {
                 throw ExportError(e.message());
             }
             break;
         case ExportFormat::Xml:
-            writeFile(file, [&](QIODevice* out) { writeXml(*this, l, options, out); });
+            writeFile(file, [&](sys::SaveFile& out) { writeXml(*this, l, options, out.device()); });
             break;
         case ExportFormat::Text:
-            writeFile(file, [&](QIODevice* out) { writeText(*this, l, options, out); });
+            writeFile(file, [&](sys::SaveFile& out) { writeText(*this, l, options, out.device()); });
             break;
         }
     } catch (const std::bad_alloc&) {
         // What the export held is given back on the way here; the window that asked goes on.
-        throw ExportError(cannotWrite(file, sys::causeText(ENOMEM)));
+        throw ExportError(sys::cannotWrite(file, sys::causeText(ENOMEM)));
     }
 }
 

@@ -13,8 +13,10 @@
 //   ExportHeadings            2  the first line holds the column captions
 //   ExportVisibleColumnsOnly 16  hidden columns are left out
 // Columns follow their display order, rows theirs; the selector column is never written.
-// The file is written under a temporary name and renamed into place, so a failed export leaves an
-// existing file as it was.
+// The file is written whole or not at all through the system layer's writer (sys::SaveFile: in a
+// recorded work folder beside it, then renamed into place), so a failed export leaves an existing
+// file as it was; a failure says "<file>: dosya yazılamıyor (<cause>)". What a killed export, copy or
+// backup left goes first, as far as its record proves it.
 
 #include <QString>
 #include <stdexcept>

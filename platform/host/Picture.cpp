@@ -2,6 +2,7 @@
 
 #include "platform/host/Errors.h"
 #include "platform/host/Units.h"
+#include "platform/sys/SaveFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -89,10 +90,7 @@ const QImage& Picture::image() const {
 }
 
 bool Picture::save(const QString& path) const {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(data()) == data().size();
+    return sys::saveWhole(path, data()).isEmpty();
 }
 
 } // namespace host

@@ -42,7 +42,8 @@ public:
     QByteArray data() const { return d_ ? d_->bytes : QByteArray(); }
     int widthHimetric() const { return d_ ? d_->widthHimetric : 0; }
     int heightHimetric() const { return d_ ? d_->heightHimetric : 0; }
-    // Saves the picture's content to a file.
+    // Saves the picture's content to a file, whole or not at all (sys::SaveFile): false, with the
+    // file that stood at `path` as it was, when it cannot be written.
     bool save(const QString& path) const;
 
     bool operator==(const Picture& o) const { return handle() == o.handle(); }

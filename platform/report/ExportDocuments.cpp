@@ -52,9 +52,10 @@ QByteArray xmpPacket(const PdfExport& e, const QString& title) {
 } // namespace
 
 void PdfExport::write(const PreparedReport& report, const QString& path, WorkProgress& progress) const {
-    // Drawn into a file of its own beside the target first, as the PDF painter writes it: the painter
-    // has no author or subject, which a rewrite that reads the drawn file sets.
-    QTemporaryFile drawn(QFileInfo(path).path() + QStringLiteral("/.pdf-XXXXXX"));
+    // Drawn into a file of its own in the export's work folder first, as the PDF painter writes it:
+    // the painter has no author or subject, which a rewrite that reads the drawn file sets.
+    ExportFile out(path);
+    QTemporaryFile drawn(out.workFolder() + QStringLiteral("/.pdf-XXXXXX"));
     sys::FileWriter draft(drawn);
     if (!draft.open())
         throw ReportError(cannotWrite(path, draft.cause()));
@@ -87,7 +88,6 @@ void PdfExport::write(const PreparedReport& report, const QString& path, WorkPro
     if (draft.written() == 0)
         throw ReportError(cannotWrite(path, QStringLiteral("PDF çizilemedi")));
 
-    ExportFile out(path);
     try {
         writePdfWithInformation(QFile::encodeName(drawn.fileName()).toStdString(), author.toStdString(),
                                 subject.toStdString(), [&](const unsigned char* data, std::size_t length) {

@@ -1,8 +1,7 @@
 #include "platform/report/ExportFile.h"
 
 #include "platform/report/Export.h"
-#include "platform/sys/FileWriter.h"
-#include "platform/sys/SaveFile.h"
+#include "platform/sys/FileNames.h"
 #include "platform/sys/SystemCause.h"
 
 #include <cerrno>
@@ -10,17 +9,19 @@
 #include <new>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace report {
 
 QString cannotWrite(const QString& path, const QString& cause) {
-    return QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, cause);
+    return sys::cannotWrite(path, cause);
 }
 
 void ExportFilter::exportTo(const PreparedReport& report, const QString& path, WorkProgress& progress) const {
+    // What the user's killed exports, copies and backups left goes first, as far as their records
+    // prove it.
+    sys::removeProvedLeftovers();
     try {
         write(report, path, progress);
     } catch (const std::bad_alloc&) {
@@ -31,38 +32,34 @@ void ExportFilter::exportTo(const PreparedReport& report, const QString& path, W
 
 // --- One file ---------------------------------------------------------------------------------
 
-ExportFile::ExportFile(const QString& path) : path_(path), file_(path) {
-    file_.setDirectWriteFallback(true); // a file the user may write in a folder he may not: in place
-    out_ = std::make_unique<sys::FileWriter>(file_);
-    if (!out_->open())
-        fail(out_->cause());
+ExportFile::ExportFile(const QString& path) : file_(path), out_(file_.device()) {
+    if (!out_)
+        fail();
 }
 
-ExportFile::~ExportFile() = default; // not committed: the temporary goes with the QSaveFile
+ExportFile::~ExportFile() = default; // not committed: the file goes with its work folder
 
 QIODevice* ExportFile::device() {
-    return out_.get();
+    return out_;
 }
 
-void ExportFile::fail(const QString& cause) const {
-    throw ReportError(cannotWrite(path_, cause));
+void ExportFile::fail() const {
+    throw ReportError(file_.failure());
 }
 
 void ExportFile::write(const QByteArray& bytes) {
-    if (out_->write(bytes) != bytes.size())
-        fail(out_->cause());
+    if (!file_.write(bytes))
+        fail();
 }
 
 void ExportFile::check() const {
-    if (!out_->ok())
-        fail(out_->cause());
+    if (!file_.ok())
+        fail();
 }
 
 void ExportFile::commit() {
-    if (!out_->finish())
-        fail(out_->cause());
-    if (!sys::commitWhole(file_))
-        fail(sys::causeText(file_.errorString()));
+    if (!file_.commit())
+        fail();
 }
 
 void writeFileBytes(const QString& path, const QByteArray& bytes) {
@@ -74,48 +71,26 @@ void writeFileBytes(const QString& path, const QByteArray& bytes) {
 // --- Several files ----------------------------------------------------------------------------
 
 ExportFileSet::ExportFileSet(const QStringList& paths)
-    : paths_(paths), made_(static_cast<size_t>(paths.size())) {}
+    : paths_(paths), folder_(paths.value(0), QStringLiteral(".part")),
+      made_(static_cast<size_t>(paths.size())) {}
 
-ExportFileSet::~ExportFileSet() {
-    for (const Made& m : made_)
-        if (!m.temporary.isEmpty())
-            ::unlink(QFile::encodeName(m.temporary).constData());
+ExportFileSet::~ExportFileSet() = default; // what was not given its name goes with the work folder
+
+QString ExportFileSet::madePath(int index) const {
+    return folder_.path() + QLatin1Char('/') + QFileInfo(paths_[index]).fileName();
 }
-
-namespace {
-
-// A hidden name beside `target` that nothing holds yet.
-QString hiddenNameBeside(const QFileInfo& target) {
-    return target.path() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
-           QString::number(QRandomGenerator::global()->generate(), 36);
-}
-
-} // namespace
 
 void ExportFileSet::write(int index, const QByteArray& bytes) {
     const QString& path = paths_[index];
-    const QFileInfo target(path);
-    // Written as a file without a name in the target's folder, with the user's usual permissions;
-    // named (a hidden name) only once it is whole. Where the file system has no such files, under
-    // the hidden name from the start.
-    QString temporary;
-    int fd = ::open(QFile::encodeName(target.path()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    const bool unnamed = fd >= 0;
-    if (!unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        throw ReportError(cannotWrite(path, sys::causeText(errno)));
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = hiddenNameBeside(target);
-        fd = ::open(QFile::encodeName(temporary).constData(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST)
-            throw ReportError(cannotWrite(path, sys::causeText(errno)));
-    }
+    if (!folder_.isValid())
+        throw ReportError(cannotWrite(path, folder_.why()));
+    const int fd = ::open(sys::encodeName(madePath(index)).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
-        throw ReportError(cannotWrite(path, sys::causeText(EEXIST)));
-    Made& made = made_[static_cast<size_t>(index)];
-    made.temporary = temporary; // removed when the set goes uncommitted
+        throw ReportError(cannotWrite(path, sys::causeText(errno)));
     QFile file;
     file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    Made& made = made_[static_cast<size_t>(index)];
     struct stat st {};
     if (::fstat(fd, &st) == 0) {
         made.device = st.st_dev;
@@ -124,34 +99,22 @@ void ExportFileSet::write(int index, const QByteArray& bytes) {
     const QString cause = sys::writeWhole(file, bytes);
     if (!cause.isEmpty())
         throw ReportError(cannotWrite(path, cause));
-    if (unnamed) {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        for (int attempt = 0; attempt < 100 && made.temporary.isEmpty(); ++attempt) {
-            temporary = hiddenNameBeside(target);
-            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(temporary).constData(),
-                         AT_SYMLINK_FOLLOW) == 0)
-                made.temporary = temporary;
-            else if (errno != EEXIST)
-                throw ReportError(cannotWrite(path, sys::causeText(errno)));
-        }
-        if (made.temporary.isEmpty())
-            throw ReportError(cannotWrite(path, sys::causeText(EEXIST)));
-    }
+    made.written = true;
 }
 
 void ExportFileSet::commit() {
     for (int i = 0; i < paths_.size(); ++i) {
-        Made& m = made_[static_cast<size_t>(i)];
-        if (::rename(QFile::encodeName(m.temporary).constData(), QFile::encodeName(paths_[i]).constData()) ==
-            0) {
-            m.temporary.clear();
+        if (!made_[static_cast<size_t>(i)].written)
+            throw ReportError(cannotWrite(paths_[i], sys::causeText(ENOENT)));
+    }
+    for (int i = 0; i < paths_.size(); ++i) {
+        if (::rename(sys::encodeName(madePath(i)).constData(), sys::encodeName(paths_[i]).constData()) == 0)
             continue;
-        }
         const int error = errno;
         // Takes back the names given so far: only the files this export made stand there.
         for (int j = 0; j < i; ++j) {
             const Made& placed = made_[static_cast<size_t>(j)];
-            const QByteArray name = QFile::encodeName(paths_[j]);
+            const QByteArray name = sys::encodeName(paths_[j]);
             struct stat st {};
             if (::lstat(name.constData(), &st) == 0 && st.st_dev == placed.device &&
                 st.st_ino == placed.inode)

@@ -1,34 +1,36 @@
 #pragma once
 // The files an export writes, whole or not at all, and the one way their failures are said.
 //
-// ExportFile: one file, streamed: written under a temporary name beside its place through
-// sys::FileWriter (a small buffer, a short write on a full disk named as a full disk) and given its
-// name by commit(). Until then the name keeps what it held; a file not committed leaves nothing.
+// ExportFile: one file, streamed: written through the system layer's writer (sys::SaveFile: a small
+// buffer, a short write on a full disk named as a full disk) in a recorded work folder of the
+// program's beside its place, and given its name by commit(). Until then the name keeps what it held;
+// a file not committed (a failed or cancelled export) leaves nothing. Where no work folder can be made
+// beside the place (a folder the user may not write), the export is refused with the folder's cause
+// and the file standing there is not touched.
 //
-// ExportFileSet: the files of an export of several (a picture per page): each written whole under a
-// temporary name beside its place; commit() gives them their names only when every one was written,
-// and takes back the names it gave when one of them cannot take its own.
+// ExportFileSet: the files of an export of several (a picture per page): each written whole in one
+// recorded work folder beside their places; commit() gives them their names only when every one was
+// written, and takes back the names it gave when one of them cannot take its own.
+//
+// What a killed export left in its work folder goes before the next export (ExportFilter::exportTo)
+// and at the program's next start, as its record proves (sys/TemporaryRecords.h).
 //
 // Every failure throws ReportError "<file>: dosya yazılamıyor (<cause>)".
 
 #include "platform/report/Errors.h"
+#include "platform/sys/SaveFile.h"
+#include "platform/sys/TemporaryRecords.h"
 
-#include <memory>
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <vector>
-
-namespace sys {
-class FileWriter;
-}
 
 namespace report {
 
 class ExportFile {
 public:
-    // Opens the file under its temporary name; throws ReportError when it cannot be.
+    // Makes the file in its work folder; throws ReportError when it cannot be.
     explicit ExportFile(const QString& path);
     ~ExportFile();
     ExportFile(const ExportFile&) = delete;
@@ -43,12 +45,14 @@ public:
     void check() const;
     // Writes out the rest and gives the file its name; throws when it cannot.
     void commit();
+    // A folder of the export's own, beside the file's place: what the format writes on the side (a
+    // drawn first version, rows that wait) goes there, and goes with the export.
+    QString workFolder() const { return file_.workFolder(); }
 
 private:
-    [[noreturn]] void fail(const QString& cause) const;
-    QString path_;
-    QSaveFile file_;
-    std::unique_ptr<sys::FileWriter> out_;
+    [[noreturn]] void fail() const;
+    sys::SaveFile file_;
+    QIODevice* out_ = nullptr;
 };
 
 class ExportFileSet {
@@ -58,17 +62,19 @@ public:
     ExportFileSet(const ExportFileSet&) = delete;
     ExportFileSet& operator=(const ExportFileSet&) = delete;
 
-    // Writes file `index` (of the paths) whole under its temporary name.
+    // Writes file `index` (of the paths) whole in the work folder.
     void write(int index, const QByteArray& bytes);
     // Gives every file its name; throws (and leaves none of them) when one cannot take it.
     void commit();
 
 private:
     struct Made {
-        QString temporary;
+        bool written = false;
         unsigned long long device = 0, inode = 0;
     };
+    QString madePath(int index) const;
     QStringList paths_;
+    sys::RecordedFolder folder_;
     std::vector<Made> made_;
 };
 

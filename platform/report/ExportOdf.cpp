@@ -2,6 +2,7 @@
 
 #include "platform/report/Export.h"
 #include "platform/report/ExportTable.h"
+#include "platform/sys/FileNames.h"
 #include "platform/sys/SystemCause.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <memory>
 #include <QBuffer>
 #include <QDateTime>
-#include <QFile>
 #include <vector>
 #include <zip.h>
 
@@ -32,9 +32,12 @@ QString zipCause(zip_error_t* error) {
 // Writes a ZIP package through libzip; the entries' data stays alive until close().
 class ZipPackage {
 public:
-    explicit ZipPackage(const QString& path) : path_(path) {
+    // The package is made in the file's work folder (sys::SaveFile) and takes its name at close().
+    explicit ZipPackage(const QString& path) : path_(path), file_(path) {
+        if (!file_.ok())
+            throw ReportError(file_.failure());
         int error = 0;
-        zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        zip_ = zip_open(sys::encodeName(file_.madePath()).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
         if (!zip_) {
             zip_error_t e;
             zip_error_init_with_code(&e, error);
@@ -69,6 +72,8 @@ public:
             fail();
         }
         zip_ = nullptr;
+        if (!file_.commit())
+            throw ReportError(file_.failure());
     }
 
 private:
@@ -142,6 +147,7 @@ private:
     };
 
     QString path_;
+    sys::SaveFile file_;
     zip_t* zip_ = nullptr;
     std::list<QByteArray> data_;
     std::vector<std::unique_ptr<Stream>> streams_;

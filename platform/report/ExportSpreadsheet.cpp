@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <QFileInfo>
 
 namespace report {
 
@@ -78,7 +77,7 @@ spreadsheet::Row sheetRowOf(const PreparedReport& report, const TableRow& tableR
 }
 
 // The binary workbook, a row at a time: the texts' table is held and the cells' records wait in a
-// scratch file beside the target until the end (both come before the sheets' places in the file).
+// scratch file in the export's work folder until the end (both come before the sheets' places in the file).
 void writeXls(const PreparedReport& report, const ReportTable& table, const SheetRules& rules,
               ExportFile& out, const QString& scratchFolder, WorkProgress& progress) {
     spreadsheet::XlsBook book(scratchFolder);
@@ -121,7 +120,9 @@ void XlsExport::write(const PreparedReport& report, const QString& path, WorkPro
     ExportFile out(path);
     try {
         writeXls(report, ReportTable(report, suppressPageHeadersFooters, progress), rules, out,
-                 QFileInfo(path).path(), progress);
+                 out.workFolder(), progress);
+    } catch (const spreadsheet::ScratchError& e) {
+        throw ReportError(cannotWrite(path, e.cause()));
     } catch (const spreadsheet::Error& e) {
         throw ReportError(QStringLiteral("%1: %2").arg(path, e.message()));
     }

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QtEndian>
 #include <tuple>
 #include <zlib.h>
@@ -921,14 +920,20 @@ PreparedReport PreparedReport::load(QIODevice& device) {
 }
 
 void PreparedReport::saveToFile(const QString& path) const {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw TemplateError(
-            QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, sys::causeText(f.errorString())));
-    save(f);
-    if (!sys::commitWhole(f))
-        throw TemplateError(
-            QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, sys::causeText(f.errorString())));
+    sys::SaveFile file(path);
+    QIODevice* out = file.device();
+    if (!out)
+        throw TemplateError(file.failure());
+    try {
+        save(*out);
+    } catch (const TemplateError& e) {
+        // A file the disk refused part of is said to be so, with its name and the cause.
+        if (!file.ok())
+            throw TemplateError(file.failure());
+        throw;
+    }
+    if (!file.commit())
+        throw TemplateError(file.failure());
 }
 
 PreparedReport PreparedReport::loadFromFile(const QString& path) {

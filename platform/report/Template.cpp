@@ -11,7 +11,6 @@
 #include <QLocale>
 #include <QPageSize>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -830,14 +829,8 @@ void writeTemplate(const ReportDefinition& def, const QString& path) {
     // no group, say) leaves the file as it was.
     const QByteArray xml = serializeTemplate(def);
     parseTemplate(xml, QFileInfo(path).fileName());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw TemplateError(
-            QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, sys::causeText(f.errorString())));
-    f.write(xml);
-    if (!sys::commitWhole(f))
-        throw TemplateError(
-            QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, sys::causeText(f.errorString())));
+    if (const QString failure = sys::saveWhole(path, xml); !failure.isEmpty())
+        throw TemplateError(failure);
 }
 
 } // namespace report

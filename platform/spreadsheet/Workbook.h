@@ -107,6 +107,17 @@ private:
     QString message_;
 };
 
+// The cells that wait in the scratch file beside the workbook could not be written there (a full
+// disk); the cause in the program's words, for the message of the file being written.
+class ScratchError : public Error {
+public:
+    ScratchError(const QString& message, const QString& cause) : Error(message), cause_(cause) {}
+    const QString& cause() const { return cause_; }
+
+private:
+    QString cause_;
+};
+
 // Days since 30 December 1899 (the day count spreadsheets keep dates in), the time of day as the
 // fraction.
 double serialDay(const QDateTime& moment);

@@ -324,14 +324,16 @@ struct XlsBook::Parts {
             return;
         if (!scratch) {
             scratch = std::make_unique<QTemporaryFile>(scratchFolder + QStringLiteral("/.xls-XXXXXX"));
-            if (!scratch->open())
-                throw Error(QStringLiteral("Geçici dosya açılamıyor (%1)")
-                                .arg(sys::causeText(scratch->errorString())));
+            if (!scratch->open()) {
+                const QString cause = sys::causeText(scratch->errorString());
+                throw ScratchError(QStringLiteral("Geçici dosya açılamıyor (%1)").arg(cause), cause);
+            }
             scratchOut = std::make_unique<sys::FileWriter>(*scratch);
             scratchOut->open();
         }
         if (scratchOut->write(cells) != cells.size())
-            throw Error(QStringLiteral("Geçici dosya yazılamıyor (%1)").arg(scratchOut->cause()));
+            throw ScratchError(QStringLiteral("Geçici dosya yazılamıyor (%1)").arg(scratchOut->cause()),
+                               scratchOut->cause());
     }
 };
 
@@ -435,7 +437,8 @@ void XlsBook::write(QIODevice& out) {
     if (total > 0x7FFFFFFF)
         throw Error(QStringLiteral("Tablo bir çalışma kitabının alabileceğinden büyük."));
     if (parts_->scratchOut && !parts_->scratchOut->finish())
-        throw Error(QStringLiteral("Geçici dosya yazılamıyor (%1)").arg(parts_->scratchOut->cause()));
+        throw ScratchError(QStringLiteral("Geçici dosya yazılamıyor (%1)").arg(parts_->scratchOut->cause()),
+                           parts_->scratchOut->cause());
     writeCompoundDocument(out, u"Workbook", total, [&](QIODevice& stream) {
         stream.write(globals.bytes);
         QByteArray chunk;

@@ -1,16 +1,18 @@
 #include "platform/sys/FileTree.h"
 
+#include "platform/sys/FileNames.h"
+#include "platform/sys/FolderRemoval.h"
 #include "platform/sys/TemporaryRecords.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -20,7 +22,7 @@ namespace sys {
 namespace {
 
 QByteArray encoded(const QString& path) {
-    return QFile::encodeName(path);
+    return encodeName(path);
 }
 
 bool entryStat(const QString& path, struct stat& st) {
@@ -40,7 +42,7 @@ bool listNames(const QString& folder, QStringList& names) {
     errno = 0;
     while (const dirent* e = ::readdir(dir)) {
         if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-            names << QFile::decodeName(e->d_name);
+            names << decodeName(QByteArray(e->d_name));
         errno = 0;
     }
     const bool ok = errno == 0;
@@ -53,11 +55,22 @@ QString inside(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + name;
 }
 
+// The path of the existing entry `path` with every link followed and no "." or ".." in it; empty when
+// it cannot be told.
+QString canonical(const QString& path) {
+    char* real = ::realpath(encoded(path).constData(), nullptr);
+    if (!real)
+        return {};
+    const QString c = decodeName(QByteArray(real));
+    std::free(real);
+    return c;
+}
+
 // Whether `path` names `folder` itself or an entry inside it; `path` need not exist yet.
 bool isInside(const QString& path, const QString& folder) {
-    const QString within = QFileInfo(folder).canonicalFilePath();
+    const QString within = canonical(folder);
     const QFileInfo entry(path);
-    const QString parent = QFileInfo(entry.absolutePath()).canonicalFilePath();
+    const QString parent = canonical(entry.absolutePath());
     if (within.isEmpty() || parent.isEmpty())
         return false;
     const QString where = parent + QLatin1Char('/') + entry.fileName();
@@ -80,48 +93,8 @@ bool renameNoReplace(const QString& from, const QString& to) {
     return ::rename(f.constData(), t.constData()) == 0;
 }
 
-// Removes everything in the open folder `dirFd` (which it closes); links are removed as links. What
-// cannot be removed is added to `remaining` (when given) by its path from `shown`, the folder's own.
-bool emptyFolder(int dirFd, const QString& shown, QStringList* remaining) {
-    const auto stays = [remaining](const QString& what) {
-        if (remaining)
-            *remaining << what;
-        return false;
-    };
-    DIR* dir = ::fdopendir(dirFd);
-    if (!dir) {
-        ::close(dirFd);
-        return stays(shown);
-    }
-    bool ok = true;
-    while (const dirent* e = ::readdir(dir)) {
-        const char* name = e->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
-        if (::unlinkat(::dirfd(dir), name, 0) == 0)
-            continue;
-        const QString entry = inside(shown, QFile::decodeName(name));
-        if (errno != EISDIR && errno != EPERM) {
-            ok = stays(entry);
-            continue;
-        }
-        const int sub = ::openat(::dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0) {
-            ok = stays(entry);
-            continue;
-        }
-        // A folder that keeps something of its own is told by what it keeps.
-        if (!emptyFolder(sub, entry, remaining))
-            ok = false;
-        else if (::unlinkat(::dirfd(dir), name, AT_REMOVEDIR) != 0)
-            ok = stays(entry);
-    }
-    ::closedir(dir);
-    return ok;
-}
-
-// Removes the entry at `path` as removeEntry does, adding what remains to `remaining` by its path from
-// `shown`.
+// Removes the entry at `path` as removeEntry does, adding what remains to `remaining` (when given) by
+// its path from `shown`, the entry's own.
 bool removeTree(const QString& path, const QString& shown, QStringList* remaining) {
     const QByteArray name = encoded(path);
     struct stat st {};
@@ -132,21 +105,31 @@ bool removeTree(const QString& path, const QString& shown, QStringList* remainin
         ok = ::unlink(name.constData()) == 0;
     } else {
         const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
             ok = false;
-        else if (!emptyFolder(fd, shown, remaining))
-            return false;
-        else
+        } else {
+            const FolderRemoval removal = emptyFolderAt(fd, FileProof::None);
+            ::close(fd);
+            if (!removal.whole) {
+                // A folder that keeps something of its own is told by what it keeps.
+                if (remaining)
+                    for (const QByteArray& stayed : removal.stayed)
+                        *remaining << (stayed.isEmpty() ? shown : inside(shown, decodeName(stayed)));
+                return false;
+            }
             ok = ::rmdir(name.constData()) == 0;
+        }
     }
     if (!ok && remaining)
         *remaining << shown;
     return ok;
 }
 
-// Copies all of the open file `in` to the open file `out`.
-bool copyBytes(int in, int out) {
-    std::vector<char> buffer(1 << 20);
+// Copies all of the open file `in`, of about `size` bytes, to the open file `out`.
+bool copyBytes(int in, int out, off_t size) {
+    // A buffer of a megabyte at most, no larger than the file needs: a tree of small files copies
+    // without a megabyte made and cleared for each.
+    std::vector<char> buffer(static_cast<size_t>(std::clamp<off_t>(size + 1, 4096, 1 << 20)));
     for (;;) {
         const ssize_t n = ::read(in, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR)
@@ -324,6 +307,11 @@ bool entryExists(const QString& path) {
     return entryStat(path, st);
 }
 
+bool isFolder(const QString& path) {
+    struct stat st {};
+    return ::stat(encoded(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool sameEntry(const QString& a, const QString& b) {
     struct stat sa {
     }, sb{};
@@ -345,7 +333,7 @@ bool copyFileBytes(const QString& from, const QString& to) {
         ::close(in);
         return false;
     }
-    bool ok = copyBytes(in, out) && ::fchmod(out, st.st_mode & 0777) == 0;
+    bool ok = copyBytes(in, out, st.st_size) && ::fchmod(out, st.st_mode & 0777) == 0;
     ok = ::close(out) == 0 && ok;
     ::close(in);
     if (!ok)
@@ -353,16 +341,17 @@ bool copyFileBytes(const QString& from, const QString& to) {
     return ok;
 }
 
+bool isReadOnlyFile(const QString& path) {
+    struct stat st {};
+    return entryStat(path, st) && !S_ISLNK(st.st_mode) &&
+           ::faccessat(AT_FDCWD, encoded(path).constData(), W_OK, AT_EACCESS) != 0;
+}
+
 bool removeEntry(const QString& path) {
     return removeTree(path, QString(), nullptr);
 }
 
-bool removeFolderContents(int dirFd) {
-    return dirFd >= 0 && emptyFolder(dirFd, QString(), nullptr);
-}
-
 MoveOutcome moveEntry(const QString& from, const QString& to, FileCopier copier) {
-    removeProvedLeftovers();
     const QString shown = QFileInfo(from).fileName();
     struct stat st {};
     if (!entryStat(from, st) || sameEntry(from, to) || (S_ISDIR(st.st_mode) && isInside(to, from)))
@@ -395,14 +384,7 @@ MoveOutcome moveEntry(const QString& from, const QString& to, FileCopier copier)
     return moved;
 }
 
-QString temporaryNameBeside(const QString& target, const QString& ending) {
-    const QFileInfo t(target);
-    return t.absolutePath() + QStringLiteral("/.") + t.fileName() + QLatin1Char('.') +
-           QUuid::createUuid().toString(QUuid::Id128).left(8) + ending;
-}
-
 QStringList copyEntry(const QString& from, const QString& to, FileCopier copier) {
-    removeProvedLeftovers();
     QStringList missed;
     copyInto(from, to, QFileInfo(from).fileName(), copier, missed);
     return missed;

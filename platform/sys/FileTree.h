@@ -9,11 +9,15 @@
 //     and then takes its name in one step, so a kill in the middle never leaves half a file or folder
 //     under that name. Copied folders stay open to their owner alone until they have their name; then
 //     they get the original's modes. A file is copied whole or not at all.
-//   - every copy and move first removes what the user's killed work left, as far as its records prove
-//     it, and nothing else: an entry that merely looks like a temporary stays.
+//   - what the user's killed work left is removed by the caller, once for each operation, before its
+//     copies and moves (removeProvedLeftovers, TemporaryRecords.h); an entry that merely looks like a
+//     temporary stays;
+//   - names are taken as the file system has them, whatever their encoding (FileNames.h): an entry
+//     inside a folder is copied, moved and removed under its own name, byte for byte;
 //   - an entry that cannot be taken (a folder or file that cannot be read, a file that cannot be
 //     written whole, a FIFO, socket or device) is named in the outcome by its path from the name of
-//     the entry given ("klasor/gizli" for the folder "gizli" in the folder "klasor" given).
+//     the entry given ("klasor/gizli" for the folder "gizli" in the folder "klasor" given); a message
+//     shows such a path through shownName (FileNames.h).
 
 #include <QString>
 #include <QStringList>
@@ -58,19 +62,18 @@ QStringList copyEntry(const QString& from, const QString& to, FileCopier copier 
 bool copyFileBytes(const QString& from, const QString& to);
 
 // Removes the entry at `path`: a file, a link (the link alone) or a folder with everything in it (the
-// links inside removed as links). Returns false when anything remains.
+// links inside removed as links), however many entries and levels it holds. Returns false when
+// anything remains.
 bool removeEntry(const QString& path);
 
-// Removes everything in the open folder `dirFd`, which it closes (links inside removed as links);
-// false when anything remains or `dirFd` is -1.
-bool removeFolderContents(int dirFd);
+// Whether the entry at `path` is a file or folder, not a link, that the user may not write.
+bool isReadOnlyFile(const QString& path);
 
 // Whether anything (a link included, also one that leads nowhere) stands at `path`.
 bool entryExists(const QString& path);
 
-// A new name beside `target` for what is made before it takes that name (a work folder):
-// ".<name>.<8 random hex digits><ending>".
-QString temporaryNameBeside(const QString& target, const QString& ending);
+// Whether a folder stands at `path`, or a link that leads to one.
+bool isFolder(const QString& path);
 
 // Whether `a` and `b` name the same entry, a link being an entry of its own.
 bool sameEntry(const QString& a, const QString& b);

@@ -1,6 +1,7 @@
 #include "platform/sys/TemporaryRecords.h"
 
-#include "platform/sys/FileTree.h"
+#include "platform/sys/FileNames.h"
+#include "platform/sys/FolderRemoval.h"
 #include "platform/sys/PrivateFiles.h"
 #include "platform/sys/SystemCause.h"
 
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUuid>
@@ -27,6 +27,53 @@ constexpr qsizetype RecordBound = 16 * 1024;
 
 // How often a new work folder or record name is tried when one is taken.
 constexpr int CreateTries = 8;
+
+// The random part of a work folder's name: so many small hex digits.
+constexpr int RandomDigits = 8;
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+// Whether `ending` is a work folder's ending: a dot and one to eight small letters.
+bool isWorkEnding(const QByteArray& ending) {
+    if (ending.size() < 2 || ending.size() > 9 || ending[0] != '.')
+        return false;
+    for (char c : ending.mid(1))
+        if (c < 'a' || c > 'z')
+            return false;
+    return true;
+}
+
+// Whether `name` has the form of a work folder's name: ".<target's name>.<8 hex digits><ending>".
+bool isWorkFolderName(const QByteArray& name) {
+    const qsizetype endingAt = name.lastIndexOf('.');
+    const qsizetype randomAt = endingAt - RandomDigits - 1;
+    if (!name.startsWith('.') || endingAt < 0 || randomAt < 2 || name[randomAt] != '.' ||
+        !isWorkEnding(name.mid(endingAt)))
+        return false;
+    for (char c : name.mid(randomAt + 1, RandomDigits))
+        if (!isHexDigit(c))
+            return false;
+    return true;
+}
+
+// Whether `path` is absolute and normal: no empty, "." or ".." part, no slash at its end.
+bool isNormalPath(const QByteArray& path) {
+    if (!path.startsWith('/') || path.size() < 2)
+        return false;
+    for (const QByteArray& part : path.mid(1).split('/'))
+        if (part.isEmpty() || part == "." || part == "..")
+            return false;
+    return true;
+}
+
+// A new name beside `target` for a work folder: ".<name>.<8 random hex digits><ending>".
+QString workFolderNameBeside(const QString& target, const QString& ending) {
+    const QFileInfo t(target);
+    return t.absolutePath() + QStringLiteral("/.") + t.fileName() + QLatin1Char('.') +
+           QUuid::createUuid().toString(QUuid::Id128).left(RandomDigits) + ending;
+}
 
 struct Identity {
     quint64 device = 0;
@@ -129,7 +176,7 @@ int openRecordFolder(bool create) {
     if (data.isEmpty() || (create && !QFileInfo(data).isDir() && !QDir().mkpath(data)))
         return -1;
     // The data folder itself is the user's to place (a link to another disk included).
-    const int dataFd = ::open(QFile::encodeName(data).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dataFd = ::open(encodeName(data).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dataFd < 0)
         return -1;
     const int programFd = openOwnFolderAt(dataFd, "tarvolin-senet-takip", create);
@@ -141,81 +188,18 @@ int openRecordFolder(bool create) {
     return recordFd;
 }
 
-// Open files of a work folder, each under a lease that no other process could have had while it held
-// the file open; the leases go with the object.
-class Leases {
-public:
-    Leases() = default;
-    ~Leases() {
-        for (int fd : fds_)
-            ::close(fd);
-    }
-    Leases(const Leases&) = delete;
-    Leases& operator=(const Leases&) = delete;
-
-    // Takes a lease on every regular file in the open folder `dirFd` and the folders inside it; false
-    // when any file is held open by another process or cannot be told to be free.
-    bool takeAll(int dirFd) {
-        const int listFd = reopen(dirFd);
-        DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
-        if (!dir) {
-            if (listFd >= 0)
-                ::close(listFd);
-            return false;
-        }
-        bool ok = true;
-        while (const dirent* e = ::readdir(dir)) {
-            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
-                continue;
-            struct stat st {};
-            if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                ok = false;
-                break;
-            }
-            if (S_ISDIR(st.st_mode)) {
-                const int sub = ::openat(dirFd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                const bool taken = sub >= 0 && takeAll(sub);
-                if (sub >= 0)
-                    ::close(sub);
-                if (!taken) {
-                    ok = false;
-                    break;
-                }
-            } else if (S_ISREG(st.st_mode)) {
-                // Opening never waits for another holder's lease to break.
-                const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-                if (fd < 0) {
-                    ok = false;
-                    break;
-                }
-                fds_.push_back(fd);
-                // A write lease is given only while no other descriptor is open on the file anywhere.
-                if (::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) {
-                    ok = false;
-                    break;
-                }
-            }
-        }
-        ::closedir(dir);
-        return ok;
-    }
-
-private:
-    std::vector<int> fds_;
-};
-
 enum class Removal { Done, Kept };
 
 // Removes the work folder `record` proves; Kept when it may still be removed later (its place cannot
 // be reached now, or a file in it is held open or cannot be removed).
 Removal removeProved(const Record& record) {
-    if (!record.place || !record.path.startsWith('/'))
-        return Removal::Done; // proves nothing
+    // A record names only what the program makes: a work folder by its own form of name, at a path
+    // that goes straight to it.
     const qsizetype slash = record.path.lastIndexOf('/');
-    const QByteArray parent = slash == 0 ? QByteArray("/") : record.path.left(slash);
     const QByteArray name = record.path.mid(slash + 1);
-    if (name.isEmpty() || name == "." || name == "..")
-        return Removal::Done;
+    if (!record.place || !isNormalPath(record.path) || !isWorkFolderName(name))
+        return Removal::Done; // proves nothing
+    const QByteArray parent = slash == 0 ? QByteArray("/") : record.path.left(slash);
     const int parentFd = ::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentFd < 0)
         return Removal::Kept; // not mounted now, or not open to the user now
@@ -235,14 +219,10 @@ Removal removeProved(const Record& record) {
         } else if (identityOf(st) == *record.made) {
             const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             struct stat open {};
-            if (fd >= 0 && ::fstat(fd, &open) == 0 && identityOf(open) == *record.made) {
-                Leases leases;
-                if (!leases.takeAll(fd) || !removeFolderContents(reopen(fd)) ||
-                    ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) != 0)
-                    result = Removal::Kept;
-            } else {
+            if (fd < 0 || ::fstat(fd, &open) != 0 || identityOf(open) != *record.made ||
+                !emptyFolderAt(fd, FileProof::NotHeldOpen).whole ||
+                ::unlinkat(parentFd, name.constData(), AT_REMOVEDIR) != 0)
                 result = Removal::Kept;
-            }
             if (fd >= 0)
                 ::close(fd);
         }
@@ -256,7 +236,8 @@ Removal removeProved(const Record& record) {
 RecordedFolder::RecordedFolder(const QString& target, const QString& ending)
     : targetName_(QFileInfo(target).fileName()) {
     const QString folder = QFileInfo(target).absolutePath();
-    parentFd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Q_ASSERT(isWorkEnding(encodeName(ending)));
+    parentFd_ = ::open(encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat place {};
     if (parentFd_ < 0 || ::fstat(parentFd_, &place) != 0) {
         why_ = causeText(errno);
@@ -280,17 +261,17 @@ RecordedFolder::RecordedFolder(const QString& target, const QString& ending)
         }
     }
     for (int i = 0; i < CreateTries; ++i) {
-        const QString path = temporaryNameBeside(target, ending);
-        const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+        const QString path = workFolderNameBeside(target, ending);
+        const QByteArray name = encodeName(QFileInfo(path).fileName());
         const QByteArray head = "place " + identityText(identityOf(place)) + "\npath " +
-                                QFile::encodeName(path).toPercentEncoding("/") + '\n';
+                                encodeName(path).toPercentEncoding("/") + '\n';
         if (recordFd_ >= 0 && (::ftruncate(recordFd_, 0) != 0 || !writeAt(recordFd_, head, 0))) {
             // A record that cannot be written (a full disk) keeps no work from being done.
             ::close(recordFd_);
             ::unlinkat(recordDirFd_, recordName_.constData(), 0);
             recordFd_ = -1;
         }
-        if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0) {
+        if (::mkdir(encodeName(path).constData(), S_IRWXU) != 0) {
             if (errno == EEXIST)
                 continue;
             why_ = causeText(errno);
@@ -321,7 +302,7 @@ RecordedFolder::RecordedFolder(const QString& target, const QString& ending)
 RecordedFolder::~RecordedFolder() {
     bool gone = true;
     if (isValid()) {
-        const QByteArray name = QFile::encodeName(QFileInfo(path_).fileName());
+        const QByteArray name = encodeName(QFileInfo(path_).fileName());
         const int fd = ::openat(parentFd_, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         struct stat st {};
         if (fd < 0) {
@@ -329,7 +310,9 @@ RecordedFolder::~RecordedFolder() {
         } else if (::fstat(fd, &st) != 0 || identityOf(st) != Identity{made_.first, made_.second}) {
             ::close(fd); // not the folder made here: not the program's to remove
         } else {
-            gone = removeFolderContents(fd) && ::unlinkat(parentFd_, name.constData(), AT_REMOVEDIR) == 0;
+            gone = emptyFolderAt(fd, FileProof::None).whole &&
+                   ::unlinkat(parentFd_, name.constData(), AT_REMOVEDIR) == 0;
+            ::close(fd);
         }
     }
     // A work folder that could not be removed keeps its record, for a later clean-up.

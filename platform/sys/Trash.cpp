@@ -1,5 +1,7 @@
 #include "platform/sys/Trash.h"
 
+#include "platform/sys/FileNames.h"
+#include "platform/sys/FileWriter.h"
 #include "platform/sys/SystemCause.h"
 
 #include <cerrno>
@@ -21,7 +23,7 @@ namespace {
 constexpr int NameTries = 1000;
 
 QByteArray encoded(const QString& path) {
-    return QFile::encodeName(path);
+    return encodeName(path);
 }
 
 // A trash folder that could be opened: its "files" and "info" folders, and the top folder a trashed
@@ -40,7 +42,8 @@ struct TrashFolders {
 };
 
 QString unusable(const QString& folder, int error) {
-    return QStringLiteral("Geri Dönüşüm Kutusu klasörü '%1' kullanılamıyor: %2").arg(folder, causeText(error));
+    return QStringLiteral("Geri Dönüşüm Kutusu klasörü '%1' kullanılamıyor: %2")
+        .arg(shownName(folder), causeText(error));
 }
 
 // Opens (and, when `create`, makes with mode 0700) the folder `path` of this user's, never through a
@@ -122,7 +125,7 @@ void trashFor(const QString& folder, dev_t device, TrashFolders& t) {
     if (!own.why.isEmpty()) {
         if (t.why.isEmpty())
             t.why = QStringLiteral("'%1' diskinde kullanabileceğiniz bir Geri Dönüşüm Kutusu yok (%2)")
-                        .arg(top, own.why);
+                        .arg(shownName(top), own.why);
         return;
     }
     std::swap(t.files, own.files);
@@ -138,7 +141,7 @@ QString moveToTrash(const QString& path) {
     const QString folder = QFileInfo(absolute).path();
     struct stat st {};
     if (::lstat(encoded(absolute).constData(), &st) != 0)
-        return QStringLiteral("'%1': %2").arg(absolute, causeText(errno));
+        return QStringLiteral("'%1': %2").arg(shownName(absolute), causeText(errno));
     TrashFolders trash;
     trashFor(folder, st.st_dev, trash);
     if (!trash.why.isEmpty())
@@ -163,13 +166,12 @@ QString moveToTrash(const QString& path) {
             return QStringLiteral("Geri Dönüşüm Kutusu'na not yazılamadı: %1").arg(causeText(errno));
         }
         QFile note;
-        const bool written = note.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
-                             note.write(info) == info.size() && note.flush();
-        const QString noteError = note.errorString();
+        note.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+        const QString noteError = writeWhole(note, info);
         note.close();
-        if (!written) {
+        if (!noteError.isEmpty()) {
             ::unlinkat(trash.info, infoName.constData(), 0);
-            return QStringLiteral("Geri Dönüşüm Kutusu'na not yazılamadı: %1").arg(causeText(noteError));
+            return QStringLiteral("Geri Dönüşüm Kutusu'na not yazılamadı: %1").arg(noteError);
         }
         int rc = ::renameat2(AT_FDCWD, encoded(absolute).constData(), trash.files, name.constData(),
                              RENAME_NOREPLACE);

@@ -5,7 +5,8 @@
 // is a real folder with the sticky bit, otherwise "<top>/.Trash-<uid>" (made when missing). The entry
 // is noted in "info/<name>.trashinfo" (made new, never replaced) and then renamed into "files/<name>";
 // a name that is taken gets ".2", ".3" and so on, up to a bound. Every step is tried once: what cannot
-// be done ends the attempt at once, with the entry where it was.
+// be done ends the attempt at once, with the entry where it was. Names are taken as the file system
+// has them, whatever their encoding (FileNames.h), and noted byte for byte.
 
 #include <QString>
 

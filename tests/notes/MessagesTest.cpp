@@ -115,8 +115,8 @@ TEST_F(NoteMessages, AGridExportThatTheDiskRefuses) {
     FrmSenet& f = openForm();
     const QString file = folder.path() + QStringLiteral("/senetler.txt");
     exportGrid(f, file, [] {
-        // The export's file is written without a name until it is whole.
-        testing_support::failWrites(" (deleted)", ENOSPC);
+        // The export's file is written in a work folder until it is whole.
+        testing_support::failWritesBeforeNamed(ENOSPC);
     });
     testing_support::clearFaults();
     EXPECT_TRUE(modals.idle());

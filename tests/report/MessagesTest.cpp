@@ -60,10 +60,10 @@ protected:
     }
     ~ReportMessages() override { testing_support::clearFaults(); }
 
-    // Runs `step` while every write of a file being saved (a file without a name until it is whole)
+    // Runs `step` while every write of a file being saved (a file that has not taken its name yet)
     // fails as on a full disk.
     static void onAFullDisk(const std::function<void()>& step) {
-        testing_support::failWrites(" (deleted)", ENOSPC);
+        testing_support::failWritesBeforeNamed(ENOSPC);
         step();
         testing_support::clearFaults();
     }

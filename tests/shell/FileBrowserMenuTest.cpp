@@ -1,6 +1,7 @@
 // The file-browser context menu and its file routines, on an owner window made for the test over a
 // temporary folder.
 
+#include "platform/sys/FileNames.h"
 #include "platform/sys/FileTree.h"
 #include "shell/Main.h"
 #include "shell/MdlDosya.h"
@@ -8,8 +9,10 @@
 #include "tests/shell/FileWorker.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/FileModes.h"
+#include "tests/support/OrdinaryUser.h"
 
-#include <grp.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -397,56 +400,25 @@ TEST_F(FileBrowserMenuTest, AFolderCopyCopiesLinksAsLinksAndFollowsNone) {
 
 // Runs `work` in a child process of an ordinary account, where the modes of files hold: the account
 // 65534 when the tests run as root (in CI; `owned` is given to it first, with everything inside), the
-// tests' own account otherwise. `asRoot`, when given, runs in the child first, before it gives up
-// root. A child that has not ended after `seconds` is ended by its alarm (a failed expectation).
-// Returns the texts of the messages the child showed.
+// tests' own account otherwise (testing_support::inOrdinaryChild). `asRoot`, when given, runs in the
+// child first, before it gives up root. A child that has not ended after `seconds` is ended by its
+// alarm (a failed expectation). Returns the texts of the messages the child showed.
 QStringList asOrdinaryUser(const QStringList& owned, const std::function<void()>& work,
                            const std::vector<forms::MessageRequest>& messages,
                            const std::function<void()>& asRoot = {}, unsigned seconds = 0) {
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        for (const QString& path : owned) {
-            QStringList entries{path};
-            for (const QString& name : namesUnder(path))
-                entries << path + QLatin1Char('/') + name;
-            for (const QString& entry : entries)
-                EXPECT_EQ(::lchown(QFile::encodeName(entry).constData(), 65534, 65534), 0) << entry;
-        }
-    }
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return {QStringLiteral("<no pipe>")};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        if (root && asRoot)
-            asRoot();
-        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(3);
-        ::alarm(seconds);
-        work();
-        QStringList texts;
-        for (const auto& m : messages)
-            texts << m.text;
-        const QByteArray out = texts.join(QChar(0x1e)).toUtf8();
-        for (qsizetype at = 0; at < out.size();) {
-            const ssize_t n = ::write(channel[1], out.constData() + at, static_cast<size_t>(out.size() - at));
-            if (n <= 0)
-                ::_exit(4);
-            at += n;
-        }
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    QByteArray in;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        in.append(buffer, n);
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    return in.isEmpty() ? QStringList() : QString::fromUtf8(in).split(QChar(0x1e));
+    EXPECT_TRUE(testing_support::giveToOrdinaryUser(owned));
+    bool ended = false;
+    const QByteArray out = testing_support::inOrdinaryChild(
+        [&] {
+            work();
+            QStringList texts;
+            for (const auto& m : messages)
+                texts << m.text;
+            return texts.join(QChar(0x1e)).toUtf8();
+        },
+        asRoot, seconds, &ended);
+    EXPECT_TRUE(ended);
+    return out.isEmpty() ? QStringList() : QString::fromUtf8(out).split(QChar(0x1e));
 }
 
 // Gives every folder from `path` down back to its owner alone (0700), so that it can be removed.
@@ -642,13 +614,17 @@ QByteArray identityOf(const QString& path) {
 // Records that hold a path and no proof that the program made what stands there (as a kill leaves
 // one, as an earlier version wrote them, as anything else may put them there) remove nothing of the
 // user's, neither at a copy nor at the start: not a document, not a folder of photos, not a relative
-// path taken from the current folder. They go themselves.
+// path taken from the current folder. Nor does a hand-written record with the right identities that
+// names anything but a work folder by its own form of name at a path that goes straight to it: a
+// folder of photos by its own name, a folder of the look of a work folder through "..". They go
+// themselves.
 TEST_F(FileBrowserMenuTest, RecordsWithoutProofRemoveNothingOfTheUsers) {
     const QString user = dir.filePath(QStringLiteral("kullanici"));
     makeTree(user, {{QStringLiteral("belge.odt"), "kullanıcının belgesi"},
                     {QStringLiteral("Fotograflar/1.jpg"), "foto 1"},
                     {QStringLiteral("Fotograflar/2.jpg"), "foto 2"},
-                    {QStringLiteral("goreli/Fotograflar/3.jpg"), "foto 3"}});
+                    {QStringLiteral("goreli/Fotograflar/3.jpg"), "foto 3"},
+                    {QStringLiteral(".benim.0badf00d.part/ic.txt"), "bir klasörün görünüşünde"}});
     const QString document = user + QStringLiteral("/belge.odt");
     const QString photos = user + QStringLiteral("/Fotograflar");
     const QByteArray place = "place " + identityOf(user) + '\n';
@@ -663,6 +639,10 @@ TEST_F(FileBrowserMenuTest, RecordsWithoutProofRemoveNothingOfTheUsers) {
         {QStringLiteral("yersiz"), path(photos) + "made " + identityOf(photos) + '\n'},
         {QStringLiteral("kimliksiz"), place + path(photos)},
         {QStringLiteral("baskasi"), place + path(photos) + "made " + identityOf(document) + '\n'},
+        {QStringLiteral("bicimsiz"), place + path(photos) + "made " + identityOf(photos) + '\n'},
+        {QStringLiteral("noktali"), place + path(user + QStringLiteral("/goreli/../.benim.0badf00d.part")) +
+                                        "made " + identityOf(user + QStringLiteral("/.benim.0badf00d.part")) +
+                                        '\n'},
     };
     const QString recordFolder = userData.filePath(QStringLiteral("tarvolin-senet-takip/unfinished"));
     const auto plant = [&] {
@@ -893,6 +873,133 @@ TEST_F(FileBrowserMenuTest, TheOtherItemsAskTheOwner) {
     menu.command(u"o_sve")->trigger();
     for (const auto& r : owner.rows)
         EXPECT_TRUE(r.selected);
+}
+
+// The content of the file the bytes `path` name ("?" when it cannot be read).
+QByteArray contentOf(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return "?";
+    QByteArray content;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        content.append(buffer, n);
+    ::close(fd);
+    return content;
+}
+
+// Makes the file the bytes `path` name with `content`.
+void writeBytes(const QByteArray& path, const QByteArray& content) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    EXPECT_EQ(::write(fd, content.constData(), static_cast<size_t>(content.size())), content.size());
+    ::close(fd);
+}
+
+// The entries under `root` as the file system names them (bytes), by their paths from `root`, each
+// with its content ("" for a folder).
+std::map<QByteArray, QByteArray> bytesUnder(const QByteArray& root) {
+    std::map<QByteArray, QByteArray> entries;
+    DIR* folder = ::opendir(root.constData());
+    if (!folder)
+        return entries;
+    while (const dirent* e = ::readdir(folder)) {
+        const QByteArray name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = root + '/' + name;
+        struct stat st {};
+        ::lstat(path.constData(), &st);
+        if (S_ISDIR(st.st_mode)) {
+            entries[name] = {};
+            for (const auto& [inner, content] : bytesUnder(path))
+                entries[name + '/' + inner] = content;
+        } else {
+            entries[name] = contentOf(path);
+        }
+    }
+    ::closedir(folder);
+    return entries;
+}
+
+// Names written in another encoding (ISO-8859-9 bytes, as an older system wrote them on a USB stick)
+// and a name with a line break are copied and moved under their own bytes, also to another file
+// system, and the trash takes such a file; a message names them readably, each as one entry.
+TEST_F(FileBrowserMenuTest, NamesAsTheFileSystemHasThemAreCopiedMovedAndTrashed) {
+    const QByteArray odd = "bad\xff\xfe-latin\xe7.txt";
+    const QByteArray broken = "sat\xc4\xb1r\nbir.txt";
+    const std::map<QByteArray, QByteArray> tree = {
+        {odd, "eski kodlama"}, {broken, "iki satır"}, {"iyi.txt", "iyi"}};
+    const QByteArray source = QFile::encodeName(dir.filePath(QStringLiteral("kaynak")));
+    const auto make = [&] {
+        ASSERT_EQ(::mkdir(source.constData(), 0755), 0);
+        ASSERT_EQ(::mkdir((source + "/agac").constData(), 0755), 0);
+        for (const auto& [name, content] : tree)
+            writeBytes(source + "/agac/" + name, content);
+    };
+    std::map<QByteArray, QByteArray> expected = {{"agac", {}}};
+    for (const auto& [name, content] : tree)
+        expected["agac/" + name] = content;
+
+    const Destinations destinations(dir);
+    for (const QString& destination : destinations.list()) {
+        for (const MdlDosya::Operation operation : {MdlDosya::Copy, MdlDosya::Move}) {
+            SCOPED_TRACE(destination.toStdString() + (operation == MdlDosya::Copy ? " copy" : " move"));
+            make();
+            ASSERT_TRUE(QDir().mkpath(destination));
+            MdlDosya module(owner);
+            module.operation = operation;
+            module.destination = destination;
+            module.folderList = sys::decodeName(source + "/agac");
+            messages.clear();
+            module.DeleteSelectedItems();
+            EXPECT_TRUE(messages.empty()) << (messages.empty() ? QString() : messages[0].text);
+            EXPECT_EQ(bytesUnder(QFile::encodeName(destination)), expected);
+            EXPECT_EQ(bytesUnder(source).empty(), operation == MdlDosya::Move);
+            ASSERT_TRUE(sys::removeEntry(destination));
+            ASSERT_TRUE(sys::removeEntry(sys::decodeName(source)));
+        }
+    }
+
+    // What cannot be copied is named readably, one entry a line.
+    make();
+    for (const QByteArray& name : {odd, broken})
+        ASSERT_EQ(::chmod((source + "/agac/" + name).constData(), 0), 0);
+    const QString destination = dir.filePath(QStringLiteral("hedef"));
+    ASSERT_TRUE(QDir().mkpath(destination));
+    MdlDosya module(owner);
+    module.operation = MdlDosya::Copy;
+    module.destination = destination;
+    module.folderList = sys::decodeName(source + "/agac");
+    messages.clear();
+    const QStringList shown = asOrdinaryUser(
+        {dir.path(), userData.path()}, [&] { module.DeleteSelectedItems(); }, messages);
+    EXPECT_EQ(shown,
+              QStringList{QStringLiteral("Şu öğeler kopyalanamadı:\n\nagac/bad\uFFFD\uFFFD-latin\uFFFD.txt\n"
+                                         "agac/satır\u240Abir.txt")});
+    for (const QByteArray& name : {odd, broken})
+        ASSERT_EQ(::chmod((source + "/agac/" + name).constData(), 0644), 0);
+
+    // The trash takes the file under its own name, and notes its path byte for byte.
+    const QString data = dir.filePath(QStringLiteral("xdg"));
+    const shell_test::ScopedEnv dataHome("XDG_DATA_HOME", data);
+    owner.folder = sys::decodeName(source + "/agac");
+    owner.rows = {
+        {sys::decodeName(odd), sys::decodeName(source + "/agac/" + odd), QStringLiteral("1 KB"), true}};
+    owner.selected = 0;
+    answer = forms::Answer::Yes;
+    messages.clear();
+    us menu(owner);
+    menu.command(u"purb")->trigger();
+    ASSERT_EQ(messages.size(), 1u) << messages.back().text; // the question alone
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Bu dosyayı Geri Dönüşüm Kutusu'na taşımak istediğinizden emin "
+                             "misiniz?\n\nbad\uFFFD\uFFFD-latin\uFFFD.txt"));
+    EXPECT_EQ(bytesUnder(source + "/agac").count(odd), 0u);
+    const QByteArray trash = QFile::encodeName(data) + "/Trash";
+    EXPECT_EQ(bytesUnder(trash + "/files"), (std::map<QByteArray, QByteArray>{{odd, "eski kodlama"}}));
+    EXPECT_TRUE(contentOf(trash + "/info/" + odd + ".trashinfo")
+                    .contains("\nPath=" + (source + "/agac/" + odd).toPercentEncoding("/") + '\n'));
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 #pragma once
 // Starts the file worker (FileWorker.cpp, named by TARVOLIN_FILE_WORKER) as a process of its own and
 // waits for its end. `cut` says how its work is cut off: "kill:BYTES" kills it outright as it makes a
-// file longer than BYTES, "full:SUFFIX" fails its writes to files whose names end in SUFFIX as a full
-// disk does. NoOwner stands in for the file routines' owner window.
+// file longer than BYTES, "stop:BYTES" stops it there for the test to kill it (SIGKILL), "full:SUFFIX"
+// fails its writes to files whose names end in SUFFIX as a full disk does. NoOwner stands in for the
+// file routines' owner window.
 
 #include "shell/MdlDosya.h"
 
+#include <csignal>
+#include <functional>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTest>
 
 namespace shell_test {
 
@@ -41,13 +46,55 @@ struct WorkerEnd {
     int exitCode = -1;
 };
 
-inline WorkerEnd runFileWorker(const QString& cut, const QStringList& work) {
-    QProcess worker;
+// What is done to the worker's process before it runs (QProcess::setChildProcessModifier), such as
+// making it an ordinary account with the usual limits.
+using WorkerSetUp = std::function<void()>;
+
+inline void startFileWorker(QProcess& worker, const QString& cut, const QStringList& work,
+                            const WorkerSetUp& setUp = {}) {
     worker.setProcessChannelMode(QProcess::ForwardedChannels);
+    if (setUp)
+        worker.setChildProcessModifier(setUp);
     worker.start(qEnvironmentVariable("TARVOLIN_FILE_WORKER"), QStringList{cut} + work);
+}
+
+inline WorkerEnd endOf(QProcess& worker) {
     if (!worker.waitForFinished(120000))
         worker.kill();
     return {worker.exitStatus() == QProcess::CrashExit, worker.exitCode()};
+}
+
+inline WorkerEnd runFileWorker(const QString& cut, const QStringList& work, const WorkerSetUp& setUp = {}) {
+    QProcess worker;
+    startFileWorker(worker, cut, work, setUp);
+    return endOf(worker);
+}
+
+// Whether the process `pid` is stopped (by a signal).
+inline bool isStopped(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')'); // the state follows the program's name
+    return end > 0 && line.mid(end + 2, 1) == "T";
+}
+
+// Runs the worker with the cut "stop:BYTES" and, once it has stopped itself in the middle of its
+// work, kills it outright (SIGKILL), as another program or the user kills a running copy. True when
+// it stopped and died of the kill.
+inline bool killFileWorkerMidway(qint64 bytes, const QStringList& work, const WorkerSetUp& setUp = {}) {
+    QProcess worker;
+    startFileWorker(worker, QStringLiteral("stop:%1").arg(bytes), work, setUp);
+    if (!worker.waitForStarted() ||
+        !QTest::qWaitFor([&] { return worker.state() != QProcess::Running || isStopped(worker.processId()); },
+                         120000) ||
+        worker.state() != QProcess::Running) {
+        endOf(worker);
+        return false;
+    }
+    ::kill(static_cast<pid_t>(worker.processId()), SIGKILL);
+    return endOf(worker).killed;
 }
 
 } // namespace shell_test

@@ -1,6 +1,7 @@
 #include "tests/support/SystemCallFaults.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +15,25 @@ namespace {
 // made, and their errors; 0 while none fail.
 char writeSuffix[256];
 std::atomic<int> writeError{0};
+std::atomic<bool> beforeNamed{false}; // also the files in a work folder
 char folderPrefix[4096];
 std::atomic<int> folderError{0};
+
+// Whether the path `path` is one of a file written in a work folder of the program's: a part
+// "/.<name>.<8 hex digits>.part/".
+bool inWorkFolder(const char* path) {
+    for (const char* at = std::strstr(path, ".part/"); at; at = std::strstr(at + 1, ".part/")) {
+        const char* start = at;
+        int digits = 0;
+        while (start > path && std::isxdigit(static_cast<unsigned char>(start[-1])) && digits < 9) {
+            --start;
+            ++digits;
+        }
+        if (digits == 8 && start - path >= 3 && start[-1] == '.')
+            return true;
+    }
+    return false;
+}
 
 // Whether a write to `fd` fails; errno is set when it does.
 bool writeFails(int fd) {
@@ -26,11 +44,12 @@ bool writeFails(int fd) {
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char path[4096];
     const ssize_t n = ::readlink(link, path, sizeof path - 1);
-    const size_t length = std::strlen(writeSuffix);
-    if (n < 0 || static_cast<size_t>(n) < length)
+    if (n < 0)
         return false;
     path[n] = '\0';
-    if (std::strcmp(path + n - length, writeSuffix) != 0)
+    const size_t length = std::strlen(writeSuffix);
+    const bool ends = static_cast<size_t>(n) >= length && std::strcmp(path + n - length, writeSuffix) == 0;
+    if (!ends && !(beforeNamed && inWorkFolder(path)))
         return false;
     errno = error;
     return true;
@@ -74,6 +93,11 @@ void failWrites(const char* suffix, int error) {
     writeError = error;
 }
 
+void failWritesBeforeNamed(int error) {
+    beforeNamed = true;
+    failWrites(" (deleted)", error);
+}
+
 void failFolderCreation(const char* prefix, int error) {
     std::snprintf(folderPrefix, sizeof folderPrefix, "%s", prefix);
     folderError = error;
@@ -81,6 +105,7 @@ void failFolderCreation(const char* prefix, int error) {
 
 void clearFaults() {
     writeError = 0;
+    beforeNamed = false;
     folderError = 0;
 }
 

@@ -8,6 +8,10 @@ namespace testing_support {
 
 // Every write to a file whose name ends in `suffix` fails with `error` (ENOSPC: the disk is full).
 void failWrites(const char* suffix, int error);
+// Every write to a file that has not taken its name yet fails with `error`: a file without a name
+// (a QSaveFile's or QTemporaryFile's, whose name ends in " (deleted)") or one in a work folder of the
+// program's (".<name>.<random>.part/...", sys/TemporaryRecords.h).
+void failWritesBeforeNamed(int error);
 // Every folder made whose path begins with `prefix` fails with `error` (EACCES, EROFS...).
 void failFolderCreation(const char* prefix, int error);
 // The disk works again.
