@@ -70,6 +70,20 @@ QString NumberInWords(double value) {
 
 namespace {
 
+// The units an amount in a currency is written in: after its whole part, after its hundredths.
+struct AmountUnits {
+    QString whole;
+    QString hundredths;
+};
+
+// The Turkish lira's ".TL" and ".Kr"; any other currency's code, ".USD" and "/100.USD".
+AmountUnits unitsOf(const QString& currency) {
+    if (notes::IsTurkishLira(currency))
+        return {QStringLiteral(".TL"), QStringLiteral(".Kr")};
+    const QString code = notes::CurrencyCode(currency);
+    return {QLatin1Char('.') + code, QStringLiteral("/100.") + code};
+}
+
 // The amount in words, the whole part followed by `wholeUnit` and the hundredths by `hundredthsUnit`.
 QString amountWords(double amount, const QString& wholeUnit, const QString& hundredthsUnit) {
     if (!std::isfinite(amount))
@@ -98,26 +112,21 @@ QString AmountInWords(double amount) {
 }
 
 QString AmountInWords(double amount, const QString& currency) {
-    if (notes::IsTurkishLira(currency))
-        return AmountInWords(amount);
-    const QString code = notes::CurrencyCode(currency);
-    return amountWords(amount, QLatin1Char('.') + code, QStringLiteral("/100.") + code);
+    const AmountUnits units = unitsOf(currency);
+    return amountWords(amount, units.whole, units.hundredths);
 }
 
 QString AmountInWords(db::Money amount, const QString& currency) {
-    const bool lira = notes::IsTurkishLira(currency);
-    const QString code = notes::CurrencyCode(currency);
-    const QString wholeUnit = lira ? QStringLiteral(".TL") : QLatin1Char('.') + code;
-    const QString hundredthsUnit = lira ? QStringLiteral(".Kr") : QStringLiteral("/100.") + code;
+    const AmountUnits units = unitsOf(currency);
     // To the kuruş, halves to the even neighbour, on the exact ten-thousandths.
     const std::int64_t hundredths = RoundUnits(amount.units(), 100, true);
     const std::uint64_t magnitude =
         hundredths < 0 ? 0 - static_cast<std::uint64_t>(hundredths) : static_cast<std::uint64_t>(hundredths);
     QString text;
     if (magnitude >= 100)
-        text = wholeWords(magnitude / 100) + wholeUnit;
+        text = wholeWords(magnitude / 100) + units.whole;
     if (magnitude % 100 > 0)
-        text += QLatin1Char(' ') + wholeWords(magnitude % 100) + hundredthsUnit;
+        text += QLatin1Char(' ') + wholeWords(magnitude % 100) + units.hundredths;
     if (hundredths < 0)
         return QStringLiteral("Eksi") + text.trimmed();
     return text;

@@ -7,11 +7,10 @@
 namespace notes {
 
 std::optional<CompanyCard> NoteStore::companyCard(std::int64_t id) {
-    const StoredList<CompanyCard> card(
-        db_.query(QStringLiteral("SELECT * FROM TBLFIRMA WHERE ID = ?"), {WholeValue(id)}), CompanyTable());
-    if (card.empty())
-        return std::nullopt;
-    return card[0];
+    return StoredList<CompanyCard>(
+               db_.query(QStringLiteral("SELECT * FROM TBLFIRMA WHERE ID = ?"), {WholeValue(id)}),
+               CompanyTable())
+        .first();
 }
 
 void NoteStore::saveCompanyCard(const CompanyCard& card, const PickedPlace& picked) {

@@ -54,12 +54,10 @@ DebtorList NoteStore::findDebtors(const QString& name, const QString& identity, 
 }
 
 std::optional<DebtorCard> NoteStore::debtorCard(std::int64_t debtor) {
-    const DebtorList card(
-        db_.query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = ?"), {WholeValue(debtor)}),
-        DebtorTable());
-    if (card.empty())
-        return std::nullopt;
-    return card[0];
+    return DebtorList(
+               db_.query(QStringLiteral("SELECT * FROM TBLSENETKIMLIK WHERE ID = ?"), {WholeValue(debtor)}),
+               DebtorTable())
+        .first();
 }
 
 NoteList NoteStore::notesOf(std::int64_t debtor, Notes which) {
@@ -79,12 +77,10 @@ CollectionList NoteStore::collectionsOf(std::int64_t debtor) {
 }
 
 std::optional<StoredNumberSettings> NoteStore::settings(std::int64_t id) {
-    const StoredList<StoredNumberSettings> row(
-        db_.query(QStringLiteral("SELECT * FROM TBLSENET_AYAR WHERE ID = ?"), {WholeValue(id)}),
-        SettingsTable());
-    if (row.empty())
-        return std::nullopt;
-    return row[0];
+    return StoredList<StoredNumberSettings>(
+               db_.query(QStringLiteral("SELECT * FROM TBLSENET_AYAR WHERE ID = ?"), {WholeValue(id)}),
+               SettingsTable())
+        .first();
 }
 
 std::vector<CurrencyTotals> NoteStore::totalsOf(std::int64_t debtor) {

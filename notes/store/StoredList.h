@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace notes {
@@ -32,6 +33,9 @@ public:
         const int row = static_cast<int>(place);
         return table_->read([&](int at) { return rows_.valueAt(row, at); }, fieldOf_);
     }
+
+    // The first value (of a list read by its key); none for an empty list.
+    std::optional<Value> first() const { return empty() ? std::nullopt : std::optional<Value>((*this)[0]); }
 
     // The table's column `column` of the value at `place`, as the value gives it, read without the
     // value's other columns where the column is one of the value's fields.

@@ -14,10 +14,6 @@
 
 namespace report {
 
-QString cannotWrite(const QString& path, const QString& cause) {
-    return sys::cannotWrite(path, cause);
-}
-
 void ExportFilter::exportTo(const PreparedReport& report, const QString& path, WorkProgress& progress) const {
     // What the user's killed exports, copies and backups left goes first, as far as their records
     // prove it.

@@ -81,7 +81,7 @@ private:
 // Writes `bytes` into the file `path` whole; throws ReportError when it cannot.
 void writeFileBytes(const QString& path, const QByteArray& bytes);
 
-// The message of a failure of the file `path` for `cause`.
-QString cannotWrite(const QString& path, const QString& cause);
+// The message of a failure of the file `path` for `cause`: the system layer's one form.
+using sys::cannotWrite;
 
 } // namespace report

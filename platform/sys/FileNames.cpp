@@ -1,5 +1,7 @@
 #include "platform/sys/FileNames.h"
 
+#include <cstdlib>
+
 namespace sys {
 namespace {
 
@@ -101,6 +103,15 @@ QString shownName(const QString& name) {
         }
     }
     return shown;
+}
+
+QString realPath(const QString& path) {
+    char* real = ::realpath(encodeName(path).constData(), nullptr);
+    if (!real)
+        return {};
+    const QString resolved = decodeName(QByteArray(real));
+    std::free(real);
+    return resolved;
 }
 
 } // namespace sys

@@ -23,5 +23,8 @@ QByteArray encodeName(const QString& path);
 QString decodeName(const QByteArray& bytes);
 // `name` (a name or path as the program carries it) as a message shows it.
 QString shownName(const QString& name);
+// The path of the existing entry `path` with every link followed and no "." or ".." in it; empty when
+// it cannot be told (nothing stands there, a link leads nowhere).
+QString realPath(const QString& path);
 
 } // namespace sys

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -55,22 +54,11 @@ QString inside(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + name;
 }
 
-// The path of the existing entry `path` with every link followed and no "." or ".." in it; empty when
-// it cannot be told.
-QString canonical(const QString& path) {
-    char* real = ::realpath(encoded(path).constData(), nullptr);
-    if (!real)
-        return {};
-    const QString c = decodeName(QByteArray(real));
-    std::free(real);
-    return c;
-}
-
 // Whether `path` names `folder` itself or an entry inside it; `path` need not exist yet.
 bool isInside(const QString& path, const QString& folder) {
-    const QString within = canonical(folder);
+    const QString within = realPath(folder);
     const QFileInfo entry(path);
-    const QString parent = canonical(entry.absolutePath());
+    const QString parent = realPath(entry.absolutePath());
     if (within.isEmpty() || parent.isEmpty())
         return false;
     const QString where = parent + QLatin1Char('/') + entry.fileName();

@@ -1,5 +1,6 @@
 #include "platform/sys/PrivateFiles.h"
 
+#include "platform/sys/FileNames.h"
 #include "platform/sys/SystemCause.h"
 
 #include <cerrno>
@@ -112,7 +113,7 @@ int openOwnFileForReading(const QString& path, QString* error) {
     };
     // What stands there is judged by its name first, so that nothing but a regular file is ever
     // opened (opening a device may act on it); the open file must then be the one judged.
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodeName(path);
     struct stat named {};
     if (::lstat(name.constData(), &named) != 0) {
         const int code = errno;

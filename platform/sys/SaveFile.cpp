@@ -4,7 +4,6 @@
 #include "platform/sys/SystemCause.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <QSaveFile>
 #include <sys/stat.h>
@@ -16,16 +15,11 @@ namespace {
 // Where a file written to `target` goes: where a link standing there leads, the target itself
 // otherwise.
 QString placeOf(const QString& target) {
-    const QByteArray name = encodeName(target);
     struct stat st {};
-    if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+    if (::lstat(encodeName(target).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
         return target;
-    char* real = ::realpath(name.constData(), nullptr);
-    if (!real)
-        return target; // a link that leads nowhere is replaced by the file
-    const QString place = decodeName(QByteArray(real));
-    std::free(real);
-    return place;
+    const QString place = realPath(target);
+    return place.isEmpty() ? target : place; // a link that leads nowhere is replaced by the file
 }
 
 // Makes the open file `fd` durable; the errno of a failure, 0 when it is (or when the file system
