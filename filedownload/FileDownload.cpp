@@ -366,7 +366,7 @@ void FileDownload::ResumeDownload() {
         if (!version_.resumable()) {
             // No validator can make the server answer with the rest of this version only: the rest
             // of another one would be joined to it. The file starts again.
-            giveUpPartFile();
+            restartPartFile();
             syncCountWithFile();
         }
         range = "Range: bytes=" + QByteArray::number(downloadedBytes_) + "-\r\n";
@@ -437,6 +437,7 @@ void FileDownload::ProcessResponse() {
     if (!ready)
         return;
     endLoop();
+    codedBody_ = Inet1->contentCoded();
     looping_ = true;
     step(serial_);
 }
@@ -462,6 +463,7 @@ int FileDownload::readReplyHeaders() {
     sizeFromEarlier_ = false;
     if (const int error = sizeFromLength(fileLengthOf(*Inet1), fileSizeBytes_, sizeKnown_))
         return error;
+    sizeVersion_ = replyVersion();
     fileDate_ = fileDateFromHeader(Inet1->header("Last-Modified"));
     return 0;
 }
@@ -500,25 +502,59 @@ bool FileDownload::FileVersion::continuedBy(const FileVersion& part) const {
     return !differsFrom(part) && (!strongEtag() || part.etag == etag);
 }
 
+FileDownload::FileVersion FileDownload::FileVersion::joinedWith(const FileVersion& other) const {
+    FileVersion joined = *this;
+    if (joined.etag.isEmpty())
+        joined.etag = other.etag;
+    if (joined.lastModified.isEmpty()) {
+        joined.lastModified = other.lastModified;
+        joined.date = other.date;
+    }
+    return joined;
+}
+
 // The size an earlier answer gave for the same version of the file is the size a whole-file reply
 // must reach, however its body is framed: a body that only the close of the connection ends cannot
 // tell a cut from its end, and a length or the end of the chunks that falls short of that size (or
-// runs past it) is no whole file either.
+// runs past it) is no whole file either. The version whose size it is is then named by both answers.
 void FileDownload::takeEarlierSize(qint32 size, bool known, const FileVersion& version) {
-    if (!known || replyVersion().differsFrom(version) || (sizeKnown_ && fileSizeBytes_ == size))
+    if (!known || replyVersion().differsFrom(version))
+        return;
+    sizeVersion_ = replyVersion().joinedWith(version);
+    if (sizeKnown_ && fileSizeBytes_ == size)
         return;
     fileSizeBytes_ = size;
     sizeKnown_ = true;
     sizeFromEarlier_ = true;
 }
 
-// The part file holds a version of the file that is no longer to be had: it starts again empty,
-// and what was known of that version goes with it.
-void FileDownload::giveUpPartFile() {
-    file_.restart();
-    version_ = {};
+// Nothing is known of the file's size.
+void FileDownload::forgetSize() {
     fileSizeBytes_ = 0;
     sizeKnown_ = sizeFromEarlier_ = false;
+    sizeVersion_ = {};
+}
+
+// The part file starts again empty. The version to be had is still the one whose size is known: the
+// next whole-file reply of it must reach that size, as an earlier answer gave it.
+void FileDownload::restartPartFile() {
+    file_.restart();
+    version_ = {};
+    sizeFromEarlier_ = sizeKnown_;
+}
+
+// The part file holds a version of the file that is no longer to be had: it starts again empty, and
+// the size known for that version goes with it. The reply that said so gives the new version's size
+// by its range's total, when it states one.
+void FileDownload::giveUpVersion(qint64 newTotal) {
+    file_.restart();
+    version_ = {};
+    forgetSize();
+    if (newTotal >= 0 && newTotal <= kLongMax) {
+        fileSizeBytes_ = static_cast<qint32>(newTotal);
+        sizeKnown_ = sizeFromEarlier_ = true;
+        sizeVersion_ = replyVersion();
+    }
 }
 
 bool FileDownload::beginDownloadReply() {
@@ -532,8 +568,7 @@ bool FileDownload::beginDownloadReply() {
             stopWithError(kBrokenRequestFailed);
             return false;
         }
-        fileSizeBytes_ = 0;
-        sizeKnown_ = sizeFromEarlier_ = false;
+        forgetSize();
         if (const int error = takeFileSize(range)) {
             stopWithError(error);
             return false;
@@ -582,6 +617,7 @@ int FileDownload::takeFileSize(const PartialReply& range) {
         fileSizeBytes_ = static_cast<qint32>(range.total);
         sizeKnown_ = true;
         sizeFromEarlier_ = false;
+        sizeVersion_ = replyVersion().joinedWith(sizeVersion_);
     }
     return 0;
 }
@@ -600,12 +636,15 @@ bool FileDownload::beginResumedReply() {
             // The file changed on the server since the download began (a server that ignores
             // If-Range says so only by the version or the size it names): what is on disk belongs
             // to the old one. Start again from nothing at the next resume.
-            giveUpPartFile();
+            giveUpVersion(range.total);
             breakWithMismatch();
             return false;
         }
-        if (range.first == 0)
+        if (range.first == 0) {
             version_ = replyVersion(); // this reply begins the part file
+            if (version_.differsFrom(sizeVersion_))
+                forgetSize(); // of another version
+        }
         if (const int error = takeFileSize(range)) {
             stopWithError(error);
             return false;
@@ -626,15 +665,19 @@ bool FileDownload::beginResumedReply() {
     }
     downloadedBytes_ = 0;
     ProgressBar1->setValue(0);
+    const QString askedFor = version_.ifRange(); // what the request named in If-Range
     const qint32 earlierSize = fileSizeBytes_;
     const bool earlierKnown = sizeKnown_;
-    const FileVersion earlierVersion = version_;
+    const FileVersion earlierVersion = sizeVersion_;
     version_ = replyVersion();
     if (const int error = readReplyHeaders()) {
         stopWithError(error);
         return false;
     }
-    takeEarlierSize(earlierSize, earlierKnown, earlierVersion);
+    // A whole file in answer to If-Range says that the version named there is gone, unless it names
+    // that version again (its server sends no ranges): its own length is the new version's size.
+    if (askedFor.isEmpty() || version_.ifRange() == askedFor)
+        takeEarlierSize(earlierSize, earlierKnown, earlierVersion);
     return true;
 }
 
@@ -711,9 +754,10 @@ bool FileDownload::writePiece(const QByteArray& piece) {
         return false;
     }
     if (sizeFromEarlier_ && qint64(downloadedBytes_) + piece.size() > fileSizeBytes_) {
-        // The body runs past the size the earlier answer gave: that size was not this file's, and
-        // the bytes cannot tell which file they are. The next resume starts from nothing.
-        giveUpPartFile();
+        // The body runs past the size an earlier answer gave for this version, and the bytes cannot
+        // tell which of them are the file's: none is kept, nothing past that size is written, and
+        // the next resume starts from nothing, held to the same size.
+        restartPartFile();
         stopWithError(kBrokenRequestFailed);
         return false;
     }
@@ -756,7 +800,10 @@ void FileDownload::afterLoop() {
         fileSizeBytes_ = downloadedBytes_;
         sizeKnown_ = true;
     }
-    if (sizeKnown_ && downloadedBytes_ == fileSizeBytes_) {
+    // The bytes of a packed reply are the file's only when its packed stream ended whole, its check
+    // and length read and right: a stream that failed hands out every byte it unpacked all the same.
+    const bool unpackedWhole = !codedBody_ || Inet1->bodyComplete();
+    if (sizeKnown_ && downloadedBytes_ == fileSizeBytes_ && unpackedWhole) {
         completeDownload();
         return;
     }

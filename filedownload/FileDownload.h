@@ -29,8 +29,9 @@
 //                   range, or whose body is longer than its range, is refused with DownloadBroken(0),
 //                   and what it brought is taken back; a 206 reply of another version (other
 //                   validators, or another total) is refused with DownloadBroken(0) too, and the
-//                   part file, which holds the old version, is given up. A 416 reply ("bytes */N")
-//                   saying the file has just the N bytes the part file holds completes the download
+//                   part file, which holds the old version, is given up with that version's size
+//                   (the reply's total is the new version's). A 416 reply ("bytes */N") saying the
+//                   file has just the N bytes the part file holds completes the download
 //                   when the range was asked of the part file's version (named in If-Range by a
 //                   strong validator, or of a server that names no version at all) and the reply
 //                   names no other version nor contradicts a size known for it; any other 416 is a
@@ -41,12 +42,19 @@
 //                   known from a length or a range's total; the size query before the download or an
 //                   earlier reply of it gives the size that a whole-file reply of the same version
 //                   must reach, whatever frames its body (a length, chunks or the close): one that
-//                   ends short of it breaks, and one that runs past it gives the part file up. A
-//                   reset of the connection, and over TLS a close without the server's close_notify,
-//                   is never an end (the body breaks; a resume that finds nothing missing completes
-//                   it). The end of a range whose total is "*" is never taken for the file's end. A
-//                   reply in a content coding (gzip, deflate) is written unpacked, and is whole only
-//                   when its packed stream ended whole; its length counts packed bytes and tells
+//                   ends short of it breaks, and one that runs past it breaks before a byte past it
+//                   is written, and the part file starts again. That size outlives every restart of
+//                   the part file for as long as the version is the same (the same strong validator,
+//                   or none and nothing that says the file changed); it goes only when the server
+//                   says the file changed (another validator, a 206 reply of another total, a 200
+//                   reply to If-Range that does not name the version asked for again), and the new
+//                   version's size is then taken from that reply. A reset of the connection, and
+//                   over TLS a close without the server's close_notify, is never an end (the body
+//                   breaks; a resume that finds nothing missing completes it). The end of a range
+//                   whose total is "*" is never taken for the file's end. A reply in a content
+//                   coding (gzip, deflate) is written unpacked, and is whole only when the transfer
+//                   ended it complete, its packed stream whole (its check and length read and
+//                   right), whatever size is known; its length counts packed bytes and tells
 //                   nothing of the file's size.
 //   failures        every failed request, an error status (but a 416 that proves the part file
 //                   whole), a reply that ends before its length, and an error while writing raise
@@ -205,13 +213,17 @@ private:
         bool resumable() const;
         // A validator that both give differs.
         bool differsFrom(const FileVersion& other) const;
+        // This version's validators, and the other's where this one gives none.
+        FileVersion joinedWith(const FileVersion& other) const;
         // A part of the file continues this version: nothing differs, and this version's strong
         // ETag is given again (a 206 reply carries the ETag a whole reply would).
         bool continuedBy(const FileVersion& part) const;
     };
     FileVersion replyVersion() const;
     void takeEarlierSize(qint32 size, bool known, const FileVersion& version);
-    void giveUpPartFile();
+    void forgetSize();
+    void restartPartFile();
+    void giveUpVersion(qint64 newTotal);
     // A 206 reply's "Content-Range", valid when it begins where the request asked and its body is
     // no longer than the range.
     struct PartialReply {
@@ -257,7 +269,11 @@ private:
     bool sizeKnown_ = false; // the reply gave a length (else the body is written to its end)
     // The size came from the size query or an earlier reply, not from this reply's own framing.
     bool sizeFromEarlier_ = false;
-    FileVersion version_; // of the reply that began the part file
+    // The version whose size is known, as every answer that gave or kept that size named it; the size
+    // outlives a restart of the part file and goes only when the server says the file changed.
+    FileVersion sizeVersion_;
+    bool codedBody_ = false; // the reply being written came in a content coding and is unpacked
+    FileVersion version_;    // of the reply that began the part file
     // The last size query's answer, for the download that follows it: its size (-1 for none), the
     // version it named and the address it was asked of.
     qint64 queriedSize_ = -1;

@@ -610,7 +610,7 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        "bytes=100000-",
                        200000},
-        // Longer than the size queried: that size is not this body's, and nothing of it is kept.
+        // Longer than the size queried: nothing of it is kept, and the size queried still holds.
         WholeReplyCase{"LongerThanTheSizeQueried",
                        true,
                        Framing::Close,
@@ -619,7 +619,7 @@ INSTANTIATE_TEST_SUITE_P(
                        false,
                        "DownloadBroken(11)",
                        0,
-                       0,
+                       200000,
                        "bytes=0-",
                        200000},
         // Another version than the one queried: its orderly close is its end.
@@ -640,9 +640,9 @@ INSTANTIATE_TEST_SUITE_P(
         WholeReplyCase{"ALengthOfHalfTheSizeQueried", true, Framing::Length, "\"v1\"", 100000, false,
                        "DownloadBroken(11)", 100000, 200000, "bytes=100000-", 200000},
         WholeReplyCase{"ChunksRunningPastTheSizeQueried", true, Framing::Chunks, "\"v1\"", 250000, false,
-                       "DownloadBroken(11)", 0, 0, "bytes=0-", 200000},
+                       "DownloadBroken(11)", 0, 200000, "bytes=0-", 200000},
         WholeReplyCase{"ALengthPastTheSizeQueried", true, Framing::Length, "\"v1\"", 250000, false,
-                       "DownloadBroken(11)", 0, 0, "bytes=0-", 200000},
+                       "DownloadBroken(11)", 0, 200000, "bytes=0-", 200000},
         // Another version than the one queried: its own length is its size.
         WholeReplyCase{"ALengthInAnotherVersionThanTheOneQueried",
                        true,
@@ -955,6 +955,315 @@ INSTANTIATE_TEST_SUITE_P(
                        {"DownloadBroken(11)", "DownloadBroken(0)", "DownloadComplete"},
                        {"bytes=10000-", "bytes=10000-"}}),
     [](const ::testing::TestParamInfo<CodedReplyCase>& info) { return std::string(info.param.name); });
+
+// A size query gives 200 000 bytes and the ETag "d1", and replies of that version then lie: a gzip
+// whose check fails (every byte unpacked but one changed), or a body short of the size queried or
+// past it. The download's reply breaks, and so does the first resume's, also after the resume started
+// the part file again (as it does after a packed reply, or one that ran past the size): the size
+// queried stays known, and no body is written past it. The file server's own reply then completes.
+struct LiarCase {
+    const char* name;
+    bool sizeQuery; // the size query comes first
+    // The replies to the download and to the first resume; the second resume is answered as a file
+    // server answers it.
+    std::function<void(const QByteArray& content, Connection&)> replies[2];
+    qint64 partAfter[2];     // the part file's size after each of those replies
+    qint32 sizeAfter;        // the file's size as the control knows it after each
+    QByteArrayList resumeAt; // the Range of the two resumes
+    QByteArrayList ifRange;  // their If-Range
+};
+
+void PrintTo(const LiarCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LiarTest : public DownloadFixture, public ::testing::WithParamInterface<LiarCase> {};
+
+TEST_P(LiarTest, BreaksOnEveryAttemptAndNeverWritesPastTheSizeKnown) {
+    const LiarCase& c = GetParam();
+    const QByteArray content = randomBytes(200000, 44);
+    const Script serveFile = fileScript(ServedFile{content, {}, "\"d1\""});
+    std::atomic<int> gets{0};
+    ScriptedHttpServer server([&](const Request& r, Connection& connection) {
+        const int get = r.method == "GET" ? gets++ : -1;
+        if (get == 0 || get == 1)
+            c.replies[get](content, connection);
+        else
+            serveFile(r, connection);
+    });
+    control->setURL(server.url());
+    if (c.sizeQuery) {
+        control->Getinfo();
+        ASSERT_TRUE(waitForEnd());
+        ASSERT_EQ(control->fileSizeBytes(), 200000);
+    }
+    control->Download();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const size_t before = events.size();
+        if (attempt > 0)
+            control->ResumeDownload();
+        ASSERT_TRUE(waitForEnd(before));
+        if (attempt == 2)
+            break;
+        ASSERT_EQ(names(before).last(), "DownloadBroken(11)");
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(QFileInfo(target + ".part").size(), c.partAfter[attempt]);
+        EXPECT_EQ(control->fileSizeBytes(), c.sizeAfter);
+    }
+    EXPECT_EQ(names().last(), "DownloadComplete");
+    EXPECT_EQ(readAll(target), content);
+    for (const RecordedEvent& e : events)
+        EXPECT_LE(e.downloaded, 200000) << "written past the size of the file";
+    std::vector<Request> getRequests;
+    for (const Request& r : server.requests())
+        if (r.method == "GET")
+            getRequests.push_back(r);
+    ASSERT_EQ(getRequests.size(), 3u);
+    for (int resume = 0; resume < 2; ++resume) {
+        EXPECT_EQ(getRequests[resume + 1].header("Range"), c.resumeAt.value(resume)) << resume;
+        EXPECT_EQ(getRequests[resume + 1].header("If-Range"), c.ifRange.value(resume)) << resume;
+    }
+}
+
+// A reply of the version "d1" in gzip, framed by its length.
+void sendGzipOf(const QByteArray& body, Connection& c) {
+    c.send(responseHead(200, {{"Content-Encoding", "gzip"},
+                              {"ETag", "\"d1\""},
+                              {"Content-Length", QByteArray::number(body.size())}}) +
+           body);
+}
+
+void sendGzipWithOneByteChanged(const QByteArray& content, Connection& c) {
+    sendGzipOf(gzipWithOneByteChanged(content, 99976), c);
+}
+
+void sendGzipOf150000(const QByteArray& content, Connection& c) {
+    sendGzipOf(packed(content.left(150000)), c);
+}
+
+void sendGzipOf250000(const QByteArray& content, Connection& c) {
+    sendGzipOf(packed(content + content.left(50000)), c);
+}
+
+void sendLengthOf250000(const QByteArray& content, Connection& c) {
+    c.send(responseHead(200, {{"Content-Length", "250000"}, {"ETag", "\"d1\""}}) + content +
+           content.left(50000));
+}
+
+// A gibibyte from about a megabyte.
+void sendGzipOfAGibibyte(const QByteArray&, Connection& c) {
+    sendGzipOf(gzipOfZeros(1024), c);
+}
+
+const QByteArrayList kRestarts = {"bytes=0-", "bytes=0-"};
+const QByteArrayList kNoIfRange = {"", ""};
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, LiarTest,
+    ::testing::Values(LiarCase{"AGzipWhoseCheckFails",
+                               true,
+                               {sendGzipWithOneByteChanged, sendGzipWithOneByteChanged},
+                               {200000, 200000},
+                               200000,
+                               kRestarts,
+                               kNoIfRange},
+                      LiarCase{"AGzipWhoseCheckFailsWithoutASizeQuery",
+                               false,
+                               {sendGzipWithOneByteChanged, sendGzipWithOneByteChanged},
+                               {200000, 200000},
+                               0,
+                               kRestarts,
+                               kNoIfRange},
+                      // The download's reply breaks at 100 000; the resume names the version it continues,
+                      // and the whole file comes back in such a gzip.
+                      LiarCase{"AGzipWhoseCheckFailsAnsweringAResume",
+                               true,
+                               {[](const QByteArray& content, Connection& c) {
+                                    c.send(responseHead(200,
+                                                        {{"Content-Length", "200000"}, {"ETag", "\"d1\""}}) +
+                                           content.left(100000));
+                                    c.rst();
+                                },
+                                sendGzipWithOneByteChanged},
+                               {100000, 200000},
+                               200000,
+                               {"bytes=100000-", "bytes=0-"},
+                               {"\"d1\"", ""}},
+                      LiarCase{"AGzipOf150000",
+                               true,
+                               {sendGzipOf150000, sendGzipOf150000},
+                               {150000, 150000},
+                               200000,
+                               kRestarts,
+                               kNoIfRange},
+                      LiarCase{"AGzipOf250000",
+                               true,
+                               {sendGzipOf250000, sendGzipOf250000},
+                               {0, 0},
+                               200000,
+                               kRestarts,
+                               kNoIfRange},
+                      LiarCase{"ALengthOf250000",
+                               true,
+                               {sendLengthOf250000, sendLengthOf250000},
+                               {0, 0},
+                               200000,
+                               kRestarts,
+                               kNoIfRange},
+                      LiarCase{"AGzipOfAGibibyte",
+                               true,
+                               {sendGzipOfAGibibyte, sendGzipOfAGibibyte},
+                               {0, 0},
+                               200000,
+                               kRestarts,
+                               kNoIfRange}),
+    [](const ::testing::TestParamInfo<LiarCase>& info) { return std::string(info.param.name); });
+
+// The size queried (200 000 bytes of the version "d1") is given up only when the server says the file
+// changed, and the new version's size is then taken. A first reply breaks at 100 000; the resume names
+// "d1" in If-Range and is answered by a part of another version or of another total (refused: the part
+// file starts again), or by a whole file (the new version with its own length, unless it names the
+// version If-Range named). The file server then serves the new version, of 250 000 bytes.
+struct VersionChangeCase {
+    const char* name;
+    // The replies to the first and the second resume; empty: the file server's.
+    std::function<void(const QByteArray& second, Connection&)> replies[2];
+    QByteArray etagAfter;    // the new version's ETag
+    QStringList ends;        // what each resume ends with
+    qint32 sizeAfter;        // the file's size as the control knows it after the first resume
+    QByteArrayList resumeAt; // the Range of each resume after the first
+    QByteArrayList ifRange;  // and its If-Range
+};
+
+void PrintTo(const VersionChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class VersionChangeTest : public DownloadFixture, public ::testing::WithParamInterface<VersionChangeCase> {};
+
+TEST_P(VersionChangeTest, TakesTheNewSizeOnlyWhenTheServerSaysTheFileChanged) {
+    const VersionChangeCase& c = GetParam();
+    const QByteArray first = randomBytes(200000, 45);
+    const QByteArray second = randomBytes(250000, 46);
+    const Script serveFirst = fileScript(ServedFile{first, {}, "\"d1\""});
+    const Script serveSecond = fileScript(ServedFile{second, {}, c.etagAfter});
+    ScriptedHttpServer server([&](const Request& r, Connection& connection) {
+        if (r.index == 0) {
+            serveFirst(r, connection);
+        } else if (r.index == 1) {
+            connection.send(responseHead(200, {{"Content-Length", "200000"}, {"ETag", "\"d1\""}}) +
+                            first.left(100000));
+            connection.rst();
+        } else if (r.index < 4 && c.replies[r.index - 2]) {
+            c.replies[r.index - 2](second, connection);
+        } else {
+            serveSecond(r, connection);
+        }
+    });
+    control->setURL(server.url());
+    control->Getinfo();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(control->fileSizeBytes(), 200000);
+    control->Download();
+    ASSERT_TRUE(waitForEnd(1));
+    ASSERT_EQ(names().last(), "DownloadBroken(11)");
+    for (qsizetype resume = 0; resume < c.ends.size(); ++resume) {
+        SCOPED_TRACE(resume);
+        const size_t before = events.size();
+        control->ResumeDownload();
+        ASSERT_TRUE(waitForEnd(before));
+        ASSERT_EQ(names(before).last(), c.ends[resume]);
+        const Request request = server.requests().back();
+        if (resume == 0) {
+            EXPECT_EQ(control->fileSizeBytes(), c.sizeAfter);
+            EXPECT_EQ(request.header("If-Range"), "\"d1\"");
+        } else {
+            EXPECT_EQ(request.header("Range"), c.resumeAt.value(resume - 1));
+            EXPECT_EQ(request.header("If-Range"), c.ifRange.value(resume - 1));
+        }
+    }
+    EXPECT_EQ(readAll(target), second);
+}
+
+// The rest of the new version in answer to the resume, naming `etag`.
+std::function<void(const QByteArray&, Connection&)> partNaming(const QByteArray& etag) {
+    return [etag](const QByteArray& second, Connection& c) {
+        c.send(responseHead(206, {{"Content-Range", "bytes 100000-249999/250000"},
+                                  {"Content-Length", "150000"},
+                                  {"ETag", etag}}) +
+               second.mid(100000));
+    };
+}
+
+// The whole new version in answer to the resume, with its length, naming `etag` (none when empty).
+std::function<void(const QByteArray&, Connection&)> wholeFileNaming(const QByteArray& etag) {
+    return [etag](const QByteArray& second, Connection& c) {
+        Headers headers = {{"Content-Length", "250000"}};
+        if (!etag.isEmpty())
+            headers.append({"ETag", etag});
+        c.send(responseHead(200, headers) + second);
+    };
+}
+
+const QStringList kRefusedThenWhole = {"DownloadBroken(0)", "DownloadComplete"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, VersionChangeTest,
+    ::testing::Values(
+        VersionChangeCase{"APartOfAnotherVersion",
+                          {partNaming("\"d2\""), {}},
+                          "\"d2\"",
+                          kRefusedThenWhole,
+                          250000,
+                          {"bytes=0-"},
+                          {""}},
+        VersionChangeCase{"APartOfAnotherTotal",
+                          {partNaming("\"d1\""), {}},
+                          "\"d1\"",
+                          kRefusedThenWhole,
+                          250000,
+                          {"bytes=0-"},
+                          {""}},
+        VersionChangeCase{"AWholeFileWithoutValidators",
+                          {wholeFileNaming({}), {}},
+                          "\"d2\"",
+                          {"DownloadComplete"},
+                          250000,
+                          {},
+                          {}},
+        VersionChangeCase{"AWholeFileOfAnotherVersion",
+                          {wholeFileNaming("\"d2\""), {}},
+                          "\"d2\"",
+                          {"DownloadComplete"},
+                          250000,
+                          {},
+                          {}},
+        // A whole file that names the version If-Range asked for comes from a server that sends no
+        // ranges: the size queried for that version still holds.
+        VersionChangeCase{"AWholeFileOfTheVersionAskedFor",
+                          {wholeFileNaming("\"d1\""), {}},
+                          "\"d2\"",
+                          {"DownloadBroken(11)", "DownloadComplete"},
+                          200000,
+                          {"bytes=0-"},
+                          {""}},
+        // After that, the part file started again is begun by a part of another version whose total is
+        // not told: the size queried is not its size, and it is whole once a 416 says so.
+        VersionChangeCase{"APartOfUnknownTotalBeginningThePartFileAgain",
+                          {wholeFileNaming("\"d1\""),
+                           [](const QByteArray& second, Connection& c) {
+                               c.send(responseHead(206, {{"Content-Range", "bytes 0-249999/*"},
+                                                         {"Content-Length", "250000"},
+                                                         {"ETag", "\"d2\""}}) +
+                                      second);
+                           }},
+                          "\"d2\"",
+                          {"DownloadBroken(11)", "DownloadBroken(11)", "DownloadComplete"},
+                          200000,
+                          {"bytes=0-", "bytes=250000-"},
+                          {"", "\"d2\""}}),
+    [](const ::testing::TestParamInfo<VersionChangeCase>& info) { return std::string(info.param.name); });
 
 // Over https a body that only the close of the connection ends is whole only after the server's
 // close_notify; a close without it breaks the download, which a resume then completes. A length or a

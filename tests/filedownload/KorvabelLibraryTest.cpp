@@ -287,6 +287,70 @@ TEST_F(HostProgramTest, MisbehavingServersEndInTheServersFileByteForByte) {
     }
 }
 
+// Servers that answer the size query with 200 000 bytes and the ETag "d1", then send every download
+// and every resume a body of that version that is not the file: a gzip whose check fails (also after a
+// first reply cut at 100 000), gzips that unpack to 150 000 bytes, to 250 000 or to a gibibyte, and a
+// length of 250 000. Behind the host program with --resume, each download breaks every time and never
+// ends in a file, and nothing past the size queried is written.
+TEST_F(HostProgramTest, BodiesThatAreNotTheFileQueriedBreakEveryResumeAndNeverEndInAFile) {
+    const QByteArray content = randomBytes(200000, 37);
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    auto gzipReply = [](const QByteArray& gzip) {
+        return responseHead(200, Headers{{"ETag", "\"d1\""},
+                                         {"Content-Encoding", "gzip"},
+                                         {"Content-Length", QByteArray::number(gzip.size())}}) +
+               gzip;
+    };
+    const QByteArray checkFails = gzipReply(gzipWithOneByteChanged(content, 99976));
+    const QByteArray cutAtHalf =
+        responseHead(200, {{"ETag", "\"d1\""}, {"Content-Length", "200000"}}) + content.left(100000);
+    struct Case {
+        const char* name;
+        QByteArray firstGet; // the reply to the download; every later GET gets `later`
+        QByteArray later;
+    };
+    const std::vector<Case> cases = {
+        {"a gzip whose check fails", checkFails, checkFails},
+        {"a gzip whose check fails answering the resume of a cut reply", cutAtHalf, checkFails},
+        {"a gzip of 150 000", gzipReply(packed(content.left(150000))),
+         gzipReply(packed(content.left(150000)))},
+        {"a gzip of 250 000", gzipReply(packed(content + content.left(50000))),
+         gzipReply(packed(content + content.left(50000)))},
+        {"a length of 250 000",
+         responseHead(200, {{"ETag", "\"d1\""}, {"Content-Length", "250000"}}) + content +
+             content.left(50000),
+         {}},
+        {"a gzip of a gibibyte", gzipReply(gzipOfZeros(1024)), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray later = c.later.isEmpty() ? c.firstGet : c.later;
+        ScriptedHttpServer server([&](const Request& r, Connection& connection) {
+            if (r.method == "HEAD") {
+                connection.send(responseHead(200, {{"ETag", "\"d1\""}, {"Content-Length", "200000"}}));
+                return;
+            }
+            connection.send(r.index == 1 ? c.firstGet : later);
+            connection.rst();
+        });
+        QFile::remove(path("out.bin.part"));
+        const HostRun run = runHost({server.url(), path("out.bin"), "--resume"});
+        const std::string lines = run.lines.join('|').toStdString();
+        EXPECT_EQ(run.exitCode, 1) << lines;
+        EXPECT_EQ(run.lines.count("DownloadBroken ErrCode=11"), 4) << lines;
+        EXPECT_FALSE(run.lines.contains("DownloadComplete")) << lines;
+        EXPECT_FALSE(QFileInfo::exists(path("out.bin")));
+        EXPECT_LE(QFileInfo(path("out.bin.part")).size(), 200000);
+        const auto requests = server.requests();
+        EXPECT_EQ(requests.size(), 5u) << lines;
+        // Each resume after the first starts the part file again, naming no version.
+        for (size_t resume = 3; resume < requests.size(); ++resume) {
+            EXPECT_EQ(requests[resume].header("Range"), "bytes=0-") << resume;
+            EXPECT_EQ(requests[resume].header("If-Range"), "") << resume;
+        }
+    }
+}
+
 TEST_F(HostProgramTest, AMissingFileEndsWithABrokenDownloadAndAFailingStatus) {
     ScriptedHttpServer server([](const Request&, Connection& c) {
         c.send(responseHead(404, {{"Content-Length", "0"}}));

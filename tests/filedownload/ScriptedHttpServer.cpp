@@ -206,6 +206,22 @@ QByteArray packed(const QByteArray& content, Packing packing) {
     return out;
 }
 
+QByteArray gzipWithOneByteChanged(const QByteArray& content, qsizetype at) {
+    QByteArray changed = content;
+    changed[at] = static_cast<char>(changed[at] ^ 0x5a);
+    QByteArray gzip = packed(changed);
+    // The trailer: CRC-32 and length of the content (least significant byte first).
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(content.constData()), static_cast<uInt>(content.size()));
+    for (int i = 0; i < 4; ++i)
+        gzip[gzip.size() - 8 + i] = static_cast<char>((crc >> (8 * i)) & 0xff);
+    return gzip;
+}
+
+QByteArray gzipOfZeros(int mebibytes) {
+    return packed(QByteArray(1 << 20, '\0')).repeated(mebibytes);
+}
+
 QByteArray fileSha256(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -81,6 +81,11 @@ private:
 // that the "deflate" coding names.
 enum class Packing { Gzip, Deflate };
 QByteArray packed(const QByteArray& content, Packing packing = Packing::Gzip);
+// A gzip member of `content` with its byte at `at` changed, keeping the check and length of the
+// content as it is: the same length, every byte but one unpacked, and a check that fails.
+QByteArray gzipWithOneByteChanged(const QByteArray& content, qsizetype at);
+// Gzip members that unpack to `mebibytes` MiB of zeros, about a kilobyte each.
+QByteArray gzipOfZeros(int mebibytes);
 
 // SHA-256 of a file's bytes in hex; empty when it cannot be read.
 QByteArray fileSha256(const QString& path);
