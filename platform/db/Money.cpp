@@ -108,7 +108,8 @@ QString Money::toPlainString() const {
 QString Money::toTurkishString() const {
     const std::int64_t kurus = hundredths();
     const bool negative = kurus < 0;
-    const std::uint64_t cents = negative ? 0 - static_cast<std::uint64_t>(kurus) : static_cast<std::uint64_t>(kurus);
+    const std::uint64_t cents =
+        negative ? 0 - static_cast<std::uint64_t>(kurus) : static_cast<std::uint64_t>(kurus);
     QString whole = QString::number(cents / 100);
     for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
         whole.insert(i, QLatin1Char('.'));

@@ -1676,7 +1676,7 @@ private:
         int previous = -1; // the row printed last
         int lines = 0;
         int groups = 0, groupLines = 0; // the innermost groups begun, the rows of the last of them
-        int rowPage = -1;                // the page (counted from 1) the band's last row ended on
+        int rowPage = -1;               // the page (counted from 1) the band's last row ended on
         for (const int r : order) {
             if (ds)
                 ds->rows.setPosition(r);

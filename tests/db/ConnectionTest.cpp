@@ -175,8 +175,8 @@ TEST_F(ConnectionTest, TurkishNamesCompareAndSearchWithoutCase) {
 // Common names written with â, î or û order with the letter beneath the mark and are found without
 // it, in the database's own order and search.
 TEST_F(ConnectionTest, NamesWithACircumflexOrderWithTheirLetterAndAreFoundWithoutIt) {
-    const char* names[] = {"Zeynep Su", "Kâzım Koç", "Kuzey Can", "Âdem Yılmaz", "Kazım Ak", "NURÎ IŞIK",
-                           "Nuri Kaya", "Rüya Ay", "Rûhi Su", "Ilgaz Er"};
+    const char* names[] = {"Zeynep Su", "Kâzım Koç", "Kuzey Can", "Âdem Yılmaz", "Kazım Ak",
+                           "NURÎ IŞIK", "Nuri Kaya", "Rüya Ay",   "Rûhi Su",     "Ilgaz Er"};
     int id = 0;
     for (const char* n : names)
         conn.insertRow(QStringLiteral("K"), {{"ID", ++id}, {"B_ADI", QString::fromUtf8(n)}});
@@ -187,8 +187,9 @@ TEST_F(ConnectionTest, NamesWithACircumflexOrderWithTheirLetterAndAreFoundWithou
     EXPECT_EQ(order.join(u'|'), QStringLiteral("Âdem Yılmaz|Ilgaz Er|Kazım Ak|Kâzım Koç|Kuzey Can|NURÎ IŞIK|"
                                                "Nuri Kaya|Rûhi Su|Rüya Ay|Zeynep Su"));
     auto found = [&](const char* pattern) {
-        const db::Recordset hits = conn.query(QStringLiteral("SELECT B_ADI FROM K WHERE B_ADI LIKE ? ORDER BY ID"),
-                                              {QString::fromUtf8(pattern)});
+        const db::Recordset hits =
+            conn.query(QStringLiteral("SELECT B_ADI FROM K WHERE B_ADI LIKE ? ORDER BY ID"),
+                       {QString::fromUtf8(pattern)});
         QStringList names;
         for (int r = 0; r < hits.recordCount(); ++r)
             names << hits.valueAt(r, 0).toString();
@@ -198,9 +199,10 @@ TEST_F(ConnectionTest, NamesWithACircumflexOrderWithTheirLetterAndAreFoundWithou
     EXPECT_EQ(found("adem%"), QStringLiteral("Âdem Yılmaz"));
     EXPECT_EQ(found("nuri%"), QStringLiteral("NURÎ IŞIK|Nuri Kaya"));
     EXPECT_EQ(found("ruhi%"), QStringLiteral("Rûhi Su"));
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Count(*) FROM K WHERE B_ADI = ?"), {QStringLiteral("KÂZIM KOÇ")})
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        conn.scalar(QStringLiteral("SELECT Count(*) FROM K WHERE B_ADI = ?"), {QStringLiteral("KÂZIM KOÇ")})
+            .toInt(),
+        1);
 }
 
 TEST_F(ConnectionTest, MoneySumsStayExact) {

@@ -118,8 +118,8 @@ TEST(AmountInWords, TheFiguresNameTheKurusOfTheWords) {
     std::vector<db::Money> amounts;
     for (std::int64_t units = 0; units <= 20000; ++units)
         amounts.push_back(db::Money::fromUnits(units));
-    for (const std::int64_t units : {12501250LL, 12501350LL, 70050LL, 999999999999995000LL, 999999999999985000LL,
-                                     -12501250LL})
+    for (const std::int64_t units :
+         {12501250LL, 12501350LL, 70050LL, 999999999999995000LL, 999999999999985000LL, -12501250LL})
         amounts.push_back(db::Money::fromUnits(units));
     for (const db::Money& amount : amounts) {
         SCOPED_TRACE(amount.toPlainString().toStdString());

@@ -609,11 +609,12 @@ TEST_F(LayoutFeatures, ARowThatMovesToANewPagePrintsThatPagesValues) {
     }
     const PreparedReport r = prepare(
         QStringLiteral("SELECT ID FROM TBLSENETKIMLIK WHERE ID >= 100"),
-        QStringLiteral("<band type=\"groupHeader\" name=\"G\" height=\"0\" condition=\"ADOQuery1.ID div 7\"/>"
-                       "<band type=\"masterData\" name=\"M\" height=\"6\" dataset=\"ADOQuery1\" sort=\"ADOQuery1.ID\">"
-                       "<text left=\"0\" top=\"0\" width=\"40\" height=\"6\" visible=\"GroupLine = 1 or "
-                       "PageLine = 1\">G[GroupNumber]</text>"
-                       "<text left=\"50\" top=\"0\" width=\"40\" height=\"6\">[Page]:[PageLine]</text></band>"));
+        QStringLiteral(
+            "<band type=\"groupHeader\" name=\"G\" height=\"0\" condition=\"ADOQuery1.ID div 7\"/>"
+            "<band type=\"masterData\" name=\"M\" height=\"6\" dataset=\"ADOQuery1\" sort=\"ADOQuery1.ID\">"
+            "<text left=\"0\" top=\"0\" width=\"40\" height=\"6\" visible=\"GroupLine = 1 or "
+            "PageLine = 1\">G[GroupNumber]</text>"
+            "<text left=\"50\" top=\"0\" width=\"40\" height=\"6\">[Page]:[PageLine]</text></band>"));
     ASSERT_GE(r.pageCount(), 3);
     int id = 100, carried = 0;
     for (int p = 0; p < r.pageCount(); ++p) {
@@ -635,7 +636,6 @@ TEST_F(LayoutFeatures, ARowThatMovesToANewPagePrintsThatPagesValues) {
     EXPECT_GE(carried, 1);
 }
 
-
 // A figure that fits its line at no size prints at the smallest over as many lines as it needs, each
 // broken after a joint of its digits (a thousands dot, the decimal comma only where a line holds no
 // dot), in a list whose row grows and in a fixed box that holds its lines; only a figure without
@@ -647,29 +647,39 @@ TEST_F(LayoutFeatures, AFigureThatFitsItsLineAtNoSizeIsBrokenAfterTheJointsOfIts
         bool fixed;
         QStringList lines; // none: named
     } cases[] = {
-        {QStringLiteral("-99.999.999.999,99"), 6, false,
+        {QStringLiteral("-99.999.999.999,99"),
+         6,
+         false,
          {QStringLiteral("-99."), QStringLiteral("999."), QStringLiteral("999."), QStringLiteral("999,"),
           QStringLiteral("99")}},
-        {QStringLiteral("999.999.999.999.999,99"), 13, false,
+        {QStringLiteral("999.999.999.999.999,99"),
+         13,
+         false,
          {QStringLiteral("999.999.999."), QStringLiteral("999.999,99")}},
-        {QStringLiteral("999.999.999.999.999,99"), 13, true,
+        {QStringLiteral("999.999.999.999.999,99"),
+         13,
+         true,
          {QStringLiteral("999.999.999."), QStringLiteral("999.999,99")}},
-        {QStringLiteral("31.12.2024"), 6, false, {QStringLiteral("31."), QStringLiteral("12."), QStringLiteral("2024")}},
+        {QStringLiteral("31.12.2024"),
+         6,
+         false,
+         {QStringLiteral("31."), QStringLiteral("12."), QStringLiteral("2024")}},
         {QStringLiteral("-99.999.999.999,99"), 6, true, {}},
         {QStringLiteral("123456789012345678901234"), 13, false, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.figure.toStdString() << " in " << c.width << " mm"
-                                        << (c.fixed ? ", fixed" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << c.figure.toStdString() << " in " << c.width << " mm" << (c.fixed ? ", fixed" : ""));
         QString error;
-        const PreparedReport r = prepare(
-            QStringLiteral("SELECT 1"),
-            QStringLiteral("<band type=\"summary\" name=\"S\" height=\"20\" fixed=\"%3\"><text name=\"Tutar\" "
-                           "left=\"0\" top=\"0\" width=\"%1\" height=\"8\" size=\"10\" minSize=\"5\" "
-                           "wordWrap=\"false\">%2</text></band>")
-                .arg(c.width)
-                .arg(c.figure, c.fixed ? QStringLiteral("true") : QStringLiteral("false")),
-            &error);
+        const PreparedReport r =
+            prepare(QStringLiteral("SELECT 1"),
+                    QStringLiteral(
+                        "<band type=\"summary\" name=\"S\" height=\"20\" fixed=\"%3\"><text name=\"Tutar\" "
+                        "left=\"0\" top=\"0\" width=\"%1\" height=\"8\" size=\"10\" minSize=\"5\" "
+                        "wordWrap=\"false\">%2</text></band>")
+                        .arg(c.width)
+                        .arg(c.figure, c.fixed ? QStringLiteral("true") : QStringLiteral("false")),
+                    &error);
         if (c.lines.isEmpty()) {
             EXPECT_TRUE(error.contains(QStringLiteral("1. sayfa, S: Tutar \"%1\"").arg(c.figure)))
                 << error.toStdString();

@@ -1374,37 +1374,39 @@ const db::Money LargestNote = db::Money::fromUnits(999999999999900LL);
 const db::Money LargestTotal = db::Money::fromUnits(9999999999999000LL);
 
 // A note of `amount` in `currency` to `debtor`, with its words as the note store writes them.
-void addNoteOf(db::Connection& c, int debtor, int id, db::Money amount, const QString& currency, bool paid = false) {
-    c.insertRow(QStringLiteral("TBLSENETLER"),
-                {{QStringLiteral("GENEL_ID"), debtor},
-                 {QStringLiteral("ID"), id},
-                 {QStringLiteral("Senet_No"), id},
-                 {QStringLiteral("TAKIP_NO"), 5000 + id},
-                 {QStringLiteral("SENET_THR"), Issued},
-                 {QStringLiteral("DUZENLEME_THR"), Issued},
-                 {QStringLiteral("VEDE_THR"), QDate(2024, 1 + id % 12, 10)},
-                 {QStringLiteral("PARA_BIRIMI"), currency},
-                 {QStringLiteral("TUTAR"), amount},
-                 {QStringLiteral("ODEME_DURUM"), paid ? QStringLiteral("1") : QStringLiteral("0")},
-                 {QStringLiteral("TUTAR_YAZILI"), notes::PaddedWords(amount, currency, notes::WordsPlace::Stored)},
-                 {QStringLiteral("IL"), QStringLiteral("SAMSUN")},
-                 {QStringLiteral("Com1"), QStringLiteral("in")},
-                 {QStringLiteral("Com2"), QStringLiteral("sine")},
-                 {QStringLiteral("Com3"), QStringLiteral("m")},
-                 {QStringLiteral("Com4"), QStringLiteral("Malen")},
-                 {QStringLiteral("ALACAKLI"), Creditor}});
+void addNoteOf(db::Connection& c, int debtor, int id, db::Money amount, const QString& currency) {
+    c.insertRow(
+        QStringLiteral("TBLSENETLER"),
+        {{QStringLiteral("GENEL_ID"), debtor},
+         {QStringLiteral("ID"), id},
+         {QStringLiteral("Senet_No"), id},
+         {QStringLiteral("TAKIP_NO"), 5000 + id},
+         {QStringLiteral("SENET_THR"), Issued},
+         {QStringLiteral("DUZENLEME_THR"), Issued},
+         {QStringLiteral("VEDE_THR"), QDate(2024, 1 + id % 12, 10)},
+         {QStringLiteral("PARA_BIRIMI"), currency},
+         {QStringLiteral("TUTAR"), amount},
+         {QStringLiteral("ODEME_DURUM"), QStringLiteral("0")},
+         {QStringLiteral("TUTAR_YAZILI"), notes::PaddedWords(amount, currency, notes::WordsPlace::Stored)},
+         {QStringLiteral("IL"), QStringLiteral("SAMSUN")},
+         {QStringLiteral("Com1"), QStringLiteral("in")},
+         {QStringLiteral("Com2"), QStringLiteral("sine")},
+         {QStringLiteral("Com3"), QStringLiteral("m")},
+         {QStringLiteral("Com4"), QStringLiteral("Malen")},
+         {QStringLiteral("ALACAKLI"), Creditor}});
 }
 
 void addCollectionOf(db::Connection& c, int debtor, int id, db::Money amount, const QString& currency) {
-    c.insertRow(QStringLiteral("TBLSENET_ODENEN"),
-                {{QStringLiteral("GENEL_ID"), debtor},
-                 {QStringLiteral("ID"), id},
-                 {QStringLiteral("TASILAT_NO"), 6000 + id},
-                 {QStringLiteral("ODEME_TARIH"), QDate(2024, 6, 1)},
-                 {QStringLiteral("PARA_BIRIMI"), currency},
-                 {QStringLiteral("TUTAR"), amount},
-                 {QStringLiteral("Not"), QStringLiteral("Tahsilat")},
-                 {QStringLiteral("TUTARYAZILI"), notes::PaddedWords(amount, currency, notes::WordsPlace::Stored)}});
+    c.insertRow(
+        QStringLiteral("TBLSENET_ODENEN"),
+        {{QStringLiteral("GENEL_ID"), debtor},
+         {QStringLiteral("ID"), id},
+         {QStringLiteral("TASILAT_NO"), 6000 + id},
+         {QStringLiteral("ODEME_TARIH"), QDate(2024, 6, 1)},
+         {QStringLiteral("PARA_BIRIMI"), currency},
+         {QStringLiteral("TUTAR"), amount},
+         {QStringLiteral("Not"), QStringLiteral("Tahsilat")},
+         {QStringLiteral("TUTARYAZILI"), notes::PaddedWords(amount, currency, notes::WordsPlace::Stored)}});
 }
 
 // Debtor 8 owes ten notes at the limit in lira and in dollars and has paid one lira note's worth; in
@@ -1412,9 +1414,9 @@ void addCollectionOf(db::Connection& c, int debtor, int id, db::Money amount, co
 void addLargestAmounts(db::Connection& c) {
     db::Transaction tx(c);
     addDebtor(c, 8,
-              {QStringLiteral("Âdem Yılmaz"), QStringLiteral("Gazi Caddesi 1"), QStringLiteral("Atakum / SAMSUN"),
-               QStringLiteral("11111111111"), QString(), QString(), QStringLiteral("0532 000 00 08"),
-               QStringLiteral("ÂY-8"), QStringLiteral("Kâzım Koç")});
+              {QStringLiteral("Âdem Yılmaz"), QStringLiteral("Gazi Caddesi 1"),
+               QStringLiteral("Atakum / SAMSUN"), QStringLiteral("11111111111"), QString(), QString(),
+               QStringLiteral("0532 000 00 08"), QStringLiteral("ÂY-8"), QStringLiteral("Kâzım Koç")});
     int id = 100;
     for (const char* currency : {"TL", "USD"})
         for (int i = 0; i < 10; ++i)
@@ -1434,14 +1436,14 @@ TEST_F(Templates, EveryTemplatePrintsTheLargestAmountsInEachCurrency) {
     ASSERT_EQ(note, QStringLiteral("99.999.999.999,99"));
     ASSERT_EQ(total, QStringLiteral("999.999.999.999,90"));
     const QString balance = (LargestTotal - LargestNote).toTurkishString(); // lira: ten notes, one paid
-    writeAmountRows({{QStringLiteral("TL"), notes::PaddedWords(LargestTotal, QStringLiteral("TL"),
-                                                               notes::WordsPlace::Contract)},
-                     {QStringLiteral("USD"), notes::PaddedWords(LargestTotal, QStringLiteral("USD"),
-                                                                notes::WordsPlace::Contract)}});
+    writeAmountRows({{QStringLiteral("TL"),
+                      notes::PaddedWords(LargestTotal, QStringLiteral("TL"), notes::WordsPlace::Contract)},
+                     {QStringLiteral("USD"),
+                      notes::PaddedWords(LargestTotal, QStringLiteral("USD"), notes::WordsPlace::Contract)}});
     const QString noteWords = AmountInWords(LargestNote, QStringLiteral("USD"));
     const QString totalWords = AmountInWords(LargestTotal, QStringLiteral("USD"));
-    const QStringList noteFigures = {QStringLiteral("# %1 TL #").arg(note), QStringLiteral("# %1 USD #").arg(note),
-                                     noteWords};
+    const QStringList noteFigures = {QStringLiteral("# %1 TL #").arg(note),
+                                     QStringLiteral("# %1 USD #").arg(note), noteWords};
     const struct {
         const char* name;
         QString sql;
@@ -1453,23 +1455,29 @@ TEST_F(Templates, EveryTemplatePrintsTheLargestAmountsInEachCurrency) {
         {"Senet_A4_3lu_Resimli", noteStatement(8), noteFigures},
         {"Senet_A5", noteStatement(8), noteFigures},
         {"Senet_A5_Resimli", noteStatement(8), noteFigures},
-        {"Sozlesme1", contractStatement(8),
+        {"Sozlesme1",
+         contractStatement(8),
          {QStringLiteral("%1 USD").arg(note), QStringLiteral("Toplam (10 adet senet) %1 TL").arg(total),
           QStringLiteral("Toplam (10 adet senet) %1 USD").arg(total), totalWords}},
-        {"Sozlesme2", contractStatement(8),
+        {"Sozlesme2",
+         contractStatement(8),
          {QStringLiteral("Toplam (10 adet senet) %1 USD").arg(total), QStringLiteral("# %1 TL #").arg(total),
           QStringLiteral("# %1 USD #").arg(total), totalWords}},
         {"Zarf", noteStatement(8), {QStringLiteral("Âdem Yılmaz")}},
         {"ihtarname", warningStatement(8), {QStringLiteral("# %1 TL ve %1 USD #").arg(total)}},
-        {"Bakiye_Listesi", balanceStatement(),
-         {QStringLiteral("%1 %2 %3 TL").arg(total, note, balance), QStringLiteral("%1 0,00 %1 USD").arg(total),
-          QStringLiteral("0,00 %1 -%1 EUR").arg(total)}},
-        {"Vadesi_Gelenler", dueStatement(QDate::currentDate()),
+        {"Bakiye_Listesi",
+         balanceStatement(),
+         {QStringLiteral("%1 %2 %3 TL").arg(total, note, balance),
+          QStringLiteral("%1 0,00 %1 USD").arg(total), QStringLiteral("0,00 %1 -%1 EUR").arg(total)}},
+        {"Vadesi_Gelenler",
+         dueStatement(QDate::currentDate()),
          {QStringLiteral("%1 TL").arg(note), QStringLiteral("Genel Toplam (10 senet) %1 USD").arg(total)}},
-        {"Tahsilat_Analiz", analysisStatement(8),
+        {"Tahsilat_Analiz",
+         analysisStatement(8),
          {QStringLiteral("Senetlerin toplamı %1 USD").arg(total), QStringLiteral("-%1 EUR").arg(total),
           QStringLiteral("%1 TL").arg(balance)}},
-        {"Tahsilat_Makbuzu", receiptStatement(110),
+        {"Tahsilat_Makbuzu",
+         receiptStatement(110),
          {QStringLiteral("%1 EUR").arg(note), AmountInWords(LargestNote, QStringLiteral("EUR"))}},
     };
     for (const auto& c : cases) {
@@ -1485,7 +1493,8 @@ TEST_F(Templates, EveryTemplatePrintsTheLargestAmountsInEachCurrency) {
                 lines += it.lines.join(QLatin1Char(' ')) + QLatin1Char(' ');
         lines = lines.simplified();
         for (const QString& e : c.printed)
-            EXPECT_TRUE(lines.contains(e)) << "lacks \"" << e.toStdString() << "\" in " << lines.toStdString();
+            EXPECT_TRUE(lines.contains(e))
+                << "lacks \"" << e.toStdString() << "\" in " << lines.toStdString();
     }
 }
 
@@ -1499,13 +1508,14 @@ TEST_F(Templates, TheFiguresOfAnAmountNameTheKurusOfItsWords) {
         addNoteOf(conn, 9, 202, db::Money::fromUnits(70050), QStringLiteral("EUR"));
         tx.commit();
     }
-    writeAmountRows({{QStringLiteral("EUR"), notes::PaddedWords(db::Money::fromUnits(70050), QStringLiteral("EUR"),
-                                                                notes::WordsPlace::Contract)},
-                     {QStringLiteral("TL"), notes::PaddedWords(db::Money::fromUnits(12501250), QStringLiteral("TL"),
-                                                               notes::WordsPlace::Contract)}});
+    writeAmountRows(
+        {{QStringLiteral("EUR"), notes::PaddedWords(db::Money::fromUnits(70050), QStringLiteral("EUR"),
+                                                    notes::WordsPlace::Contract)},
+         {QStringLiteral("TL"), notes::PaddedWords(db::Money::fromUnits(12501250), QStringLiteral("TL"),
+                                                   notes::WordsPlace::Contract)}});
     const QString onNote = printed(prepare(QStringLiteral("Senet_A4"), noteStatement(9))).simplified();
-    for (const char* e : {"# 1.250,12 TL #", "yalnız # BinİkiYüzElli.TL Onİki.Kr #", "# 7,00 EUR #",
-                          "yalnız # Yedi.EUR #"})
+    for (const char* e :
+         {"# 1.250,12 TL #", "yalnız # BinİkiYüzElli.TL Onİki.Kr #", "# 7,00 EUR #", "yalnız # Yedi.EUR #"})
         EXPECT_TRUE(onNote.contains(QString::fromUtf8(e))) << e << " in " << onNote.toStdString();
     const QString contract = printed(prepare(QStringLiteral("Sozlesme1"), contractStatement(9))).simplified();
     for (const char* e : {"Toplam (1 adet senet) 1.250,12 TL", "Yalnız: # BinİkiYüzElli.TL Onİki.Kr #",
@@ -1521,8 +1531,10 @@ TEST_F(Templates, TheBalanceListNamesTheDebtorOfEveryPagesFirstLine) {
         int id = 1000;
         for (int d = 100; d < 160; ++d) {
             addDebtor(conn, d, {QStringLiteral("Borçlu %1 Öztürk").arg(d)});
-            for (const char* currency : {"EUR", "TL", "USD"})
-                addNoteOf(conn, d, ++id, db::Money::fromUnits(8490221900LL + id), QString::fromLatin1(currency));
+            for (const char* currency : {"EUR", "TL", "USD"}) {
+                ++id;
+                addNoteOf(conn, d, id, db::Money::fromUnits(8490221900LL + id), QString::fromLatin1(currency));
+            }
         }
         tx.commit();
     }
@@ -1538,7 +1550,8 @@ TEST_F(Templates, TheBalanceListNamesTheDebtorOfEveryPagesFirstLine) {
         double top = 1e9;
         for (const report::PreparedItem& it : items)
             if (it.kind == report::PreparedItem::Text && std::abs(it.rect.left() - (left + 267)) < 0.01 &&
-                QStringList{QStringLiteral("EUR"), QStringLiteral("TL"), QStringLiteral("USD")}.contains(it.text()))
+                QStringList{QStringLiteral("EUR"), QStringLiteral("TL"), QStringLiteral("USD")}.contains(
+                    it.text()))
                 top = std::min(top, it.rect.top());
         ASSERT_LT(top, 1e9);
         QString number, name, currency;
@@ -1606,8 +1619,9 @@ TEST_F(Templates, TheBalanceListPrintsLongNamesWholeInTheAlphabetsOrder) {
             ++whole;
         }
     EXPECT_EQ(whole, 4);
-    EXPECT_EQ(names.join(u'|'), QStringLiteral("Âdem Yılmaz|Ahmet Kılıçarslanoğulları|Gülşen Yıldırım|İpek Ağaoğlu|"
-                                               "Kâzım Koç|Kuzey Can|Ömer Çelik|Şükrü Işıkoğlu|Zeynep Su"));
+    EXPECT_EQ(names.join(u'|'),
+              QStringLiteral("Âdem Yılmaz|Ahmet Kılıçarslanoğulları|Gülşen Yıldırım|İpek Ağaoğlu|"
+                             "Kâzım Koç|Kuzey Can|Ömer Çelik|Şükrü Işıkoğlu|Zeynep Su"));
 }
 
 TEST_F(Templates, EveryTemplateHoldsTheObjectsTheRunnerNeeds) {
