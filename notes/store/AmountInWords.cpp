@@ -118,8 +118,8 @@ QString AmountInWords(double amount, const QString& currency) {
 
 QString AmountInWords(db::Money amount, const QString& currency) {
     const AmountUnits units = unitsOf(currency);
-    // To the kuruş, halves to the even neighbour, on the exact ten-thousandths.
-    const std::int64_t hundredths = RoundUnits(amount.units(), 100, true);
+    // To the kuruş as every figure of the amount is shown (halves to the even neighbour).
+    const std::int64_t hundredths = amount.hundredths();
     const std::uint64_t magnitude =
         hundredths < 0 ? 0 - static_cast<std::uint64_t>(hundredths) : static_cast<std::uint64_t>(hundredths);
     QString text;

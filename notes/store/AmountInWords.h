@@ -23,8 +23,8 @@ QString AmountInWords(double amount);
 // limits as for AmountInWords(amount).
 QString AmountInWords(double amount, const QString& currency);
 
-// The same for an exact amount, on its exact ten-thousandths: rounded to the kuruş (the hundredth),
-// halves to the even neighbour, whatever its size.
+// The same for an exact amount, on its exact ten-thousandths: rounded to the kuruş (the hundredth)
+// as its figures are shown (db::Money::hundredths: halves to the even neighbour), whatever its size.
 QString AmountInWords(db::Money amount, const QString& currency);
 
 // A whole number from 0 to below 10^18 in Turkish words ("Bin", "BirMilyon", "" for 0). The value

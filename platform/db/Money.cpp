@@ -5,6 +5,19 @@
 #include <stdexcept>
 
 namespace db {
+namespace {
+
+// `units` divided by `step` (10 to 10000), rounded to a whole number, an exact half to the even one.
+std::int64_t roundHalfEven(std::int64_t units, std::int64_t step) {
+    std::int64_t whole = units / step;
+    const std::int64_t rest = units % step; // carries the sign of units
+    const std::int64_t twice = 2 * (rest < 0 ? -rest : rest);
+    if (twice > step || (twice == step && whole % 2 != 0))
+        whole += rest < 0 ? -1 : 1;
+    return whole;
+}
+
+} // namespace
 
 Money Money::fromDouble(double value) {
     const double scaled = value * Scale;
@@ -61,6 +74,22 @@ std::optional<Money> Money::parse(QStringView input) {
     return Money(negative ? -units : units);
 }
 
+Money Money::rounded(int decimals) const {
+    if (decimals < 0 || decimals >= 4)
+        return *this;
+    std::int64_t step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    std::int64_t units = 0;
+    if (__builtin_mul_overflow(roundHalfEven(units_, step), step, &units))
+        throw std::range_error("Tutar, saklanabilecek aralığın dışında.");
+    return Money(units);
+}
+
+std::int64_t Money::hundredths() const {
+    return roundHalfEven(units_, Scale / 100);
+}
+
 QString Money::toPlainString() const {
     const bool negative = units_ < 0;
     const std::uint64_t magnitude =
@@ -77,10 +106,10 @@ QString Money::toPlainString() const {
 }
 
 QString Money::toTurkishString() const {
-    const bool negative = units_ < 0;
-    std::uint64_t magnitude =
-        negative ? static_cast<std::uint64_t>(-(units_ + 1)) + 1 : static_cast<std::uint64_t>(units_);
-    std::uint64_t cents = (magnitude + 50) / 100; // to kuruş, half away from zero
+    const std::int64_t kurus = hundredths();
+    const bool negative = kurus < 0;
+    const std::uint64_t cents =
+        negative ? 0 - static_cast<std::uint64_t>(kurus) : static_cast<std::uint64_t>(kurus);
     QString whole = QString::number(cents / 100);
     for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
         whole.insert(i, QLatin1Char('.'));

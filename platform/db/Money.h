@@ -26,9 +26,17 @@ public:
 
     constexpr std::int64_t units() const { return units_; }
     double toDouble() const { return static_cast<double>(units_) / Scale; }
+    // The amount rounded to `decimals` (0 to 4), an exact half going to the even neighbour: the one
+    // rounding of an amount that is shown, printed or written in words, so that a note's figures
+    // and its words name the same kuruş (1.250,125 is 1.250,12; 1.250,135 is 1.250,14). Throws
+    // std::range_error when the rounded amount does not fit.
+    Money rounded(int decimals) const;
+    // The amount in whole hundredths (kuruş), rounded as `rounded(2)`; never out of range.
+    std::int64_t hundredths() const;
+
     // Plain form for storage and SQL: "-1234.5", no thousands separators, no trailing zeros.
     QString toPlainString() const;
-    // Turkish display form with two decimals: "1.234,56" (rounded half away from zero).
+    // Turkish display form with two decimals, rounded as `rounded(2)`: "1.234,56".
     QString toTurkishString() const;
 
     constexpr Money operator+(Money o) const { return Money(units_ + o.units_); }

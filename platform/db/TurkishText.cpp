@@ -44,14 +44,43 @@ int alphabetRank(char32_t c) {
     return 0;
 }
 
-// Sort weight of a folded code point: the letters of the alphabet in their order from 'a' on,
-// code points below 'a' as themselves, everything else after the alphabet.
+// A folded letter without its circumflex (â a, î i, û u), which in Turkish marks only how a
+// vowel is said; every other code point as it is.
+char32_t unmarked(char32_t folded) {
+    switch (folded) {
+    case U'â':
+        return U'a';
+    case U'î':
+        return U'i';
+    case U'û':
+        return U'u';
+    default:
+        return folded;
+    }
+}
+
+// Sort weight of a folded code point without its mark: the letters of the alphabet in their order
+// from 'a' on, code points below 'a' as themselves, everything else after the alphabet; all one
+// more, so that no weight is 0 (the end of the letters in a sort key).
 std::uint32_t weight(char32_t folded) {
     if (folded < U'a')
-        return folded;
+        return folded + 1;
     if (const int r = alphabetRank(folded))
-        return U'a' + static_cast<std::uint32_t>(r) - 1;
-    return folded + 0x100;
+        return U'a' + static_cast<std::uint32_t>(r);
+    return folded + 0x101;
+}
+
+// A code point's place in the order: its letter's weight first; its mark (1 for a circumflex, 0
+// for none) only between texts whose letters are all alike.
+struct Place {
+    std::uint32_t weight;
+    std::uint32_t mark;
+};
+
+Place placeOf(char32_t c) {
+    const char32_t folded = fold(c);
+    const char32_t letter = unmarked(folded);
+    return {weight(letter), letter == folded ? 0u : 1u};
 }
 
 } // namespace
@@ -86,17 +115,20 @@ QString toUpper(QStringView text) {
 
 int compare(std::string_view a, std::string_view b) {
     size_t i = 0, j = 0;
+    int marks = 0; // the first difference of the marks, for a tie of the letters
     while (i < a.size() && j < b.size()) {
-        const std::uint32_t wa = weight(fold(next(a, i)));
-        const std::uint32_t wb = weight(fold(next(b, j)));
-        if (wa != wb)
-            return wa < wb ? -1 : 1;
+        const Place pa = placeOf(next(a, i));
+        const Place pb = placeOf(next(b, j));
+        if (pa.weight != pb.weight)
+            return pa.weight < pb.weight ? -1 : 1;
+        if (marks == 0 && pa.mark != pb.mark)
+            marks = pa.mark < pb.mark ? -1 : 1;
     }
     if (i < a.size())
         return 1;
     if (j < b.size())
         return -1;
-    return 0;
+    return marks;
 }
 
 int compare(QStringView a, QStringView b) {
@@ -107,10 +139,22 @@ int compare(QStringView a, QStringView b) {
 std::u32string sortKey(QStringView text) {
     const QByteArray utf8 = text.toUtf8();
     const std::string_view s(utf8.constData(), static_cast<size_t>(utf8.size()));
-    std::u32string key;
+    // The letters' weights; a text with a mark adds a 0 and the marks up to the last one, which
+    // order it after the same letters without marks and among others by its first mark that differs.
+    std::u32string key, marks;
     key.reserve(s.size());
-    for (size_t i = 0; i < s.size();)
-        key.push_back(static_cast<char32_t>(weight(fold(next(s, i)))));
+    for (size_t i = 0; i < s.size();) {
+        const Place p = placeOf(next(s, i));
+        key.push_back(static_cast<char32_t>(p.weight));
+        if (p.mark != 0) {
+            marks.resize(key.size() - 1, 0);
+            marks.push_back(static_cast<char32_t>(p.mark));
+        }
+    }
+    if (!marks.empty()) {
+        key.push_back(0);
+        key += marks;
+    }
     return key;
 }
 
@@ -135,14 +179,14 @@ const std::vector<Token>& tokensOf(std::string_view patternText, char32_t escape
     for (size_t i = 0; i < patternText.size();) {
         const char32_t c = next(patternText, i);
         if (escape != 0 && c == escape && i < patternText.size()) {
-            tokens.push_back({TokenKind::Literal, fold(next(patternText, i))});
+            tokens.push_back({TokenKind::Literal, unmarked(fold(next(patternText, i)))});
         } else if (c == U'%') {
             if (tokens.empty() || tokens.back().kind != TokenKind::AnyRun)
                 tokens.push_back({TokenKind::AnyRun, 0});
         } else if (c == U'_') {
             tokens.push_back({TokenKind::AnyOne, 0});
         } else {
-            tokens.push_back({TokenKind::Literal, fold(c)});
+            tokens.push_back({TokenKind::Literal, unmarked(fold(c))});
         }
     }
     lastPattern.assign(patternText);
@@ -167,7 +211,7 @@ bool like(std::string_view patternText, std::string_view text, char32_t escape) 
             continue;
         }
         size_t after = t;
-        const char32_t c = fold(next(text, after));
+        const char32_t c = unmarked(fold(next(text, after)));
         if (p < pattern.size() &&
             (pattern[p].kind == TokenKind::AnyOne || (pattern[p].kind == TokenKind::Literal && pattern[p].c == c))) {
             ++p;

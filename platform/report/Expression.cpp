@@ -603,22 +603,12 @@ db::Value roundValue(const db::Value& v, double digitsValue, const Node* call) {
     if (n.kind == Number::Int)
         return fromNumber(n);
     if (n.kind == Number::Money) {
-        // Half to even on whole ten-thousandths.
-        std::int64_t step = 1;
-        for (int i = digits; i < 4; ++i)
-            step *= 10;
-        const std::int64_t u = n.m.units();
-        std::int64_t q = u / step, rem = u % step;
-        if (rem < 0) {
-            rem += step;
-            --q;
-        }
-        if (2 * rem > step || (2 * rem == step && (q % 2 != 0)))
-            ++q;
-        std::int64_t units = 0;
-        if (__builtin_mul_overflow(q, step, &units))
+        // Half to even on whole ten-thousandths, as every amount is shown.
+        try {
+            return db::Value(n.m.rounded(digits));
+        } catch (const std::range_error&) {
             overflow(call);
-        return db::Value(db::Money::fromUnits(units));
+        }
     }
     const double p = std::pow(10.0, static_cast<double>(digits));
     return db::Value(std::nearbyint(n.d * p) / p);

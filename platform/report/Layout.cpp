@@ -39,18 +39,39 @@ constexpr double FitTolerance = 0.05;
 // Placeholder of the page count while pages are still being laid out.
 const QChar TotalPagesMark(0xE000);
 
-// A number, an amount, a date and the like: digits and the signs that join them ("-1.234,56",
-// "31.12.2024", "128/14"). The layout never breaks one inside itself.
-bool isFigure(QStringView word) {
+// The signs that join the digits of a figure.
+bool isJoiner(QChar c) {
     static const QString Joiners = QStringLiteral("+-\u2212.,/:%()");
+    return Joiners.contains(c);
+}
+
+// A number, an amount, a date and the like: digits and the signs that join them ("-1.234,56",
+// "31.12.2024", "128/14"). The layout breaks one inside itself only when it fits its line at no
+// size, and then only after a sign that joins groups of its digits (see Measurer::breakLines).
+bool isFigure(QStringView word) {
     bool digit = false;
     for (const QChar c : word) {
         if (c.isDigit())
             digit = true;
-        else if (!Joiners.contains(c))
+        else if (!isJoiner(c))
             return false;
     }
     return digit;
+}
+
+// Whether a figure may be broken before `at`: after a sign that joins groups of its digits (the
+// thousands dot of an amount, the dot or slash of a date; its decimal comma only with `comma`), with
+// a digit on the line before it (from `lineStart`) and one after it.
+bool isFigureJoint(QStringView para, qsizetype lineStart, qsizetype at, bool comma) {
+    if (at <= lineStart || at >= para.size())
+        return false;
+    const QChar sign = para[at - 1];
+    if (!isJoiner(sign) || (sign == QLatin1Char(',') && !comma) || !para[at].isDigit())
+        return false;
+    for (qsizetype i = lineStart; i < at; ++i)
+        if (para[i].isDigit())
+            return true;
+    return false;
 }
 
 // Whether a line break at `at` falls inside a word of `para` (rather than at a blank).
@@ -156,8 +177,10 @@ public:
 
     // The lines of `text`: its paragraphs (parted by line breaks, a carriage return at their end
     // left out), each broken at word boundaries into lines that fit `widthMm` when `wrap` is set.
-    // The lines are pieces of the text: no line is a text of its own.
-    Broken breakLines(const QString& text, const Entry& e, double widthMm, bool wrap) {
+    // With `atJoints`, a figure wider than a line is broken only after the signs that join groups
+    // of its digits (isFigureJoint), and such breaks do not count as breaking a figure. The lines
+    // are pieces of the text: no line is a text of its own.
+    Broken breakLines(const QString& text, const Entry& e, double widthMm, bool wrap, bool atJoints = false) {
         Broken broken;
         const double widthPx = std::max(widthMm, 0.1) / PxToMm;
         // Most texts are one line that fits as it stands.
@@ -181,8 +204,8 @@ public:
             if (!wrap || para.isEmpty() || e.width(para) <= widthPx) {
                 pieces.push_back(piece(from, length));
             } else {
-                if (longestWord(para) > LongWord)
-                    breakAlong(para, from, e, widthPx, broken, pieces);
+                if (atJoints || longestWord(para) > LongWord)
+                    breakAlong(para, from, e, widthPx, broken, pieces, atJoints);
                 else
                     breakWithToolkit(para, from, e, widthPx, broken, pieces);
             }
@@ -247,9 +270,11 @@ private:
 
     // Breaks a paragraph as the toolkit does (after the last blank that fits, or else after the last
     // character that fits, one character a line at the least; blanks at the end of a line overhang
-    // it), in one pass over its characters.
+    // it), in one pass over its characters. With `atJoints`, a figure is broken after the last joint
+    // of its digits that fits the line (isFigureJoint; its decimal comma only when the line holds no
+    // other) rather than after its last character that does.
     static void breakAlong(QStringView para, qsizetype offset, const Entry& e, double widthPx, Broken& broken,
-                           QList<TextLines::Piece>& pieces) {
+                           QList<TextLines::Piece>& pieces, bool atJoints = false) {
         BrokenWord word;
         const qsizetype n = para.size();
         qsizetype start = 0;
@@ -272,10 +297,19 @@ private:
                 width += advance;
                 end += length;
             }
-            if (end < n && afterBlank > start)
+            bool atJoint = false;
+            if (end < n && afterBlank > start) {
                 end = afterBlank; // the word that does not fit goes to the next line whole
+            } else if (atJoints && breaksFigure(para, end, word)) {
+                for (const bool comma : {false, true})
+                    for (qsizetype at = end; at > start && !atJoint; --at)
+                        if (isFigureJoint(para, start, at, comma)) {
+                            end = at;
+                            atJoint = true;
+                        }
+            }
             broken.splitsWord = broken.splitsWord || breaksWord(para, end);
-            broken.splitsFigure = broken.splitsFigure || breaksFigure(para, end, word);
+            broken.splitsFigure = broken.splitsFigure || (!atJoint && breaksFigure(para, end, word));
             pieces.push_back(pieceOf(para, offset, start, end));
             start = end;
         }
@@ -568,6 +602,8 @@ public:
             return static_cast<long long>(groupLine_);
         if (sameName(n, u"GroupNumber"))
             return static_cast<long long>(groupNumber_);
+        if (sameName(n, u"PageLine"))
+            return static_cast<long long>(pageLine_);
         if (sameName(n, u"SplitValue"))
             return split_ ? *split_ : db::Value();
         if (sameName(n, u"SplitCount"))
@@ -855,26 +891,27 @@ private:
         double lineHeight = 0;
         bool splitsWord = false;   // one of those breaks falls inside a word
         bool splitsFigure = false; // inside a number
-        bool fits = true;          // no number broken, and in a fixed band all inside the box
+        bool fits = true;          // no number broken between digits, and in a fixed band all inside the box
     };
 
     // Lays a text out in its box (FORMAT.md, "Fitting the text"): at its own size when it fits;
     // with shrinkToFit, and always in a fixed band, at the largest quarter-point size down to
     // minSize that fits, breaking a word only when it is wider than the box even at minSize. An
     // unwrapped text that fits no size on its lines is then broken at word boundaries and fitted
-    // again. A number is never broken inside itself: the text takes a smaller size instead. What
-    // still does not fit the height makes the box grow (evaluateBand), except in a fixed band,
-    // where `fits` tells that the text fits its box in no way.
+    // again. A number is not broken inside itself while a smaller size holds it; one that fits its
+    // line at no size is broken after the joints of its digits at the smallest. What still does not
+    // fit the height makes the box grow (evaluateBand), except in a fixed band, where `fits` tells
+    // that the text fits its box in no way.
     Fitted fitText(const ViewObject& o, const QString& text, bool fixed) {
         const double width = o.rect.width() - 2 * o.padding;
         const double room = o.rect.height() - 2 * TextGapY + FitTolerance;
         const bool keepsBox = fixed || o.shrinkToFit;
-        auto layOut = [&](double size, bool wrap) {
+        auto layOut = [&](double size, bool wrap, bool atJoints = false) {
             Fitted f;
             f.font = o.font;
             f.font.size = size;
             const Measurer::Entry& e = measurer_.entry(f.font);
-            Measurer::Broken broken = measurer_.breakLines(text, e, width, wrap);
+            Measurer::Broken broken = measurer_.breakLines(text, e, width, wrap, atJoints);
             f.lines = std::move(broken.lines);
             f.splitsWord = broken.splitsWord;
             f.splitsFigure = broken.splitsFigure;
@@ -933,6 +970,15 @@ private:
         if (!wrap && !fitsWidth(best)) {
             wrap = true;
             best = bestFit(wrap);
+        }
+        if (best.splitsFigure) {
+            // A figure wider than its line even at the smallest size: over as many lines as it
+            // needs at that size, broken after the joints of its digits ("999.999.|999.999,99").
+            Fitted joined = layOut(best.font.size, true, true);
+            if (!joined.splitsFigure) {
+                best = std::move(joined);
+                wrap = true;
+            }
         }
         best.fits = fixed ? fits(best, wrap, false) : !best.splitsFigure;
         return best;
@@ -1304,8 +1350,11 @@ private:
     void placeOnce(const CompiledBand& cb) {
         if (!shown(cb))
             return;
-        if (cb.def->startNewPage && hasBody_)
+        if (cb.def->startNewPage && hasBody_) {
             startPage();
+            if (cb.def->type == BandType::MasterData)
+                pageLine_ = 1;
+        }
         const size_t faultsBefore = faults_.size();
         Content c = evaluateBand(cb);
         if (!cb.outline.isEmpty()) {
@@ -1316,8 +1365,15 @@ private:
             e.level = cb.groupLevel < 0 ? static_cast<int>(groupHeaders_.size()) : cb.groupLevel;
             pendingOutline_ = e;
         }
-        if (c.height > limit_ - y_ + 1e-6 && hasBody_)
+        if (c.height > limit_ - y_ + 1e-6 && hasBody_) {
             startPage();
+            // What the band prints is that of the page it moved to: its page number, and a master
+            // row the first of its band there (a list's row that names its group again).
+            if (cb.def->type == BandType::MasterData)
+                pageLine_ = 1;
+            faults_.resize(faultsBefore);
+            c = evaluateBand(cb);
+        }
         for (size_t i = faultsBefore; i < faults_.size(); ++i)
             faults_[i].page = out_.pageCount();
         if (pendingOutline_) {
@@ -1620,6 +1676,7 @@ private:
         int previous = -1; // the row printed last
         int lines = 0;
         int groups = 0, groupLines = 0; // the innermost groups begun, the rows of the last of them
+        int rowPage = -1;               // the page (counted from 1) the band's last row ended on
         for (const int r : order) {
             if (ds)
                 ds->rows.setPosition(r);
@@ -1669,7 +1726,9 @@ private:
                 placeBand(*headers[k]);
             }
             keys = now;
+            pageLine_ = rowPage == out_.pageCount() ? pageLine_ + 1 : 1;
             placeBand(master);
+            rowPage = out_.pageCount();
             if (ds) // a band without a dataset prints once and is no row of data
                 accumulate(master);
             runDetails(master);
@@ -1845,6 +1904,7 @@ private:
     int line_ = 0;
     int detailLine_ = 0; // the row of a detail band within its master row
     int groupLine_ = 0;  // the master row within its innermost group
+    int pageLine_ = 0;   // the master row among the rows of its band on its page
     int groupNumber_ = 0; // that group among the groups of its master band
     // While a band that splits its totals prints: the value of this print and how many there are.
     const db::Value* split_ = nullptr;

@@ -172,6 +172,39 @@ TEST_F(ConnectionTest, TurkishNamesCompareAndSearchWithoutCase) {
                                   QStringLiteral("Ilgın Çetin"), QStringLiteral("MEHMET ŞAHİN")}));
 }
 
+// Common names written with â, î or û order with the letter beneath the mark and are found without
+// it, in the database's own order and search.
+TEST_F(ConnectionTest, NamesWithACircumflexOrderWithTheirLetterAndAreFoundWithoutIt) {
+    const char* names[] = {"Zeynep Su", "Kâzım Koç", "Kuzey Can", "Âdem Yılmaz", "Kazım Ak",
+                           "NURÎ IŞIK", "Nuri Kaya", "Rüya Ay",   "Rûhi Su",     "Ilgaz Er"};
+    int id = 0;
+    for (const char* n : names)
+        conn.insertRow(QStringLiteral("K"), {{"ID", ++id}, {"B_ADI", QString::fromUtf8(n)}});
+    const db::Recordset rs = conn.query(QStringLiteral("SELECT B_ADI FROM K ORDER BY B_ADI"));
+    QStringList order;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        order << rs.valueAt(r, 0).toString();
+    EXPECT_EQ(order.join(u'|'), QStringLiteral("Âdem Yılmaz|Ilgaz Er|Kazım Ak|Kâzım Koç|Kuzey Can|NURÎ IŞIK|"
+                                               "Nuri Kaya|Rûhi Su|Rüya Ay|Zeynep Su"));
+    auto found = [&](const char* pattern) {
+        const db::Recordset hits =
+            conn.query(QStringLiteral("SELECT B_ADI FROM K WHERE B_ADI LIKE ? ORDER BY ID"),
+                       {QString::fromUtf8(pattern)});
+        QStringList names;
+        for (int r = 0; r < hits.recordCount(); ++r)
+            names << hits.valueAt(r, 0).toString();
+        return names.join(u'|');
+    };
+    EXPECT_EQ(found("%kazım%"), QStringLiteral("Kâzım Koç|Kazım Ak"));
+    EXPECT_EQ(found("adem%"), QStringLiteral("Âdem Yılmaz"));
+    EXPECT_EQ(found("nuri%"), QStringLiteral("NURÎ IŞIK|Nuri Kaya"));
+    EXPECT_EQ(found("ruhi%"), QStringLiteral("Rûhi Su"));
+    EXPECT_EQ(
+        conn.scalar(QStringLiteral("SELECT Count(*) FROM K WHERE B_ADI = ?"), {QStringLiteral("KÂZIM KOÇ")})
+            .toInt(),
+        1);
+}
+
 TEST_F(ConnectionTest, MoneySumsStayExact) {
     // 200 000 amounts of 0.05 plus one large one: a naive double sum drifts, an exact sum does not.
     db::Transaction tx(conn);

@@ -3,6 +3,8 @@
 #include "platform/db/Value.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <stdexcept>
 
 using db::Money;
 
@@ -23,7 +25,17 @@ TEST(Money, ParseAndFormat) {
         {"0.00005", 1, "0.0001", "0,00"},
         {"0.00004", 0, "0", "0,00"},
         {"1000000000", 10000000000000LL, "1000000000", "1.000.000.000,00"},
-        {"0.005", 50, "0.005", "0,01"},
+        // Shown to the kuruş as the words name it: an exact half goes to the even kuruş.
+        {"0.005", 50, "0.005", "0,00"},
+        {"0.015", 150, "0.015", "0,02"},
+        {"0.0051", 51, "0.0051", "0,01"},
+        {"0.125", 1250, "0.125", "0,12"},
+        {"1.250,1250", 12501250, "1250.125", "1.250,12"},
+        {"1.250,1350", 12501350, "1250.135", "1.250,14"},
+        {"7,0050", 70050, "7.005", "7,00"},
+        {"-0.125", -1250, "-0.125", "-0,12"},
+        {"-0.135", -1350, "-0.135", "-0,14"},
+        {"-0.005", -50, "-0.005", "0,00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -37,6 +49,33 @@ TEST(Money, ParseAndFormat) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(Money::parse(QString::fromUtf8(bad)).has_value());
     }
+}
+
+TEST(Money, RoundsHalvesToTheEvenNeighbour) {
+    struct Case {
+        long long units;
+        int decimals;
+        long long rounded;
+    };
+    const Case cases[] = {
+        {12501250, 2, 12501200}, {12501350, 2, 12501400}, {12501251, 2, 12501300}, {-12501250, 2, -12501200},
+        {25000, 0, 20000},       {35000, 0, 40000},       {-25000, 0, -20000},     {12345, 3, 12340},
+        {12355, 3, 12360},       {12345, 4, 12345},       {0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.units << " to " << c.decimals);
+        EXPECT_EQ(Money::fromUnits(c.units).rounded(c.decimals).units(), c.rounded);
+        if (c.decimals == 2) {
+            EXPECT_EQ(Money::fromUnits(c.units).hundredths() * 100, c.rounded);
+        }
+    }
+    // The extremes are shown, and a rounding beyond them is refused rather than wrapped.
+    const Money largest = Money::fromUnits(std::numeric_limits<std::int64_t>::max());
+    const Money smallest = Money::fromUnits(std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(largest.toTurkishString(), QStringLiteral("922.337.203.685.477,58"));
+    EXPECT_EQ(smallest.toTurkishString(), QStringLiteral("-922.337.203.685.477,58"));
+    EXPECT_THROW(largest.rounded(0), std::range_error);
+    EXPECT_THROW(smallest.rounded(0), std::range_error);
 }
 
 TEST(Money, FromDoubleIsTheNearestTenThousandth) {

@@ -14,8 +14,11 @@ TEST(TurkishText, CaseFoldingPairsTheTurkishLetters) {
 }
 
 TEST(TurkishText, OrderFollowsTheAlphabet) {
-    const char* sorted[] = {"Ahmet", "Can", "Çetin", "Derya", "Gül", "Ğ", "Hakan", "Irmak", "İpek", "Oya", "Ömer",
-                            "Sema", "Şule", "Uğur", "Ümit", "Zeki"};
+    // â goes with a, î with i (dotted), û with u: the mark orders a name only after the same letters
+    // without it.
+    const char* sorted[] = {"Adem",  "Âdem", "Ahmet",  "Can",  "Çetin", "Derya", "Gül",  "Ğ",    "Hakan",
+                            "Irmak", "Îlhan", "İpek",  "Kazım", "Kâzım", "KÂZIMA", "Kuzey", "Oya", "Ömer",
+                            "Rûhi",  "Rüya", "Sema", "Şule",  "Uğur",  "Ûmit",  "Ümit",  "Zeki"};
     for (size_t i = 1; i < std::size(sorted); ++i) {
         SCOPED_TRACE(sorted[i]);
         EXPECT_LT(tr::compare(QString::fromUtf8(sorted[i - 1]), QString::fromUtf8(sorted[i])), 0);
@@ -23,12 +26,19 @@ TEST(TurkishText, OrderFollowsTheAlphabet) {
     }
     EXPECT_LT(tr::compare(QStringLiteral("ab"), QStringLiteral("abc")), 0);
     EXPECT_EQ(tr::compare(QStringLiteral("ÇAĞRI"), QStringLiteral("çağrı")), 0);
+    EXPECT_EQ(tr::compare(QStringLiteral("KÂZIM"), QStringLiteral("kâzım")), 0);
+    EXPECT_EQ(tr::compare(QStringLiteral("NURÎ"), QStringLiteral("nurî")), 0);
+    EXPECT_GT(tr::compare(QStringLiteral("Kâzım"), QStringLiteral("KAZIM")), 0);
+    EXPECT_LT(tr::compare(QStringLiteral("Âdem Yılmaz"), QStringLiteral("Zeynep Su")), 0);
+    EXPECT_LT(tr::compare(QStringLiteral("Kâzım Koç"), QStringLiteral("Kuzey Can")), 0);
 }
 
 TEST(TurkishText, SortKeysOrderAsTheTextsCompare) {
     const char* texts[] = {"Ahmet", "ahmet", "AHMET", "Ahmet ", "Ahmed", "Can", "Çetin", "çetin", "Irmak", "ırmak",
                            "İpek", "ipek", "Ipek", "Ömer", "Öz", "Zeki", "Zeki 10", "Zeki 9", "", "a", "ab",
-                           "abc", "é", "E", "Ə", "1", "-", "Ğ", "w", "x", "日本", "Şule Ş."};
+                           "abc", "é", "E", "Ə", "1", "-", "Ğ", "w", "x", "日本", "Şule Ş.", "Kâzım", "Kazım",
+                           "KÂZIM", "Kazıma", "Âdem", "adem", "Âdemâ", "ademâ", "Âdema", "Nurî", "NURİ", "Nurı",
+                           "Rûhi", "Rüya", "â", "ââ", "aâ", "âa", "a\u0302", "Ûmit", "Umit"};
     auto sign = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
     for (const char* a : texts)
         for (const char* b : texts) {
@@ -49,6 +59,10 @@ TEST(TurkishText, Like) {
         {"a_i", "ALİ", true},              {"%", "", true},                {"_", "", false},
         {"%x%y%z", "axxbyyz", true},       {"%x%y%z", "axxbyy", false},    {"abc", "ABC", true},
         {"%%%a", "bba", true},             {"ç_ğ", "ÇAĞ", true},           {"", "", true},
+        // A name is found without its circumflex, and with it.
+        {"kazım%", "Kâzım Koç", true},     {"%KAZIM%", "kâzım", true},     {"kâzım", "KAZIM", true},
+        {"adem", "ÂDEM", true},            {"nuri", "NURÎ", true},         {"nurı", "Nurî", false},
+        {"ruhi", "Rûhi", true},            {"rühi", "Rûhi", false},        {"_dem", "Âdem", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.text);

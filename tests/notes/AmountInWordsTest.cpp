@@ -1,6 +1,8 @@
 #include "notes/store/AmountInWords.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 TEST(AmountInWords, WorkedTable) {
     struct Case {
@@ -107,6 +109,31 @@ TEST(AmountInWords, AnExactAmountKeepsItsKurus) {
               QStringLiteral("EksiDokuzYüzTrilyon.USD Beş/100.USD"));
     EXPECT_EQ(notes::PaddedWords(large, QStringLiteral("TL"), notes::WordsPlace::Stored),
               QStringLiteral("  DokuzYüzTrilyon.TL Beş.Kr "));
+}
+
+// The figures of an amount, wherever they are shown (a report's money format, the grids, the amount
+// boxes), name the kuruş its words name: the words of the amount are those of its figures, for every
+// ten-thousandth of the first lira and some at the limits, as a note series stores them.
+TEST(AmountInWords, TheFiguresNameTheKurusOfTheWords) {
+    std::vector<db::Money> amounts;
+    for (std::int64_t units = 0; units <= 20000; ++units)
+        amounts.push_back(db::Money::fromUnits(units));
+    for (const std::int64_t units :
+         {12501250LL, 12501350LL, 70050LL, 999999999999995000LL, 999999999999985000LL, -12501250LL})
+        amounts.push_back(db::Money::fromUnits(units));
+    for (const db::Money& amount : amounts) {
+        SCOPED_TRACE(amount.toPlainString().toStdString());
+        const std::optional<db::Money> shown = db::Money::parse(amount.toTurkishString());
+        ASSERT_TRUE(shown.has_value());
+        for (const char* currency : {"TL", "EUR"})
+            EXPECT_EQ(AmountInWords(*shown, QString::fromLatin1(currency)),
+                      AmountInWords(amount, QString::fromLatin1(currency)));
+    }
+    EXPECT_EQ(db::Money::fromUnits(12501250).toTurkishString(), QStringLiteral("1.250,12"));
+    EXPECT_EQ(AmountInWords(db::Money::fromUnits(12501250), QStringLiteral("TL")),
+              QStringLiteral("BinİkiYüzElli.TL Onİki.Kr"));
+    EXPECT_EQ(db::Money::fromUnits(70050).toTurkishString(), QStringLiteral("7,00"));
+    EXPECT_EQ(AmountInWords(db::Money::fromUnits(70050), QStringLiteral("EUR")), QStringLiteral("Yedi.EUR"));
 }
 
 TEST(NumberInWords, Groups) {

@@ -66,6 +66,10 @@ TEST(ReportExpression, EvaluatesTheLanguage) {
         {"IIF(Adet = 2 or not True, 'x', 'y')", "", "y"},
         {"UPPER('ışık iğne')", "", "IŞIK İĞNE"},
         {"FORMATMONEY(1234567.891)", "", "1.234.567,89"},
+        // An amount shows the kuruş its words name: a half to the even kuruş.
+        {"FORMATMONEY(1250.125)", "", "1.250,12"},
+        {"FORMATMONEY(1250.135)", "", "1.250,14"},
+        {"Q.TUTAR - 0.0028", "money", "1.234,56"},
         {"FORMATNUMBER(3.14159, 2)", "", "3,14"},
         {"ROUND(Q.TUTAR, 2)", "", "1.234,57"},
         {"TRIM('  a  ')", "", "a"},

@@ -596,15 +596,102 @@ TEST_F(LayoutFeatures, NumbersAreNeverBrokenInsideThemselves) {
             }
         EXPECT_EQ(it.wholeText(), c.content);
     }
-    // An amount that fits its box at no size is named, never printed in pieces.
-    QString error;
-    prepare(QStringLiteral("SELECT 1"),
-            QStringLiteral("<band type=\"summary\" name=\"S\" height=\"20\"><text name=\"Tutar\" left=\"0\" "
-                           "top=\"0\" width=\"6\" height=\"5\">%1</text></band>")
-                .arg(amount),
-            &error);
-    EXPECT_TRUE(error.contains(QStringLiteral("1. sayfa, S: Tutar \"%1\"").arg(amount)))
-        << error.toStdString();
+}
+
+// PageLine counts a master band's rows on each page from 1; a row that moves to a new page prints
+// that page's values, so that a group's row carried over can name its group again.
+TEST_F(LayoutFeatures, ARowThatMovesToANewPagePrintsThatPagesValues) {
+    {
+        db::Transaction tx(conn);
+        for (int id = 100; id < 220; ++id)
+            conn.insertRow(QStringLiteral("TBLSENETKIMLIK"), {{QStringLiteral("ID"), id}});
+        tx.commit();
+    }
+    const PreparedReport r = prepare(
+        QStringLiteral("SELECT ID FROM TBLSENETKIMLIK WHERE ID >= 100"),
+        QStringLiteral(
+            "<band type=\"groupHeader\" name=\"G\" height=\"0\" condition=\"ADOQuery1.ID div 7\"/>"
+            "<band type=\"masterData\" name=\"M\" height=\"6\" dataset=\"ADOQuery1\" sort=\"ADOQuery1.ID\">"
+            "<text left=\"0\" top=\"0\" width=\"40\" height=\"6\" visible=\"GroupLine = 1 or "
+            "PageLine = 1\">G[GroupNumber]</text>"
+            "<text left=\"50\" top=\"0\" width=\"40\" height=\"6\">[Page]:[PageLine]</text></band>"));
+    ASSERT_GE(r.pageCount(), 3);
+    int id = 100, carried = 0;
+    for (int p = 0; p < r.pageCount(); ++p) {
+        QStringList lines;
+        for (const PreparedItem& it : r.pages[static_cast<size_t>(p)].items)
+            lines << text(it);
+        SCOPED_TRACE(lines.join(u'|').toStdString());
+        // The page's rows numbered from 1, each with its page.
+        const QStringList rows = lines.filter(QRegularExpression(QStringLiteral("^\\d+:\\d+$")));
+        ASSERT_FALSE(rows.isEmpty());
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i], QStringLiteral("%1:%2").arg(p + 1).arg(i + 1));
+        // The first row of every page names its group, also one carried over from the page before.
+        EXPECT_EQ(lines.value(0), QStringLiteral("G%1").arg(id / 7 - 13));
+        carried += id % 7 != 0 && id != 100;
+        id += static_cast<int>(rows.size());
+    }
+    EXPECT_EQ(id, 220);
+    EXPECT_GE(carried, 1);
+}
+
+// A figure that fits its line at no size prints at the smallest over as many lines as it needs, each
+// broken after a joint of its digits (a thousands dot, the decimal comma only where a line holds no
+// dot), in a list whose row grows and in a fixed box that holds its lines; only a figure without
+// such joints, or one whose lines a fixed box cannot hold, is named rather than printed in pieces.
+TEST_F(LayoutFeatures, AFigureThatFitsItsLineAtNoSizeIsBrokenAfterTheJointsOfItsDigits) {
+    const struct {
+        QString figure;
+        double width;
+        bool fixed;
+        QStringList lines; // none: named
+    } cases[] = {
+        {QStringLiteral("-99.999.999.999,99"),
+         6,
+         false,
+         {QStringLiteral("-99."), QStringLiteral("999."), QStringLiteral("999."), QStringLiteral("999,"),
+          QStringLiteral("99")}},
+        {QStringLiteral("999.999.999.999.999,99"),
+         13,
+         false,
+         {QStringLiteral("999.999.999."), QStringLiteral("999.999,99")}},
+        {QStringLiteral("999.999.999.999.999,99"),
+         13,
+         true,
+         {QStringLiteral("999.999.999."), QStringLiteral("999.999,99")}},
+        {QStringLiteral("31.12.2024"),
+         6,
+         false,
+         {QStringLiteral("31."), QStringLiteral("12."), QStringLiteral("2024")}},
+        {QStringLiteral("-99.999.999.999,99"), 6, true, {}},
+        {QStringLiteral("123456789012345678901234"), 13, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.figure.toStdString() << " in " << c.width << " mm" << (c.fixed ? ", fixed" : ""));
+        QString error;
+        const PreparedReport r =
+            prepare(QStringLiteral("SELECT 1"),
+                    QStringLiteral(
+                        "<band type=\"summary\" name=\"S\" height=\"20\" fixed=\"%3\"><text name=\"Tutar\" "
+                        "left=\"0\" top=\"0\" width=\"%1\" height=\"8\" size=\"10\" minSize=\"5\" "
+                        "wordWrap=\"false\">%2</text></band>")
+                        .arg(c.width)
+                        .arg(c.figure, c.fixed ? QStringLiteral("true") : QStringLiteral("false")),
+                    &error);
+        if (c.lines.isEmpty()) {
+            EXPECT_TRUE(error.contains(QStringLiteral("1. sayfa, S: Tutar \"%1\"").arg(c.figure)))
+                << error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const PreparedItem& it = r.pages.at(0).items.at(0);
+        EXPECT_EQ(it.lines.toList(), c.lines);
+        EXPECT_EQ(r.styles[static_cast<size_t>(it.style)].font.size, 5);
+        EXPECT_EQ(it.wholeText(), c.figure);
+        expectInsideItsBox(r, it);
+    }
 }
 
 // --- a text across pages ---------------------------------------------------------------------------------

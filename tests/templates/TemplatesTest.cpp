@@ -1367,6 +1367,263 @@ TEST_F(Templates, NoWordOfTheLongestValuesIsLost) {
     }
 }
 
+// --- the largest amounts, the order of names, a debtor carried over a page -------------------------
+
+// The largest amount an amount box takes, and ten of them: the largest total a list names.
+const db::Money LargestNote = db::Money::fromUnits(999999999999900LL);
+const db::Money LargestTotal = db::Money::fromUnits(9999999999999000LL);
+
+// A note of `amount` in `currency` to `debtor`, with its words as the note store writes them.
+void addNoteOf(db::Connection& c, int debtor, int id, db::Money amount, const QString& currency) {
+    c.insertRow(
+        QStringLiteral("TBLSENETLER"),
+        {{QStringLiteral("GENEL_ID"), debtor},
+         {QStringLiteral("ID"), id},
+         {QStringLiteral("Senet_No"), id},
+         {QStringLiteral("TAKIP_NO"), 5000 + id},
+         {QStringLiteral("SENET_THR"), Issued},
+         {QStringLiteral("DUZENLEME_THR"), Issued},
+         {QStringLiteral("VEDE_THR"), QDate(2024, 1 + id % 12, 10)},
+         {QStringLiteral("PARA_BIRIMI"), currency},
+         {QStringLiteral("TUTAR"), amount},
+         {QStringLiteral("ODEME_DURUM"), QStringLiteral("0")},
+         {QStringLiteral("TUTAR_YAZILI"), notes::PaddedWords(amount, currency, notes::WordsPlace::Stored)},
+         {QStringLiteral("IL"), QStringLiteral("SAMSUN")},
+         {QStringLiteral("Com1"), QStringLiteral("in")},
+         {QStringLiteral("Com2"), QStringLiteral("sine")},
+         {QStringLiteral("Com3"), QStringLiteral("m")},
+         {QStringLiteral("Com4"), QStringLiteral("Malen")},
+         {QStringLiteral("ALACAKLI"), Creditor}});
+}
+
+void addCollectionOf(db::Connection& c, int debtor, int id, db::Money amount, const QString& currency) {
+    c.insertRow(
+        QStringLiteral("TBLSENET_ODENEN"),
+        {{QStringLiteral("GENEL_ID"), debtor},
+         {QStringLiteral("ID"), id},
+         {QStringLiteral("TASILAT_NO"), 6000 + id},
+         {QStringLiteral("ODEME_TARIH"), QDate(2024, 6, 1)},
+         {QStringLiteral("PARA_BIRIMI"), currency},
+         {QStringLiteral("TUTAR"), amount},
+         {QStringLiteral("Not"), QStringLiteral("Tahsilat")},
+         {QStringLiteral("TUTARYAZILI"), notes::PaddedWords(amount, currency, notes::WordsPlace::Stored)}});
+}
+
+// Debtor 8 owes ten notes at the limit in lira and in dollars and has paid one lira note's worth; in
+// euros it owes nothing and has paid ten notes' worth (its balance the largest negative one).
+void addLargestAmounts(db::Connection& c) {
+    db::Transaction tx(c);
+    addDebtor(c, 8,
+              {QStringLiteral("Âdem Yılmaz"), QStringLiteral("Gazi Caddesi 1"),
+               QStringLiteral("Atakum / SAMSUN"), QStringLiteral("11111111111"), QString(), QString(),
+               QStringLiteral("0532 000 00 08"), QStringLiteral("ÂY-8"), QStringLiteral("Kâzım Koç")});
+    int id = 100;
+    for (const char* currency : {"TL", "USD"})
+        for (int i = 0; i < 10; ++i)
+            addNoteOf(c, 8, ++id, LargestNote, QString::fromLatin1(currency));
+    addCollectionOf(c, 8, 100, LargestNote, QStringLiteral("TL"));
+    for (int i = 1; i <= 10; ++i)
+        addCollectionOf(c, 8, 100 + i, LargestNote, QStringLiteral("EUR"));
+    tx.commit();
+}
+
+// Every template prepares over the largest amounts the program takes, in three currencies, and
+// prints each of them whole, inside its box, at its place: the notes at the limit, the lists' and the
+// contracts' totals of ten such notes, the balances either way.
+TEST_F(Templates, EveryTemplatePrintsTheLargestAmountsInEachCurrency) {
+    addLargestAmounts(conn);
+    const QString note = LargestNote.toTurkishString(), total = LargestTotal.toTurkishString();
+    ASSERT_EQ(note, QStringLiteral("99.999.999.999,99"));
+    ASSERT_EQ(total, QStringLiteral("999.999.999.999,90"));
+    const QString balance = (LargestTotal - LargestNote).toTurkishString(); // lira: ten notes, one paid
+    writeAmountRows({{QStringLiteral("TL"),
+                      notes::PaddedWords(LargestTotal, QStringLiteral("TL"), notes::WordsPlace::Contract)},
+                     {QStringLiteral("USD"),
+                      notes::PaddedWords(LargestTotal, QStringLiteral("USD"), notes::WordsPlace::Contract)}});
+    const QString noteWords = AmountInWords(LargestNote, QStringLiteral("USD"));
+    const QString totalWords = AmountInWords(LargestTotal, QStringLiteral("USD"));
+    const QStringList noteFigures = {QStringLiteral("# %1 TL #").arg(note),
+                                     QStringLiteral("# %1 USD #").arg(note), noteWords};
+    const struct {
+        const char* name;
+        QString sql;
+        QStringList printed;
+    } cases[] = {
+        {"Senet_A4", noteStatement(8), noteFigures},
+        {"Senet_A4_Resimli", noteStatement(8), noteFigures},
+        {"Senet_A4_3lu", noteStatement(8), noteFigures},
+        {"Senet_A4_3lu_Resimli", noteStatement(8), noteFigures},
+        {"Senet_A5", noteStatement(8), noteFigures},
+        {"Senet_A5_Resimli", noteStatement(8), noteFigures},
+        {"Sozlesme1",
+         contractStatement(8),
+         {QStringLiteral("%1 USD").arg(note), QStringLiteral("Toplam (10 adet senet) %1 TL").arg(total),
+          QStringLiteral("Toplam (10 adet senet) %1 USD").arg(total), totalWords}},
+        {"Sozlesme2",
+         contractStatement(8),
+         {QStringLiteral("Toplam (10 adet senet) %1 USD").arg(total), QStringLiteral("# %1 TL #").arg(total),
+          QStringLiteral("# %1 USD #").arg(total), totalWords}},
+        {"Zarf", noteStatement(8), {QStringLiteral("Âdem Yılmaz")}},
+        {"ihtarname", warningStatement(8), {QStringLiteral("# %1 TL ve %1 USD #").arg(total)}},
+        {"Bakiye_Listesi",
+         balanceStatement(),
+         {QStringLiteral("%1 %2 %3 TL").arg(total, note, balance),
+          QStringLiteral("%1 0,00 %1 USD").arg(total), QStringLiteral("0,00 %1 -%1 EUR").arg(total)}},
+        {"Vadesi_Gelenler",
+         dueStatement(QDate::currentDate()),
+         {QStringLiteral("%1 TL").arg(note), QStringLiteral("Genel Toplam (10 senet) %1 USD").arg(total)}},
+        {"Tahsilat_Analiz",
+         analysisStatement(8),
+         {QStringLiteral("Senetlerin toplamı %1 USD").arg(total), QStringLiteral("-%1 EUR").arg(total),
+          QStringLiteral("%1 TL").arg(balance)}},
+        {"Tahsilat_Makbuzu",
+         receiptStatement(110),
+         {QStringLiteral("%1 EUR").arg(note), AmountInWords(LargestNote, QStringLiteral("EUR"))}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        const report::PreparedReport r = prepare(name, c.sql);
+        ASSERT_GT(r.pageCount(), 0);
+        expectSoundLayout(name + QStringLiteral(" (largest)"), r);
+        // Each figure whole, on one line of its box.
+        QString lines;
+        for (const report::PreparedPage& page : r.pages)
+            for (const report::PreparedItem& it : page.items)
+                lines += it.lines.join(QLatin1Char(' ')) + QLatin1Char(' ');
+        lines = lines.simplified();
+        for (const QString& e : c.printed)
+            EXPECT_TRUE(lines.contains(e))
+                << "lacks \"" << e.toStdString() << "\" in " << lines.toStdString();
+    }
+}
+
+// A note's amount kept with four decimals prints the kuruş its words name, on the note and in the
+// contract's total.
+TEST_F(Templates, TheFiguresOfAnAmountNameTheKurusOfItsWords) {
+    {
+        db::Transaction tx(conn);
+        addDebtor(conn, 9, {QStringLiteral("Nurî Işık")});
+        addNoteOf(conn, 9, 201, db::Money::fromUnits(12501250), QStringLiteral("TL"));
+        addNoteOf(conn, 9, 202, db::Money::fromUnits(70050), QStringLiteral("EUR"));
+        tx.commit();
+    }
+    writeAmountRows(
+        {{QStringLiteral("EUR"), notes::PaddedWords(db::Money::fromUnits(70050), QStringLiteral("EUR"),
+                                                    notes::WordsPlace::Contract)},
+         {QStringLiteral("TL"), notes::PaddedWords(db::Money::fromUnits(12501250), QStringLiteral("TL"),
+                                                   notes::WordsPlace::Contract)}});
+    const QString onNote = printed(prepare(QStringLiteral("Senet_A4"), noteStatement(9))).simplified();
+    for (const char* e :
+         {"# 1.250,12 TL #", "yalnız # BinİkiYüzElli.TL Onİki.Kr #", "# 7,00 EUR #", "yalnız # Yedi.EUR #"})
+        EXPECT_TRUE(onNote.contains(QString::fromUtf8(e))) << e << " in " << onNote.toStdString();
+    const QString contract = printed(prepare(QStringLiteral("Sozlesme1"), contractStatement(9))).simplified();
+    for (const char* e : {"Toplam (1 adet senet) 1.250,12 TL", "Yalnız: # BinİkiYüzElli.TL Onİki.Kr #",
+                          "Toplam (1 adet senet) 7,00 EUR", "Yalnız: # Yedi.EUR #"})
+        EXPECT_TRUE(contract.contains(QString::fromUtf8(e))) << e << " in " << contract.toStdString();
+}
+
+// A debtor's line that a page break carries to the top of the next page names the debtor by its
+// number and name; every page's first line does.
+TEST_F(Templates, TheBalanceListNamesTheDebtorOfEveryPagesFirstLine) {
+    {
+        db::Transaction tx(conn);
+        int id = 1000;
+        for (int d = 100; d < 160; ++d) {
+            addDebtor(conn, d, {QStringLiteral("Borçlu %1 Öztürk").arg(d)});
+            for (const char* currency : {"EUR", "TL", "USD"}) {
+                ++id;
+                addNoteOf(conn, d, id, db::Money::fromUnits(8490221900LL + id), QString::fromLatin1(currency));
+            }
+        }
+        tx.commit();
+    }
+    const report::PreparedReport r = prepare(QStringLiteral("Bakiye_Listesi"), balanceStatement());
+    expectSoundLayout(QStringLiteral("Bakiye_Listesi (carried)"), r);
+    ASSERT_GE(r.pageCount(), 3);
+    const double left = 10; // the page's margin: the columns' places on the sheet
+    int carried = 0;
+    for (int p = 0; p < r.pageCount(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const std::vector<report::PreparedItem>& items = r.pages[static_cast<size_t>(p)].items;
+        // The page's first line: the topmost currency cell.
+        double top = 1e9;
+        for (const report::PreparedItem& it : items)
+            if (it.kind == report::PreparedItem::Text && std::abs(it.rect.left() - (left + 267)) < 0.01 &&
+                QStringList{QStringLiteral("EUR"), QStringLiteral("TL"), QStringLiteral("USD")}.contains(
+                    it.text()))
+                top = std::min(top, it.rect.top());
+        ASSERT_LT(top, 1e9);
+        QString number, name, currency;
+        for (const report::PreparedItem& it : items) {
+            if (it.kind != report::PreparedItem::Text || std::abs(it.rect.top() - top) > 0.01)
+                continue;
+            if (std::abs(it.rect.left() - left) < 0.01)
+                number = it.text();
+            else if (std::abs(it.rect.left() - (left + 14)) < 0.01)
+                name = it.text();
+            else if (std::abs(it.rect.left() - (left + 267)) < 0.01)
+                currency = it.text();
+        }
+        bool isNumber = false;
+        const int n = number.toInt(&isNumber);
+        ASSERT_TRUE(isNumber) << "\"" << number.toStdString() << "\"";
+        // The debtors are listed by name: the n-th of them; the lira line is the first in euros.
+        const bool ownDebtors = name.startsWith(QStringLiteral("Borçlu "));
+        if (ownDebtors)
+            EXPECT_EQ(name, QStringLiteral("Borçlu %1 Öztürk").arg(99 + n)) << name.toStdString();
+        else
+            EXPECT_FALSE(name.isEmpty());
+        carried += currency != u"EUR" && ownDebtors;
+    }
+    EXPECT_GE(carried, 1); // some page begins inside a debtor's lines
+}
+
+// The longest common names and codes print whole in the balance list, and the names with â, î and û
+// stand in the alphabet's order.
+TEST_F(Templates, TheBalanceListPrintsLongNamesWholeInTheAlphabetsOrder) {
+    {
+        db::Transaction tx(conn);
+        const struct {
+            int id;
+            const char* name;
+            const char* guarantor;
+            const char* code;
+        } debtors[] = {{20, "Zeynep Su", "Ahmet Kılıçarslanoğulları", "KARAMÜRSEL2024"},
+                       {21, "Kuzey Can", "KARAMÜRSEL2024", "ÇŞ-2024/17"},
+                       {22, "Kâzım Koç", "", ""},
+                       {23, "Âdem Yılmaz", "", ""},
+                       {24, "Ahmet Kılıçarslanoğulları", "", ""}};
+        for (const auto& d : debtors) {
+            addDebtor(conn, d.id, {QString::fromUtf8(d.name)});
+            conn.execute(QStringLiteral("UPDATE TBLSENETKIMLIK SET K_ADI = ?, B_OZEL_KOD = ? WHERE ID = ?"),
+                         {QString::fromUtf8(d.guarantor), QString::fromUtf8(d.code), d.id});
+            addNoteOf(conn, d.id, 300 + d.id, db::Money::fromUnits(1000000), QStringLiteral("TL"));
+        }
+        tx.commit();
+    }
+    const report::PreparedReport r = prepare(QStringLiteral("Bakiye_Listesi"), balanceStatement());
+    expectSoundLayout(QStringLiteral("Bakiye_Listesi (long names)"), r);
+    QStringList names;
+    int whole = 0;
+    for (const report::PreparedPage& page : r.pages)
+        for (const report::PreparedItem& it : page.items) {
+            if (it.kind == report::PreparedItem::Text && std::abs(it.rect.left() - 24) < 0.01 &&
+                it.text() != u"Borçlu Adı")
+                names << it.text();
+            const QString text = it.wholeText();
+            if (text != u"Ahmet Kılıçarslanoğulları" && text != u"KARAMÜRSEL2024")
+                continue;
+            // No word broken inside: its lines are its words.
+            EXPECT_EQ(it.lines.join(u' '), text) << it.lines.join(u'|').toStdString();
+            ++whole;
+        }
+    EXPECT_EQ(whole, 4);
+    EXPECT_EQ(names.join(u'|'),
+              QStringLiteral("Âdem Yılmaz|Ahmet Kılıçarslanoğulları|Gülşen Yıldırım|İpek Ağaoğlu|"
+                             "Kâzım Koç|Kuzey Can|Ömer Çelik|Şükrü Işıkoğlu|Zeynep Su"));
+}
+
 TEST_F(Templates, EveryTemplateHoldsTheObjectsTheRunnerNeeds) {
     const QDir dir(templatePath(QString()).chopped(6));
     const QStringList files = dir.entryList({QStringLiteral("*.rapor")}, QDir::Files, QDir::Name);

@@ -477,7 +477,8 @@ def total_bands(width):
                  bold=True),
             text("txtToplam", 118, 0, 72, 6, f"[FORMATMONEY(SUM({f('TUTAR')}))] [SplitValue]", font=SERIF,
                  size=9.5, bold=True, align="right", **FIGURE),
-            text("txtYazili", 0, 7, width, 6, in_words, font=SERIF, size=9.5, **GROW)],
+            # The words of the largest totals take a smaller size before a word of them breaks.
+            text("txtYazili", 0, 7, width, 6, in_words, font=SERIF, size=9.5, **GROW, **shrink(6.5))],
             splitTotals=True, stretch=True),
     ]
 
@@ -805,34 +806,39 @@ AMOUNT = {"format": "money", **FIGURE}
 
 
 def balance_list():
-    W = 190
-    cols = [("Sıra", 0, 14, "center"), ("Borçlu Adı", 14, 38, "left"), ("Kefil", 52, 25, "left"),
-            ("Özel Kod", 77, 13, "left"), ("Telefon", 90, 25, "left"), ("Senetler", 115, 22, "right"),
-            ("Tahsilatlar", 137, 22, "right"), ("Bakiye", 159, 22, "right"), ("P.B.", 181, 9, "left")]
+    # Landscape: the debtor's names, codes and telephone whole beside three amounts that hold the
+    # largest totals (999.999.999.999,99 and its negative, in bold) at the row's size.
+    W = 277
+    cols = [("Sıra", 0, 14, "center"), ("Borçlu Adı", 14, 52, "left"), ("Kefil", 66, 44, "left"),
+            ("Özel Kod", 110, 28, "left"), ("Telefon", 138, 27, "left"), ("Senetler", 165, 34, "right"),
+            ("Tahsilatlar", 199, 34, "right"), ("Bakiye", 233, 34, "right"), ("P.B.", 267, 10, "left")]
     # The statement has a row for each debtor and currency, with the debtor's note total and
     # collection total in that currency: one line for each, the debtor's own columns and its number
-    # on the first of them (a group for each debtor), the rows of a debtor shaded alike.
+    # on the first of them (a group for each debtor), the rows of a debtor shaded alike. A debtor's
+    # line that a page break carries to the top of the next page names the debtor again by its
+    # number and name.
     notes, paid, currency = f("ToplaTUTAR"), f("ToplaTUTAR1"), f("PARA_BIRIMI")
     first = {"visible": "GroupLine = 1"}
+    named = {"visible": "GroupLine = 1 or PageLine = 1"}
     # The number column holds seven digits (a million debtors and more) at the row's size, so that
     # every number prints at one size without a search for it; a longer one shrinks rather than break.
-    cells = [("[GroupNumber]", 0, 14, "center", {**first, "minSize": 4}),
-             (f"[{f('B_ADI')}]", 14, 38, "left", first),
-             (f"[{f('K_ADI')}]", 52, 25, "left", first),
-             (f"[{f('B_OZEL_KOD')}]", 77, 13, "left", {**first, **FIGURE}),
-             (f"[{f('B_TEL1')}]", 90, 25, "left", first),
-             (f"[{notes}]", 115, 22, "right", AMOUNT),
-             (f"[{paid}]", 137, 22, "right", AMOUNT),
-             (f"[{notes} - {paid}]", 159, 22, "right", {"bold": True, **AMOUNT}),
-             (f"[{currency}]", 181, 9, "left", FIGURE)]
+    cells = [("[GroupNumber]", 0, 14, "center", {**named, "minSize": 4}),
+             (f"[{f('B_ADI')}]", 14, 52, "left", named),
+             (f"[{f('K_ADI')}]", 66, 44, "left", first),
+             (f"[{f('B_OZEL_KOD')}]", 110, 28, "left", {**first, **FIGURE}),
+             (f"[{f('B_TEL1')}]", 138, 27, "left", first),
+             (f"[{notes}]", 165, 34, "right", AMOUNT),
+             (f"[{paid}]", 199, 34, "right", AMOUNT),
+             (f"[{notes} - {paid}]", 233, 34, "right", {"bold": True, **AMOUNT}),
+             (f"[{currency}]", 267, 10, "left", FIGURE)]
     # The grand totals, one line for each currency, each under its column; a debtor has one row in
     # each of its currencies, so the rows of a currency count its debtors.
     total = {"size": 8, "bold": True, "align": "right", **AMOUNT}
-    totals = [text("txtToplamEtiket", 0, 0, 115, 6, "Genel Toplam ([COUNT(Bakiye)] borçlu)", size=8.5, bold=True),
-              text("txtToplamSenet", 115, 0, 22, 6, f"[SUM({notes}, Bakiye)]", **total),
-              text("txtToplamTahsilat", 137, 0, 22, 6, f"[SUM({paid}, Bakiye)]", **total),
-              text("txtToplamBakiye", 159, 0, 22, 6, f"[SUM({notes} - {paid}, Bakiye)]", **total),
-              text("txtToplamParaBirimi", 181, 0, 9, 6, "[IIF(SplitCount = 0, 'TL', SplitValue)]", size=8,
+    totals = [text("txtToplamEtiket", 0, 0, 165, 6, "Genel Toplam ([COUNT(Bakiye)] borçlu)", size=8.5, bold=True),
+              text("txtToplamSenet", 165, 0, 34, 6, f"[SUM({notes}, Bakiye)]", **total),
+              text("txtToplamTahsilat", 199, 0, 34, 6, f"[SUM({paid}, Bakiye)]", **total),
+              text("txtToplamBakiye", 233, 0, 34, 6, f"[SUM({notes} - {paid}, Bakiye)]", **total),
+              text("txtToplamParaBirimi", 267, 0, 10, 6, "[IIF(SplitCount = 0, 'TL', SplitValue)]", size=8,
                    bold=True, **FIGURE)]
     note = text("txtNot", 0, 1.5, W, 5, "Bakiye: senet toplamı ile tahsilat toplamının farkı.", size=7, color=GREY)
     pg = page("Page1", [
@@ -847,7 +853,7 @@ def balance_list():
         band("summary", "Summary1", 6, totals, splitTotals=True),
         band("summary", "SummaryNot", 7.5, [note]),
         page_footer(W),
-    ], paper="A4", orientation="portrait", left=10, top=12, right=10, bottom=10)
+    ], paper="A4", orientation="landscape", left=10, top=12, right=10, bottom=10)
     return report("Bakiye Listesi", "The balance list: every debtor of the balance statement with the total of "
                   "the notes, of the collections and the balance in each currency (the statement's row for "
                   "each), grand totals for each currency at the end. Amounts stand alone in their boxes "
