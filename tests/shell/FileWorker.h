@@ -1,9 +1,9 @@
 #pragma once
 // Starts the file worker (FileWorker.cpp, named by TARVOLIN_FILE_WORKER) as a process of its own and
-// waits for its end; it runs from where the ordinary account reaches it (OrdinaryUser.h). `cut` says how its work is cut off: "kill:BYTES" kills it outright as it makes a
-// file longer than BYTES, "stop:BYTES" stops it there for the test to kill it (SIGKILL), "full:SUFFIX"
-// fails its writes to files whose names end in SUFFIX as a full disk does. NoOwner stands in for the
-// file routines' owner window.
+// waits for its end; it runs from where the ordinary account reaches it (OrdinaryUser.h). `cut` says how its
+// work is cut off: "kill:BYTES" kills it outright as it makes a file longer than BYTES, "stop:BYTES" stops it
+// there for the test to kill it (SIGKILL), "full:SUFFIX" fails its writes to files whose names end in SUFFIX
+// as a full disk does. NoOwner stands in for the file routines' owner window.
 
 #include "shell/MdlDosya.h"
 #include "tests/support/OrdinaryUser.h"

@@ -134,7 +134,7 @@ bool place(const QString& from, const QString& to) {
 
 OrdinaryProgram::OrdinaryProgram(const QString& program)
     : folder_(QDir::tempPath() + QStringLiteral("/ordinary-program-XXXXXX")), // no blank: the
-                                                                                // sanitizers' options
+                                                                              // sanitizers' options
       path_(program) {
     const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
     if (::geteuid() != 0)
@@ -179,7 +179,8 @@ OrdinaryProgram::OrdinaryProgram(const QString& program)
         const QRegularExpressionMatch m = Suppressions.match(options);
         if (!m.hasMatch() || !unreached.contains(m.captured(1)))
             continue;
-        const QString copy = folder_.path() + QLatin1Char('/') + QLatin1String(variable) + QStringLiteral(".supp");
+        const QString copy =
+            folder_.path() + QLatin1Char('/') + QLatin1String(variable) + QStringLiteral(".supp");
         put(m.captured(1), copy);
         options.replace(m.capturedStart(1), m.capturedLength(1), copy);
         changes_.insert(QLatin1String(variable), options);
