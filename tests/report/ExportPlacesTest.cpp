@@ -6,6 +6,7 @@
 
 #include "platform/report/Export.h"
 #include "platform/sys/FileNames.h"
+#include "platform/sys/FileTree.h"
 #include "platform/sys/SaveFile.h"
 #include "platform/sys/SystemCause.h"
 #include "tests/report/ReportTestSupport.h"
@@ -246,6 +247,7 @@ TEST_F(ExportPlaces, ExportsGoIntoAFolderWhoseNameIsInAnotherEncoding) {
             1u);
     }
     EXPECT_EQ(snapshot(sys::decodeName(folder)).size(), 2u);
+    EXPECT_TRUE(sys::removeEntry(sys::decodeName(folder))); // a name the temporary folder cannot remove
 }
 
 // A PDF export whose folder is swapped for a link to another while it runs says so in the one form,

@@ -928,8 +928,9 @@ std::map<QByteArray, QByteArray> bytesUnder(const QByteArray& root) {
 
 // Names written in another encoding (ISO-8859-9 bytes, as an older system wrote them on a USB stick)
 // and a name with a line break are copied and moved under their own bytes, also to another file
-// system, and the trash takes such a file; a message names them readably, each as one entry.
-TEST_F(FileBrowserMenuTest, NamesAsTheFileSystemHasThemAreCopiedMovedAndTrashed) {
+// system, a backup goes to such a name, and the trash takes such a file; a message names them
+// readably, each as one entry.
+TEST_F(FileBrowserMenuTest, NamesAsTheFileSystemHasThemAreCopiedMovedBackedUpToAndTrashed) {
     const QByteArray odd = "bad\xff\xfe-latin\xe7.txt";
     const QByteArray broken = "sat\xc4\xb1r\nbir.txt";
     const std::map<QByteArray, QByteArray> tree = {
@@ -984,6 +985,12 @@ TEST_F(FileBrowserMenuTest, NamesAsTheFileSystemHasThemAreCopiedMovedAndTrashed)
     for (const QByteArray& name : {odd, broken})
         ASSERT_EQ(::chmod((source + "/agac/" + name).constData(), 0644), 0);
 
+    // A backup takes such a name.
+    const QByteArray backup = QFile::encodeName(dir.path()) + "/yedek-\xfe\xfd.mdb";
+    EXPECT_NO_THROW(db::Connection::open(folder.connectionText()).backupTo(sys::decodeName(backup)));
+    EXPECT_TRUE(contentOf(backup).startsWith("SQLite format 3"));
+    EXPECT_TRUE(sys::removeEntry(sys::decodeName(backup))); // a name the temporary folder cannot remove
+
     // The trash takes the file under its own name, and notes its path byte for byte.
     const QString data = dir.filePath(QStringLiteral("xdg"));
     const shell_test::ScopedEnv dataHome("XDG_DATA_HOME", data);
@@ -1004,6 +1011,7 @@ TEST_F(FileBrowserMenuTest, NamesAsTheFileSystemHasThemAreCopiedMovedAndTrashed)
     EXPECT_EQ(bytesUnder(trash + "/files"), (std::map<QByteArray, QByteArray>{{odd, "eski kodlama"}}));
     EXPECT_TRUE(contentOf(trash + "/info/" + odd + ".trashinfo")
                     .contains("\nPath=" + (source + "/agac/" + odd).toPercentEncoding("/") + '\n'));
+    EXPECT_TRUE(sys::removeEntry(data)); // names the temporary folder cannot remove
 }
 
 // Names as long as the file system takes (250 bytes, Turkish letters among them; `touch` makes them)
