@@ -3,6 +3,12 @@
 // place, written piece by piece, and renamed over the target only when it is complete, so that the
 // target never holds half a file and an earlier file of that name stays until the new one is whole.
 //
+// It keeps rules of its own rather than the program's one way of placing a file whole
+// (sys::WholeFiles): it is a resumable file, not a save. It lies at a name known beforehand beside the
+// target, outlives the process that wrote it (a stopped or broken download resumes from it in a later
+// run), and is written as the bytes arrive; a work folder of the program's, cleared when its work ends
+// or after a kill, would throw away what a resume needs.
+//
 // Failures are given as the forms runtime's file error numbers (HostErrors.h), 0 for success.
 
 #include <QString>

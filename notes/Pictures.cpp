@@ -1,12 +1,10 @@
 #include "notes/Pictures.h"
 
 #include "platform/sys/SaveFile.h"
-#include "platform/sys/SystemCause.h"
 
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 QImage LoadPicture(const QString& path) {
     QImageReader reader(path);
@@ -23,15 +21,15 @@ void SavePictureAsJpeg(const QImage& picture, const QString& path, int quality) 
         QPainter painter(&flat);
         painter.drawImage(0, 0, picture);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PictureError(QStringLiteral("%1: %2").arg(path, sys::causeText(file.errorString())));
-    QImageWriter writer(&file, "jpeg");
+    sys::SaveFile file(path);
+    QIODevice* out = file.device();
+    if (!out)
+        throw PictureError(file.failure());
+    QImageWriter writer(out, "jpeg");
     writer.setQuality(quality);
-    if (!writer.write(flat)) {
-        file.cancelWriting();
-        throw PictureError(QStringLiteral("%1: %2").arg(path, writer.errorString()));
-    }
-    if (!sys::commitWhole(file))
-        throw PictureError(QStringLiteral("%1: %2").arg(path, sys::causeText(file.errorString())));
+    if (!writer.write(flat))
+        throw PictureError(file.ok() ? sys::cannotWrite(path, QStringLiteral("resim JPEG olarak yazılamadı"))
+                                     : file.failure());
+    if (!file.commit())
+        throw PictureError(file.failure());
 }

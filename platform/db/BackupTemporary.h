@@ -1,15 +1,17 @@
 #pragma once
-// The file a backup is written to before it takes the backup's name: "<target's name>" inside a work
-// folder of the program's beside the target (".<name>.<8 hex digits>.tmp", mode 0700, recorded and
-// locked while the backup runs: sys::RecordedFolder, TemporaryRecords.h), private to the user (mode
-// 0600) from its first byte, and renamed over the target in one step once it is whole. Every file
-// SQLite makes beside it ("-journal", "-wal", "-shm") lies in the work folder too, and goes with it.
+// The file a backup is written to before it takes the backup's name: a file placed whole
+// (sys::WholeFiles, WholeFiles.h) made in a work folder of the program's beside the target
+// (".<name>.<8 hex digits>.tmp", mode 0700, recorded and locked while the backup runs), private to
+// the user (mode 0600) from its first byte, and given the target's name in one step once it is whole.
+// Every file SQLite makes beside it ("-journal", "-wal", "-shm") lies in the work folder too, and goes
+// with it. A target that is a link is written where the link leads; a read-only one, or a folder, is
+// refused before anything is written.
 //
 // Nothing outside the work folder is ever removed or changed: the files beside the target are the
 // user's, whatever their names. What a killed backup left is removed by the next backup, copy, move or
 // export, or the next start, as far as its record proves it (sys::removeProvedLeftovers).
 
-#include "platform/sys/TemporaryRecords.h"
+#include "platform/sys/SaveFile.h"
 
 #include <QString>
 
@@ -24,14 +26,14 @@ public:
     BackupTemporary(const BackupTemporary&) = delete;
     BackupTemporary& operator=(const BackupTemporary&) = delete;
 
-    QString path() const { return folder_.inside(); }
+    QString path() const { return file_.madePath(); }
 
-    // Renames the temporary over the target in one step; the errno of a failure, 0 on success.
-    int commit();
+    // Makes the temporary durable and gives it the target's name in one step; the cause of a failure
+    // (in the program's words), empty on success.
+    QString commit();
 
 private:
-    QString target_;
-    sys::RecordedFolder folder_;
+    sys::SaveFile file_;
 };
 
 } // namespace db

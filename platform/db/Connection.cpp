@@ -370,9 +370,8 @@ void Connection::backupTo(const QString& targetFile) {
         fail(why, code);
     // One step replaces the earlier backup: until the new copy is complete and in place, the old one
     // stays whole.
-    if (const int error = temp.commit()) {
-        fail(QStringLiteral("kopya yerine taşınamadı: %1").arg(sys::causeText(error)), 0);
-    }
+    if (const QString cause = temp.commit(); !cause.isEmpty())
+        fail(QStringLiteral("kopya yerine taşınamadı: %1").arg(cause), 0);
 }
 
 // ---- Transaction ----

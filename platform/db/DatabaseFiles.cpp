@@ -93,7 +93,7 @@ bool beginsAsDatabase(sqlite3* db) {
 
 QString writeDatabaseCopy(sqlite3* source, const QString& target, int* code) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &raw,
+    int rc = sqlite3_open_v2(sys::encodeName(target).constData(), &raw,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     SqliteHandle copy(raw); // closes the copy on every path that leaves before the close below
     QString why;

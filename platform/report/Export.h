@@ -8,6 +8,7 @@
 #include "platform/report/WorkProgress.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace report {
 
@@ -28,6 +29,11 @@ public:
     void exportTo(const PreparedReport& report, const QString& path, WorkProgress& progress) const;
     void exportTo(const PreparedReport& report, const QString& path) const {
         exportTo(report, path, unwatched());
+    }
+    // The files an export to `path` of `pageCount` pages writes: `path` itself, or one a page.
+    virtual QStringList filesOf(const QString& path, int pageCount) const {
+        Q_UNUSED(pageCount);
+        return {path};
     }
 
     bool useFileCache = true;
@@ -185,6 +191,7 @@ public:
     explicit ImageExport(Format format) : format_(format) {}
     QString name() const override;
     QString suffix() const override;
+    QStringList filesOf(const QString& path, int pageCount) const override;
 
     double dpi = 150;
     int jpegQuality = 90;

@@ -5,6 +5,8 @@
 #include "platform/report/PdfDocumentInfo.h"
 #include "platform/report/Renderer.h"
 #include "platform/sys/FileWriter.h"
+#include "platform/sys/ScratchFile.h"
+#include "platform/sys/SystemCause.h"
 
 #include <cmath>
 #include <map>
@@ -16,8 +18,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <stdexcept>
+#include <system_error>
 
 namespace report {
 
@@ -55,8 +57,10 @@ void PdfExport::write(const PreparedReport& report, const QString& path, WorkPro
     // Drawn into a file of its own in the export's work folder first, as the PDF painter writes it:
     // the painter has no author or subject, which a rewrite that reads the drawn file sets.
     ExportFile out(path);
-    QTemporaryFile drawn(out.workFolder() + QStringLiteral("/.pdf-XXXXXX"));
-    sys::FileWriter draft(drawn);
+    sys::ScratchFile drawn(out.workFolder(), QStringLiteral(".pdf-"));
+    if (!drawn.isOpen())
+        throw ReportError(cannotWrite(path, drawn.why()));
+    sys::FileWriter draft(drawn.file());
     if (!draft.open())
         throw ReportError(cannotWrite(path, draft.cause()));
     {
@@ -88,9 +92,10 @@ void PdfExport::write(const PreparedReport& report, const QString& path, WorkPro
     if (draft.written() == 0)
         throw ReportError(cannotWrite(path, QStringLiteral("PDF çizilemedi")));
 
+    // The drawn file is read back through its own descriptor, never again by its name.
     try {
-        writePdfWithInformation(QFile::encodeName(drawn.fileName()).toStdString(), author.toStdString(),
-                                subject.toStdString(), [&](const unsigned char* data, std::size_t length) {
+        writePdfWithInformation(drawn.file().handle(), author.toStdString(), subject.toStdString(),
+                                [&](const unsigned char* data, std::size_t length) {
                                     out.write(QByteArray::fromRawData(reinterpret_cast<const char*>(data),
                                                                       static_cast<qsizetype>(length)));
                                     progress.pageDone(report.pageCount(), report.pageCount()); // finishing
@@ -99,9 +104,10 @@ void PdfExport::write(const PreparedReport& report, const QString& path, WorkPro
         throw;
     } catch (const std::bad_alloc&) {
         throw;
-    } catch (const std::exception& error) {
-        throw ReportError(
-            QStringLiteral("%1: PDF dosyası yazılamıyor (%2)").arg(path, QString::fromUtf8(error.what())));
+    } catch (const std::system_error& error) {
+        throw ReportError(cannotWrite(path, sys::causeText(error.code().value())));
+    } catch (const std::exception&) {
+        throw ReportError(cannotWrite(path, QStringLiteral("çizilen PDF okunamadı")));
     }
     out.commit();
 }
@@ -118,6 +124,10 @@ QStringList pageFileNames(const QString& path, int pageCount) {
     for (int i = 1; i <= pageCount; ++i)
         out << stem + QLatin1Char('_') + QString::number(i) + ext;
     return out;
+}
+
+QStringList ImageExport::filesOf(const QString& path, int pageCount) const {
+    return pageFileNames(path, pageCount);
 }
 
 QString ImageExport::name() const {
@@ -153,7 +163,7 @@ void ImageExport::write(const PreparedReport& report, const QString& path, WorkP
                       : format_ == Format::Jpeg ? "jpeg"
                       : format_ == Format::Png  ? "png"
                                                 : "tiff";
-    const QStringList files = pageFileNames(path, report.pageCount());
+    const QStringList files = filesOf(path, report.pageCount());
     // Every page is drawn within bounds, or no file is written.
     for (int i = 0; i < report.pageCount(); ++i)
         checkPageImageSize(report, i, dpi);
@@ -168,8 +178,7 @@ void ImageExport::write(const PreparedReport& report, const QString& path, WorkP
         if (format_ == Format::Tiff)
             writer.setCompression(1); // LZW
         if (!writer.write(image))
-            throw ReportError(
-                QStringLiteral("%1: resim yazılamıyor (%2)").arg(files[i], writer.errorString()));
+            throw ReportError(cannotWrite(files[i], QStringLiteral("resim kodlanamadı")));
         set.write(i, buffer.data());
         progress.pageDone(i + 1, report.pageCount());
     }

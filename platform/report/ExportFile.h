@@ -1,16 +1,18 @@
 #pragma once
-// The files an export writes, whole or not at all, and the one way their failures are said.
+// The files an export writes, whole or not at all, and the one way their failures are said; both
+// place their files through the system layer's one way (sys::WholeFiles, WholeFiles.h): each file made
+// new in a recorded work folder of the program's beside its place, a link at the place written where it
+// leads, the modes of a file written over kept, a read-only file or a folder at the name refused before
+// anything is drawn. Where no work folder can be made beside the place (a folder the user may not
+// write), the export is refused with the folder's cause and the file standing there is not touched.
 //
-// ExportFile: one file, streamed: written through the system layer's writer (sys::SaveFile: a small
-// buffer, a short write on a full disk named as a full disk) in a recorded work folder of the
-// program's beside its place, and given its name by commit(). Until then the name keeps what it held;
-// a file not committed (a failed or cancelled export) leaves nothing. Where no work folder can be made
-// beside the place (a folder the user may not write), the export is refused with the folder's cause
-// and the file standing there is not touched.
+// ExportFile: one file, streamed (a small buffer, a short write on a full disk named as a full disk),
+// given its name by commit(). Until then the name keeps what it held; a file not committed (a failed or
+// cancelled export) leaves nothing.
 //
-// ExportFileSet: the files of an export of several (a picture per page): each written whole in one
-// recorded work folder beside their places; commit() gives them their names only when every one was
-// written, and takes back the names it gave when one of them cannot take its own.
+// ExportFileSet: the files of an export of several (a picture per page), each written whole in its
+// work folder; commit() gives them their names only when every one was written, and when any name
+// cannot be taken, every name keeps (or gets back) what it held.
 //
 // What a killed export left in its work folder goes before the next export (ExportFilter::exportTo)
 // and at the program's next start, as its record proves (sys/TemporaryRecords.h).
@@ -19,12 +21,10 @@
 
 #include "platform/report/Errors.h"
 #include "platform/sys/SaveFile.h"
-#include "platform/sys/TemporaryRecords.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 namespace report {
 
@@ -57,25 +57,18 @@ private:
 
 class ExportFileSet {
 public:
+    // Makes the work folders; throws ReportError when a file cannot be written at one of `paths`.
     explicit ExportFileSet(const QStringList& paths);
-    ~ExportFileSet();
     ExportFileSet(const ExportFileSet&) = delete;
     ExportFileSet& operator=(const ExportFileSet&) = delete;
 
-    // Writes file `index` (of the paths) whole in the work folder.
+    // Writes file `index` (of the paths) whole in its work folder.
     void write(int index, const QByteArray& bytes);
-    // Gives every file its name; throws (and leaves none of them) when one cannot take it.
+    // Gives every file its name; throws (and leaves every name as it was) when one cannot take it.
     void commit();
 
 private:
-    struct Made {
-        bool written = false;
-        unsigned long long device = 0, inode = 0;
-    };
-    QString madePath(int index) const;
-    QStringList paths_;
-    sys::RecordedFolder folder_;
-    std::vector<Made> made_;
+    sys::WholeFiles files_;
 };
 
 // Writes `bytes` into the file `path` whole; throws ReportError when it cannot.

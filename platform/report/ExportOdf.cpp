@@ -43,7 +43,7 @@ public:
             zip_error_init_with_code(&e, error);
             const QString why = zipCause(&e);
             zip_error_fini(&e);
-            throw ReportError(QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path, why));
+            throw ReportError(cannotWrite(path, why));
         }
     }
     ~ZipPackage() {
@@ -88,10 +88,7 @@ private:
         zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index),
                                  compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
     }
-    [[noreturn]] void fail() {
-        throw ReportError(
-            QStringLiteral("%1: dosya yazılamıyor (%2)").arg(path_, zipCause(zip_get_error(zip_))));
-    }
+    [[noreturn]] void fail() { throw ReportError(cannotWrite(path_, zipCause(zip_get_error(zip_)))); }
     // An entry made while it is written: libzip reads it through callback().
     struct Stream {
         explicit Stream(std::function<bool(QByteArray&)> n) : next(std::move(n)) { zip_error_init(&error); }

@@ -1,9 +1,14 @@
 #include "platform/report/PdfDocumentInfo.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFSystemError.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <system_error>
+#include <unistd.h>
 
 namespace report {
 
@@ -23,11 +28,23 @@ private:
 
 } // namespace
 
-void writePdfWithInformation(const std::string& file, const std::string& author, const std::string& subject,
+void writePdfWithInformation(int fd, const std::string& author, const std::string& subject,
                              const std::function<void(const unsigned char*, size_t)>& write) {
+    const int own = ::dup(fd);
+    FILE* file = own < 0 ? nullptr : ::fdopen(own, "rb");
+    if (!file) {
+        const int error = errno;
+        if (own >= 0)
+            ::close(own);
+        throw std::system_error(error, std::generic_category());
+    }
     QPDF pdf;
     pdf.setSuppressWarnings(true);
-    pdf.processFile(file.c_str());
+    try {
+        pdf.processFile("PDF", file, true); // the PDF closes the file
+    } catch (const QPDFSystemError& error) {
+        throw std::system_error(error.getErrno(), std::generic_category());
+    }
     QPDFObjectHandle trailer = pdf.getTrailer();
     QPDFObjectHandle info = trailer.getKey("/Info");
     if (!info.isDictionary()) {
@@ -40,7 +57,11 @@ void writePdfWithInformation(const std::string& file, const std::string& author,
     QPDFWriter writer(pdf);
     writer.setDecodeLevel(qpdf_dl_none); // the pages' streams go out as they were drawn
     writer.setOutputPipeline(&pipeline);
-    writer.write();
+    try {
+        writer.write();
+    } catch (const QPDFSystemError& error) {
+        throw std::system_error(error.getErrno(), std::generic_category());
+    }
 }
 
 } // namespace report

@@ -9,12 +9,13 @@
 
 namespace report {
 
-// Reads the PDF file `file` and writes it again with `author` and `subject` (UTF-8) in its document
-// information, beside the title and the creator it holds, its pages' streams as they were; hands
-// what it writes to `write`, piece by piece, the first only once the PDF was read. The PDF is read
-// from its file as it is written, never held whole. Throws std::exception when the PDF cannot be
-// read or written (what `write` throws passes through).
-void writePdfWithInformation(const std::string& file, const std::string& author, const std::string& subject,
+// Reads the PDF file open as `fd` (from its start; the descriptor stays open) and writes it again with
+// `author` and `subject` (UTF-8) in its document information, beside the title and the creator it
+// holds, its pages' streams as they were; hands what it writes to `write`, piece by piece, the first
+// only once the PDF was read. The PDF is read from its file as it is written, never held whole. Throws
+// std::system_error with the errno when the file cannot be read, another std::exception when it is no
+// PDF it can read (what `write` throws passes through).
+void writePdfWithInformation(int fd, const std::string& author, const std::string& subject,
                              const std::function<void(const unsigned char*, size_t)>& write);
 
 } // namespace report

@@ -2,6 +2,7 @@
 
 #include "platform/db/TurkishText.h"
 #include "platform/forms/Failure.h"
+#include "platform/forms/MessageBox.h"
 #include "platform/report/DesignerWindow.h"
 #include "platform/report/Export.h"
 #include "platform/report/ExportDialog.h"
@@ -11,6 +12,8 @@
 #include "platform/report/ProgressWindow.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
+#include "platform/sys/FileNames.h"
+#include "platform/sys/FileTree.h"
 
 #include <QAction>
 #include <QApplication>
@@ -499,11 +502,15 @@ void PreviewWindow::message(const QString& text) {
         QMessageBox::warning(this, QStringLiteral("Rapor"), text);
 }
 
-QString PreviewWindow::chooseFile(const QString& caption, const QString& filter, bool save) {
+QString PreviewWindow::chooseFile(const QString& caption, const QString& filter, bool save,
+                                  bool confirmReplace) {
     if (chooseFile_)
         return chooseFile_(caption, filter, save);
-    const QString path = save ? QFileDialog::getSaveFileName(this, caption, folder_.path(), filter)
-                              : QFileDialog::getOpenFileName(this, caption, folder_.path(), filter);
+    const QFileDialog::Options options =
+        confirmReplace ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+    const QString path =
+        save ? QFileDialog::getSaveFileName(this, caption, folder_.path(), filter, nullptr, options)
+             : QFileDialog::getOpenFileName(this, caption, folder_.path(), filter);
     folder_.remember(path);
     return path;
 }
@@ -517,19 +524,45 @@ std::optional<std::vector<int>> PreviewWindow::exportPages(const QString& format
     return dialog.pages();
 }
 
+namespace {
+
+// The file an export to `path` writes: with the filter's suffix when it has none.
+QString exportTarget(const ExportFilter& filter, const QString& path) {
+    return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + filter.suffix() : path;
+}
+
+} // namespace
+
+bool PreviewWindow::mayReplace(const QStringList& files) {
+    constexpr int Named = 10; // the names listed; the rest counted
+    QStringList existing;
+    for (const QString& file : files)
+        if (sys::entryExists(file))
+            existing << sys::shownName(QFileInfo(file).fileName());
+    if (existing.isEmpty())
+        return true;
+    QString names = existing.mid(0, Named).join(QLatin1Char('\n'));
+    if (existing.size() > Named)
+        names += QStringLiteral("\nve %1 dosya daha").arg(existing.size() - Named);
+    return forms::msgBox(
+               QStringLiteral("Şu dosyalar zaten var:\n\n%1\n\nYerlerine yenileri yazılsın mı?").arg(names),
+               forms::Buttons::YesNo, forms::Icon::Question, windowTitle()) == forms::Answer::Yes;
+}
+
 void PreviewWindow::exportWithOptions(const ExportFilter& filter, const QString& caption) {
     const auto pages = exportPages(filter.name(), filter.showExportDialog);
     if (!pages)
         return;
-    const QString path = chooseFile(caption + filter.name(), filter.fileFilter(), true);
-    if (!path.isEmpty())
+    // An export of a file a page writes other names than the one chosen: those are asked about.
+    const int count = pages->empty() ? pageCount() : static_cast<int>(pages->size());
+    const bool filePerPage = filter.filesOf(QStringLiteral("rapor"), count).size() > 1;
+    const QString path = chooseFile(caption + filter.name(), filter.fileFilter(), true, !filePerPage);
+    if (!path.isEmpty() && (!filePerPage || mayReplace(filter.filesOf(exportTarget(filter, path), count))))
         exportTo(filter, path, *pages);
 }
 
 bool PreviewWindow::exportTo(const ExportFilter& filter, const QString& path, const std::vector<int>& pages) {
-    QString target = path;
-    if (QFileInfo(target).suffix().isEmpty())
-        target += QLatin1Char('.') + filter.suffix();
+    const QString target = exportTarget(filter, path);
     try {
         runWork(filter.name() + QStringLiteral(" dışa aktarılıyor"), filter.showProgress,
                 [&](WorkProgress& progress) {

@@ -95,7 +95,11 @@ private:
     // Takes the level typed into the zoom box.
     void typedZoom();
     void message(const QString& text);
-    QString chooseFile(const QString& caption, const QString& filter, bool save);
+    // Asks for a file; a save dialog asks before it names a file that exists, unless `confirmReplace`
+    // is false (the caller asks about the names it writes).
+    QString chooseFile(const QString& caption, const QString& filter, bool save, bool confirmReplace = true);
+    // Asks whether the files among `files` that exist may be replaced; true when none does.
+    bool mayReplace(const QStringList& files);
     // The pages an export writes: asks with the export's options dialog when `ask` (nothing when
     // the user cancels); otherwise all of them (empty).
     std::optional<std::vector<int>> exportPages(const QString& format, bool ask);

@@ -4,11 +4,13 @@
 #include "platform/report/PrintJob.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/Report.h"
+#include "platform/sys/SaveFile.h"
 #include "platform/sys/TemporaryRecords.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
@@ -18,9 +20,12 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <vector>
 
 namespace report {
+
+using sys::cannotWrite;
 
 namespace {
 
@@ -274,18 +279,33 @@ void printPrepared(const PreparedReport& report, QPrinter& printer, int from, in
         printOnQueue(report, printer, pages, progress);
         return;
     }
-    // A file (the print dialog's "print to file"): the pages drawn straight into it; a file that
-    // was not drawn to its end (stopped, or failed) does not stay.
+    // A file (the print dialog's "print to file"): placed whole, as an export's (sys::SaveFile): the
+    // pages are drawn into a file of a work folder beside it, which takes the file's name only once
+    // every page is in it. A stop or a failure leaves the file that stood there as it was.
+    const QString target = printer.outputFileName();
+    std::optional<sys::SaveFile> file;
+    if (!target.isEmpty()) {
+        file.emplace(target);
+        if (!file->create())
+            throw ReportError(file->failure());
+        printer.setOutputFileName(file->madePath());
+    }
+    const auto named = qScopeGuard([&] {
+        if (file)
+            printer.setOutputFileName(target);
+    });
     if (!usePaperOf(printer, report.pages[static_cast<size_t>(from)]))
         throw paperRefused(printer, report.pages[static_cast<size_t>(from)]);
-    try {
-        drawPages(report, printer, pages, true, printer.printerName(), progress, 0,
-                  static_cast<int>(pages.size()));
-    } catch (...) {
-        if (!printer.outputFileName().isEmpty())
-            QFile::remove(printer.outputFileName());
-        throw;
-    }
+    drawPages(report, printer, pages, true, printer.printerName(), progress, 0,
+              static_cast<int>(pages.size()));
+    if (!file)
+        return;
+    // The print engine says nothing of a write that failed: a file without its end was cut short.
+    if (!wholePdf(file->madePath()))
+        throw ReportError(
+            cannotWrite(target, QStringLiteral("PDF yarım kaldı; diskte yer kalmamış olabilir")));
+    if (!file->commit())
+        throw ReportError(file->failure());
 }
 
 bool printReport(const Report& report, QWidget* dialogParent, WorkProgress& progress) {

@@ -3,6 +3,7 @@
 #include "platform/spreadsheet/CompoundDocument.h"
 #include "platform/spreadsheet/LittleEndian.h"
 #include "platform/sys/FileWriter.h"
+#include "platform/sys/ScratchFile.h"
 #include "platform/sys/SystemCause.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QHash>
-#include <QTemporaryFile>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -314,7 +314,7 @@ struct XlsBook::Parts {
     std::unique_ptr<SheetWriter> sheet; // the sheet being written
     qint64 cellsAt = 0;                 // where its cells begin in the scratch file
     QString scratchFolder;
-    std::unique_ptr<QTemporaryFile> scratch;
+    std::unique_ptr<sys::ScratchFile> scratch;
     std::unique_ptr<sys::FileWriter> scratchOut;
 
     // Moves the cells' records made so far into the scratch file.
@@ -323,12 +323,12 @@ struct XlsBook::Parts {
         if (cells.isEmpty())
             return;
         if (!scratch) {
-            scratch = std::make_unique<QTemporaryFile>(scratchFolder + QStringLiteral("/.xls-XXXXXX"));
-            if (!scratch->open()) {
-                const QString cause = sys::causeText(scratch->errorString());
+            scratch = std::make_unique<sys::ScratchFile>(scratchFolder, QStringLiteral(".xls-"));
+            if (!scratch->isOpen()) {
+                const QString cause = scratch->why();
                 throw ScratchError(QStringLiteral("Geçici dosya açılamıyor (%1)").arg(cause), cause);
             }
-            scratchOut = std::make_unique<sys::FileWriter>(*scratch);
+            scratchOut = std::make_unique<sys::FileWriter>(scratch->file());
             scratchOut->open();
         }
         if (scratchOut->write(cells) != cells.size())
@@ -448,7 +448,7 @@ void XlsBook::write(QIODevice& out) {
             for (qint64 done = 0; done < part.size;) {
                 chunk.resize(static_cast<qsizetype>(std::min<qint64>(part.size - done, SpillSize)));
                 const ssize_t n =
-                    ::pread(parts_->scratch->handle(), chunk.data(), static_cast<size_t>(chunk.size()),
+                    ::pread(parts_->scratch->file().handle(), chunk.data(), static_cast<size_t>(chunk.size()),
                             static_cast<off_t>(part.at + done));
                 if (n <= 0)
                     throw Error(QStringLiteral("Geçici dosya okunamıyor (%1)")

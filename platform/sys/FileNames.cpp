@@ -1,6 +1,10 @@
 #include "platform/sys/FileNames.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <QCryptographicHash>
+#include <unistd.h>
 
 namespace sys {
 namespace {
@@ -103,6 +107,33 @@ QString shownName(const QString& name) {
         }
     }
     return shown;
+}
+
+QString fittedName(const QString& name, int room) {
+    const QByteArray bytes = encodeName(name);
+    if (bytes.size() <= room)
+        return name;
+    constexpr int HashDigits = 8;
+    qsizetype cut = std::max(room - HashDigits - 1, 1);
+    // Not inside a letter: back to the first byte of the sequence the cut would split.
+    for (qsizetype at = cut - 1; at > 0 && at > cut - 4; --at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte < 0x80)
+            break;
+        if (const int length = sequenceAt(bytes, at)) {
+            if (at + length > cut)
+                cut = at;
+            break;
+        }
+    }
+    const QByteArray hash =
+        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(HashDigits);
+    return decodeName(bytes.left(cut) + '~' + hash);
+}
+
+int longestName(int dirFd) {
+    const long longest = dirFd >= 0 ? ::fpathconf(dirFd, _PC_NAME_MAX) : -1;
+    return longest > 0 && longest < NAME_MAX ? static_cast<int>(longest) : NAME_MAX;
 }
 
 QString realPath(const QString& path) {

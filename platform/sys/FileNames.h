@@ -23,6 +23,13 @@ QByteArray encodeName(const QString& path);
 QString decodeName(const QByteArray& bytes);
 // `name` (a name or path as the program carries it) as a message shows it.
 QString shownName(const QString& name);
+// The name `name` (one entry's, as the program carries it) in at most `room` bytes (at least 16), for
+// a name the program makes from another (a work folder's, a trashed entry's): `name` itself when its
+// bytes fit; otherwise as much of its beginning as leaves room for "~" and eight hex digits of a hash
+// of the whole name, cut between letters, then those. Long names that begin alike stay apart.
+QString fittedName(const QString& name, int room);
+// The longest name, in bytes, that the folder open as `dirFd` takes (255 where it does not say).
+int longestName(int dirFd);
 // The path of the existing entry `path` with every link followed and no "." or ".." in it; empty when
 // it cannot be told (nothing stands there, a link leads nowhere).
 QString realPath(const QString& path);

@@ -1,6 +1,6 @@
 #pragma once
-// Writing into a file that is open for writing (a QSaveFile, a QTemporaryFile), through its
-// descriptor, with the cause of a failure as the program's messages name it. Qt's file classes go on
+// Writing into a file that is open for writing (a file made by WholeFiles, a scratch file), through
+// its descriptor, with the cause of a failure as the program's messages name it. Qt's file classes go on
 // after a short write (a disk that fills part-way takes part of a block) without an error number and
 // call the failure "Unknown error"; this writer writes the rest again, so that the system says why
 // (ENOSPC: "diskte yer kalmadı").
@@ -8,9 +8,8 @@
 // A QIODevice, so that text and XML writers (QTextStream, QXmlStreamWriter, QPdfWriter) stream into
 // it; it keeps a small buffer of its own and nothing else:
 //
-//     QSaveFile file(path);
 //     sys::FileWriter out(file);
-//     if (!out.open() || out.write(bytes) != bytes.size() || !out.finish() || !sys::commitWhole(file))
+//     if (!out.open() || out.write(bytes) != bytes.size() || !out.finish())
 //         throw ...(out.cause());
 
 #include <QFileDevice>

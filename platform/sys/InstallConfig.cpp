@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 #include <unistd.h>
 
@@ -114,20 +113,13 @@ void InstallConfig::setValue(const QString& key, const QString& value) {
 
 void InstallConfig::save(const QString& folder) const {
     const QString file = path(folder);
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw ConfigError(
-            QStringLiteral("Ayar dosyası '%1' yazılamadı: %2.").arg(file, causeText(f.errorString())));
-    // The temporary file gets the final permissions before anything secret is written into it.
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Private from its first byte: the database password is the user's alone.
+    SaveFile f(file, WholeFiles::Modes::Private);
     QByteArray text = "# Tarvolin Senet Takip installation settings. Keep this file private.\n";
     for (auto it = values_.cbegin(); it != values_.cend(); ++it)
         text += it.key().toUtf8() + " = " + it.value().toUtf8() + '\n';
-    f.write(text);
-    if (!commitWhole(f))
-        throw ConfigError(
-            QStringLiteral("Ayar dosyası '%1' yazılamadı: %2.").arg(file, causeText(f.errorString())));
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!f.write(text) || !f.commit())
+        throw ConfigError(QStringLiteral("Ayar dosyası '%1' yazılamadı: %2.").arg(file, f.cause()));
 }
 
 } // namespace sys

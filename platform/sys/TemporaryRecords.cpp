@@ -68,11 +68,17 @@ bool isNormalPath(const QByteArray& path) {
     return true;
 }
 
-// A new name beside `target` for a work folder: ".<name>.<8 random hex digits><ending>".
-QString workFolderNameBeside(const QString& target, const QString& ending) {
-    const QFileInfo t(target);
-    return t.absolutePath() + QStringLiteral("/.") + t.fileName() + QLatin1Char('.') +
-           QUuid::createUuid().toString(QUuid::Id128).left(RandomDigits) + ending;
+// The bytes of a target's name that the names of its work folder and of the file inside it take at
+// most (FileNames.h: fittedName): the work's paths stay about as long as the target's, within what the
+// file system takes beside them (SQLite's "-journal", a package writer's ".XXXXXX") and what SQLite
+// takes as a database's path (512 bytes).
+constexpr int NameRoom = 64;
+
+// A new name beside `target` for a work folder, in the folder `folder`: ".<name>.<8 random hex
+// digits><ending>", the name fitted.
+QString workFolderNameBeside(const QString& target, const QString& folder, const QString& ending) {
+    return folder + QStringLiteral("/.") + fittedName(QFileInfo(target).fileName(), NameRoom) +
+           QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(RandomDigits) + ending;
 }
 
 struct Identity {
@@ -248,8 +254,8 @@ RecordedFolder::RecordedFolder(const QString& target, const QString& ending)
     recordDirFd_ = openRecordFolder(true);
     for (int i = 0; recordDirFd_ >= 0 && recordFd_ < 0 && i < CreateTries; ++i) {
         const QByteArray name = QUuid::createUuid().toString(QUuid::Id128).toLatin1();
-        const int fd = ::openat(recordDirFd_, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                S_IRUSR | S_IWUSR);
+        const int fd = ::openat(recordDirFd_, name.constData(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (fd < 0)
             break;
         // Taken for an unfinished one by another copy's clean-up before it was locked: a new one.
@@ -261,7 +267,7 @@ RecordedFolder::RecordedFolder(const QString& target, const QString& ending)
         }
     }
     for (int i = 0; i < CreateTries; ++i) {
-        const QString path = workFolderNameBeside(target, ending);
+        const QString path = workFolderNameBeside(target, folder, ending);
         const QByteArray name = encodeName(QFileInfo(path).fileName());
         const QByteArray head = "place " + identityText(identityOf(place)) + "\npath " +
                                 encodeName(path).toPercentEncoding("/") + '\n';
@@ -328,7 +334,11 @@ RecordedFolder::~RecordedFolder() {
 }
 
 QString RecordedFolder::inside() const {
-    return path_ + QLatin1Char('/') + targetName_;
+    return inside(targetName_);
+}
+
+QString RecordedFolder::inside(const QString& name) const {
+    return path_ + QLatin1Char('/') + fittedName(name, NameRoom);
 }
 
 void removeProvedLeftovers() {

@@ -5,7 +5,11 @@
 //
 // Such work is done in a work folder beside its target, ".<target's name>.<8 hex digits><ending>"
 // (mode 0700): everything the work makes is made inside it, and what is done takes its name from
-// there in one step. Each work folder has a record, a small file of the user's in the program's record
+// there in one step. A target's long name (up to the 255 bytes the file system takes) is shortened
+// there to its first letters and a hash of the whole name (FileNames.h: fittedName), in the work
+// folder's name and in the name of what is made inside it, so that a work folder can be made for any
+// name and its paths are never much longer than the target's; the record keeps the work folder's whole
+// path. Each work folder has a record, a small file of the user's in the program's record
 // folder ("<data folder>/tarvolin-senet-takip/unfinished", mode 0700), held locked (flock) while the
 // work runs, which holds:
 //   place <device> <inode>   the folder the work folder is made in, written before it is made;
@@ -51,8 +55,11 @@ public:
     QString why() const { return why_; }
     // The work folder.
     const QString& path() const { return path_; }
-    // The place for the work's result inside the work folder: the target's own name there.
+    // The place for the work's result inside the work folder: the target's own name there (a long one
+    // shortened, as above).
     QString inside() const;
+    // The same for another file of the work, named `name` where it goes.
+    QString inside(const QString& name) const;
 
 private:
     QString targetName_;

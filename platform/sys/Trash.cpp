@@ -4,6 +4,7 @@
 #include "platform/sys/FileWriter.h"
 #include "platform/sys/SystemCause.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -154,7 +155,12 @@ QString moveToTrash(const QString& path) {
     const QByteArray info = "[Trash Info]\nPath=" + encoded(noted).toPercentEncoding("/") + "\nDeletionDate=" +
                             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() +
                             '\n';
-    const QString base = entry.fileName();
+    // A name that leaves no room for its note's ending and a number gets a shorter one of its own
+    // there; the note keeps the whole path.
+    const int room = std::min(longestName(trash.files), longestName(trash.info)) -
+                     static_cast<int>(sizeof(".trashinfo") - 1) -
+                     static_cast<int>(QByteArray::number(NameTries).size()) - 1;
+    const QString base = fittedName(entry.fileName(), room);
     for (int i = 1; i <= NameTries; ++i) {
         const QByteArray name = encoded(i == 1 ? base : base + QStringLiteral(".%1").arg(i));
         const QByteArray infoName = name + ".trashinfo";

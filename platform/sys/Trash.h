@@ -4,7 +4,9 @@
 // another disk goes to that disk's trash at its top folder: "<top>/.Trash/<uid>" where "<top>/.Trash"
 // is a real folder with the sticky bit, otherwise "<top>/.Trash-<uid>" (made when missing). The entry
 // is noted in "info/<name>.trashinfo" (made new, never replaced) and then renamed into "files/<name>";
-// a name that is taken gets ".2", ".3" and so on, up to a bound. Every step is tried once: what cannot
+// a name that is taken gets ".2", ".3" and so on, up to a bound. A name too long for its note's name
+// ("<name>.trashinfo" beyond the longest name the disk takes) is shortened there, with a hash of the
+// whole name (FileNames.h: fittedName); the note's path keeps it whole. Every step is tried once: what cannot
 // be done ends the attempt at once, with the entry where it was. Names are taken as the file system
 // has them, whatever their encoding (FileNames.h), and noted byte for byte.
 

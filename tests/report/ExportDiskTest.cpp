@@ -10,6 +10,7 @@
 #include "platform/host/Picture.h"
 #include "platform/report/Export.h"
 #include "platform/report/Report.h"
+#include "platform/sys/FileNames.h"
 #include "platform/sys/SystemCause.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/FileModes.h"
@@ -69,9 +70,11 @@ TEST_F(ExportsOnAFillingDisk, EveryFormatNamesTheFullDiskAndLeavesNothing) {
     filters.push_back(std::make_unique<report::XmlExport>());
     filters.push_back(std::make_unique<report::ImageExport>(report::ImageExport::Format::Png));
     const QStringList before = disk.entries();
+    // A name as the file system may have it, with a line break, which a message shows as a symbol.
+    const QString stem = QStringLiteral("rapor\nyeni");
     for (const auto& f : filters) {
         SCOPED_TRACE(f->name().toStdString());
-        const QString name = QStringLiteral("rapor.") + f->suffix();
+        const QString name = stem + QLatin1Char('.') + f->suffix();
         // The whole file fits on an empty disk and is larger than the room left below.
         ASSERT_EQ(failureOf(*f, name), QString());
         qint64 size = 0;
@@ -83,9 +86,10 @@ TEST_F(ExportsOnAFillingDisk, EveryFormatNamesTheFullDiskAndLeavesNothing) {
         ASSERT_GT(size, 3 * 4096);
         // Room for a part of it: the disk takes the first blocks of a write, then refuses the rest.
         ASSERT_TRUE(disk.fill(std::min<qint64>(size / 2, 8 * 4096) + 100));
-        // One message form, naming the file (a page's for the pictures) and the full disk.
+        // One message form, naming the file as a message shows it (a page's for the pictures) and the
+        // full disk.
         const QString failure = failureOf(*f, name);
-        EXPECT_TRUE(failure.startsWith(disk.path() + QLatin1Char('/')) &&
+        EXPECT_TRUE(failure.startsWith(sys::shownName(disk.path() + QLatin1Char('/') + stem)) &&
                     failure.endsWith(QStringLiteral(": dosya yazılamıyor (diskte yer kalmadı)")))
             << failure.toStdString();
         EXPECT_EQ(disk.entries(), before);

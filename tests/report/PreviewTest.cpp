@@ -1,5 +1,6 @@
 // The preview window and the designer, driven by clicks and keys on their real widgets.
 
+#include "platform/forms/MessageBox.h"
 #include "platform/report/DesignerWindow.h"
 #include "platform/report/Export.h"
 #include "platform/report/ExportDialog.h"
@@ -201,6 +202,55 @@ TEST_F(Preview, ExportsSavesAndOpensPreparedReports) {
     menu->findChild<QAction*>(QStringLiteral("export_csv"))->trigger();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("/nonexistent/x.csv")));
+}
+
+// A picture export of several pages writes a file a page ("rapor_1.png"...), not the name chosen: the
+// preview asks about those of them that exist (never about the name chosen, which stays as it is),
+// and writes nothing unless the user agrees.
+TEST_F(Preview, APictureExportOfSeveralPagesAsksAboutTheNameOfEveryPage) {
+    report::ImageExport png(report::ImageExport::Format::Png);
+    report.addExportFilter(&png);
+    report::PreviewWindow w(report);
+    ASSERT_EQ(w.pageCount(), 3);
+    w.setFileChooser(
+        [&](const QString&, const QString&, bool) { return dir.filePath(QStringLiteral("rapor")); });
+    QStringList messages;
+    w.setMessageSink([&](const QString&, const QString& text) { messages << text; });
+    w.show();
+    const auto contentOf = [&](const char* name) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const char* name : {"rapor.png", "rapor_2.png", "rapor_3.png"}) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("eski");
+    }
+    std::vector<forms::MessageRequest> asked;
+    forms::Answer answer = forms::Answer::No;
+    const forms::ScopedAnswerer answerer([&](const forms::MessageRequest& r) {
+        asked.push_back(r);
+        return answer;
+    });
+    QAction* exportPng = w.findChild<QMenu*>(QStringLiteral("mnuDisaAktar"))
+                             ->findChild<QAction*>(QStringLiteral("export_png"));
+    ASSERT_NE(exportPng, nullptr);
+
+    exportPng->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Şu dosyalar zaten var:\n\nrapor_2.png\nrapor_3.png\n\n"
+                                            "Yerlerine yenileri yazılsın mı?"));
+    EXPECT_EQ(asked[0].buttons, forms::Buttons::YesNo);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("rapor_1.png"))));
+    EXPECT_EQ(contentOf("rapor_2.png"), "eski");
+
+    answer = forms::Answer::Yes;
+    exportPng->trigger();
+    EXPECT_EQ(asked.size(), 2u);
+    for (const char* name : {"rapor_1.png", "rapor_2.png", "rapor_3.png"})
+        EXPECT_TRUE(contentOf(name).startsWith("\x89PNG")) << name;
+    EXPECT_EQ(contentOf("rapor.png"), "eski");
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 // The file dialogs open in the user's documents folder, then where the user last chose a file;
@@ -956,21 +1006,53 @@ TEST(LongWork, TheProgressWindowShowsOnlyOnceTheWorkHasRunForAMoment) {
     EXPECT_EQ(progress.lblSayfa->text(), QStringLiteral("Sayfa 6 / 3000"));
 }
 
-TEST(LongWork, APrintToAFileStoppedLeavesNoFile) {
-    report::PreparedReport prepared = report_tests::linesOfText(3);
+// A print to a file, like an export, places the file whole: stopped midway it leaves what stood at the
+// name as it was (no file where there was none, the earlier file whole); run to its end it replaces
+// the earlier file with every page, the earlier file's modes kept.
+TEST(LongWork, APrintToAFileStoppedLeavesTheEarlierFileAsItWas) {
+    const report::PreparedReport prepared = report_tests::linesOfText(4);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("yazdir.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    struct StopAtSecond : report::WorkProgress {
+    const QString path = dir.filePath(QStringLiteral("keep.pdf"));
+    struct StopAtThird : report::WorkProgress {
         void pageDone(int page, int, Pass) override {
-            if (page == 2)
+            if (page == 3)
                 throw report::WorkCancelled();
         }
     } stop;
-    EXPECT_THROW(report::printPrepared(prepared, printer, 0, -1, stop), report::WorkCancelled);
-    EXPECT_FALSE(QFile::exists(path));
+    const auto entries = [&] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const auto print = [&](report::WorkProgress& progress) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        report::printPrepared(prepared, printer, 0, -1, progress);
+        EXPECT_EQ(printer.outputFileName(), path);
+    };
+    EXPECT_THROW(print(stop), report::WorkCancelled);
+    EXPECT_EQ(entries(), QStringList());
+
+    const QByteArray earlier = "%PDF-1.4 kullanıcının önceki belgesi";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(earlier), earlier.size());
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_THROW(print(stop), report::WorkCancelled);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("keep.pdf")});
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), earlier);
+    kept.close();
+
+    print(report::unwatched());
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("keep.pdf")});
+    EXPECT_EQ(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ReadUser | QFileDevice::WriteUser);
+    if (report_tests::haveTool(QStringLiteral("pdfinfo")))
+        EXPECT_TRUE(QString::fromUtf8(report_tests::runTool(QStringLiteral("pdfinfo"), {path}))
+                        .contains(QRegularExpression(QStringLiteral("Pages:\\s+4\n"))));
 }
 
 } // namespace

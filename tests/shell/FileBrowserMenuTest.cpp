@@ -1,8 +1,12 @@
 // The file-browser context menu and its file routines, on an owner window made for the test over a
 // temporary folder.
 
+#include "platform/db/Connection.h"
+#include "platform/db/Errors.h"
+#include "platform/report/Export.h"
 #include "platform/sys/FileNames.h"
 #include "platform/sys/FileTree.h"
+#include "platform/sys/Trash.h"
 #include "shell/Main.h"
 #include "shell/MdlDosya.h"
 #include "shell/us.h"
@@ -924,8 +928,9 @@ std::map<QByteArray, QByteArray> bytesUnder(const QByteArray& root) {
 
 // Names written in another encoding (ISO-8859-9 bytes, as an older system wrote them on a USB stick)
 // and a name with a line break are copied and moved under their own bytes, also to another file
-// system, and the trash takes such a file; a message names them readably, each as one entry.
-TEST_F(FileBrowserMenuTest, NamesAsTheFileSystemHasThemAreCopiedMovedAndTrashed) {
+// system, a backup goes to such a name, and the trash takes such a file; a message names them
+// readably, each as one entry.
+TEST_F(FileBrowserMenuTest, NamesAsTheFileSystemHasThemAreCopiedMovedBackedUpToAndTrashed) {
     const QByteArray odd = "bad\xff\xfe-latin\xe7.txt";
     const QByteArray broken = "sat\xc4\xb1r\nbir.txt";
     const std::map<QByteArray, QByteArray> tree = {
@@ -980,6 +985,12 @@ TEST_F(FileBrowserMenuTest, NamesAsTheFileSystemHasThemAreCopiedMovedAndTrashed)
     for (const QByteArray& name : {odd, broken})
         ASSERT_EQ(::chmod((source + "/agac/" + name).constData(), 0644), 0);
 
+    // A backup takes such a name.
+    const QByteArray backup = QFile::encodeName(dir.path()) + "/yedek-\xfe\xfd.mdb";
+    EXPECT_NO_THROW(db::Connection::open(folder.connectionText()).backupTo(sys::decodeName(backup)));
+    EXPECT_TRUE(contentOf(backup).startsWith("SQLite format 3"));
+    EXPECT_TRUE(sys::removeEntry(sys::decodeName(backup))); // a name the temporary folder cannot remove
+
     // The trash takes the file under its own name, and notes its path byte for byte.
     const QString data = dir.filePath(QStringLiteral("xdg"));
     const shell_test::ScopedEnv dataHome("XDG_DATA_HOME", data);
@@ -1000,6 +1011,89 @@ TEST_F(FileBrowserMenuTest, NamesAsTheFileSystemHasThemAreCopiedMovedAndTrashed)
     EXPECT_EQ(bytesUnder(trash + "/files"), (std::map<QByteArray, QByteArray>{{odd, "eski kodlama"}}));
     EXPECT_TRUE(contentOf(trash + "/info/" + odd + ".trashinfo")
                     .contains("\nPath=" + (source + "/agac/" + odd).toPercentEncoding("/") + '\n'));
+    EXPECT_TRUE(sys::removeEntry(data)); // names the temporary folder cannot remove
+}
+
+// Names as long as the file system takes (250 bytes, Turkish letters among them; `touch` makes them)
+// are copied and moved, also to another file system, exported and backed up to, and go to the trash,
+// as the ordinary account: the work folders beside them and the trash's entry get shorter names of
+// their own, and the trash's note keeps the whole path.
+TEST_F(FileBrowserMenuTest, NamesAsLongAsTheFileSystemTakesAreCopiedMovedExportedBackedUpAndTrashed) {
+    const QString stem = QString(123, QChar(0x015F)); // "ş", two bytes each
+    const QString name = stem + QStringLiteral(".txt");
+    ASSERT_EQ(sys::encodeName(name).size(), 250);
+    const QString source = dir.filePath(QStringLiteral("kaynak"));
+    makeTree(source, {{name, "uzun adlı"}, {QStringLiteral("tasinan/"), {}}});
+    const Destinations destinations(dir);
+    QStringList owned{dir.path(), userData.path(), folder.path()};
+    for (const QString& destination : destinations.list()) {
+        ASSERT_TRUE(QDir().mkpath(destination + QStringLiteral("/tasinan")));
+        owned << QFileInfo(destination).absolutePath();
+    }
+    report::PreparedReport page;
+    page.styles.push_back({});
+    page.pages.push_back({QSizeF(210, 297), {}});
+    const QString exported = dir.filePath(stem + QStringLiteral(".csv"));
+    const QString backup = dir.filePath(stem + QStringLiteral(".mdb"));
+    const QStringList shown = asOrdinaryUser(
+        owned,
+        [&] {
+            for (const QString& destination : destinations.list()) {
+                MdlDosya module(owner);
+                module.operation = MdlDosya::Copy;
+                module.destination = destination;
+                module.fileList = source + QLatin1Char('/') + name;
+                module.DeleteSelectedItems();
+                makeTree(source, {{QStringLiteral("tasinan/") + name, "taşınan"}});
+                module.operation = MdlDosya::Move;
+                module.destination = destination + QStringLiteral("/tasinan");
+                module.fileList = source + QStringLiteral("/tasinan/") + name;
+                module.DeleteSelectedItems();
+            }
+        },
+        messages);
+    EXPECT_EQ(shown, QStringList());
+    // The export, the backup and the trash, each saying why not where it cannot.
+    bool ended = false;
+    const QByteArray failures = testing_support::inOrdinaryChild(
+        [&] {
+            QStringList failed;
+            try {
+                report::CsvExport().exportTo(page, exported);
+            } catch (const report::ReportError& e) {
+                failed << e.message();
+            }
+            try {
+                db::Connection::open(folder.connectionText()).backupTo(backup);
+            } catch (const db::Error& e) {
+                failed << QString::fromUtf8(e.what());
+            }
+            failed << sys::moveToTrash(source + QLatin1Char('/') + name);
+            failed.removeAll(QString());
+            return failed.join(QLatin1Char('\n')).toUtf8();
+        },
+        {}, 0, &ended);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(QString::fromUtf8(failures), QString());
+    for (const QString& destination : destinations.list()) {
+        SCOPED_TRACE(destination.toStdString());
+        EXPECT_EQ(bytesUnder(sys::encodeName(destination)),
+                  (std::map<QByteArray, QByteArray>{{sys::encodeName(name), "uzun adlı"},
+                                                    {"tasinan", {}},
+                                                    {"tasinan/" + sys::encodeName(name), "taşınan"}}));
+    }
+    EXPECT_TRUE(contentOf(sys::encodeName(exported)).startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(contentOf(sys::encodeName(backup)).startsWith("SQLite format 3"));
+    // In the trash under a name of its own, its note beside it with the whole path.
+    const QByteArray trash = sys::encodeName(userData.path()) + "/Trash";
+    const auto trashed = bytesUnder(trash + "/files");
+    ASSERT_EQ(trashed.size(), 1u);
+    EXPECT_EQ(trashed.begin()->second, "uzun adlı");
+    EXPECT_TRUE(
+        contentOf(trash + "/info/" + trashed.begin()->first + ".trashinfo")
+            .contains("\nPath=" + sys::encodeName(source + QLatin1Char('/') + name).toPercentEncoding("/") +
+                      '\n'));
+    EXPECT_EQ(bytesUnder(sys::encodeName(source)), (std::map<QByteArray, QByteArray>{{"tasinan", {}}}));
 }
 
 } // namespace

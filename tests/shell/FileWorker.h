@@ -1,11 +1,12 @@
 #pragma once
 // Starts the file worker (FileWorker.cpp, named by TARVOLIN_FILE_WORKER) as a process of its own and
-// waits for its end. `cut` says how its work is cut off: "kill:BYTES" kills it outright as it makes a
-// file longer than BYTES, "stop:BYTES" stops it there for the test to kill it (SIGKILL), "full:SUFFIX"
-// fails its writes to files whose names end in SUFFIX as a full disk does. NoOwner stands in for the
-// file routines' owner window.
+// waits for its end; it runs from where the ordinary account reaches it (OrdinaryUser.h). `cut` says how its
+// work is cut off: "kill:BYTES" kills it outright as it makes a file longer than BYTES, "stop:BYTES" stops it
+// there for the test to kill it (SIGKILL), "full:SUFFIX" fails its writes to files whose names end in SUFFIX
+// as a full disk does. NoOwner stands in for the file routines' owner window.
 
 #include "shell/MdlDosya.h"
+#include "tests/support/OrdinaryUser.h"
 
 #include <csignal>
 #include <functional>
@@ -50,12 +51,20 @@ struct WorkerEnd {
 // making it an ordinary account with the usual limits.
 using WorkerSetUp = std::function<void()>;
 
+// The worker as the ordinary account can run it wherever the checkout lies (OrdinaryUser.h), made once.
+inline const testing_support::OrdinaryProgram& fileWorker() {
+    static const testing_support::OrdinaryProgram worker(qEnvironmentVariable("TARVOLIN_FILE_WORKER"));
+    return worker;
+}
+
 inline void startFileWorker(QProcess& worker, const QString& cut, const QStringList& work,
                             const WorkerSetUp& setUp = {}) {
     worker.setProcessChannelMode(QProcess::ForwardedChannels);
     if (setUp)
         worker.setChildProcessModifier(setUp);
-    worker.start(qEnvironmentVariable("TARVOLIN_FILE_WORKER"), QStringList{cut} + work);
+    fileWorker().prepare(worker);
+    worker.setArguments(QStringList{cut} + work);
+    worker.start();
 }
 
 inline WorkerEnd endOf(QProcess& worker) {

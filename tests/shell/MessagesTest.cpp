@@ -292,10 +292,11 @@ TEST_F(MessagesTest, ACompanyCardThatIsNotSaved) {
     QTest::mouseClick(save, Qt::LeftButton);
     testing_support::clearFaults();
     expectTurkish(QStringLiteral("Firma kaydı yapılamadı."));
-    // Only the logo's file (written without a name until it is whole) meets the full disk.
+    // Only the logo's file (written in a work folder of the program's until it is whole) meets the
+    // full disk.
     const QDir pictures(folder.path() + QStringLiteral("/Resimler"));
     const QStringList logosBefore = pictures.entryList(QDir::Files);
-    testing_support::failWrites(" (deleted)", ENOSPC);
+    testing_support::failWritesBeforeNamed(ENOSPC);
     QTest::mouseClick(save, Qt::LeftButton);
     testing_support::clearFaults();
     ASSERT_FALSE(messages.empty());

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@ std::atomic<int> writeError{0};
 std::atomic<bool> beforeNamed{false}; // also the files in a work folder
 char folderPrefix[4096];
 std::atomic<int> folderError{0};
+std::atomic<bool> noExchange{false};
 
 // Whether the path `path` is one of a file written in a work folder of the program's: a part
 // "/.<name>.<8 hex digits>.part/".
@@ -86,6 +89,15 @@ extern "C" int mkdir(const char* path, mode_t mode) {
     return real(path, mode);
 }
 
+extern "C" int renameat2(int fromFd, const char* from, int toFd, const char* to, unsigned int flags) {
+    static const auto real = next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    if (noExchange && (flags & RENAME_EXCHANGE)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return real(fromFd, from, toFd, to, flags);
+}
+
 namespace testing_support {
 
 void failWrites(const char* suffix, int error) {
@@ -103,7 +115,12 @@ void failFolderCreation(const char* prefix, int error) {
     folderError = error;
 }
 
+void refuseNameExchange() {
+    noExchange = true;
+}
+
 void clearFaults() {
+    noExchange = false;
     writeError = 0;
     beforeNamed = false;
     folderError = 0;

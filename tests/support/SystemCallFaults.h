@@ -1,8 +1,8 @@
 #pragma once
 // Failures of the disk made to happen in a test program. A program that links SystemCallFaults.cpp
-// (and exports its symbols: ENABLE_EXPORTS) has its own write(), pwrite(), pwrite64() and mkdir(),
-// which the C library's and every loaded library's calls reach; they fail, while a fault is set, as a
-// full or refusing disk makes them fail, and otherwise do what the C library does.
+// (and exports its symbols: ENABLE_EXPORTS) has its own write(), pwrite(), pwrite64(), mkdir() and
+// renameat2(), which the C library's and every loaded library's calls reach; they fail, while a fault
+// is set, as a full or refusing disk makes them fail, and otherwise do what the C library does.
 
 namespace testing_support {
 
@@ -14,6 +14,9 @@ void failWrites(const char* suffix, int error);
 void failWritesBeforeNamed(int error);
 // Every folder made whose path begins with `prefix` fails with `error` (EACCES, EROFS...).
 void failFolderCreation(const char* prefix, int error);
+// Two names are no longer exchanged in one step (renameat2 with RENAME_EXCHANGE fails with EINVAL), as on
+// a file system that cannot do it (exFAT, NFS).
+void refuseNameExchange();
 // The disk works again.
 void clearFaults();
 

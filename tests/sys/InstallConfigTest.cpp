@@ -33,8 +33,8 @@ TEST(InstallConfig, ASaveThatTheDiskRefusesKeepsTheFileAsItWas) {
     ASSERT_TRUE(before.contains("eski-parola"));
 
     config.setValue(QLatin1String(sys::InstallConfig::DatabasePassword), QStringLiteral("yeni-parola"));
-    // The new file is written without a name until it is whole.
-    testing_support::failWrites(" (deleted)", ENOSPC);
+    // The new file is written in a work folder of the program's until it is whole.
+    testing_support::failWritesBeforeNamed(ENOSPC);
     QString said;
     try {
         config.save(dir.path());
