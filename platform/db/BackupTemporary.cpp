@@ -7,7 +7,7 @@ namespace db {
 BackupTemporary::BackupTemporary(const QString& target)
     : file_(target, sys::WholeFiles::Modes::Private, QStringLiteral(".tmp")) {
     if (!file_.create())
-        throw Error(QStringLiteral("'%1' yazılamadı: %2.").arg(target, file_.cause()));
+        throw Error(file_.failure());
 }
 
 QString BackupTemporary::commit() {

@@ -6,6 +6,7 @@
 #include "platform/db/DatabaseFiles.h"
 #include "platform/db/JetSql.h"
 #include "platform/sys/PrivateFiles.h"
+#include "platform/sys/WholeFiles.h"
 #include "platform/sys/SystemCause.h"
 
 #include <QFile>
@@ -363,7 +364,7 @@ void Connection::backupTo(const QString& targetFile) {
     // committed, it goes with the work folder and every file SQLite made there.
     BackupTemporary temp(targetFile);
     auto fail = [&](const QString& why, int code) {
-        throw Error(QStringLiteral("'%1' yazılamadı: %2.").arg(targetFile, why), {}, code);
+        throw Error(sys::cannotWrite(targetFile, why), {}, code);
     };
     int code = 0;
     if (const QString why = writeDatabaseCopy(c.db.get(), temp.path(), &code); !why.isEmpty())
@@ -371,7 +372,7 @@ void Connection::backupTo(const QString& targetFile) {
     // One step replaces the earlier backup: until the new copy is complete and in place, the old one
     // stays whole.
     if (const QString cause = temp.commit(); !cause.isEmpty())
-        fail(QStringLiteral("kopya yerine taşınamadı: %1").arg(cause), 0);
+        fail(cause, 0);
 }
 
 // ---- Transaction ----

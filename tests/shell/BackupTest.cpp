@@ -281,7 +281,10 @@ TEST_F(BackupTest, AFileSizeLimitGivesTheFailureMessageAndLeavesNothing) {
     std::signal(SIGXFSZ, previous);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Yedek alınamadı.\n\n"))) << messages[0].text;
-    EXPECT_TRUE(messages[0].text.contains(target.filePath(QStringLiteral("yedek.mdb")))) << messages[0].text;
+    // The one form of every save: the file, then the cause.
+    EXPECT_TRUE(messages[0].text.contains(target.filePath(QStringLiteral("yedek.mdb")) +
+                                          QStringLiteral(": dosya yazılamıyor (")))
+        << messages[0].text;
     EXPECT_EQ(messages[0].title, QStringLiteral("Invalid Path Setting!"));
     EXPECT_FALSE(ui<QTimer>(dialog, "timPrgBar")->isActive());
     EXPECT_EQ(entriesIn(target.path()), QStringList());
