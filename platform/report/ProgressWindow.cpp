@@ -65,6 +65,9 @@ ProgressWindow::ProgressWindow(const QString& work, QWidget* parent) : QDialog(p
     buttons->addWidget(btnIptal);
     layout->addLayout(buttons);
     connect(btnIptal, &QPushButton::clicked, this, &ProgressWindow::reject);
+    // Shown, it is modal to the window it works for, so that the window manager keeps it above that
+    // window whatever is clicked, and minimises and shows it again with that window.
+    setWindowModality(Qt::WindowModal);
 }
 
 bool ProgressWindow::eventFilter(QObject* target, QEvent* event) {
