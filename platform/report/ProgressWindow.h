@@ -32,7 +32,8 @@ public:
     void pageDone(int page, int pages, Pass pass) override;
     // Keeps what the user does from every other window once the work has begun.
     bool eventFilter(QObject* target, QEvent* event) override;
-    // The cancel button, Esc and closing the window: the work stops at its next page.
+    // The cancel button, Esc and closing the window: the window says at once that the work stops,
+    // and it stops at its next page.
     void reject() override;
     bool cancelled() const { return cancelled_; }
 

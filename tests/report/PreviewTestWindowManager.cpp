@@ -21,7 +21,10 @@
 #include <X11/extensions/XTest.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/Xutil.h>
+// Xlib's macro of that name would hide QEvent::KeyPress.
+#undef KeyPress
 
 namespace {
 
@@ -41,6 +44,11 @@ protected:
         ASSERT_TRUE(wm_.waitForStarted(30000)) << "openbox is not installed";
         ASSERT_TRUE(waitFor([this] { return windowProperty(root_, "_NET_SUPPORTING_WM_CHECK").size() == 1; }))
             << "openbox did not take the screen";
+        QProcess layout;
+        layout.setProcessChannelMode(QProcess::ForwardedChannels);
+        layout.start(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("tr")});
+        ASSERT_TRUE(layout.waitForFinished(30000));
+        ASSERT_EQ(layout.exitCode(), 0);
     }
 
     void TearDown() override {
@@ -112,6 +120,15 @@ protected:
         XSync(display_, False);
     }
 
+    // Presses and releases the key that types `keysym` in the server's layout.
+    void press(KeySym keysym) {
+        const KeyCode code = XKeysymToKeycode(display_, keysym);
+        ASSERT_NE(code, 0) << keysym;
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        XSync(display_, False);
+    }
+
     // Asks the window manager to show and activate `w`, as a task bar does.
     void activate(QWidget* w) {
         XEvent e{};
@@ -133,6 +150,21 @@ protected:
     Display* display_ = nullptr;
     Window root_ = 0;
     QProcess wm_;
+};
+
+// Counts the keys pressed in a window.
+struct KeyCounter : QObject {
+    explicit KeyCounter(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* target, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(target);
+        if (e->type() == QEvent::KeyPress && w && w->window() == window_)
+            ++pressed;
+        return false;
+    }
+    int pressed = 0;
+
+private:
+    QWidget* window_;
 };
 
 // The progress window of the preview's export, once it shows; nullptr before.
@@ -200,6 +232,55 @@ TEST_F(UnderWindowManager, TheProgressWindowStaysAboveThePreviewWhateverIsClicke
         driver.stop();
         ran = true;
         clickAround(progress);
+        if (!progress->cancelled())
+            progress->reject(); // a failed run ends at once
+    });
+    driver.start();
+    QTemporaryDir dir;
+    EXPECT_FALSE(w.exportTo(pdf, dir.filePath(QStringLiteral("uzun.pdf"))));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(messages, QStringList{report::exportStoppedMessage()});
+}
+
+// A clerk goes on typing as the progress window appears: letters, Space and Enter stop nothing. Tab
+// moves to İptal, and Enter there stops the work.
+TEST_F(UnderWindowManager, KeysTypedAsTheProgressWindowAppearsStopNothing) {
+    report::Report r;
+    r.setPrepared(report_tests::linesOfText(3000));
+    report::PdfExport pdf;
+    report::PreviewWindow w(r);
+    QStringList messages;
+    w.setMessageSink([&](const QString&, const QString& text) { messages << text; });
+    w.setWindowModality(Qt::ApplicationModal);
+    w.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    const auto typeAlong = [&](report::ProgressWindow* progress) {
+        ASSERT_TRUE(waitFor([&] { return progress->isActiveWindow(); }));
+        KeyCounter keys(progress);
+        const KeySym typed[] = {XK_a, XK_b, XK_c, XK_space, XK_Return, XK_KP_Enter};
+        for (KeySym k : typed)
+            press(k);
+        EXPECT_TRUE(waitFor([&] { return keys.pressed == int(std::size(typed)); })) << keys.pressed;
+        EXPECT_FALSE(progress->cancelled());
+        EXPECT_TRUE(progress->btnIptal->isEnabled());
+        press(XK_Tab);
+        ASSERT_TRUE(waitFor([&] { return progress->btnIptal->hasFocus(); }));
+        EXPECT_FALSE(progress->cancelled());
+        press(XK_Return);
+        EXPECT_TRUE(waitFor([&] { return progress->cancelled(); }));
+        EXPECT_EQ(progress->lblSayfa->text(), QStringLiteral("Durduruluyor..."));
+    };
+    bool ran = false;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        report::ProgressWindow* progress = shownProgress(&w);
+        if (!progress)
+            return;
+        driver.stop();
+        ran = true;
+        typeAlong(progress);
         if (!progress->cancelled())
             progress->reject(); // a failed run ends at once
     });
