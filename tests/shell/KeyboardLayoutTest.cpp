@@ -3,15 +3,18 @@
 // key types is the layout's word, as on a clerk's desk.
 
 #include "notes/FrmSenet.h"
+#include "platform/commandbars/BackstageView.h"
 #include "platform/commandbars/KeyTips.h"
 #include "platform/commandbars/RibbonBar.h"
 #include "shell/FrmMenu1.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <X11/Xlib.h>
@@ -56,6 +59,14 @@ protected:
         for (auto h = std::rbegin(held); h != std::rend(held); ++h)
             XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, *h), False, CurrentTime);
         XSync(display_, False);
+    }
+
+    // Presses `keysym` and waits until the focus has left `from`; returns the widget that has it then.
+    QWidget* focusAfter(KeySym keysym, std::initializer_list<KeySym> held = {}) {
+        QWidget* const from = QApplication::focusWidget();
+        press(keysym, held);
+        waitFor([from] { return QApplication::focusWidget() != from; });
+        return QApplication::focusWidget();
     }
 
     template <class W> static void activate(W& w) {
@@ -112,6 +123,67 @@ TEST_F(KeyboardLayoutTest, TheAccessKeyAndTheKeyTipsWorkUnderTheTurkishLayout) {
     ASSERT_TRUE(waitFor([&tips] { return tips.level() == KeyTips::Level::Groups; }));
     press(XK_y);
     EXPECT_TRUE(waitFor([] { return forms::isLoaded<FrmSenet>() && forms::shared<FrmSenet>().isVisible(); }));
+}
+
+// The backstage view keeps the keyboard while it shows: Tab and Shift+Tab go round its controls (its
+// tabs, its commands, the page shown) and never to the window's controls hidden beneath it; Escape
+// closes it wherever the focus is, also on a control beneath it.
+TEST_F(KeyboardLayoutTest, TabGoesRoundTheBackstageViewAndEscapeClosesItFromAnywhere) {
+    FrmMenu1& menu = forms::shared<FrmMenu1>();
+    menu.setSessionUser(1, QStringLiteral("admin"));
+    activate(menu);
+    commandbars::RibbonBar* ribbon = menu.RibbonBar();
+    commandbars::BackstageView* view = ribbon->systemButton()->popup();
+    ASSERT_NE(view, nullptr);
+    const auto open = [&] {
+        press(XK_t, {XK_Alt_L});
+        ASSERT_TRUE(waitFor([ribbon] { return ribbon->isBackstageVisible(); }));
+    };
+    const auto close = [&](const char* from) {
+        press(XK_Escape);
+        EXPECT_TRUE(waitFor([ribbon] { return !ribbon->isBackstageVisible(); })) << "Escape on " << from;
+    };
+    open();
+
+    // Round and round: the stops from the first one on until it comes again.
+    QList<QWidget*> stops{focusAfter(XK_Tab)};
+    for (int i = 0; i < 60; ++i) {
+        QWidget* next = focusAfter(XK_Tab);
+        ASSERT_NE(next, nullptr);
+        ASSERT_TRUE(view->isAncestorOf(next)) << "Tab " << stops.size() + 1 << " left the view for "
+                                              << next->metaObject()->className();
+        if (next == stops[0])
+            break;
+        stops.append(next);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), stops[0]) << "Tab goes round";
+    // Among them every tab and command, and the controls of the page shown.
+    for (QPushButton* item : view->findChildren<QPushButton*>())
+        if (item->isVisible())
+            EXPECT_TRUE(stops.contains(item)) << item->text();
+    QWidget* page = view->page(view->currentTab());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(std::any_of(stops.begin(), stops.end(), [page](QWidget* w) { return page->isAncestorOf(w); }));
+    // Shift+Tab goes round the other way.
+    for (qsizetype i = stops.size() - 1; i >= 0; --i)
+        EXPECT_EQ(focusAfter(XK_Tab, {XK_Shift_L}), stops[i]) << "Shift+Tab to stop " << i + 1;
+    EXPECT_EQ(focusAfter(XK_Tab, {XK_Shift_L}), stops.back());
+
+    // Escape from the first stop, from the last, and from a control of the window beneath the view.
+    stops[0]->setFocus();
+    close("the first stop");
+    open();
+    stops.back()->setFocus(Qt::TabFocusReason);
+    close("the last stop");
+    open();
+    QWidget* beneath = nullptr;
+    for (QWidget* w : menu.findChildren<QWidget*>())
+        if (!view->isAncestorOf(w) && w->isVisible() && (w->focusPolicy() & Qt::TabFocus))
+            beneath = w;
+    ASSERT_NE(beneath, nullptr);
+    beneath->setFocus();
+    ASSERT_TRUE(waitFor([beneath] { return beneath->hasFocus(); }));
+    close(beneath->metaObject()->className());
 }
 
 } // namespace
