@@ -50,9 +50,7 @@ FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
     label(QStringLiteral("Tarih"), lx, y, 84);
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DateTimePicker1->setCalendarPopup(true);
-    forms::openCalendarWithKeys(DateTimePicker1);
+    forms::makeDateBox(DateTimePicker1);
     DateTimePicker1->setGeometry(bx, y, bw, 22);
     y += 28;
     label(QStringLiteral("Para Birimi"), lx, y, 84);
