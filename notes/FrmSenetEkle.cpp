@@ -10,6 +10,7 @@
 #include "notes/store/StoreErrors.h"
 #include "notes/Today.h"
 #include "platform/forms/DateBoxKeys.h"
+#include "platform/forms/EnterPressesButton.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
@@ -189,6 +190,7 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
             guarded(&FrmSenetEkle::ButTahsilat_Click, "Senetler kaydedilemedi; hiçbir senet yazılmadı."));
     connect(PushButton1, &QPushButton::clicked, this, [this] { forms::unload(this); });
     Senetler_Tutar->allowLeavingTo(PushButton1);
+    forms::pressFocusedButtonWithEnter(this);
     connect(TxtGunSayi, &QSpinBox::valueChanged, this,
             [this](int days) { Senetler_Vade_Thr->setDate(notes::Today().addDays(days)); });
     OnFormActivate(this, [this] {

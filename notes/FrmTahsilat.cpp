@@ -10,6 +10,7 @@
 #include "notes/store/StoreErrors.h"
 #include "notes/Today.h"
 #include "platform/forms/DateBoxKeys.h"
+#include "platform/forms/EnterPressesButton.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
 #include "platform/forms/SharedWindow.h"
@@ -94,6 +95,7 @@ FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
     });
     connect(Command9, &QPushButton::clicked, this, [this] { forms::unload(this); });
     TxtTutar->allowLeavingTo(Command9);
+    forms::pressFocusedButtonWithEnter(this);
 }
 
 void FrmTahsilat::formLoad() {

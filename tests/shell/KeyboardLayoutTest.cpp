@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <X11/Xlib.h>
@@ -118,11 +119,20 @@ TEST_F(KeyboardLayoutTest, TheAccessKeyAndTheKeyTipsWorkUnderTheTurkishLayout) {
     ASSERT_TRUE(waitFor([&urls] { return !urls.urls.empty(); }));
     EXPECT_EQ(tips.level(), KeyTips::Level::None);
 
-    // Alt+S, then Y: "Yeni Senet Kayıt" opens the note form.
+    // Alt+S, then Y: "Yeni Senet Kayıt" opens the note form, whose first box, "Borçlu Adı", takes the
+    // keys typed next.
     press(XK_s, {XK_Alt_L});
     ASSERT_TRUE(waitFor([&tips] { return tips.level() == KeyTips::Level::Groups; }));
     press(XK_y);
-    EXPECT_TRUE(waitFor([] { return forms::isLoaded<FrmSenet>() && forms::shared<FrmSenet>().isVisible(); }));
+    ASSERT_TRUE(waitFor([] { return forms::isLoaded<FrmSenet>() && forms::shared<FrmSenet>().isVisible(); }));
+    auto* name = ui<QLineEdit>(forms::shared<FrmSenet>(), "B_ADI");
+    EXPECT_TRUE(waitFor([name] { return name->hasFocus(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none"));
+    press(XK_idotless);
+    press(XK_s);
+    press(XK_i);
+    press(XK_k);
+    EXPECT_TRUE(waitFor([name] { return name->text() == QStringLiteral("ısik"); })) << name->text();
 }
 
 // The backstage view keeps the keyboard while it shows: Tab and Shift+Tab go round its controls (its
@@ -168,6 +178,15 @@ TEST_F(KeyboardLayoutTest, TabGoesRoundTheBackstageViewAndEscapeClosesItFromAnyw
     for (qsizetype i = stops.size() - 1; i >= 0; --i)
         EXPECT_EQ(focusAfter(XK_Tab, {XK_Shift_L}), stops[i]) << "Shift+Tab to stop " << i + 1;
     EXPECT_EQ(focusAfter(XK_Tab, {XK_Shift_L}), stops.back());
+
+    // Enter presses the page's button that has the focus, as Space does.
+    auto* panels = ui<QStackedWidget>(*page, "panels");
+    ASSERT_NE(panels->currentWidget()->objectName(), QStringLiteral("PnlFrame1"));
+    QWidget* tile = ui<QWidget>(*page, "btnProtectDocument");
+    tile->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([tile] { return tile->hasFocus(); }));
+    press(XK_Return);
+    EXPECT_TRUE(waitFor([panels] { return panels->currentWidget()->objectName() == QStringLiteral("PnlFrame1"); }));
 
     // Escape from the first stop, from the last, and from a control of the window beneath the view.
     stops[0]->setFocus();
