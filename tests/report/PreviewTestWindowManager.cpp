@@ -7,6 +7,7 @@
 #include "platform/report/ProgressWindow.h"
 #include "platform/report/Report.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/XKeyboard.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,13 +19,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include <X11/extensions/XTest.h>
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
 #include <X11/Xutil.h>
-// Xlib's macro of that name would hide QEvent::KeyPress.
-#undef KeyPress
 
 namespace {
 
@@ -36,19 +32,14 @@ class UnderWindowManager : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs on an X server (xvfb-run)";
-        display_ = XOpenDisplay(nullptr);
-        ASSERT_NE(display_, nullptr);
+        ASSERT_TRUE(keys_.ok()) << "no X display with the Turkish layout";
+        display_ = keys_.display();
         root_ = DefaultRootWindow(display_);
         wm_.setProcessChannelMode(QProcess::ForwardedChannels);
         wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         ASSERT_TRUE(wm_.waitForStarted(30000)) << "openbox is not installed";
         ASSERT_TRUE(waitFor([this] { return windowProperty(root_, "_NET_SUPPORTING_WM_CHECK").size() == 1; }))
             << "openbox did not take the screen";
-        QProcess layout;
-        layout.setProcessChannelMode(QProcess::ForwardedChannels);
-        layout.start(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("tr")});
-        ASSERT_TRUE(layout.waitForFinished(30000));
-        ASSERT_EQ(layout.exitCode(), 0);
     }
 
     void TearDown() override {
@@ -59,8 +50,6 @@ protected:
                 wm_.waitForFinished();
             }
         }
-        if (display_)
-            XCloseDisplay(display_);
     }
 
     // The windows that a window property of type WINDOW names.
@@ -120,14 +109,7 @@ protected:
         XSync(display_, False);
     }
 
-    // Presses and releases the key that types `keysym` in the server's layout.
-    void press(KeySym keysym) {
-        const KeyCode code = XKeysymToKeycode(display_, keysym);
-        ASSERT_NE(code, 0) << keysym;
-        XTestFakeKeyEvent(display_, code, True, CurrentTime);
-        XTestFakeKeyEvent(display_, code, False, CurrentTime);
-        XSync(display_, False);
-    }
+    void press(KeySym keysym) { keys_.press(keysym); }
 
     // Asks the window manager to show and activate `w`, as a task bar does.
     void activate(QWidget* w) {
@@ -147,6 +129,7 @@ protected:
         return XGetWindowAttributes(display_, Window(w->winId()), &a) && a.map_state == IsViewable;
     }
 
+    testing_support::XKeyboard keys_;
     Display* display_ = nullptr;
     Window root_ = 0;
     QProcess wm_;

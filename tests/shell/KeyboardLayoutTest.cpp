@@ -9,18 +9,14 @@
 #include "shell/FrmMenu1.h"
 #include "tests/shell/ShellFixture.h"
 
+#include "tests/support/XKeyboard.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#include <X11/Xlib.h>
-// Xlib's macro of that name would hide KeyTips::Level::None.
-#undef None
 
 using commandbars::KeyTips;
 
@@ -32,37 +28,15 @@ class KeyboardLayoutTest : public shell_test::ShellTest {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs on an X server (xvfb-run)";
-        display_ = XOpenDisplay(nullptr);
-        ASSERT_NE(display_, nullptr);
-        QProcess layout;
-        layout.setProcessChannelMode(QProcess::ForwardedChannels);
-        layout.start(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("tr")});
-        ASSERT_TRUE(layout.waitForFinished(30000));
-        ASSERT_EQ(layout.exitCode(), 0);
+        ASSERT_TRUE(keys_.ok()) << "no X display with the Turkish layout";
         // The Turkish layout has a key for the dotless i.
-        ASSERT_NE(XKeysymToKeycode(display_, XK_idotless), 0);
+        ASSERT_NE(XKeysymToKeycode(keys_.display(), XK_idotless), 0);
         shell_test::copyProgramFiles(folder.path());
     }
-    ~KeyboardLayoutTest() override {
-        if (display_)
-            XCloseDisplay(display_);
-    }
 
-    // Presses and releases the key that types `keysym` in the server's layout, the keys of `held`
-    // held down around it.
-    void press(KeySym keysym, std::initializer_list<KeySym> held = {}) {
-        for (KeySym h : held)
-            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, h), True, CurrentTime);
-        const KeyCode code = XKeysymToKeycode(display_, keysym);
-        ASSERT_NE(code, 0) << keysym;
-        XTestFakeKeyEvent(display_, code, True, CurrentTime);
-        XTestFakeKeyEvent(display_, code, False, CurrentTime);
-        for (auto h = std::rbegin(held); h != std::rend(held); ++h)
-            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, *h), False, CurrentTime);
-        XSync(display_, False);
-    }
+    void press(KeySym keysym, std::initializer_list<KeySym> held = {}) { keys_.press(keysym, held); }
 
-    // Presses `keysym` and waits until the focus has left `from`; returns the widget that has it then.
+    // Presses `keysym` and waits until the focus has moved; returns the widget that has it then.
     QWidget* focusAfter(KeySym keysym, std::initializer_list<KeySym> held = {}) {
         QWidget* const from = QApplication::focusWidget();
         press(keysym, held);
@@ -76,7 +50,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
 
-    Display* display_ = nullptr;
+    testing_support::XKeyboard keys_;
 };
 
 TEST_F(KeyboardLayoutTest, TheAccessKeyAndTheKeyTipsWorkUnderTheTurkishLayout) {
