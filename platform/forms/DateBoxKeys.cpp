@@ -169,7 +169,7 @@ private:
     }
 
     static QDateTimeEdit::Section section(Part part) {
-        return part == Part::Day ? QDateTimeEdit::DaySection
+        return part == Part::Day     ? QDateTimeEdit::DaySection
                : part == Part::Month ? QDateTimeEdit::MonthSection
                                      : QDateTimeEdit::YearSection;
     }
@@ -211,9 +211,9 @@ private:
     }
 
     QDateTimeEdit* box_;
-    Part part_ = Part::AtCursor; // the part that the next digit fills
-    QString digits_;             // the digits typed into it
-    bool started_ = false;       // the date typed has taken the parts not yet typed from the box
+    Part part_ = Part::AtCursor;         // the part that the next digit fills
+    QString digits_;                     // the digits typed into it
+    bool started_ = false;               // the date typed has taken the parts not yet typed from the box
     int day_ = 1, month_ = 1, year_ = 1; // the parts of the date typed
 };
 

@@ -55,7 +55,8 @@ protected:
         pressAndLeave(box, XK_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next)
             << "after " << box->objectName() << ": "
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none"));
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                            : QStringLiteral("none"));
     }
 
     testing_support::XKeyboard keys;
@@ -114,8 +115,8 @@ TEST_F(NotesKeyboardLayout, TheSeriesDialogTakesADateTypedWholeAndTabLeavesTheBo
 TEST_F(NotesKeyboardLayout, EveryDateBoxOfTheNoteDialogsTakesADateTypedWhole) {
     FrmSenet& f = activeForm();
     inModalDialog<FrmSenetEkle>(ui<QPushButton>(f, "Command15"), "PushButton1", [this](FrmSenetEkle& d) {
-        for (const auto& [box, next] : {std::pair{"DUZENLEME_THR", "Seneler_Thr"},
-                                        std::pair{"Senetler_Vade_Thr", "Senetler_Tutar"}}) {
+        for (const auto& [box, next] :
+             {std::pair{"DUZENLEME_THR", "Seneler_Thr"}, std::pair{"Senetler_Vade_Thr", "Senetler_Tutar"}}) {
             SCOPED_TRACE(box);
             typeAndTab(ui<QDateEdit>(d, box), QStringLiteral("01.02.2027"), ui<QWidget>(d, next));
             EXPECT_EQ(ui<QDateEdit>(d, box)->date(), QDate(2027, 2, 1));
@@ -159,7 +160,8 @@ TEST_F(NotesKeyboardLayout, TabReachesEveryToolOfTheToolBarsAndEnterPressesOne) 
         for (QAction* a : bar->actions())
             if (!a->isSeparator() && bar->widgetForAction(a)->isVisible())
                 stops << bar->widgetForAction(a);
-        if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")); more->isVisible())
+        if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+            more->isVisible())
             stops << more;
         stops << ui<grid::Grid>(f, b.grid)->view();
         QWidget* at = ui<QWidget>(f, b.from);
@@ -173,7 +175,8 @@ TEST_F(NotesKeyboardLayout, TabReachesEveryToolOfTheToolBarsAndEnterPressesOne) 
 
     // The collection's receipt, by Enter on the button of the tools beyond the bar, then in its menu.
     notes_test::clickRow(ui<grid::Grid>(f, "Sg2"), 1);
-    auto* more = ui<QToolBar>(f, "ToolBar21")->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    auto* more =
+        ui<QToolBar>(f, "ToolBar21")->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     ASSERT_TRUE(more->isVisible());
     more->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(waitFor([more] { return more->hasFocus(); }));

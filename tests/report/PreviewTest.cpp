@@ -41,6 +41,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QWindow>
+#include <vector>
 
 using report_tests::ModalWatcher;
 
@@ -959,7 +960,9 @@ TEST(LongWork, TheProgressWindowShowsOnlyOnceTheWorkHasRunForAMoment) {
 
 // What a widget showed each time it was painted.
 struct PaintLog : QObject {
-    PaintLog(QWidget* w, std::function<QString()> shown) : shown_(std::move(shown)) { w->installEventFilter(this); }
+    PaintLog(QWidget* w, std::function<QString()> shown) : shown_(std::move(shown)) {
+        w->installEventFilter(this);
+    }
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Paint)
             painted << shown_();
@@ -984,16 +987,19 @@ TEST(LongWork, TheWorkStopsByADeliberateActAloneAndTheWindowSaysSoAtOnce) {
             key(k);
         key(Qt::Key_Enter, Qt::KeypadModifier);
     };
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
     const struct {
         const char* way;
-        std::function<void(report::ProgressWindow&)> stop;
+        std::vector<Key> keys; // none: a click on İptal
     } ways[] = {
-        {"a click on İptal", [](report::ProgressWindow& p) { QTest::mouseClick(p.btnIptal, Qt::LeftButton); }},
-        {"Escape", [&](report::ProgressWindow&) { key(Qt::Key_Escape); }},
-        {"Tab, Space", [&](report::ProgressWindow&) { key(Qt::Key_Tab), key(Qt::Key_Space); }},
-        {"Tab, Enter", [&](report::ProgressWindow&) { key(Qt::Key_Tab), key(Qt::Key_Return); }},
-        {"Tab, the keypad's Enter",
-         [&](report::ProgressWindow&) { key(Qt::Key_Tab), key(Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"a click on İptal", {}},
+        {"Escape", {{Qt::Key_Escape}}},
+        {"Tab, Space", {{Qt::Key_Tab}, {Qt::Key_Space}}},
+        {"Tab, Enter", {{Qt::Key_Tab}, {Qt::Key_Return}}},
+        {"Tab, the keypad's Enter", {{Qt::Key_Tab}, {Qt::Key_Enter, Qt::KeypadModifier}}},
     };
     QWidget over;
     over.show();
@@ -1016,10 +1022,14 @@ TEST(LongWork, TheWorkStopsByADeliberateActAloneAndTheWindowSaysSoAtOnce) {
         PaintLog button(progress.btnIptal, [&] {
             return progress.btnIptal->isEnabled() ? QStringLiteral("açık") : QStringLiteral("kapalı");
         });
-        w.stop(progress);
+        if (w.keys.empty())
+            QTest::mouseClick(progress.btnIptal, Qt::LeftButton);
+        for (const Key& k : w.keys)
+            key(k.key, k.modifiers);
         EXPECT_TRUE(progress.cancelled());
         // Painted before the events run again.
-        EXPECT_TRUE(label.painted.contains(QStringLiteral("Durduruluyor..."))) << label.painted.join(u'|').toStdString();
+        EXPECT_TRUE(label.painted.contains(QStringLiteral("Durduruluyor...")))
+            << label.painted.join(u'|').toStdString();
         EXPECT_EQ(button.painted.value(button.painted.size() - 1), QStringLiteral("kapalı"));
         EXPECT_THROW(progress.pageDone(4, 3000, report::WorkProgress::Pass::Writing), report::WorkCancelled);
     }

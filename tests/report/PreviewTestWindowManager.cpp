@@ -179,15 +179,17 @@ TEST_F(UnderWindowManager, TheProgressWindowStaysAboveThePreviewWhateverIsClicke
 
     // While the export waits (its pages go on once the events have run), the test clicks around.
     const auto clickAround = [&](report::ProgressWindow* progress) {
-        const auto onTop = [&] { return above(progress, &w) && progress->isActiveWindow(); };
+        const auto onTop = [&] {
+            return above(progress, &w) && progress->isActiveWindow();
+        };
         ASSERT_TRUE(waitFor(onTop)) << stackingText().toStdString();
         // On the tool bar, at its end, on the page beside the progress window.
         const QPoint places[] = {bar->geometry().center(), QPoint(w.width() - 5, bar->height() / 2),
                                  QPoint(w.width() / 6, w.height() / 2)};
         for (const QPoint& at : places) {
             click(&w, at);
-            EXPECT_TRUE(waitFor(onTop)) << "after a click at " << at.x() << "," << at.y() << ": "
-                                        << stackingText().toStdString();
+            EXPECT_TRUE(waitFor(onTop))
+                << "after a click at " << at.x() << "," << at.y() << ": " << stackingText().toStdString();
         }
         // Minimised, with the progress window, it stays so; shown again.
         XIconifyWindow(display_, Window(w.winId()), DefaultScreen(display_));

@@ -8,7 +8,6 @@
 #include "platform/commandbars/RibbonBar.h"
 #include "shell/FrmMenu1.h"
 #include "tests/shell/ShellFixture.h"
-
 #include "tests/support/XKeyboard.h"
 
 #include <algorithm>
@@ -134,20 +133,23 @@ TEST_F(KeyboardLayoutTest, TabGoesRoundTheBackstageViewAndEscapeClosesItFromAnyw
     for (int i = 0; i < 60; ++i) {
         QWidget* next = focusAfter(XK_Tab);
         ASSERT_NE(next, nullptr);
-        ASSERT_TRUE(view->isAncestorOf(next)) << "Tab " << stops.size() + 1 << " left the view for "
-                                              << next->metaObject()->className();
+        ASSERT_TRUE(view->isAncestorOf(next))
+            << "Tab " << stops.size() + 1 << " left the view for " << next->metaObject()->className();
         if (next == stops[0])
             break;
         stops.append(next);
     }
     ASSERT_EQ(QApplication::focusWidget(), stops[0]) << "Tab goes round";
     // Among them every tab and command, and the controls of the page shown.
-    for (QPushButton* item : view->findChildren<QPushButton*>())
-        if (item->isVisible())
+    for (QPushButton* item : view->findChildren<QPushButton*>()) {
+        if (item->isVisible()) {
             EXPECT_TRUE(stops.contains(item)) << item->text();
+        }
+    }
     QWidget* page = view->page(view->currentTab());
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(std::any_of(stops.begin(), stops.end(), [page](QWidget* w) { return page->isAncestorOf(w); }));
+    EXPECT_TRUE(
+        std::any_of(stops.begin(), stops.end(), [page](QWidget* w) { return page->isAncestorOf(w); }));
     // Shift+Tab goes round the other way.
     for (qsizetype i = stops.size() - 1; i >= 0; --i)
         EXPECT_EQ(focusAfter(XK_Tab, {XK_Shift_L}), stops[i]) << "Shift+Tab to stop " << i + 1;
@@ -160,7 +162,8 @@ TEST_F(KeyboardLayoutTest, TabGoesRoundTheBackstageViewAndEscapeClosesItFromAnyw
     tile->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(waitFor([tile] { return tile->hasFocus(); }));
     press(XK_Return);
-    EXPECT_TRUE(waitFor([panels] { return panels->currentWidget()->objectName() == QStringLiteral("PnlFrame1"); }));
+    EXPECT_TRUE(
+        waitFor([panels] { return panels->currentWidget()->objectName() == QStringLiteral("PnlFrame1"); }));
 
     // Escape from the first stop, from the last, and from a control of the window beneath the view.
     stops[0]->setFocus();
