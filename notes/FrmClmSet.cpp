@@ -2,6 +2,7 @@
 
 #include "notes/FormActivation.h"
 #include "notes/MainStore.h"
+#include "platform/forms/EnterPressesButton.h"
 #include "platform/forms/Placement.h"
 #include "platform/forms/SharedWindow.h"
 #include "platform/grid/Grid.h"
@@ -61,6 +62,7 @@ FrmClmSet::FrmClmSet() : QDialog(nullptr) {
     connect(CmdGorme, &QPushButton::clicked, this, [setVisibility] { setVisibility(false); });
     connect(CmdTamam, &QPushButton::clicked, this, [this] { CmdTamam_Click(); });
     connect(CmdKapat, &QPushButton::clicked, this, [this] { forms::unload(this); });
+    forms::pressFocusedButtonWithEnter(this);
 }
 
 void FrmClmSet::formLoad() {

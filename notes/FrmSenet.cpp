@@ -17,6 +17,7 @@
 #include "notes/store/Currency.h"
 #include "notes/store/StoreErrors.h"
 #include "platform/db/Errors.h"
+#include "platform/forms/EnterPressesButton.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
@@ -43,6 +44,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -252,6 +254,7 @@ FrmSenet::FrmSenet() : QWidget(nullptr, Qt::Window) {
     buildFirstPage();
     buildSecondPage();
     setupGrids();
+    forms::pressFocusedButtonWithEnter(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -438,10 +441,30 @@ void FrmSenet::buildFirstPage() {
     for (QPushButton* b : {Command17, Command18, Command19})
         b->setStyleSheet(QStringLiteral("QPushButton { color: #8b0000; }"));
 
-    // Tab leads from each grid to the buttons that act on its rows.
-    QWidget* const order[] = {Command1,    sg3->view(), Command15, Command14,   Command16,
-                              Sg1->view(), Command17,   Command18, Sg2->view(), Command19};
-    for (size_t i = 1; i < std::size(order); ++i)
+    // Tab leads from each grid to the buttons that act on its rows; the tools of a grid's tool bar
+    // come before the grid, as they stand above it, and Space or Enter presses them. The tools that
+    // the bar has no room for are in the menu of its extension button, which Tab reaches after the
+    // tools shown.
+    std::vector<QWidget*> order = {Command1, sg3->view(), Command15, Command14, Command16};
+    const auto addGrid = [&order](QToolBar* bar, grid::Grid* g) {
+        std::vector<QWidget*> tools;
+        for (QAction* a : bar->actions()) {
+            if (QWidget* tool = a->isSeparator() ? nullptr : bar->widgetForAction(a))
+                tools.push_back(tool);
+        }
+        if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            tools.push_back(more);
+        for (QWidget* tool : tools) {
+            tool->setFocusPolicy(Qt::TabFocus);
+            order.push_back(tool);
+        }
+        order.push_back(g->view());
+    };
+    addGrid(ToolBar22, Sg1);
+    order.insert(order.end(), {Command17, Command18});
+    addGrid(ToolBar21, Sg2);
+    order.push_back(Command19);
+    for (size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
@@ -812,6 +835,15 @@ void FrmSenet::showOnPage(int page) {
     show();
     raise();
     TabControl->setCurrentIndex(page);
+    focusFirstInput();
+}
+
+void FrmSenet::focusFirstInput() {
+    QWidget* shown = TabControl->currentWidget();
+    if (shown->isAncestorOf(QApplication::focusWidget()))
+        return;
+    QWidget* first = shown == FlatEdit1 ? static_cast<QWidget*>(cardBox(u"B_ADI")) : sg4->view();
+    first->setFocus(Qt::TabFocusReason);
 }
 
 void FrmSenet::showEvent(QShowEvent* event) {

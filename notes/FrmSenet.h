@@ -57,7 +57,8 @@ public:
 
     // Shows the form modeless (as the main window's child window when the main window has taken it
     // in) and selects page `page` of its tab control; the activation has run before the page is
-    // selected, so the page stays.
+    // selected, so the page stays. The keyboard goes to the page's first input ("Borçlu Adı" on the
+    // first page, the unpaid notes on the second) unless it is in the page already.
     void showOnPage(int page);
     // Lays out the debtor card's two collapsible sections.
     void UpdateLayout1();
@@ -114,6 +115,7 @@ private:
     void PrintButton_Click(const QString& name);
 
     void applyResize();
+    void focusFirstInput();
     // The card's box of the field named `field` (one of notes::DebtorCard::TextFields).
     QLineEdit* cardBox(QStringView field) const;
     // The card as its boxes show it, under the selected debtor's key (0 without one).

@@ -10,6 +10,7 @@
 #include "notes/store/StoreErrors.h"
 #include "notes/Today.h"
 #include "platform/forms/DateBoxKeys.h"
+#include "platform/forms/EnterPressesButton.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
@@ -100,9 +101,7 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
     header.line->setGeometry(12, 27, width() - 150, 18);
     DUZENLEME_THR = new QDateEdit(header.band);
     DUZENLEME_THR->setObjectName(QStringLiteral("DUZENLEME_THR"));
-    DUZENLEME_THR->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DUZENLEME_THR->setCalendarPopup(true);
-    forms::openCalendarWithKeys(DUZENLEME_THR);
+    forms::makeDateBox(DUZENLEME_THR);
     DUZENLEME_THR->setGeometry(width() - 112, 14, 100, 22);
 
     auto label = [this](const QString& text, int x, int y, int w) {
@@ -120,11 +119,8 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
     Senetler_Vade_Thr = new QDateEdit(this);
     Senetler_Vade_Thr->setObjectName(QStringLiteral("Senetler_Vade_Thr"));
     Senetler_Vade_Thr->setGeometry(rbx, y, 110, 22);
-    for (QDateEdit* d : {Seneler_Thr, Senetler_Vade_Thr}) {
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        d->setCalendarPopup(true);
-        forms::openCalendarWithKeys(d);
-    }
+    for (QDateEdit* d : {Seneler_Thr, Senetler_Vade_Thr})
+        forms::makeDateBox(d);
     y += 28;
     label(QStringLiteral("Tutar"), lx, y, 86);
     Senetler_Tutar = new notes::CurrencyEdit(this);
@@ -194,6 +190,7 @@ FrmSenetEkle::FrmSenetEkle() : QDialog(nullptr) {
             guarded(&FrmSenetEkle::ButTahsilat_Click, "Senetler kaydedilemedi; hiçbir senet yazılmadı."));
     connect(PushButton1, &QPushButton::clicked, this, [this] { forms::unload(this); });
     Senetler_Tutar->allowLeavingTo(PushButton1);
+    forms::pressFocusedButtonWithEnter(this);
     connect(TxtGunSayi, &QSpinBox::valueChanged, this,
             [this](int days) { Senetler_Vade_Thr->setDate(notes::Today().addDays(days)); });
     OnFormActivate(this, [this] {

@@ -10,6 +10,7 @@
 #include "notes/store/StoreErrors.h"
 #include "notes/Today.h"
 #include "platform/forms/DateBoxKeys.h"
+#include "platform/forms/EnterPressesButton.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
 #include "platform/forms/SharedWindow.h"
@@ -50,9 +51,7 @@ FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
     label(QStringLiteral("Tarih"), lx, y, 84);
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DateTimePicker1->setCalendarPopup(true);
-    forms::openCalendarWithKeys(DateTimePicker1);
+    forms::makeDateBox(DateTimePicker1);
     DateTimePicker1->setGeometry(bx, y, bw, 22);
     y += 28;
     label(QStringLiteral("Para Birimi"), lx, y, 84);
@@ -96,6 +95,7 @@ FrmTahsilat::FrmTahsilat() : QDialog(nullptr) {
     });
     connect(Command9, &QPushButton::clicked, this, [this] { forms::unload(this); });
     TxtTutar->allowLeavingTo(Command9);
+    forms::pressFocusedButtonWithEnter(this);
 }
 
 void FrmTahsilat::formLoad() {

@@ -7,6 +7,7 @@
 #include "platform/commandbars/ContextMenus.h"
 #include "platform/commandbars/RibbonBar.h"
 #include "platform/commandbars/StatusBar.h"
+#include "platform/forms/EnterPressesButton.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
@@ -152,6 +153,8 @@ FrmMenu1::FrmMenu1() : fontHeights_{0, 11, 13, 16} {
             &FrmMenu1::CommandBars_Customization);
     const QSize screen = forms::screenSize();
     resize(std::min(1280, screen.width() * 9 / 10), std::min(860, screen.height() * 9 / 10));
+    // The buttons of the backstage pages and of the child windows.
+    forms::pressFocusedButtonWithEnter(this);
 }
 
 FrmMenu1::~FrmMenu1() = default;

@@ -1,6 +1,7 @@
 #include "shell/frmBackupDatabase.h"
 
 #include "app/Module1.h"
+#include "platform/forms/EnterPressesButton.h"
 #include "platform/forms/Failure.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Placement.h"
@@ -122,6 +123,7 @@ frmBackupDatabase::frmBackupDatabase() {
     connect(BackstageButton7, &QPushButton::clicked, this, &frmBackupDatabase::BackstageButton7_Click);
     connect(BackstageButton1, &QPushButton::clicked, this, &frmBackupDatabase::reject);
     connect(timPrgBar, &QTimer::timeout, this, &frmBackupDatabase::timPrgBar_Timer);
+    forms::pressFocusedButtonWithEnter(this);
 }
 
 void frmBackupDatabase::formLoad() {

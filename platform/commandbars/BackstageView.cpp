@@ -2,12 +2,14 @@
 
 #include "platform/commandbars/CommandBars.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyleOptionToolButton>
 #include <QVBoxLayout>
@@ -49,6 +51,9 @@ BackstageView::BackstageView(CommandBars* bars)
     pages_->setObjectName(QStringLiteral("BackstagePages"));
     h->addWidget(nav_);
     h->addWidget(pages_, 1);
+    // Escape closes the view wherever the focus is in its window, also where a control takes the key.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &BackstageView::closeView);
+    escape->setContext(Qt::WindowShortcut);
     hide();
 }
 
@@ -179,6 +184,24 @@ void BackstageView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool BackstageView::focusNextPrevChild(bool next) {
+    // The view's controls that Tab reaches, in tab order: Tab and Shift+Tab go round them and never
+    // to the window's controls beneath the view.
+    QList<QWidget*> chain;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
+            w->isVisible() && w->isEnabled())
+            chain.append(w);
+    }
+    if (chain.isEmpty())
+        return false;
+    const qsizetype at = chain.indexOf(QApplication::focusWidget());
+    const qsizetype to =
+        at < 0 ? (next ? 0 : chain.size() - 1) : (at + (next ? 1 : chain.size() - 1)) % chain.size();
+    chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool BackstageView::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,9 @@
 #pragma once
 // The backstage view: the full-window page that the ribbon's system button opens. A navigation column
 // at the left holds its tabs (each showing a page at the right) and its commands, which Tab reaches
-// and Space presses; the arrow at its top, the Escape key and every command close the view.
+// and Space presses; the arrow at its top, the Escape key and every command close the view. While
+// it shows, Tab and Shift+Tab go round its own controls (the tabs, the commands, the page shown),
+// and Escape closes it wherever the focus is.
 //
 // Pages are windows of the host's own that the view shows while it lives; releasePages() hands them
 // back (hidden and without a parent) so that a new view can take them.
@@ -52,6 +54,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

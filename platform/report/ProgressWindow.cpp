@@ -1,5 +1,7 @@
 #include "platform/report/ProgressWindow.h"
 
+#include "platform/forms/EnterPressesButton.h"
+
 #include <algorithm>
 #include <chrono>
 #include <QCoreApplication>
@@ -65,6 +67,15 @@ ProgressWindow::ProgressWindow(const QString& work, QWidget* parent) : QDialog(p
     buttons->addWidget(btnIptal);
     layout->addLayout(buttons);
     connect(btnIptal, &QPushButton::clicked, this, &ProgressWindow::reject);
+    // Shown, it is modal to the window it works for, so that the window manager keeps it above that
+    // window whatever is clicked, and minimises and shows it again with that window.
+    setWindowModality(Qt::WindowModal);
+    // The work stops by a deliberate act alone: a click on İptal, Escape, or Space or Enter once the
+    // user has moved to İptal. When the window shows, the window itself has the keyboard, so that
+    // what the user was typing at that moment stops nothing; İptal is no default button.
+    btnIptal->setAutoDefault(false);
+    forms::pressFocusedButtonWithEnter(this);
+    setFocus();
 }
 
 bool ProgressWindow::eventFilter(QObject* target, QEvent* event) {
@@ -81,6 +92,9 @@ void ProgressWindow::reject() {
     cancelled_ = true;
     btnIptal->setEnabled(false);
     lblSayfa->setText(QStringLiteral("Durduruluyor..."));
+    // Painted now: the work unwinds before the events run again.
+    if (isVisible())
+        repaint();
 }
 
 void ProgressWindow::pageDone(int page, int pages, Pass pass) {

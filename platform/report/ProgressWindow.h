@@ -2,8 +2,10 @@
 // The window that shows long work of the engine (an export, a print job) as it goes: what is being
 // done, the page it has reached (n of N) on a bar, and a button that stops it. It shows itself only
 // once the work has run for a moment, so that short work passes without it. While the work runs the
-// program's windows go on painting, and what the user does goes to this window alone: the others
-// take no command. (It is no modal window: it asks nothing, and goes when the work ends.)
+// program's windows go on painting, and what the user does goes to this window alone, from the
+// work's first page on: the others take no command. Once shown it is modal to the window it works
+// for (it asks nothing, and goes when the work ends), so that the window manager keeps it above that
+// window whatever the user clicks: its stop stays in reach.
 
 #include "platform/report/WorkProgress.h"
 
@@ -30,7 +32,8 @@ public:
     void pageDone(int page, int pages, Pass pass) override;
     // Keeps what the user does from every other window once the work has begun.
     bool eventFilter(QObject* target, QEvent* event) override;
-    // The cancel button, Esc and closing the window: the work stops at its next page.
+    // The cancel button, Esc and closing the window: the window says at once that the work stops,
+    // and it stops at its next page.
     void reject() override;
     bool cancelled() const { return cancelled_; }
 

@@ -42,6 +42,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QWindow>
+#include <vector>
 
 using report_tests::ModalWatcher;
 
@@ -982,16 +983,17 @@ TEST(LongWork, AnExportShowsItsPageWhileThePreviewPaintsTakesNoOtherCommandAndSt
               QStringList());
 }
 
+// A progress window on a clock that the test sets.
+struct ClockedProgress : report::ProgressWindow {
+    using ProgressWindow::ProgressWindow;
+    qint64 clockMs() const override { return now; }
+    qint64 now = 1000;
+};
+
 TEST(LongWork, TheProgressWindowShowsOnlyOnceTheWorkHasRunForAMoment) {
-    // The window's clock, as the test sets it.
-    struct Clocked : report::ProgressWindow {
-        using ProgressWindow::ProgressWindow;
-        qint64 clockMs() const override { return now; }
-        qint64 now = 1000;
-    };
     QWidget over;
     over.show();
-    Clocked progress(QStringLiteral("Sınama"), &over);
+    ClockedProgress progress(QStringLiteral("Sınama"), &over);
     // Pages done within the first moment: nothing shows, also where the events run between them.
     int page = 0;
     for (const qint64 at : {1000, 1001, 1100, 1300, 1450}) {
@@ -1004,6 +1006,83 @@ TEST(LongWork, TheProgressWindowShowsOnlyOnceTheWorkHasRunForAMoment) {
     progress.pageDone(++page, 3000, report::WorkProgress::Pass::Writing);
     EXPECT_TRUE(progress.isVisible());
     EXPECT_EQ(progress.lblSayfa->text(), QStringLiteral("Sayfa 6 / 3000"));
+}
+
+// What a widget showed each time it was painted.
+struct PaintLog : QObject {
+    PaintLog(QWidget* w, std::function<QString()> shown) : shown_(std::move(shown)) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            painted << shown_();
+        return false;
+    }
+    QStringList painted;
+
+private:
+    std::function<QString()> shown_;
+};
+
+// Keys typed as the window appears (letters, Space, Enter) stop nothing; a click on İptal, Escape, or
+// Space or Enter once the user has moved to İptal with Tab stops the work, and the window shows at
+// once, before the work has unwound, that it stops, with İptal disabled.
+TEST(LongWork, TheWorkStopsByADeliberateActAloneAndTheWindowSaysSoAtOnce) {
+    // A key as the window system hands it to the widget that has the keyboard.
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, mods);
+    };
+    const auto stray = [&] {
+        for (const Qt::Key k : {Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_Space, Qt::Key_Return})
+            key(k);
+        key(Qt::Key_Enter, Qt::KeypadModifier);
+    };
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    const struct {
+        const char* way;
+        std::vector<Key> keys; // none: a click on İptal
+    } ways[] = {
+        {"a click on İptal", {}},
+        {"Escape", {{Qt::Key_Escape}}},
+        {"Tab, Space", {{Qt::Key_Tab}, {Qt::Key_Space}}},
+        {"Tab, Enter", {{Qt::Key_Tab}, {Qt::Key_Return}}},
+        {"Tab, the keypad's Enter", {{Qt::Key_Tab}, {Qt::Key_Enter, Qt::KeypadModifier}}},
+    };
+    QWidget over;
+    over.show();
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        ClockedProgress progress(QStringLiteral("Sınama"), &over);
+        progress.pageDone(1, 3000, report::WorkProgress::Pass::Writing);
+        progress.now += report::ProgressWindow::ShowAfterMs;
+        progress.pageDone(2, 3000, report::WorkProgress::Pass::Writing);
+        ASSERT_TRUE(progress.isVisible());
+        progress.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&progress));
+        EXPECT_FALSE(progress.btnIptal->hasFocus());
+        stray();
+        EXPECT_FALSE(progress.cancelled());
+        EXPECT_NO_THROW(progress.pageDone(3, 3000, report::WorkProgress::Pass::Writing));
+        EXPECT_TRUE(progress.btnIptal->isEnabled());
+
+        PaintLog label(progress.lblSayfa, [&] { return progress.lblSayfa->text(); });
+        PaintLog button(progress.btnIptal, [&] {
+            return progress.btnIptal->isEnabled() ? QStringLiteral("açık") : QStringLiteral("kapalı");
+        });
+        if (w.keys.empty())
+            QTest::mouseClick(progress.btnIptal, Qt::LeftButton);
+        for (const Key& k : w.keys)
+            key(k.key, k.modifiers);
+        EXPECT_TRUE(progress.cancelled());
+        // Painted before the events run again.
+        EXPECT_TRUE(label.painted.contains(QStringLiteral("Durduruluyor...")))
+            << label.painted.join(u'|').toStdString();
+        EXPECT_EQ(button.painted.value(button.painted.size() - 1), QStringLiteral("kapalı"));
+        EXPECT_THROW(progress.pageDone(4, 3000, report::WorkProgress::Pass::Writing), report::WorkCancelled);
+    }
 }
 
 // A print to a file, like an export, places the file whole: stopped midway it leaves what stood at the

@@ -128,6 +128,10 @@ ModalWatcher::ModalWatcher(std::function<void(QWidget*)> inspect) : inspect_(std
         QWidget* w = QApplication::activeModalWidget();
         if (!w || openBefore_.contains(w))
             return;
+        // The progress window of long work asks nothing: the work goes on under it, and a test that
+        // stops the work does so itself.
+        if (w->objectName() == QLatin1String("frmIlerleme"))
+            return;
         Seen s{QString::fromLatin1(w->metaObject()->className()), w->objectName(), w->windowTitle(), {}};
         if (auto* box = qobject_cast<QMessageBox*>(w))
             s.text = box->text();

@@ -58,7 +58,7 @@ QByteArray packedPreparedFile(const QByteArray& head, const QByteArray& repeat, 
 qint64 heapInUse();
 
 // Closes every modal window that opens while it lives, after `inspect` has looked at it; those open
-// before (the window under test) it leaves alone.
+// before (the window under test) and the progress window of long work it leaves alone.
 class ModalWatcher {
 public:
     struct Seen {

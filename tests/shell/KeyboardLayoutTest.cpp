@@ -3,20 +3,19 @@
 // key types is the layout's word, as on a clerk's desk.
 
 #include "notes/FrmSenet.h"
+#include "platform/commandbars/BackstageView.h"
 #include "platform/commandbars/KeyTips.h"
 #include "platform/commandbars/RibbonBar.h"
 #include "shell/FrmMenu1.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/XKeyboard.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QProcess>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#include <X11/Xlib.h>
-// Xlib's macro of that name would hide KeyTips::Level::None.
-#undef None
+#include <QPushButton>
+#include <QStackedWidget>
 
 using commandbars::KeyTips;
 
@@ -28,34 +27,20 @@ class KeyboardLayoutTest : public shell_test::ShellTest {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "runs on an X server (xvfb-run)";
-        display_ = XOpenDisplay(nullptr);
-        ASSERT_NE(display_, nullptr);
-        QProcess layout;
-        layout.setProcessChannelMode(QProcess::ForwardedChannels);
-        layout.start(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("tr")});
-        ASSERT_TRUE(layout.waitForFinished(30000));
-        ASSERT_EQ(layout.exitCode(), 0);
+        ASSERT_TRUE(keys_.ok()) << "no X display with the Turkish layout";
         // The Turkish layout has a key for the dotless i.
-        ASSERT_NE(XKeysymToKeycode(display_, XK_idotless), 0);
+        ASSERT_NE(XKeysymToKeycode(keys_.display(), XK_idotless), 0);
         shell_test::copyProgramFiles(folder.path());
     }
-    ~KeyboardLayoutTest() override {
-        if (display_)
-            XCloseDisplay(display_);
-    }
 
-    // Presses and releases the key that types `keysym` in the server's layout, the keys of `held`
-    // held down around it.
-    void press(KeySym keysym, std::initializer_list<KeySym> held = {}) {
-        for (KeySym h : held)
-            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, h), True, CurrentTime);
-        const KeyCode code = XKeysymToKeycode(display_, keysym);
-        ASSERT_NE(code, 0) << keysym;
-        XTestFakeKeyEvent(display_, code, True, CurrentTime);
-        XTestFakeKeyEvent(display_, code, False, CurrentTime);
-        for (auto h = std::rbegin(held); h != std::rend(held); ++h)
-            XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, *h), False, CurrentTime);
-        XSync(display_, False);
+    void press(KeySym keysym, std::initializer_list<KeySym> held = {}) { keys_.press(keysym, held); }
+
+    // Presses `keysym` and waits until the focus has moved; returns the widget that has it then.
+    QWidget* focusAfter(KeySym keysym, std::initializer_list<KeySym> held = {}) {
+        QWidget* const from = QApplication::focusWidget();
+        press(keysym, held);
+        waitFor([from] { return QApplication::focusWidget() != from; });
+        return QApplication::focusWidget();
     }
 
     template <class W> static void activate(W& w) {
@@ -64,7 +49,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
 
-    Display* display_ = nullptr;
+    testing_support::XKeyboard keys_;
 };
 
 TEST_F(KeyboardLayoutTest, TheAccessKeyAndTheKeyTipsWorkUnderTheTurkishLayout) {
@@ -107,11 +92,94 @@ TEST_F(KeyboardLayoutTest, TheAccessKeyAndTheKeyTipsWorkUnderTheTurkishLayout) {
     ASSERT_TRUE(waitFor([&urls] { return !urls.urls.empty(); }));
     EXPECT_EQ(tips.level(), KeyTips::Level::None);
 
-    // Alt+S, then Y: "Yeni Senet Kayıt" opens the note form.
+    // Alt+S, then Y: "Yeni Senet Kayıt" opens the note form, whose first box, "Borçlu Adı", takes the
+    // keys typed next.
     press(XK_s, {XK_Alt_L});
     ASSERT_TRUE(waitFor([&tips] { return tips.level() == KeyTips::Level::Groups; }));
     press(XK_y);
-    EXPECT_TRUE(waitFor([] { return forms::isLoaded<FrmSenet>() && forms::shared<FrmSenet>().isVisible(); }));
+    ASSERT_TRUE(waitFor([] { return forms::isLoaded<FrmSenet>() && forms::shared<FrmSenet>().isVisible(); }));
+    auto* name = ui<QLineEdit>(forms::shared<FrmSenet>(), "B_ADI");
+    EXPECT_TRUE(waitFor([name] { return name->hasFocus(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none"));
+    press(XK_idotless);
+    press(XK_s);
+    press(XK_i);
+    press(XK_k);
+    EXPECT_TRUE(waitFor([name] { return name->text() == QStringLiteral("ısik"); })) << name->text();
+}
+
+// The backstage view keeps the keyboard while it shows: Tab and Shift+Tab go round its controls (its
+// tabs, its commands, the page shown) and never to the window's controls hidden beneath it; Escape
+// closes it wherever the focus is, also on a control beneath it.
+TEST_F(KeyboardLayoutTest, TabGoesRoundTheBackstageViewAndEscapeClosesItFromAnywhere) {
+    FrmMenu1& menu = forms::shared<FrmMenu1>();
+    menu.setSessionUser(1, QStringLiteral("admin"));
+    activate(menu);
+    commandbars::RibbonBar* ribbon = menu.RibbonBar();
+    commandbars::BackstageView* view = ribbon->systemButton()->popup();
+    ASSERT_NE(view, nullptr);
+    const auto open = [&] {
+        press(XK_t, {XK_Alt_L});
+        ASSERT_TRUE(waitFor([ribbon] { return ribbon->isBackstageVisible(); }));
+    };
+    const auto close = [&](const char* from) {
+        press(XK_Escape);
+        EXPECT_TRUE(waitFor([ribbon] { return !ribbon->isBackstageVisible(); })) << "Escape on " << from;
+    };
+    open();
+
+    // Round and round: the stops from the first one on until it comes again.
+    QList<QWidget*> stops{focusAfter(XK_Tab)};
+    for (int i = 0; i < 60; ++i) {
+        QWidget* next = focusAfter(XK_Tab);
+        ASSERT_NE(next, nullptr);
+        ASSERT_TRUE(view->isAncestorOf(next))
+            << "Tab " << stops.size() + 1 << " left the view for " << next->metaObject()->className();
+        if (next == stops[0])
+            break;
+        stops.append(next);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), stops[0]) << "Tab goes round";
+    // Among them every tab and command, and the controls of the page shown.
+    for (QPushButton* item : view->findChildren<QPushButton*>()) {
+        if (item->isVisible()) {
+            EXPECT_TRUE(stops.contains(item)) << item->text();
+        }
+    }
+    QWidget* page = view->page(view->currentTab());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(
+        std::any_of(stops.begin(), stops.end(), [page](QWidget* w) { return page->isAncestorOf(w); }));
+    // Shift+Tab goes round the other way.
+    for (qsizetype i = stops.size() - 1; i >= 0; --i)
+        EXPECT_EQ(focusAfter(XK_Tab, {XK_Shift_L}), stops[i]) << "Shift+Tab to stop " << i + 1;
+    EXPECT_EQ(focusAfter(XK_Tab, {XK_Shift_L}), stops.back());
+
+    // Enter presses the page's button that has the focus, as Space does.
+    auto* panels = ui<QStackedWidget>(*page, "panels");
+    ASSERT_NE(panels->currentWidget()->objectName(), QStringLiteral("PnlFrame1"));
+    QWidget* tile = ui<QWidget>(*page, "btnProtectDocument");
+    tile->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([tile] { return tile->hasFocus(); }));
+    press(XK_Return);
+    EXPECT_TRUE(
+        waitFor([panels] { return panels->currentWidget()->objectName() == QStringLiteral("PnlFrame1"); }));
+
+    // Escape from the first stop, from the last, and from a control of the window beneath the view.
+    stops[0]->setFocus();
+    close("the first stop");
+    open();
+    stops.back()->setFocus(Qt::TabFocusReason);
+    close("the last stop");
+    open();
+    QWidget* beneath = nullptr;
+    for (QWidget* w : menu.findChildren<QWidget*>())
+        if (!view->isAncestorOf(w) && w->isVisible() && (w->focusPolicy() & Qt::TabFocus))
+            beneath = w;
+    ASSERT_NE(beneath, nullptr);
+    beneath->setFocus();
+    ASSERT_TRUE(waitFor([beneath] { return beneath->hasFocus(); }));
+    close(beneath->metaObject()->className());
 }
 
 } // namespace

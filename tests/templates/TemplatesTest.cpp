@@ -249,6 +249,8 @@ private:
             return;
             return;
         }
+        if (w->objectName() == QLatin1String("frmIlerleme"))
+            return; // the export's progress, while it runs
         if (w->objectName() != QLatin1String("frmOnizleme")) {
             messages << QStringLiteral("unexpected window %1")
                             .arg(QString::fromLatin1(w->metaObject()->className()));
