@@ -28,6 +28,14 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
     return QTest::qWaitFor(done, timeoutMs);
 }
 
+// The progress window of the preview's export, once it shows; nullptr before.
+report::ProgressWindow* shownProgress(QWidget* over) {
+    for (auto* p : over->findChildren<report::ProgressWindow*>())
+        if (p->isVisible())
+            return p;
+    return nullptr;
+}
+
 class UnderWindowManager : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -129,6 +137,34 @@ protected:
         return XGetWindowAttributes(display_, Window(w->winId()), &a) && a.map_state == IsViewable;
     }
 
+    // Exports the preview's report to PDF and, once the progress window shows, hands it to `stop`,
+    // which is to stop the work (a run that fails to ends at once): the export ends stopped, and says
+    // so once.
+    void exportStoppedBy(report::PreviewWindow& w, const std::function<void(report::ProgressWindow*)>& stop) {
+        QStringList messages;
+        w.setMessageSink([&](const QString&, const QString& text) { messages << text; });
+        bool ran = false;
+        QTimer driver;
+        driver.setInterval(20);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            report::ProgressWindow* progress = shownProgress(&w);
+            if (!progress)
+                return;
+            driver.stop();
+            ran = true;
+            stop(progress);
+            if (!progress->cancelled())
+                progress->reject();
+        });
+        driver.start();
+        report::PdfExport pdf;
+        QTemporaryDir dir;
+        EXPECT_FALSE(w.exportTo(pdf, dir.filePath(QStringLiteral("uzun.pdf"))));
+        w.setMessageSink([](const QString&, const QString&) {});
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(messages, QStringList{report::exportStoppedMessage()});
+    }
+
     testing_support::XKeyboard keys_;
     Display* display_ = nullptr;
     Window root_ = 0;
@@ -150,27 +186,16 @@ private:
     QWidget* window_;
 };
 
-// The progress window of the preview's export, once it shows; nullptr before.
-report::ProgressWindow* shownProgress(QWidget* over) {
-    for (auto* p : over->findChildren<report::ProgressWindow*>())
-        if (p->isVisible())
-            return p;
-    return nullptr;
-}
-
 // An export under way from a maximised modal preview over the program's window: whatever is clicked on
 // the preview, and after the preview is minimised and shown again, the progress window stands above it
 // with the keyboard, and its stop is in reach of the pointer.
 TEST_F(UnderWindowManager, TheProgressWindowStaysAboveThePreviewWhateverIsClicked) {
     report::Report r;
     r.setPrepared(report_tests::linesOfText(3000));
-    report::PdfExport pdf;
     QWidget program; // the program's window, over which the preview opens
     program.showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&program));
     report::PreviewWindow w(r, &program);
-    QStringList messages;
-    w.setMessageSink([&](const QString&, const QString& text) { messages << text; });
     w.setWindowModality(Qt::ApplicationModal);
     w.showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -207,24 +232,7 @@ TEST_F(UnderWindowManager, TheProgressWindowStaysAboveThePreviewWhateverIsClicke
         click(progress->btnIptal, stop);
         EXPECT_TRUE(waitFor([&] { return progress->cancelled(); }));
     };
-    bool ran = false;
-    QTimer driver;
-    driver.setInterval(20);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        report::ProgressWindow* progress = shownProgress(&w);
-        if (!progress)
-            return;
-        driver.stop();
-        ran = true;
-        clickAround(progress);
-        if (!progress->cancelled())
-            progress->reject(); // a failed run ends at once
-    });
-    driver.start();
-    QTemporaryDir dir;
-    EXPECT_FALSE(w.exportTo(pdf, dir.filePath(QStringLiteral("uzun.pdf"))));
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(messages, QStringList{report::exportStoppedMessage()});
+    exportStoppedBy(w, clickAround);
 }
 
 // A clerk goes on typing as the progress window appears: letters, Space and Enter stop nothing. Tab
@@ -232,10 +240,7 @@ TEST_F(UnderWindowManager, TheProgressWindowStaysAboveThePreviewWhateverIsClicke
 TEST_F(UnderWindowManager, KeysTypedAsTheProgressWindowAppearsStopNothing) {
     report::Report r;
     r.setPrepared(report_tests::linesOfText(3000));
-    report::PdfExport pdf;
     report::PreviewWindow w(r);
-    QStringList messages;
-    w.setMessageSink([&](const QString&, const QString& text) { messages << text; });
     w.setWindowModality(Qt::ApplicationModal);
     w.showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -256,24 +261,7 @@ TEST_F(UnderWindowManager, KeysTypedAsTheProgressWindowAppearsStopNothing) {
         EXPECT_TRUE(waitFor([&] { return progress->cancelled(); }));
         EXPECT_EQ(progress->lblSayfa->text(), QStringLiteral("Durduruluyor..."));
     };
-    bool ran = false;
-    QTimer driver;
-    driver.setInterval(20);
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        report::ProgressWindow* progress = shownProgress(&w);
-        if (!progress)
-            return;
-        driver.stop();
-        ran = true;
-        typeAlong(progress);
-        if (!progress->cancelled())
-            progress->reject(); // a failed run ends at once
-    });
-    driver.start();
-    QTemporaryDir dir;
-    EXPECT_FALSE(w.exportTo(pdf, dir.filePath(QStringLiteral("uzun.pdf"))));
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(messages, QStringList{report::exportStoppedMessage()});
+    exportStoppedBy(w, typeAlong);
 }
 
 } // namespace
