@@ -1,5 +1,7 @@
 #include "platform/sys/FolderRemoval.h"
 
+#include "platform/sys/FileIdentity.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -14,16 +16,6 @@ namespace {
 
 // The signal a broken lease sends: one whose default action is to do nothing.
 constexpr int LeaseBreakSignal = SIGURG;
-
-struct Identity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const Identity&) const = default;
-};
-
-Identity identityOf(const struct stat& st) {
-    return {st.st_dev, st.st_ino};
-}
 
 // Whether a broken lease's signal passes without effect: no handler of the program's takes it.
 bool leaseBreakIsHarmless() {
@@ -89,7 +81,7 @@ Step removeAt(int dirFd, const char* name, FileProof proof) {
 // stay (not tried again when it is listed afresh).
 struct Level {
     QByteArray name;
-    Identity identity;
+    FileIdentity identity;
     std::set<QByteArray> kept;
 };
 

@@ -81,33 +81,23 @@ QString workFolderNameBeside(const QString& target, const QString& folder, const
            QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(RandomDigits) + ending;
 }
 
-struct Identity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    bool operator==(const Identity&) const = default;
-};
-
-Identity identityOf(const struct stat& st) {
-    return {quint64(st.st_dev), quint64(st.st_ino)};
-}
-
-QByteArray identityText(const Identity& id) {
+QByteArray identityText(const FileIdentity& id) {
     return QByteArray::number(id.device) + ' ' + QByteArray::number(id.inode);
 }
 
 // What a record holds.
 struct Record {
-    std::optional<Identity> place;
+    std::optional<FileIdentity> place;
     QByteArray path;
-    std::optional<Identity> made;
+    std::optional<FileIdentity> made;
 };
 
-std::optional<Identity> parseIdentity(const QByteArray& text) {
+std::optional<FileIdentity> parseIdentity(const QByteArray& text) {
     const QList<QByteArray> parts = text.split(' ');
     bool okDevice = false, okInode = false;
     if (parts.size() != 2)
         return std::nullopt;
-    const Identity id{parts[0].toULongLong(&okDevice), parts[1].toULongLong(&okInode)};
+    const FileIdentity id{parts[0].toULongLong(&okDevice), parts[1].toULongLong(&okInode)};
     if (!okDevice || !okInode)
         return std::nullopt;
     return id;
@@ -297,7 +287,7 @@ RecordedFolder::RecordedFolder(const QString& target, const QString& ending)
         ::close(fd);
         if (recordFd_ >= 0)
             writeAt(recordFd_, "made " + identityText(identityOf(made)) + '\n', off_t(head.size()));
-        made_ = {identityOf(made).device, identityOf(made).inode};
+        made_ = identityOf(made);
         path_ = path;
         return;
     }
@@ -313,7 +303,7 @@ RecordedFolder::~RecordedFolder() {
         struct stat st {};
         if (fd < 0) {
             gone = errno == ENOENT;
-        } else if (::fstat(fd, &st) != 0 || identityOf(st) != Identity{made_.first, made_.second}) {
+        } else if (::fstat(fd, &st) != 0 || identityOf(st) != made_) {
             ::close(fd); // not the folder made here: not the program's to remove
         } else {
             gone = emptyFolderAt(fd, FileProof::None).whole &&

@@ -35,8 +35,9 @@
 // record folder the user can have (a folder of another account stands at its name), work goes on
 // unrecorded.
 
+#include "platform/sys/FileIdentity.h"
+
 #include <QString>
-#include <utility>
 
 namespace sys {
 
@@ -65,7 +66,7 @@ private:
     QString targetName_;
     QString path_;
     QString why_;
-    std::pair<quint64, quint64> made_; // the work folder's device and inode
+    FileIdentity made_; // the work folder's
     int parentFd_ = -1;
     int recordDirFd_ = -1;
     int recordFd_ = -1; // holds the lock while the work runs

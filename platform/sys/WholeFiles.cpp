@@ -1,5 +1,6 @@
 #include "platform/sys/WholeFiles.h"
 
+#include "platform/sys/FileIdentity.h"
 #include "platform/sys/FileNames.h"
 #include "platform/sys/SystemCause.h"
 
@@ -12,15 +13,11 @@
 namespace sys {
 namespace {
 
-QByteArray encoded(const QString& path) {
-    return encodeName(path);
-}
-
 // Where a file written to `target` goes: where a link standing there leads, the target itself
 // otherwise (a link that leads nowhere is replaced by the file).
 QString placeOf(const QString& target) {
     struct stat st {};
-    if (::lstat(encoded(target).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+    if (::lstat(encodeName(target).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
         return target;
     const QString place = realPath(target);
     return place.isEmpty() ? target : place;
@@ -47,17 +44,12 @@ bool renameNoReplace(const QByteArray& from, const QByteArray& to) {
     return ::rename(from.constData(), to.constData()) == 0;
 }
 
-struct Identity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const Identity&) const = default;
-};
-
-bool identityOf(const QByteArray& path, Identity& id) {
+// The identity of the entry at `path` (not followed), into `id`; false when nothing stands there.
+bool identityAt(const QByteArray& path, FileIdentity& id) {
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0)
         return false;
-    id = {st.st_dev, st.st_ino};
+    id = identityOf(st);
     return true;
 }
 
@@ -79,7 +71,7 @@ struct WholeFiles::File {
     // Once it has its name: what stood there before, moved into the work folder (empty: nothing),
     // and the placed file.
     QString earlier;
-    Identity placed;
+    FileIdentity placed;
 };
 
 WholeFiles::WholeFiles(const QStringList& targets, Modes modes, const QString& ending) : modes_(modes) {
@@ -92,7 +84,7 @@ WholeFiles::WholeFiles(const QStringList& targets, Modes modes, const QString& e
         File& f = *files_[static_cast<size_t>(i)];
         f.place = placeOf(f.target);
         struct stat st {};
-        const QByteArray place = encoded(f.place);
+        const QByteArray place = encodeName(f.place);
         if (::stat(place.constData(), &st) == 0) {
             if (S_ISDIR(st.st_mode)) {
                 fail(i, causeText(EISDIR));
@@ -149,7 +141,7 @@ bool WholeFiles::fail(int index, const QString& cause) {
 bool WholeFiles::open(int index) {
     File& f = *files_[static_cast<size_t>(index)];
     const bool ownModes = modes_ == Modes::Private || f.keptMode >= 0;
-    const int fd = ::open(encoded(f.made).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    const int fd = ::open(encodeName(f.made).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           ownModes ? S_IRUSR | S_IWUSR : 0666);
     if (fd < 0)
         return fail(index, causeText(errno));
@@ -209,7 +201,7 @@ bool WholeFiles::madeDurable(int index) {
         return finish(index);
     if (f.state == File::State::Finished)
         return true;
-    const int fd = ::open(encoded(f.made).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(encodeName(f.made).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return fail(index, causeText(errno));
     if (modes_ == Modes::Private)
@@ -229,15 +221,15 @@ bool WholeFiles::madeDurable(int index) {
 // it was, when the name cannot be taken.
 bool WholeFiles::place(int index) {
     File& f = *files_[static_cast<size_t>(index)];
-    const QByteArray made = encoded(f.made);
-    const QByteArray place = encoded(f.place);
+    const QByteArray made = encodeName(f.made);
+    const QByteArray place = encodeName(f.place);
     for (int tries = 0; tries < 2; ++tries) {
         struct stat st {};
         if (::lstat(place.constData(), &st) != 0) {
             if (errno != ENOENT)
                 return fail(index, causeText(errno));
             if (renameNoReplace(made, place)) {
-                identityOf(place, f.placed);
+                identityAt(place, f.placed);
                 return true;
             }
             if (errno == EEXIST)
@@ -255,7 +247,7 @@ bool WholeFiles::place(int index) {
             // No exchange on this file system: what stands there goes into the work folder just
             // before the new file takes the name.
             for (int n = 1;; ++n) {
-                earlier = encoded(QFileInfo(f.made).path()) + "/.earlier-" + QByteArray::number(index) + '-' +
+                earlier = encodeName(QFileInfo(f.made).path()) + "/.earlier-" + QByteArray::number(index) + '-' +
                           QByteArray::number(n);
                 if (renameNoReplace(place, earlier))
                     break;
@@ -280,7 +272,7 @@ bool WholeFiles::place(int index) {
             return fail(index, causeText(EISDIR));
         }
         f.earlier = decodeName(earlier);
-        identityOf(place, f.placed);
+        identityAt(place, f.placed);
         return true;
     }
     return fail(index, causeText(EEXIST));
@@ -290,16 +282,16 @@ bool WholeFiles::place(int index) {
 void WholeFiles::takeBack(int placed) {
     for (int i = placed - 1; i >= 0; --i) {
         File& f = *files_[static_cast<size_t>(i)];
-        const QByteArray place = encoded(f.place);
+        const QByteArray place = encodeName(f.place);
         if (!f.earlier.isEmpty()) {
             // The earlier file over the new one, in one step.
-            ::rename(encoded(f.earlier).constData(), place.constData());
+            ::rename(encodeName(f.earlier).constData(), place.constData());
             continue;
         }
         // A name that was free is free again, as long as it still holds the file placed there.
-        Identity now;
-        if (identityOf(place, now) && now == f.placed)
-            ::rename(place.constData(), encoded(f.made).constData());
+        FileIdentity now;
+        if (identityAt(place, now) && now == f.placed)
+            ::rename(place.constData(), encodeName(f.made).constData());
     }
 }
 
@@ -311,7 +303,7 @@ bool WholeFiles::commit() {
             return false;
     if (count() == 1) {
         const File& f = *files_.front();
-        if (::rename(encoded(f.made).constData(), encoded(f.place).constData()) != 0)
+        if (::rename(encodeName(f.made).constData(), encodeName(f.place).constData()) != 0)
             return fail(0, causeText(errno));
         return true;
     }
