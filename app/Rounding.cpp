@@ -35,13 +35,3 @@ double DecimalRound(double value, std::int32_t digits, bool bankers) {
         x = roundHalfEven(scaled12) / 1e12;
     return std::trunc(x) / scale;
 }
-
-std::int64_t RoundUnits(std::int64_t units, std::int64_t step, bool bankers) {
-    std::int64_t whole = units / step;
-    const std::int64_t rest = units % step; // carries the sign of units
-    const std::int64_t twice = 2 * (rest < 0 ? -rest : rest);
-    const bool up = twice > step || (twice == step && (!bankers || whole % 2 != 0));
-    if (up)
-        whole += rest < 0 ? -1 : 1;
-    return whole;
-}

@@ -10,7 +10,7 @@
 //   2, true)), and each group of three digits of the words is taken with halves to the even
 //   neighbour (DecimalRoundStep(group, 0, true));
 // - a series of notes divides its total rounded to the kuruş with halves away from zero
-//   (RoundUnits(total, 100, false) on exact ten-thousandths).
+//   (db::roundUnits(total, 100, false) on exact ten-thousandths).
 
 #include <cstdint>
 
@@ -20,6 +20,3 @@ double DecimalRound(double value, std::int32_t digits, bool bankers);
 
 // One rounding step without the pre-rounding.
 double DecimalRoundStep(double value, std::int32_t digits, bool bankers);
-
-// Exact amounts: `units` divided by `step` (above 0), rounded to a whole number as `bankers` says.
-std::int64_t RoundUnits(std::int64_t units, std::int64_t step, bool bankers);

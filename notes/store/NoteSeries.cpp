@@ -1,7 +1,7 @@
 #include "notes/store/NoteSeries.h"
 
-#include "app/Rounding.h"
 #include "notes/store/StoreErrors.h"
+#include "platform/db/Money.h"
 
 namespace notes {
 
@@ -10,7 +10,7 @@ std::vector<Note> PlanSeries(const SeriesTerms& t) {
         return {};
     // Whole kuruş: every note the quotient cut to the kuruş, the last one the rest; no note of a
     // series is for nothing.
-    const std::int64_t totalKurus = RoundUnits(t.total.units(), 100, false);
+    const std::int64_t totalKurus = db::roundUnits(t.total.units(), 100, false);
     if (totalKurus <= 0)
         throw SeriesRefused(QStringLiteral("Senetlerin toplam tutarı sıfırdan büyük olmalıdır."));
     if (totalKurus < t.count)

@@ -5,19 +5,15 @@
 #include <stdexcept>
 
 namespace db {
-namespace {
 
-// `units` divided by `step` (10 to 10000), rounded to a whole number, an exact half to the even one.
-std::int64_t roundHalfEven(std::int64_t units, std::int64_t step) {
+std::int64_t roundUnits(std::int64_t units, std::int64_t step, bool halfEven) {
     std::int64_t whole = units / step;
     const std::int64_t rest = units % step; // carries the sign of units
     const std::int64_t twice = 2 * (rest < 0 ? -rest : rest);
-    if (twice > step || (twice == step && whole % 2 != 0))
+    if (twice > step || (twice == step && (!halfEven || whole % 2 != 0)))
         whole += rest < 0 ? -1 : 1;
     return whole;
 }
-
-} // namespace
 
 Money Money::fromDouble(double value) {
     const double scaled = value * Scale;
@@ -81,13 +77,13 @@ Money Money::rounded(int decimals) const {
     for (int i = decimals; i < 4; ++i)
         step *= 10;
     std::int64_t units = 0;
-    if (__builtin_mul_overflow(roundHalfEven(units_, step), step, &units))
+    if (__builtin_mul_overflow(roundUnits(units_, step, true), step, &units))
         throw std::range_error("Tutar, saklanabilecek aralığın dışında.");
     return Money(units);
 }
 
 std::int64_t Money::hundredths() const {
-    return roundHalfEven(units_, Scale / 100);
+    return roundUnits(units_, Scale / 100, true);
 }
 
 QString Money::toPlainString() const {

@@ -8,6 +8,10 @@
 
 namespace db {
 
+// `units` divided by `step` (above 0), rounded to a whole number, exactly whatever its size: an exact
+// half goes to the even neighbour when `halfEven`, away from zero otherwise.
+std::int64_t roundUnits(std::int64_t units, std::int64_t step, bool halfEven);
+
 class Money {
 public:
     static constexpr std::int64_t Scale = 10000;

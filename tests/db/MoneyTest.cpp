@@ -107,3 +107,21 @@ TEST(Money, AmountsBeyondTheRangeAreRefusedNotWrapped) {
     EXPECT_THROW(db::Value(static_cast<long long>(1e17)).toMoney(), db::TypeMismatch);
     EXPECT_EQ(Money::fromWhole(-922337203685477LL).units(), -9223372036854770000LL);
 }
+
+// Exact amounts round halves both ways, without passing through a double.
+TEST(Money, RoundUnitsHalvesBothWaysOnExactAmounts) {
+    struct Case {
+        std::int64_t units, step;
+        bool bankers;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {250, 100, false, 3},  {-250, 100, false, -3}, {250, 100, true, 2},   {350, 100, true, 4},
+        {-250, 100, true, -2}, {249, 100, false, 2},   {-251, 100, true, -3}, {0, 100, false, 0},
+        {9223372036854775750, 100, false, 92233720368547758}, // beyond a double's exact whole numbers
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.units << " " << c.bankers);
+        EXPECT_EQ(db::roundUnits(c.units, c.step, c.bankers), c.expected);
+    }
+}

@@ -166,21 +166,3 @@ TEST(DecimalRound, HalvesBothWays) {
     EXPECT_DOUBLE_EQ(DecimalRoundStep(0.4999999999, 0, false), 0);
     EXPECT_DOUBLE_EQ(DecimalRoundStep(2.5, 0, true), 2);
 }
-
-// Exact amounts round by the same rule, without passing through a double.
-TEST(RoundUnits, HalvesBothWaysOnExactAmounts) {
-    struct Case {
-        std::int64_t units, step;
-        bool bankers;
-        std::int64_t expected;
-    };
-    const Case cases[] = {
-        {250, 100, false, 3},  {-250, 100, false, -3}, {250, 100, true, 2},   {350, 100, true, 4},
-        {-250, 100, true, -2}, {249, 100, false, 2},   {-251, 100, true, -3}, {0, 100, false, 0},
-        {9223372036854775750, 100, false, 92233720368547758}, // beyond a double's exact whole numbers
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.units << " " << c.bankers);
-        EXPECT_EQ(RoundUnits(c.units, c.step, c.bankers), c.expected);
-    }
-}
